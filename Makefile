@@ -1,0 +1,27 @@
+# The two commands of the README. Each does all set-up itself.
+.PHONY: run test dependencias build-release build-pruebas bench
+
+JOBS ?= $(shell nproc)
+CCACHE = $(shell command -v ccache 2>/dev/null)
+LAUNCHER = $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache,)
+
+dependencias:
+	bash scripts/instalar-dependencias
+
+build-release: dependencias
+	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release $(LAUNCHER) -DTARVELA_PRUEBAS=OFF -DTARVELA_BENCH=OFF
+	cmake --build build/release -j $(JOBS) --target tarvela-dj
+
+run: build-release
+	./build/release/tarvela-dj
+
+build-pruebas: dependencias
+	cmake -S . -B build/pruebas -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LAUNCHER)
+	cmake --build build/pruebas -j $(JOBS)
+
+test: build-pruebas
+	cd build/pruebas && ctest --output-on-failure -j $(JOBS)
+
+bench: dependencias
+	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release $(LAUNCHER) -DTARVELA_PRUEBAS=OFF
+	cmake --build build/bench -j $(JOBS)

@@ -1,0 +1,142 @@
+#include "soporte/ContadorRT.h"
+
+#include "audio/HiloRT.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <stdarg.h>
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdlib>
+
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void __libc_free(void*);
+void* __libc_memalign(size_t, size_t);
+}
+
+namespace {
+
+std::atomic<int64_t> asignaciones{0};
+std::atomic<int64_t> bloqueos{0};
+
+inline void asignacion() {
+    if (tarvela::esHiloRT) asignaciones.fetch_add(1, std::memory_order_relaxed);
+}
+inline void bloqueo() {
+    if (tarvela::esHiloRT) bloqueos.fetch_add(1, std::memory_order_relaxed);
+}
+
+template <typename F> F siguiente(const char* nombre) {
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, nombre));
+}
+
+using FnCondWait = int (*)(pthread_cond_t*, pthread_mutex_t*);
+using FnCondTimed = int (*)(pthread_cond_t*, pthread_mutex_t*, const struct timespec*);
+
+} // namespace
+
+namespace tarvela::pruebas {
+ConteoRT conteoRT() { return {asignaciones.load(), bloqueos.load()}; }
+void reiniciarConteoRT() {
+    asignaciones = 0;
+    bloqueos = 0;
+}
+} // namespace tarvela::pruebas
+
+extern "C" {
+
+void* malloc(size_t n) {
+    asignacion();
+    return __libc_malloc(n);
+}
+void* calloc(size_t a, size_t b) {
+    asignacion();
+    return __libc_calloc(a, b);
+}
+void* realloc(void* p, size_t n) {
+    asignacion();
+    return __libc_realloc(p, n);
+}
+void free(void* p) {
+    if (p) asignacion();
+    __libc_free(p);
+}
+void* memalign(size_t a, size_t n) {
+    asignacion();
+    return __libc_memalign(a, n);
+}
+void* aligned_alloc(size_t a, size_t n) {
+    asignacion();
+    return __libc_memalign(a, n);
+}
+int posix_memalign(void** p, size_t a, size_t n) {
+    asignacion();
+    *p = __libc_memalign(a, n);
+    return *p ? 0 : 12; // ENOMEM
+}
+
+int open(const char* ruta, int flags, ...) {
+    bloqueo();
+    mode_t modo = 0;
+    if (flags & (O_CREAT | O_TMPFILE)) {
+        va_list ap;
+        va_start(ap, flags);
+        modo = va_arg(ap, mode_t);
+        va_end(ap);
+    }
+    return static_cast<int>(syscall(SYS_openat, AT_FDCWD, ruta, flags, modo));
+}
+int open64(const char* ruta, int flags, ...) {
+    bloqueo();
+    mode_t modo = 0;
+    if (flags & (O_CREAT | O_TMPFILE)) {
+        va_list ap;
+        va_start(ap, flags);
+        modo = va_arg(ap, mode_t);
+        va_end(ap);
+    }
+    return static_cast<int>(syscall(SYS_openat, AT_FDCWD, ruta, flags, modo));
+}
+ssize_t read(int fd, void* b, size_t n) {
+    bloqueo();
+    return syscall(SYS_read, fd, b, n);
+}
+ssize_t write(int fd, const void* b, size_t n) {
+    bloqueo();
+    return syscall(SYS_write, fd, b, n);
+}
+int nanosleep(const struct timespec* t, struct timespec* resto) {
+    bloqueo();
+    return static_cast<int>(syscall(SYS_nanosleep, t, resto));
+}
+int usleep(useconds_t us) {
+    bloqueo();
+    struct timespec t {
+        static_cast<time_t>(us / 1000000), static_cast<long>(us % 1000000) * 1000
+    };
+    return static_cast<int>(syscall(SYS_nanosleep, &t, nullptr));
+}
+int pthread_cond_wait(pthread_cond_t* c, pthread_mutex_t* m) {
+    bloqueo();
+    static FnCondWait real = reinterpret_cast<FnCondWait>(
+        dlvsym(RTLD_NEXT, "pthread_cond_wait", "GLIBC_2.3.2"));
+    if (!real) real = siguiente<FnCondWait>("pthread_cond_wait");
+    return real(c, m);
+}
+int pthread_cond_timedwait(pthread_cond_t* c, pthread_mutex_t* m, const struct timespec* t) {
+    bloqueo();
+    static FnCondTimed real = reinterpret_cast<FnCondTimed>(
+        dlvsym(RTLD_NEXT, "pthread_cond_timedwait", "GLIBC_2.3.2"));
+    if (!real) real = siguiente<FnCondTimed>("pthread_cond_timedwait");
+    return real(c, m, t);
+}
+
+} // extern "C"

@@ -1,0 +1,19 @@
+#pragma once
+
+// Counts what the render thread must never do. Every allocation function and the usual
+// blocking calls (file I/O, sleeping, waiting on a condition) are replaced in the test
+// binaries; while `esHiloRT` is set on the calling thread they are counted.
+
+#include <cstdint>
+
+namespace tarvela::pruebas {
+
+struct ConteoRT {
+    int64_t asignaciones = 0; // malloc, calloc, realloc, free, operator new/delete...
+    int64_t bloqueos = 0;     // open, read, write, sleep, condition waits
+};
+
+ConteoRT conteoRT();
+void reiniciarConteoRT();
+
+} // namespace tarvela::pruebas
