@@ -1,0 +1,45 @@
+#pragma once
+
+// Background queues only; never the render thread (reads and decodes files).
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace tarvela {
+
+// One media file opened for reading: what it holds (audio, video, duration, tags) and
+// its first audio stream decoded to interleaved stereo signed 16-bit frames at 44100 Hz.
+// Any format FFmpeg reads; cover art is neither audio nor video. Encoder priming and
+// padding are trimmed, so the decoded length matches the stream's duration.
+class DecodificadorMedios {
+public:
+    // Throws Fallo("No se pudo leer el audio") when the file cannot be opened or is not
+    // a media file, and Fallo("El archivo no tiene audio") when it is empty.
+    explicit DecodificadorMedios(const std::filesystem::path& archivo);
+    ~DecodificadorMedios();
+    DecodificadorMedios(const DecodificadorMedios&) = delete;
+    DecodificadorMedios& operator=(const DecodificadorMedios&) = delete;
+
+    bool tieneAudio() const;
+    bool tieneVideo() const;
+    // Seconds; 0 when the file does not say.
+    double duracion() const;
+    // A tag of the file ("title", "artist", "album", "genre"...), empty when absent.
+    std::string etiqueta(const char* nombre) const;
+
+    // Fills `destino` with up to `maxFrames` frames (2 samples each) of the first audio
+    // stream and returns how many it wrote; 0 means the end. The first call throws
+    // Fallo("El archivo no tiene audio") for a file without audio and
+    // Fallo("No se pudo leer el audio") when its decoder cannot start; a failure while
+    // decoding throws Fallo("Error al convertir").
+    size_t leerAudio(int16_t* destino, size_t maxFrames);
+
+private:
+    struct Estado;
+    std::unique_ptr<Estado> e_;
+};
+
+} // namespace tarvela

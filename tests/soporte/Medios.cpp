@@ -1,0 +1,48 @@
+#include "soporte/Medios.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace tarvela::pruebas {
+
+void ffmpeg(const std::vector<std::string>& argumentos) {
+    std::vector<std::string> todos = {"ffmpeg", "-nostdin", "-v", "error", "-y"};
+    todos.insert(todos.end(), argumentos.begin(), argumentos.end());
+    std::vector<char*> argv;
+    for (std::string& a : todos)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t hijo = ::fork();
+    if (hijo == 0) {
+        ::execvp("ffmpeg", argv.data());
+        ::_exit(127);
+    }
+    int estado = -1;
+    ASSERT_GT(hijo, 0);
+    ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+    ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "ffmpeg falló";
+}
+
+std::vector<int16_t> pcmDeFfmpeg(const std::filesystem::path& archivo) {
+    const std::filesystem::path salida = archivo.string() + ".ffmpeg.raw";
+    ffmpeg({"-i", archivo.string(), "-f", "s16le", "-ar", "44100", "-ac", "2", salida.string()});
+    auto muestras = leerMuestras(salida);
+    std::filesystem::remove(salida);
+    return muestras;
+}
+
+std::vector<int16_t> leerMuestras(const std::filesystem::path& archivo) {
+    std::ifstream f(archivo, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::vector<int16_t> muestras(bytes.size() / 2);
+    std::memcpy(muestras.data(), bytes.data(), muestras.size() * 2);
+    return muestras;
+}
+
+} // namespace tarvela::pruebas

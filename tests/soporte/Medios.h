@@ -1,0 +1,21 @@
+#pragma once
+
+// Test media made at test time with the ffmpeg tool, never downloaded.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tarvela::pruebas {
+
+// Runs `ffmpeg -v error -y <argumentos>` (no shell); fails the test if it fails.
+void ffmpeg(const std::vector<std::string>& argumentos);
+
+// What the ffmpeg tool decodes from `archivo` as interleaved stereo 16-bit at 44100 Hz.
+std::vector<int16_t> pcmDeFfmpeg(const std::filesystem::path& archivo);
+
+// The bytes of a file as 16-bit samples.
+std::vector<int16_t> leerMuestras(const std::filesystem::path& archivo);
+
+} // namespace tarvela::pruebas
