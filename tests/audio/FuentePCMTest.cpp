@@ -3,17 +3,23 @@
 #include "audio/HiloRT.h"
 #include "audio/Rutas.h"
 #include "soporte/ContadorRT.h"
+#include "soporte/Medios.h"
 #include "soporte/Temporal.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <fstream>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tarvela {
@@ -48,7 +54,8 @@ fs::path fuenteConCache(const std::vector<int16_t>& muestras, size_t bytes = SIZ
 class FuentePCMTest : public testing::Test {
 protected:
     void SetUp() override {
-        for (const auto& e : fs::directory_iterator(Rutas::cache())) fs::remove_all(e.path());
+        for (const auto& e : fs::directory_iterator(Rutas::cache()))
+            fs::remove_all(e.path());
     }
 };
 
@@ -194,6 +201,199 @@ TEST_F(FuentePCMTest, LimpiarCacheBorraLoMenosUsadoPrimero) {
         EXPECT_TRUE(fs::exists(c / "x.tmp"));
         EXPECT_TRUE(fs::exists(c / "y.txt"));
     }
+}
+
+} // namespace
+} // namespace tarvela
+
+namespace tarvela {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One second of a different tone on each side, so that a swapped or mixed channel shows.
+const std::vector<std::string> tonoEstereo = {
+    "-f", "lavfi", "-i", "aevalsrc=0.5*sin(2*PI*440*t)|0.25*sin(2*PI*660*t):s=44100:d=1"};
+
+fs::path generar(const std::string& nombre, const std::vector<std::string>& entrada,
+                 const std::vector<std::string>& opciones) {
+    const fs::path p = pruebas::carpetaTemporal("medios") / nombre;
+    std::vector<std::string> args = entrada;
+    args.insert(args.end(), opciones.begin(), opciones.end());
+    args.push_back(p.string());
+    pruebas::ffmpeg(args);
+    return p;
+}
+
+class DecodificacionTest : public testing::Test {
+protected:
+    void SetUp() override {
+        for (const auto& e : fs::directory_iterator(Rutas::cache()))
+            fs::remove_all(e.path());
+    }
+    static std::vector<fs::path> enCache() {
+        std::vector<fs::path> v;
+        for (const auto& e : fs::directory_iterator(Rutas::cache()))
+            v.push_back(e.path());
+        return v;
+    }
+};
+
+TEST_F(DecodificacionTest, IgualQueLaHerramientaFfmpeg) {
+    const std::vector<std::string> video = {"-f", "lavfi", "-i", "color=c=red:s=32x32:d=1:r=10"};
+    std::vector<std::string> conVideo = tonoEstereo;
+    conVideo.insert(conVideo.end(), video.begin(), video.end());
+    const struct {
+        const char* nombre;
+        std::vector<std::string> entrada, opciones;
+        int64_t frames; // the stream's own length; 0: as the tool decodes it
+    } casos[] = {
+        {"a.wav", tonoEstereo, {}, 44100},
+        {"a.aiff", tonoEstereo, {}, 44100},
+        {"a.caf", tonoEstereo, {}, 44100},
+        {"a.flac", tonoEstereo, {}, 44100},
+        {"a.mp3", tonoEstereo, {"-c:a", "libmp3lame"}, 44100},
+        {"a.m4a", tonoEstereo, {"-c:a", "aac"}, 44100},
+        {"a.mp4", conVideo, {"-c:a", "aac", "-c:v", "mpeg4"}, 44100},
+        {"a.mov", conVideo, {"-c:a", "aac", "-c:v", "mpeg4"}, 44100},
+        {"a.ogg", tonoEstereo, {"-c:a", "libvorbis"}, 0},
+        {"mono48k.wav", tonoEstereo, {"-ac", "1", "-ar", "48000"}, 44100},
+        {"seis.wav", tonoEstereo, {"-ac", "6", "-ar", "22050"}, 44100},
+    };
+    for (const auto& c : casos) {
+        const fs::path archivo = generar(c.nombre, c.entrada, c.opciones);
+        const auto f = FuentePCM::abrir(archivo);
+        const std::vector<int16_t> nuestro = pruebas::leerMuestras(f->url());
+        const std::vector<int16_t> ffmpeg = pruebas::pcmDeFfmpeg(archivo);
+        EXPECT_EQ(f->frames(), c.frames ? c.frames : static_cast<int64_t>(ffmpeg.size() / 2))
+            << c.nombre;
+        EXPECT_EQ(f->frames(), static_cast<int64_t>(nuestro.size() / 2));
+        // The tool keeps AAC's trailing padding; everything before it must match.
+        ASSERT_LE(nuestro.size(), ffmpeg.size()) << c.nombre;
+        int maxDiferencia = 0;
+        for (size_t i = 0; i < nuestro.size(); ++i)
+            maxDiferencia = std::max(maxDiferencia, std::abs(nuestro[i] - ffmpeg[i]));
+        EXPECT_LE(maxDiferencia, 1) << c.nombre;
+    }
+}
+
+TEST_F(DecodificacionTest, SeDecodificaUnaSolaVezPorContenido) {
+    const fs::path archivo = generar("a.flac", tonoEstereo, {});
+    const auto primera = FuentePCM::abrir(archivo);
+    struct stat antes {};
+    ASSERT_EQ(::stat(primera->url().c_str(), &antes), 0);
+    const auto segunda = FuentePCM::abrir(archivo);
+    struct stat despues {};
+    ASSERT_EQ(::stat(segunda->url().c_str(), &despues), 0);
+    EXPECT_EQ(segunda->url(), primera->url());
+    EXPECT_EQ(segunda->frames(), primera->frames());
+    EXPECT_EQ(despues.st_ino, antes.st_ino); // not written again
+    EXPECT_EQ(despues.st_mtim.tv_nsec, antes.st_mtim.tv_nsec);
+
+    // Touching the source gives it a new key: decoded again; the old entry stays.
+    const timespec t[2] = {{0, UTIME_OMIT}, {12345, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, archivo.c_str(), t, 0), 0);
+    const auto tercera = FuentePCM::abrir(archivo);
+    EXPECT_NE(tercera->url(), primera->url());
+    EXPECT_EQ(tercera->frames(), primera->frames());
+    EXPECT_EQ(enCache().size(), 2u);
+}
+
+TEST_F(DecodificacionTest, EntradaMalaNoDejaNada) {
+    const fs::path d = pruebas::carpetaTemporal("malos");
+    const auto texto = [&](const char* nombre, const std::string& contenido) {
+        escribirBytes(d / nombre, contenido.data(), contenido.size());
+        return d / nombre;
+    };
+    std::string azar(20000, 0);
+    uint32_t x = 12345;
+    for (char& c : azar)
+        c = static_cast<char>((x = x * 1664525u + 1013904223u) >> 24);
+    const fs::path entero = generar("entero.m4a", tonoEstereo, {"-c:a", "aac"});
+    const auto tamano = fs::file_size(entero);
+    fs::resize_file(entero, tamano / 2); // its index is at the end
+    const struct {
+        fs::path fuente;
+        const char* mensaje;
+    } casos[] = {
+        {d / "no-existe.mp3", "No se encuentra el archivo"},
+        {texto("vacio.mp3", ""), "El archivo no tiene audio"},
+        {generar("video.mp4", {"-f", "lavfi", "-i", "color=c=red:s=32x32:d=1:r=10"},
+                 {"-c:v", "mpeg4"}),
+         "El archivo no tiene audio"},
+        {entero, "No se pudo leer el audio"},
+        {texto("texto.mp3", std::string(5000, 'a')), "No se pudo leer el audio"},
+        {texto("azar.mp3", azar), "No se pudo leer el audio"},
+        {d, "No se pudo leer el audio"}, // a folder
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(mensajeDe(c.fuente), c.mensaje) << c.fuente;
+        EXPECT_TRUE(enCache().empty()) << c.fuente;
+    }
+}
+
+TEST_F(DecodificacionTest, ArchivoIlegible) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root lee cualquier archivo";
+    const fs::path archivo = generar("a.wav", tonoEstereo, {});
+    fs::permissions(archivo, fs::perms::none);
+    EXPECT_EQ(mensajeDe(archivo), "No se pudo leer el audio");
+    EXPECT_TRUE(enCache().empty());
+}
+
+TEST_F(DecodificacionTest, ArchivoCortadoSeLeeHastaDondeLlega) {
+    const fs::path archivo =
+        generar("b.m4a", tonoEstereo, {"-c:a", "aac", "-movflags", "+faststart"});
+    fs::resize_file(archivo, fs::file_size(archivo) / 2);
+    const auto f = FuentePCM::abrir(archivo);
+    EXPECT_GT(f->frames(), 10000);
+    EXPECT_LT(f->frames(), 44100);
+    EXPECT_EQ(pruebas::leerMuestras(f->url()), pruebas::pcmDeFfmpeg(archivo));
+}
+
+TEST_F(DecodificacionTest, FalloDeEscrituraBorraElTemporal) {
+    const fs::path archivo = generar("a.wav", tonoEstereo, {});
+    // A file-size limit makes the writes fail part-way, as a full disk would.
+    rlimit antes{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &antes), 0);
+    const auto senal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limitado = antes;
+    limitado.rlim_cur = 65536;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limitado), 0);
+    const std::string mensaje = mensajeDe(archivo);
+    ::setrlimit(RLIMIT_FSIZE, &antes);
+    std::signal(SIGXFSZ, senal);
+    EXPECT_EQ(mensaje, "No se pudo escribir la caché");
+    EXPECT_TRUE(enCache().empty());
+    EXPECT_EQ(FuentePCM::abrir(archivo)->frames(), 44100); // the next open tries again
+}
+
+TEST_F(DecodificacionTest, SinCarpetaDeCacheNoSePuedeEscribir) {
+    const fs::path archivo = generar("a.wav", tonoEstereo, {});
+    const fs::path cache = Rutas::cache();
+    fs::remove_all(cache);
+    escribirBytes(cache, "x", 1); // a file where the folder should be
+    const std::string mensaje = mensajeDe(archivo);
+    fs::remove(cache);
+    fs::create_directories(cache);
+    EXPECT_EQ(mensaje, "No se pudo escribir la caché");
+}
+
+TEST_F(DecodificacionTest, DosDecodificacionesALaVez) {
+    const fs::path archivo = generar("a.mp3", tonoEstereo, {"-c:a", "libmp3lame"});
+    std::vector<std::shared_ptr<const FuentePCM>> fuentes(4);
+    std::vector<std::thread> hilos;
+    for (auto& f : fuentes)
+        hilos.emplace_back([&f, &archivo] { f = FuentePCM::abrir(archivo); });
+    for (auto& h : hilos)
+        h.join();
+    const std::vector<int16_t> esperado = pruebas::pcmDeFfmpeg(archivo);
+    for (const auto& f : fuentes) {
+        ASSERT_EQ(f->frames(), 44100);
+        EXPECT_TRUE(std::equal(f->datos(), f->datos() + 2 * f->frames(), esperado.begin()));
+    }
+    const auto quedan = enCache();
+    ASSERT_EQ(quedan.size(), 1u);
+    EXPECT_EQ(quedan[0].extension(), ".pcm");
 }
 
 } // namespace
