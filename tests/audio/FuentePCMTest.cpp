@@ -215,22 +215,8 @@ namespace fs = std::filesystem;
 const std::vector<std::string> tonoEstereo = {
     "-f", "lavfi", "-i", "aevalsrc=0.5*sin(2*PI*440*t)|0.25*sin(2*PI*660*t):s=44100:d=1"};
 
-fs::path generar(const std::string& nombre, const std::vector<std::string>& entrada,
-                 const std::vector<std::string>& opciones) {
-    const fs::path p = pruebas::carpetaTemporal("medios") / nombre;
-    std::vector<std::string> args = entrada;
-    args.insert(args.end(), opciones.begin(), opciones.end());
-    args.push_back(p.string());
-    pruebas::ffmpeg(args);
-    return p;
-}
-
-class DecodificacionTest : public testing::Test {
+class DecodificacionTest : public FuentePCMTest {
 protected:
-    void SetUp() override {
-        for (const auto& e : fs::directory_iterator(Rutas::cache()))
-            fs::remove_all(e.path());
-    }
     static std::vector<fs::path> enCache() {
         std::vector<fs::path> v;
         for (const auto& e : fs::directory_iterator(Rutas::cache()))
@@ -261,7 +247,7 @@ TEST_F(DecodificacionTest, IgualQueLaHerramientaFfmpeg) {
         {"seis.wav", tonoEstereo, {"-ac", "6", "-ar", "22050"}, 44100},
     };
     for (const auto& c : casos) {
-        const fs::path archivo = generar(c.nombre, c.entrada, c.opciones);
+        const fs::path archivo = pruebas::generarMedio(c.nombre, {c.entrada, c.opciones});
         const auto f = FuentePCM::abrir(archivo);
         const std::vector<int16_t> nuestro = pruebas::leerMuestras(f->url());
         const std::vector<int16_t> ffmpeg = pruebas::pcmDeFfmpeg(archivo);
@@ -278,7 +264,7 @@ TEST_F(DecodificacionTest, IgualQueLaHerramientaFfmpeg) {
 }
 
 TEST_F(DecodificacionTest, SeDecodificaUnaSolaVezPorContenido) {
-    const fs::path archivo = generar("a.flac", tonoEstereo, {});
+    const fs::path archivo = pruebas::generarMedio("a.flac", {tonoEstereo, {}});
     const auto primera = FuentePCM::abrir(archivo);
     struct stat antes {};
     ASSERT_EQ(::stat(primera->url().c_str(), &antes), 0);
@@ -309,7 +295,7 @@ TEST_F(DecodificacionTest, EntradaMalaNoDejaNada) {
     uint32_t x = 12345;
     for (char& c : azar)
         c = static_cast<char>((x = x * 1664525u + 1013904223u) >> 24);
-    const fs::path entero = generar("entero.m4a", tonoEstereo, {"-c:a", "aac"});
+    const fs::path entero = pruebas::generarMedio("entero.m4a", {tonoEstereo, {"-c:a", "aac"}});
     const auto tamano = fs::file_size(entero);
     fs::resize_file(entero, tamano / 2); // its index is at the end
     const struct {
@@ -318,8 +304,8 @@ TEST_F(DecodificacionTest, EntradaMalaNoDejaNada) {
     } casos[] = {
         {d / "no-existe.mp3", "No se encuentra el archivo"},
         {texto("vacio.mp3", ""), "El archivo no tiene audio"},
-        {generar("video.mp4", {"-f", "lavfi", "-i", "color=c=red:s=32x32:d=1:r=10"},
-                 {"-c:v", "mpeg4"}),
+        {pruebas::generarMedio("video.mp4", {{"-f", "lavfi", "-i", "color=c=red:s=32x32:d=1:r=10"},
+                                             {"-c:v", "mpeg4"}}),
          "El archivo no tiene audio"},
         {entero, "No se pudo leer el audio"},
         {texto("texto.mp3", std::string(5000, 'a')), "No se pudo leer el audio"},
@@ -334,7 +320,7 @@ TEST_F(DecodificacionTest, EntradaMalaNoDejaNada) {
 
 TEST_F(DecodificacionTest, ArchivoIlegible) {
     if (::geteuid() == 0) GTEST_SKIP() << "root lee cualquier archivo";
-    const fs::path archivo = generar("a.wav", tonoEstereo, {});
+    const fs::path archivo = pruebas::generarMedio("a.wav", {tonoEstereo, {}});
     fs::permissions(archivo, fs::perms::none);
     EXPECT_EQ(mensajeDe(archivo), "No se pudo leer el audio");
     EXPECT_TRUE(enCache().empty());
@@ -342,7 +328,7 @@ TEST_F(DecodificacionTest, ArchivoIlegible) {
 
 TEST_F(DecodificacionTest, ArchivoCortadoSeLeeHastaDondeLlega) {
     const fs::path archivo =
-        generar("b.m4a", tonoEstereo, {"-c:a", "aac", "-movflags", "+faststart"});
+        pruebas::generarMedio("b.m4a", {tonoEstereo, {"-c:a", "aac", "-movflags", "+faststart"}});
     fs::resize_file(archivo, fs::file_size(archivo) / 2);
     const auto f = FuentePCM::abrir(archivo);
     EXPECT_GT(f->frames(), 10000);
@@ -351,7 +337,7 @@ TEST_F(DecodificacionTest, ArchivoCortadoSeLeeHastaDondeLlega) {
 }
 
 TEST_F(DecodificacionTest, FalloDeEscrituraBorraElTemporal) {
-    const fs::path archivo = generar("a.wav", tonoEstereo, {});
+    const fs::path archivo = pruebas::generarMedio("a.wav", {tonoEstereo, {}});
     // A file-size limit makes the writes fail part-way, as a full disk would.
     rlimit antes{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &antes), 0);
@@ -368,7 +354,7 @@ TEST_F(DecodificacionTest, FalloDeEscrituraBorraElTemporal) {
 }
 
 TEST_F(DecodificacionTest, SinCarpetaDeCacheNoSePuedeEscribir) {
-    const fs::path archivo = generar("a.wav", tonoEstereo, {});
+    const fs::path archivo = pruebas::generarMedio("a.wav", {tonoEstereo, {}});
     const fs::path cache = Rutas::cache();
     fs::remove_all(cache);
     escribirBytes(cache, "x", 1); // a file where the folder should be
@@ -379,7 +365,7 @@ TEST_F(DecodificacionTest, SinCarpetaDeCacheNoSePuedeEscribir) {
 }
 
 TEST_F(DecodificacionTest, DosDecodificacionesALaVez) {
-    const fs::path archivo = generar("a.mp3", tonoEstereo, {"-c:a", "libmp3lame"});
+    const fs::path archivo = pruebas::generarMedio("a.mp3", {tonoEstereo, {"-c:a", "libmp3lame"}});
     std::vector<std::shared_ptr<const FuentePCM>> fuentes(4);
     std::vector<std::thread> hilos;
     for (auto& f : fuentes)

@@ -20,33 +20,25 @@ const std::vector<std::string> etiquetas = {
     "-metadata", "title=Canción de prueba", "-metadata", "artist=Los Ñandúes",
     "-metadata", "album=Primero",           "-metadata", "genre=Cumbia"};
 
-fs::path generar(const std::string& nombre, std::vector<std::vector<std::string>> partes) {
-    const fs::path p = pruebas::carpetaTemporal("medios") / nombre;
-    std::vector<std::string> args;
-    for (const auto& parte : partes)
-        args.insert(args.end(), parte.begin(), parte.end());
-    args.push_back(p.string());
-    pruebas::ffmpeg(args);
-    return p;
-}
-
 TEST(DecodificadorMedios, FlujosEtiquetasYDuracion) {
-    const fs::path portada =
-        generar("portada.png", {{"-f", "lavfi", "-i", "color=c=blue:s=16x16", "-frames:v", "1"}});
+    const fs::path portada = pruebas::generarMedio(
+        "portada.png", {{"-f", "lavfi", "-i", "color=c=blue:s=16x16", "-frames:v", "1"}});
     const std::vector<std::string> video = {"-f", "lavfi", "-i", "color=c=red:s=32x32:d=1:r=10"};
     const struct {
         fs::path archivo;
         bool audio, video;
     } casos[] = {
         // Cover art is a picture stream, not video.
-        {generar("a.mp3", {tono,
-                           {"-i", portada.string(), "-map", "0", "-map", "1", "-c:a", "libmp3lame",
-                            "-c:v", "png", "-disposition:v", "attached_pic"},
-                           etiquetas}),
+        {pruebas::generarMedio("a.mp3",
+                               {tono,
+                                {"-i", portada.string(), "-map", "0", "-map", "1", "-c:a",
+                                 "libmp3lame", "-c:v", "png", "-disposition:v", "attached_pic"},
+                                etiquetas}),
          true, false},
-        {generar("a.m4a", {tono, {"-c:a", "aac"}, etiquetas}), true, false},
-        {generar("a.mp4", {tono, video, {"-c:a", "aac", "-c:v", "mpeg4"}, etiquetas}), true, true},
-        {generar("v.mp4", {video, {"-c:v", "mpeg4"}, etiquetas}), false, true},
+        {pruebas::generarMedio("a.m4a", {tono, {"-c:a", "aac"}, etiquetas}), true, false},
+        {pruebas::generarMedio("a.mp4", {tono, video, {"-c:a", "aac", "-c:v", "mpeg4"}, etiquetas}),
+         true, true},
+        {pruebas::generarMedio("v.mp4", {video, {"-c:v", "mpeg4"}, etiquetas}), false, true},
     };
     for (const auto& c : casos) {
         DecodificadorMedios d(c.archivo);
@@ -71,7 +63,7 @@ TEST(DecodificadorMedios, FlujosEtiquetasYDuracion) {
 
 TEST(DecodificadorMedios, LeerEnTrozosDaLoMismoQueLaHerramienta) {
     // 48 kHz AAC: resampled, primed and padded; read in pieces that never match its packets.
-    const fs::path archivo = generar("a.m4a", {tono, {"-c:a", "aac"}});
+    const fs::path archivo = pruebas::generarMedio("a.m4a", {tono, {"-c:a", "aac"}});
     DecodificadorMedios d(archivo);
     std::vector<int16_t> leido;
     std::vector<int16_t> trozo(2 * 777);

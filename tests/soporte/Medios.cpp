@@ -1,5 +1,7 @@
 #include "soporte/Medios.h"
 
+#include "soporte/Temporal.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -27,6 +29,17 @@ void ffmpeg(const std::vector<std::string>& argumentos) {
     ASSERT_GT(hijo, 0);
     ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
     ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "ffmpeg falló";
+}
+
+std::filesystem::path generarMedio(const std::string& nombre,
+                                   const std::vector<std::vector<std::string>>& partes) {
+    const std::filesystem::path p = carpetaTemporal("medios") / nombre;
+    std::vector<std::string> args;
+    for (const auto& parte : partes)
+        args.insert(args.end(), parte.begin(), parte.end());
+    args.push_back(p.string());
+    ffmpeg(args);
+    return p;
 }
 
 std::vector<int16_t> pcmDeFfmpeg(const std::filesystem::path& archivo) {

@@ -12,6 +12,11 @@ namespace tarvela::pruebas {
 // Runs `ffmpeg -v error -y <argumentos>` (no shell); fails the test if it fails.
 void ffmpeg(const std::vector<std::string>& argumentos);
 
+// Makes the file `nombre` in a fresh temporary folder with ffmpeg, from the arguments
+// given in parts (inputs, options...) that are joined in order.
+std::filesystem::path generarMedio(const std::string& nombre,
+                                   const std::vector<std::vector<std::string>>& partes);
+
 // What the ffmpeg tool decodes from `archivo` as interleaved stereo 16-bit at 44100 Hz.
 std::vector<int16_t> pcmDeFfmpeg(const std::filesystem::path& archivo);
 
