@@ -89,6 +89,16 @@ TEST(RejillaBeats, UnBeatDesplazadoVuelveASuSitio) {
     }
 }
 
+// Over an even count the median residual is the upper middle one: with the lower one the
+// first beat of this list would fall out as an outlier.
+TEST(RejillaBeats, MedianaParEsLaMayorDeLasDosCentrales) {
+    const std::vector<double> b = {-0.03, 0.5, 0.99, 1.5, 2.03, 2.504, 3.0, 3.51};
+    const auto r = RejillaBeats::rectaRobusta(b, 0, 7);
+    EXPECT_DOUBLE_EQ(r.buenos, 1.0);
+    EXPECT_NEAR(r.a, -0.0141666667, 1e-9);
+    EXPECT_NEAR(r.p, 0.5041904762, 1e-9);
+}
+
 TEST(RejillaBeats, TempoVariableIdaYVuelta) {
     const std::vector<double> b = acelerando(120, 0.6, -0.001);
     const RejillaBeats r(b);
