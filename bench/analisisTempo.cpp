@@ -21,7 +21,7 @@
 #include <vector>
 
 using namespace tarvela;
-using prueba::OpcionesBateria;
+using pruebas::OpcionesBateria;
 
 namespace {
 
@@ -104,7 +104,7 @@ void tabla() {
         o.deriva = p.deriva;
         o.inicio = 0.3 + 0.037 * static_cast<double>(i % 7);
         o.semilla = static_cast<std::uint32_t>(i + 1);
-        const prueba::PistaBateria pista = prueba::generarBateria(o);
+        const pruebas::PistaBateria pista = pruebas::generarBateria(o);
 
         double mejor = 1e9;
         Resultado r;
@@ -134,7 +134,7 @@ const std::vector<float>& pistaLarga() {
         OpcionesBateria o;
         o.bpm = 128.0;
         o.segundos = 180.0;
-        return prueba::generarBateria(o).mono;
+        return pruebas::generarBateria(o).mono;
     }();
     return mono;
 }

@@ -133,11 +133,11 @@ TEST(Golpes, PatronesDeBateriaATempoConocido) {
     const Caso casos[] = {{96.0, 0.5, 96.0}, {128.0, 2.0 / 3.0, 128.0}, {174.0, 0.5, 87.0}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.bpm);
-        prueba::OpcionesBateria o;
+        pruebas::OpcionesBateria o;
         o.bpm = c.bpm;
         o.swing = c.swing;
         o.segundos = 30.0;
-        const prueba::PistaBateria pista = prueba::generarBateria(o);
+        const pruebas::PistaBateria pista = pruebas::generarBateria(o);
         const TempoYBeats r = tempoYBeats(envolventeGolpes(pista.mono, sr));
         EXPECT_NEAR(r.bpm / c.esperado, 1.0, 0.01);
         ASSERT_GE(r.beats.size(), 20u);

@@ -9,7 +9,7 @@
 #include <numbers>
 #include <vector>
 
-namespace tarvela::prueba {
+namespace tarvela::pruebas {
 
 struct OpcionesBateria {
     double bpm = 120.0;
@@ -87,4 +87,4 @@ inline PistaBateria generarBateria(const OpcionesBateria& o) {
     return p;
 }
 
-} // namespace tarvela::prueba
+} // namespace tarvela::pruebas
