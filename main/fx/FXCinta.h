@@ -3,6 +3,8 @@
 // Not shared: each tape belongs to one effect. Created on the thread that creates the
 // effect; every other member runs on the render thread and never allocates.
 
+#include "fx/MarcoFX.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -15,10 +17,6 @@ namespace tarvela {
 // frame counts since creation and never wrap.
 class FXCinta {
 public:
-    struct Marco {
-        float l, r;
-    };
-
     FXCinta(double sr, double segundos, double fundidoMs = 5);
     FXCinta(const FXCinta&) = delete;
     FXCinta& operator=(const FXCinta&) = delete;
@@ -31,10 +29,10 @@ public:
     }
 
     // The frame under the head; advances the head (and the old one while crossfading).
-    Marco leer() {
-        Marco m = muestra(pos);
+    MarcoFX leer() {
+        MarcoFX m = muestra(pos);
         if (fundido > 0) {
-            const Marco v = muestra(posV);
+            const MarcoFX v = muestra(posV);
             m.l = m.l * (1 - fundido) + v.l * fundido;
             m.r = m.r * (1 - fundido) + v.r * fundido;
             fundido = std::max(0.0f, fundido - pasoF);
@@ -45,7 +43,7 @@ public:
     }
 
     // The frame at an absolute position, held within the frames the tape still keeps.
-    Marco muestra(double x) const {
+    MarcoFX muestra(double x) const {
         const double ultimo = static_cast<double>(w - 1);
         x = std::clamp(x, ultimo - maxRetardo, ultimo);
         const double piso = std::floor(x);

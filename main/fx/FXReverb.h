@@ -3,6 +3,7 @@
 // Not shared: each reverberator belongs to one effect. Created on the thread that creates
 // the effect; procesar/limpiar run on the render thread and never allocate.
 
+#include "fx/MarcoFX.h"
 #include "fx/utilidadesFX.h"
 
 #include <array>
@@ -16,15 +17,11 @@ class FXReverb {
 public:
     static constexpr int lineas = 24;
 
-    struct Marco {
-        float l, r;
-    };
-
     explicit FXReverb(double sr);
     FXReverb(const FXReverb&) = delete;
     FXReverb& operator=(const FXReverb&) = delete;
 
-    Marco procesar(float l, float r) {
+    MarcoFX procesar(float l, float r) {
         const float x = (l + r) * 0.015f;
         float sL = 0, sR = 0;
         for (int c = 0; c < 8; ++c) {

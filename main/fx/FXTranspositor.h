@@ -4,6 +4,7 @@
 // the effect; procesar/limpiar run on the render thread and never allocate.
 
 #include "fx/FXLinea.h"
+#include "fx/MarcoFX.h"
 #include "fx/utilidadesFX.h"
 
 #include <cmath>
@@ -14,13 +15,9 @@ namespace tarvela {
 // that a tap is silent at the moment its delay wraps.
 class FXTranspositor {
 public:
-    struct Marco {
-        float l, r;
-    };
-
     explicit FXTranspositor(double sr);
 
-    Marco procesar(float l, float r) {
+    MarcoFX procesar(float l, float r) {
         lL.escribir(l);
         lR.escribir(r);
         fase += (1 - razon) / ventana;
