@@ -6,8 +6,16 @@
 
 namespace tarvela {
 
+namespace {
+// The tape must hear the track while the effect sleeps, whatever the subclass declares.
+DescripcionFX grabando(DescripcionFX d) {
+    d.grabaSiempre = true;
+    return d;
+}
+} // namespace
+
 EfectoTrozos::EfectoTrozos(double sampleRate, const DescripcionFX& descripcion)
-    : EfectoBase(sampleRate, descripcion), cinta(sr, 5.9, 5), cEnv(fxCoef(0.0015, sr)) {}
+    : EfectoBase(sampleRate, grabando(descripcion)), cinta(sr, 5.9, 5), cEnv(fxCoef(0.0015, sr)) {}
 
 void EfectoTrozos::grabar(const float* l, const float* r, int n) {
     for (int i = 0; i < n; ++i)

@@ -14,7 +14,8 @@ namespace {
 using pruebas::Estereo;
 using pruebas::renderizar;
 
-constexpr DescripcionFX descripcionPrueba{"Trozos", "Extra", false, 5, true};
+// Declares no recording: the slice base records while asleep all the same.
+constexpr DescripcionFX descripcionPrueba{"Trozos", "Extra", false, 5, false};
 constexpr double bps = 120 / (60.0 * 44100); // beats per frame at 120 bpm
 
 // A slice effect that records when slices begin and lets each test act on them.
