@@ -8,12 +8,11 @@
 #include "analysis/beats.h"
 #include "audio/FuentePCM.h"
 #include "audio/Rutas.h"
+#include "ejecutar.h"
 
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,28 +24,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace tarvela;
+using tarvela::bench::ejecutar;
 
 constexpr double minutos = 5;
 fs::path carpeta;
-
-bool ejecutar(std::vector<std::string> args, bool callado = false) {
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const pid_t hijo = ::fork();
-    if (hijo == 0) {
-        if (callado) {
-            if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr))
-                ::_exit(126);
-        }
-        ::execvp(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int estado = 0;
-    ::waitpid(hijo, &estado, 0);
-    return WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
-}
 
 // Kick on every beat at 124 BPM, a noisy hat between them and an A major chord, in stereo.
 fs::path pista() {
