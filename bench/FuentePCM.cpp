@@ -3,11 +3,10 @@
 
 #include "audio/FuentePCM.h"
 #include "audio/Rutas.h"
+#include "ejecutar.h"
 
 #include <benchmark/benchmark.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -23,18 +22,7 @@ using tarvela::Rutas;
 fs::path carpeta;
 
 void ejecutar(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const pid_t hijo = ::fork();
-    if (hijo == 0) {
-        ::execvp(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int estado = 0;
-    ::waitpid(hijo, &estado, 0);
-    if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0) std::abort();
+    if (!tarvela::bench::ejecutar(std::move(args))) std::abort();
 }
 
 fs::path pista(const char* nombre, const char* codec) {

@@ -1,0 +1,242 @@
+#include "analysis/AnalisisMusical.h"
+
+#include "analysis/CascadaBiquad.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <system_error>
+#include <thread>
+
+namespace tarvela {
+namespace {
+
+// Blocks of 256 (about 2.56 s) are filtered at a time into one scratch buffer, so no
+// filtered copy of the whole track is ever held.
+constexpr int64_t bloquesPorTrozo = 256;
+
+constexpr float umbralAudible = 0.0056234132f; // −45 dBFS
+
+// Runs trabajo(0 … cuantos − 1) at once, one thread each, the last on the caller's thread,
+// and returns when all have finished. A thread that cannot be started runs its job here.
+void enParalelo(int cuantos, const std::function<void(int)>& trabajo) {
+    std::vector<std::jthread> hilos;
+    hilos.reserve(cuantos);
+    for (int i = 0; i + 1 < cuantos; ++i) {
+        try {
+            hilos.emplace_back(trabajo, i);
+        } catch (const std::system_error&) {
+            trabajo(i);
+        }
+    }
+    trabajo(cuantos - 1);
+}
+
+SeccionBiquad seccion(const std::array<double, 5>& c) {
+    return {c[0], c[1], c[2], c[3], c[4]};
+}
+
+// The K-weighting of loudness measurement for any sample rate: a high shelf followed by
+// the RLB high-pass, both from their analogue prototypes.
+CascadaBiquad ponderacionK(double sr) {
+    CascadaBiquad k;
+    {
+        const double K = std::tan(5284.078578647628 / sr);
+        const double Q = 0.7071752369554196, Vh = 1.5848647011308556, Vb = 1.2587209302325617;
+        const double a0 = 1 + K / Q + K * K;
+        k.anadir({(Vh + Vb * K / Q + K * K) / a0, 2 * (K * K - Vh) / a0,
+                  (Vh - Vb * K / Q + K * K) / a0, 2 * (K * K - 1) / a0, (1 - K / Q + K * K) / a0});
+    }
+    {
+        const double K = std::tan(119.8061151453059 / sr);
+        const double Q = 0.5003270373238773;
+        const double a0 = 1 + K / Q + K * K;
+        k.anadir({1, -2, 1, 2 * (K * K - 1) / a0, (1 - K / Q + K * K) / a0});
+    }
+    return k;
+}
+
+CascadaBiquad banda(int j, double sr) {
+    struct Corte {
+        bool paso;
+        double f;
+    };
+    // Each corner is two identical sections: 24 dB per octave, −6 dB at the corner.
+    static constexpr Corte cortes[4][2] = {
+        {{true, 200}, {true, 200}},
+        {{false, 200}, {true, 1000}},
+        {{false, 1000}, {true, 4000}},
+        {{false, 4000}, {false, 4000}},
+    };
+    CascadaBiquad c;
+    if (j == 0 || j == 3) {
+        for (const Corte& k : cortes[j])
+            c.anadir(seccion(AnalisisMusical::biquad(k.paso, k.f, sr)));
+    } else {
+        for (const Corte& k : cortes[j]) {
+            const SeccionBiquad s = seccion(AnalisisMusical::biquad(k.paso, k.f, sr));
+            c.anadir(s);
+            c.anadir(s);
+        }
+    }
+    return c;
+}
+
+// Filters the whole signal chunk by chunk and hands each block's filtered samples to
+// `medir(block, samples, count)`.
+template <typename Medir>
+void filtrarPorBloques(CascadaBiquad& filtro, const float* x, const std::vector<int64_t>& bordes,
+                       std::vector<float>& trozo, Medir medir) {
+    const int64_t N = static_cast<int64_t>(bordes.size()) - 1;
+    for (int64_t b0 = 0; b0 < N; b0 += bloquesPorTrozo) {
+        const int64_t b1 = std::min(N, b0 + bloquesPorTrozo);
+        const int64_t inicio = bordes[b0];
+        filtro.filtrar(x + inicio, trozo.data(), bordes[b1] - inicio);
+        for (int64_t b = b0; b < b1; ++b) {
+            medir(b, trozo.data() + (bordes[b] - inicio), bordes[b + 1] - bordes[b]);
+        }
+    }
+}
+
+double sumaCuadrados(const float* v, int64_t n) {
+    double s = 0;
+    for (int64_t i = 0; i < n; ++i)
+        s += static_cast<double>(v[i]) * v[i];
+    return s;
+}
+
+float rms(const float* v, int64_t n) {
+    return n > 0 ? static_cast<float>(std::sqrt(sumaCuadrados(v, n) / static_cast<double>(n)))
+                 : 0.0f;
+}
+
+// Integrated loudness of the mono mix from the K-weighted energy of each block: 400 ms
+// windows every 100 ms, the absolute gate at −70 LUFS and the relative gate 10 LU below.
+double sonoridad(const std::vector<double>& energia, const std::vector<int64_t>& bordes,
+                 int bloquesPorSegundo) {
+    const int64_t N = static_cast<int64_t>(energia.size());
+    const int64_t W = std::max<int64_t>(1, std::llround(0.4 * bloquesPorSegundo));
+    const int64_t H = std::max<int64_t>(1, std::llround(0.1 * bloquesPorSegundo));
+    const auto lufs = [](double z) { return 10 * std::log10(z) - 0.691; };
+    std::vector<double> pasan;
+    for (int64_t s = 0; s == 0 || s + W <= N; s += H) {
+        const int64_t fin = std::min(N, s + W);
+        const int64_t muestras = bordes[fin] - bordes[s];
+        if (muestras <= 0) continue;
+        double suma = 0;
+        for (int64_t b = s; b < fin; ++b)
+            suma += energia[b];
+        const double z = suma / static_cast<double>(muestras);
+        if (z > 0 && lufs(z) > -70) pasan.push_back(z);
+    }
+    if (pasan.empty()) return -100;
+    double media = 0;
+    for (const double z : pasan)
+        media += z;
+    const double umbral = lufs(media / static_cast<double>(pasan.size())) - 10;
+    double suma = 0;
+    int64_t cuantas = 0;
+    for (const double z : pasan) {
+        if (lufs(z) > umbral) {
+            suma += z;
+            ++cuantas;
+        }
+    }
+    return cuantas > 0 ? lufs(suma / static_cast<double>(cuantas)) : -100;
+}
+
+} // namespace
+
+std::array<double, 5> AnalisisMusical::biquad(bool paso, double f, double fs) {
+    const double w = 2 * std::numbers::pi * std::min(f, 0.45 * fs) / fs;
+    const double alfa = std::sin(w) / 1.41421356;
+    const double a0 = 1 + alfa;
+    const double c = std::cos(w);
+    const double b0 = paso ? (1 - c) / 2 : (1 + c) / 2;
+    const double b1 = paso ? 1 - c : -(1 + c);
+    return {b0 / a0, b1 / a0, b0 / a0, -2 * c / a0, (1 - alfa) / a0};
+}
+
+ResultadoMusical AnalisisMusical::analizar(const float* x, int64_t n, double sampleRate,
+                                           int bloquesPorSegundo) {
+    const double sr = sampleRate;
+    if (n <= 0 || sr < 4000 || bloquesPorSegundo <= 0) return {};
+
+    // Blocks of sr/B samples, their edges rounded, the last one possibly shorter.
+    const double L = sr / bloquesPorSegundo;
+    const int64_t N = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(n / L)));
+    std::vector<int64_t> bordes(N + 1);
+    for (int64_t i = 0; i < N; ++i) {
+        bordes[i] = std::min<int64_t>(n, std::llround(static_cast<double>(i) * L));
+    }
+    bordes[N] = n;
+    int64_t trozoMayor = 0;
+    for (int64_t b = 0; b < N; b += bloquesPorTrozo) {
+        trozoMayor = std::max(trozoMayor, bordes[std::min(N, b + bloquesPorTrozo)] - bordes[b]);
+    }
+
+    std::array<std::vector<float>, 4> planos;
+    for (auto& p : planos)
+        p.assign(N, 0.0f);
+    std::vector<double> energiaK(N, 0.0);
+    std::vector<float> nivel(N, 0.0f);
+    std::array<double, 12> crom{};
+
+    enParalelo(6, [&](int trabajo) {
+        if (trabajo <= 3) {
+            CascadaBiquad filtro = banda(trabajo, sr);
+            std::vector<float> trozo(trozoMayor);
+            auto& plano = planos[trabajo];
+            filtrarPorBloques(filtro, x, bordes, trozo,
+                              [&](int64_t b, const float* v, int64_t k) { plano[b] = rms(v, k); });
+        } else if (trabajo == 4) {
+            CascadaBiquad filtro = ponderacionK(sr);
+            std::vector<float> trozo(trozoMayor);
+            filtrarPorBloques(filtro, x, bordes, trozo, [&](int64_t b, const float* v, int64_t k) {
+                energiaK[b] = sumaCuadrados(v, k);
+            });
+            for (int64_t b = 0; b < N; ++b)
+                nivel[b] = rms(x + bordes[b], bordes[b + 1] - bordes[b]);
+        } else {
+            crom = croma(x, n, sr);
+        }
+    });
+
+    ResultadoMusical r;
+
+    float M = 0;
+    for (const auto& p : planos) {
+        for (const float v : p)
+            M = std::max(M, v);
+    }
+    r.bandas.assign(4 * N, 0);
+    if (M > 0) {
+        for (int64_t b = 0; b < N; ++b) {
+            for (int j = 0; j < 4; ++j) {
+                r.bandas[4 * b + j] =
+                    static_cast<uint8_t>(std::lround(255.0f * std::sqrt(planos[j][b] / M)));
+            }
+        }
+    }
+
+    int64_t primero = -1, ultimo = -1;
+    for (int64_t b = 0; b < N; ++b) {
+        if (nivel[b] > umbralAudible) {
+            if (primero < 0) primero = b;
+            ultimo = b;
+        }
+    }
+    r.inicioAudible = primero < 0 ? 0 : static_cast<double>(bordes[primero]) / sr;
+    r.finAudible = static_cast<double>(primero < 0 ? n : bordes[ultimo + 1]) / sr;
+
+    r.volumenRMSdB = sonoridad(energiaK, bordes, bloquesPorSegundo);
+
+    const Tonalidad t = estimarTonalidad(crom);
+    r.tonica = t.tonica;
+    r.menor = t.menor;
+    r.confianza = t.confianza;
+    return r;
+}
+
+} // namespace tarvela

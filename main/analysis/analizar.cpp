@@ -1,0 +1,214 @@
+#include "analysis/Analisis.h"
+
+#include "analysis/AnalisisMusical.h"
+#include "analysis/Golpes.h"
+#include "analysis/RejillaBeats.h"
+#include "analysis/beats.h"
+#include "audio/FuentePCM.h"
+#include "audio/Rutas.h"
+#include "audio/unidades.h"
+
+#include <QSaveFile>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace tarvela {
+namespace {
+
+std::filesystem::path rutaCache(int version, const std::string& clave) {
+    return Rutas::soporte() / ("analisis" + std::to_string(version)) / (clave + ".json");
+}
+
+// A missing, unreadable, truncated or malformed file is simply no record.
+std::optional<Analisis> leerCache(const std::filesystem::path& ruta) {
+    std::ifstream f(ruta, std::ios::binary);
+    if (!f) return std::nullopt;
+    const std::string texto((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (f.bad()) return std::nullopt;
+    return Analisis::desdeJson(texto);
+}
+
+// Written to a temporary file of a unique name beside it and moved into place, so that a
+// reader sees no file or a whole one even while two analyses of one file write at once.
+void guardarCache(const std::filesystem::path& ruta, const Analisis& a) {
+    if (a.duracion <= 0) return;
+    std::error_code ec;
+    std::filesystem::create_directories(ruta.parent_path(), ec);
+    const auto json = a.aJson();
+    if (!json) return;
+    QSaveFile f(QString::fromStdString(ruta.string()));
+    if (!f.open(QIODevice::WriteOnly)) return;
+    if (f.write(json->data(), static_cast<qint64>(json->size())) !=
+        static_cast<qint64>(json->size())) {
+        f.cancelWriting();
+    }
+    f.commit(); // after cancelWriting, or on any failure, the temporary file is removed
+}
+
+void desplazar(std::vector<double>& beats, double d) {
+    for (double& b : beats)
+        b += d;
+}
+
+Analisis calcular(const FuentePCM& pista) {
+    const double sr = frecuenciaMotor;
+    const int64_t n = pista.frames();
+    const std::vector<float> mono = monoDe(pista);
+
+    Analisis a;
+    a.picos = pasosAnalisis::picosDe(mono, static_cast<int64_t>(sr / Analisis::porSegundo));
+
+    const TempoYBeats tb = tempoYBeats(envolventeGolpes(mono, sr));
+    std::vector<double> beats = tb.beats;
+    desplazar(beats, faseRejilla(beats, mono, sr));
+
+    const RejillaBeats rejilla(beats);
+    const bool valida = rejilla.valida();
+    const double bpm = pasosAnalisis::tempoFinal(tb.bpm, valida, valida ? rejilla.bpmGlobal() : 0);
+    a.bpm = bpm;
+    a.primerBeat = valida && bpm > 0 ? pasosAnalisis::enPrimerPeriodo(beats.front(), bpm) : 0;
+
+    const ResultadoMusical m = AnalisisMusical::analizar(mono.data(), n, sr, Analisis::porSegundo);
+    a.bandas = m.bandas;
+    a.duracion = static_cast<double>(n) / sr;
+    a.tonica = m.tonica;
+    a.menor = m.menor;
+    a.confianzaTono = m.confianza;
+    a.lufs = m.volumenRMSdB;
+    a.inicioAudible = m.inicioAudible;
+    a.finAudible = m.finAudible;
+    if (bpm > 0) a.beats = std::move(beats);
+    return a;
+}
+
+// A record of the previous version lacks only the grid-phase correction of its beats.
+void actualizarDesdeV3(Analisis& a, const FuentePCM& pista) {
+    if (a.beats.empty()) return;
+    const double d = faseRejilla(a.beats, monoDe(pista), frecuenciaMotor);
+    if (d == 0) return;
+    desplazar(a.beats, d);
+    if (a.bpm > 0) a.primerBeat = pasosAnalisis::enPrimerPeriodo(a.primerBeat + d, a.bpm);
+}
+
+} // namespace
+
+Analisis analizar(const FuentePCM& pista, const std::string& clave) {
+    const auto ruta = rutaCache(Analisis::version, clave);
+    if (auto a = leerCache(ruta)) return *a;
+    Analisis a;
+    if (auto previo = leerCache(rutaCache(3, clave))) {
+        a = std::move(*previo);
+        actualizarDesdeV3(a, pista);
+    } else {
+        a = calcular(pista);
+    }
+    guardarCache(ruta, a);
+    return a;
+}
+
+std::vector<float> monoDe(const FuentePCM& pista) {
+    return monoDe(pista.datos(), pista.frames());
+}
+
+std::vector<float> monoDe(const int16_t* datos, int64_t frames) {
+    std::vector<float> mono(std::max<int64_t>(0, frames));
+    for (int64_t i = 0; i < frames; ++i) {
+        mono[i] =
+            static_cast<float>(static_cast<int32_t>(datos[2 * i]) + datos[2 * i + 1]) / 65536.0f;
+    }
+    return mono;
+}
+
+double faseRejilla(std::span<const double> beats, std::span<const float> x, double sr) {
+    const int64_t L = std::max<int64_t>(1, std::llround(64 * sr / 22050));
+    const int64_t N = static_cast<int64_t>(x.size()) / L;
+    if (N <= 100 || beats.size() <= 32) return 0;
+
+    std::vector<float> e(N);
+    for (int64_t i = 0; i < N; ++i) {
+        float s = 0;
+        for (int64_t j = i * L; j < (i + 1) * L; ++j)
+            s += x[j] * x[j];
+        e[i] = 10 * std::log10(s / static_cast<float>(L) + 1e-10f);
+    }
+
+    // For each beat, where within ±100 ms the level rises most steeply.
+    const int64_t m = static_cast<int64_t>(0.1 * sr / static_cast<double>(L));
+    std::vector<int> h(2 * m + 1, 0);
+    int c = 0;
+    for (const double b : beats) {
+        const int64_t v = std::llround(b * sr / static_cast<double>(L));
+        const int64_t s = v - m;
+        if (s < 3 || v + m >= N) continue;
+        float mayor = 0;
+        int64_t donde = -1;
+        for (int64_t k = s; k <= s + 2 * m; ++k) {
+            const float subida = e[k] - e[k - 3];
+            if (subida > mayor) {
+                mayor = subida;
+                donde = k;
+            }
+        }
+        if (donde >= 0 && mayor >= 3) {
+            ++h[donde - s];
+            ++c;
+        }
+    }
+    if (c < 32) return 0;
+
+    int64_t pico = 0, mejor = -1;
+    for (int64_t k = 0; k <= 2 * m; ++k) {
+        int64_t S = 0;
+        for (int64_t j = std::max<int64_t>(0, k - 2); j <= std::min(2 * m, k + 2); ++j)
+            S += h[j];
+        if (S > mejor) {
+            mejor = S;
+            pico = k;
+        }
+    }
+    if (static_cast<double>(mejor) / c < 0.3) return 0;
+    // The 11 ms are where an attack's steepest rise sits after its onset.
+    const double d = static_cast<double>((pico - m) * L) / sr + 0.011;
+    return std::fabs(d) > 0.02 ? d : 0;
+}
+
+namespace pasosAnalisis {
+
+double tempoFinal(double bpm, bool rejillaValida, double bpmRejilla) {
+    if (rejillaValida && bpmRejilla > 0 && std::fabs(bpmRejilla / bpm - 1) < 0.08)
+        return bpmRejilla;
+    return bpm;
+}
+
+double enPrimerPeriodo(double t, double bpm) {
+    const double P = 60 / bpm;
+    return t - std::floor(t / P) * P;
+}
+
+std::vector<uint8_t> picosDe(std::span<const float> mono, int64_t salto) {
+    const int64_t n = static_cast<int64_t>(mono.size());
+    std::vector<float> bloques;
+    for (int64_t inicio = 0; inicio < n; inicio += salto) {
+        float p = 0;
+        for (int64_t i = inicio; i < std::min(inicio + salto, n); ++i)
+            p = std::max(p, std::fabs(mono[i]));
+        bloques.push_back(p);
+    }
+    float M = 0.0001f; // keeps a silent track defined: all zeros
+    for (const float p : bloques)
+        M = std::max(M, p);
+    std::vector<uint8_t> picos(bloques.size());
+    for (size_t i = 0; i < bloques.size(); ++i) {
+        picos[i] = static_cast<uint8_t>(std::min(255.0f * bloques[i] / M, 255.0f));
+    }
+    return picos;
+}
+
+} // namespace pasosAnalisis
+
+} // namespace tarvela

@@ -1,0 +1,183 @@
+#include "analysis/AnalisisMusical.h"
+
+#include "plataforma/FFTReal.h"
+#include "plataforma/senal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <numeric>
+#include <vector>
+
+namespace tarvela {
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+// The chroma works on the signal decimated to about 11 kHz.
+constexpr double frecuenciaReducida = 11025;
+constexpr int tapsDecimacion = 96;
+constexpr int tamanoTrama = 4096;
+constexpr int saltoTrama = 2048;
+constexpr float rmsMinimoTrama = 0.0031622776f; // −50 dBFS
+constexpr double fMinima = 55, fMaxima = 4000;
+
+// Krumhansl–Kessler probe-tone profiles, by scale degree from the tonic.
+constexpr std::array<double, 12> perfilMayor = {6.35, 2.23, 3.48, 2.33, 4.38, 4.09,
+                                                2.52, 5.19, 2.39, 3.66, 2.29, 2.88};
+constexpr std::array<double, 12> perfilMenor = {6.33, 2.68, 3.52, 5.38, 2.60, 3.53,
+                                                2.54, 4.75, 3.98, 2.69, 3.34, 3.17};
+
+// Low-pass at 0.42 of the reduced rate (Blackman-windowed sinc) followed by keeping every
+// D-th output.
+std::vector<float> decimar(const float* x, int64_t n, int D, double sr, double fd) {
+    std::array<float, tapsDecimacion> h;
+    const double c = 0.42 * fd / sr;
+    for (int i = 0; i < tapsDecimacion; ++i) {
+        const double t = i - 47.5;
+        const double blackman =
+            0.42 - 0.5 * std::cos(2 * pi * i / 95) + 0.08 * std::cos(4 * pi * i / 95);
+        h[i] = static_cast<float>(std::sin(2 * pi * c * t) / (pi * t) * blackman);
+    }
+    const int64_t m = (n - tapsDecimacion) / D + 1;
+    std::vector<float> y(m, 0.0f);
+    // Tap by tap over a run of outputs: each output still sums its taps in index order,
+    // while the run vectorises.
+    constexpr int64_t corrida = 1024;
+    for (int64_t k0 = 0; k0 < m; k0 += corrida) {
+        const int64_t k1 = std::min(m, k0 + corrida);
+        float* yk = y.data();
+        for (int j = 0; j < tapsDecimacion; ++j) {
+            const float hj = h[j];
+            const float* xj = x + j;
+            for (int64_t k = k0; k < k1; ++k)
+                yk[k] += xj[D * k] * hj;
+        }
+    }
+    return y;
+}
+
+// Adds one frame's spectral peaks to the fine chroma (ten bins per semitone, bin 0 = C at
+// A = 440 Hz), each frame weighing the same.
+void sumarTrama(const std::vector<float>& P, int lo, int hi, double fd,
+                std::array<double, 120>& fina) {
+    float Pm = 0;
+    for (int i = lo; i <= hi; ++i)
+        Pm = std::max(Pm, P[i]);
+    if (Pm <= 0) return;
+    const float umbral = 0.001f * Pm;
+    std::array<double, 120> trama{};
+    for (int i = lo; i <= hi; ++i) {
+        if (!(P[i] > umbral && P[i] > P[i - 1] && P[i] >= P[i + 1])) continue;
+        // Parabolic refinement of the peak on the logarithm of the power.
+        const double a = std::log(P[i - 1] + 1e-20), b = std::log(static_cast<double>(P[i]));
+        const double c = std::log(P[i + 1] + 1e-20);
+        const double q = a - 2 * b + c;
+        const double delta = q < -1e-12 ? std::clamp(0.5 * (a - c) / q, -0.5, 0.5) : 0.0;
+        const double f = (i + delta) * fd / tamanoTrama;
+        if (f < fMinima || f > fMaxima) continue;
+        double w = 1;
+        if (f < 80)
+            w = 0.3 + 0.7 * (f - 55) / 25;
+        else if (f > 2000)
+            w = std::max(0.3, 1 - 0.7 * (f - 2000) / 2000);
+        const long j = std::lround(10 * (12 * std::log2(f / 440) + 69));
+        trama[((j % 120) + 120) % 120] += std::sqrt(static_cast<double>(P[i])) * w;
+    }
+    const double suma = std::accumulate(trama.begin(), trama.end(), 0.0);
+    if (suma > 0) {
+        for (int j = 0; j < 120; ++j)
+            fina[j] += trama[j] / suma;
+    }
+}
+
+} // namespace
+
+std::array<double, 12> AnalisisMusical::croma(const float* x, int64_t n, double sr) {
+    std::array<double, 12> croma{};
+    const int D = std::max(1, static_cast<int>(std::lround(sr / frecuenciaReducida)));
+    const double fd = sr / D;
+
+    std::vector<float> reducida;
+    const float* s = x;
+    int64_t m = n;
+    if (D > 1) {
+        if (n < tapsDecimacion + 1) return croma;
+        reducida = decimar(x, n, D, sr, fd);
+        s = reducida.data();
+        m = static_cast<int64_t>(reducida.size());
+    }
+    if (m < tamanoTrama) return croma;
+
+    const int lo = std::max(2, static_cast<int>(std::floor(fMinima * tamanoTrama / fd)));
+    const int hi = std::min(2046, static_cast<int>(std::ceil(fMaxima * tamanoTrama / fd)));
+    if (lo >= hi) return croma;
+
+    auto fft = FFTReal::crear(tamanoTrama);
+    if (!fft) return croma;
+    const std::vector<float> ventana = ventanaHann(tamanoTrama);
+    std::vector<float> P(tamanoTrama / 2);
+    std::array<double, 120> fina{};
+    for (int64_t p = 0; p + tamanoTrama <= m; p += saltoTrama) {
+        const float* trama = s + p;
+        double cuadrados = 0;
+        for (int i = 0; i < tamanoTrama; ++i)
+            cuadrados += static_cast<double>(trama[i]) * trama[i];
+        if (static_cast<float>(std::sqrt(cuadrados / tamanoTrama)) < rmsMinimoTrama) continue;
+        auto entrada = fft->entrada();
+        for (int i = 0; i < tamanoTrama; ++i)
+            entrada[i] = trama[i] * ventana[i];
+        fft->transformar();
+        fft->potencias(P);
+        sumarTrama(P, lo, hi, fd, fina);
+    }
+
+    // Tuning: the mean position within the semitone, as an angle, of all the peaks.
+    double S = 0, C = 0;
+    for (int j = 0; j < 120; ++j) {
+        const double theta = 2 * pi * (j % 10) / 10;
+        S += fina[j] * std::sin(theta);
+        C += fina[j] * std::cos(theta);
+    }
+    const double e = (S == 0 && C == 0) ? 0 : 10 * std::atan2(S, C) / (2 * pi);
+    for (int j = 0; j < 120; ++j) {
+        const long k = std::lround((j - e) / 10);
+        croma[((k % 12) + 12) % 12] += fina[j];
+    }
+    return croma;
+}
+
+AnalisisMusical::Tonalidad AnalisisMusical::estimarTonalidad(const std::array<double, 12>& croma) {
+    if (std::accumulate(croma.begin(), croma.end(), 0.0) <= 1e-9) return {};
+
+    const auto pearson = [&](const std::array<double, 12>& perfil, int t) {
+        const double mc = std::accumulate(croma.begin(), croma.end(), 0.0) / 12;
+        const double mp = std::accumulate(perfil.begin(), perfil.end(), 0.0) / 12;
+        double num = 0, vc = 0, vp = 0;
+        for (int i = 0; i < 12; ++i) {
+            const double dc = croma[(t + i) % 12] - mc, dp = perfil[i] - mp;
+            num += dc * dp;
+            vc += dc * dc;
+            vp += dp * dp;
+        }
+        return vc > 0 && vp > 0 ? num / std::sqrt(vc * vp) : 0.0;
+    };
+
+    struct Candidato {
+        int tonica;
+        bool menor;
+        double puntos;
+    };
+    std::vector<Candidato> candidatos;
+    for (int t = 0; t < 12; ++t) {
+        candidatos.push_back({t, false, pearson(perfilMayor, t)});
+        candidatos.push_back({t, true, pearson(perfilMenor, t)});
+    }
+    std::stable_sort(candidatos.begin(), candidatos.end(),
+                     [](const Candidato& a, const Candidato& b) { return a.puntos > b.puntos; });
+    const double s1 = candidatos[0].puntos, s2 = candidatos[1].puntos;
+    const double confianza = s1 <= 0 ? 0 : std::clamp((s1 - s2) / std::max(1 - s2, 1e-9), 0.0, 1.0);
+    return {candidatos[0].tonica, candidatos[0].menor, confianza};
+}
+
+} // namespace tarvela

@@ -1,0 +1,308 @@
+#include "analysis/Analisis.h"
+
+#include "audio/FuentePCM.h"
+#include "audio/Rutas.h"
+#include "soporte/Medios.h"
+#include "soporte/Temporal.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+namespace tarvela {
+namespace {
+
+namespace fs = std::filesystem;
+
+Analisis ejemplo() {
+    Analisis a;
+    a.bpm = 123.45;
+    a.primerBeat = 0.1234567890123;
+    for (int i = 0; i < 256; ++i)
+        a.picos.push_back(static_cast<uint8_t>(i));
+    a.bandas = {0, 1, 2, 255, 128, 64, 32, 16};
+    a.duracion = 181.5;
+    a.tonica = 9;
+    a.menor = true;
+    a.confianzaTono = 0.25;
+    a.lufs = -8.75;
+    a.inicioAudible = 0.01;
+    a.finAudible = 181.49;
+    a.beats = {0.1234567890123, 0.6, 1.0 / 3, 1e-17};
+    return a;
+}
+
+std::string leer(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+void escribir(const fs::path& p, const std::string& texto) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << texto;
+}
+
+TEST(Analisis, JsonIdaYVuelta) {
+    const Analisis a = ejemplo();
+    const auto json = a.aJson();
+    ASSERT_TRUE(json);
+    EXPECT_EQ(json->find('\n'), std::string::npos);
+    const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(*json)).object();
+    EXPECT_EQ(o.size(), 12);
+    EXPECT_EQ(o["bandas"].toString(), "AAEC/4BAIBA=");
+    EXPECT_EQ(Analisis::desdeJson(*json), a);
+}
+
+TEST(Analisis, JsonQueNoSeAcepta) {
+    const std::string bueno = *ejemplo().aJson();
+    const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(bueno)).object();
+    const auto sin = [&](const QString& clave) {
+        QJsonObject c = o;
+        c.remove(clave);
+        return QJsonDocument(c).toJson().toStdString();
+    };
+    const auto con = [&](const QString& clave, const QJsonValue& v) {
+        QJsonObject c = o;
+        c[clave] = v;
+        return QJsonDocument(c).toJson().toStdString();
+    };
+    for (const QString& clave : o.keys())
+        EXPECT_FALSE(Analisis::desdeJson(sin(clave))) << clave.toStdString();
+    const std::string malos[] = {
+        con("tonica", 1.5),
+        con("tonica", "9"),
+        con("menor", 1),
+        con("bpm", QJsonValue()),
+        con("picos", "no es base64!"),
+        con("beats", QJsonArray{1.0, "2"}),
+        con("beats", 3.0),
+        bueno.substr(0, bueno.size() / 2),
+        "[]",
+        "",
+    };
+    for (const std::string& m : malos)
+        EXPECT_FALSE(Analisis::desdeJson(m)) << m;
+    // Other keys are ignored and order carries no meaning.
+    QJsonObject extra = o;
+    extra["otra"] = "cosa";
+    EXPECT_EQ(Analisis::desdeJson(QJsonDocument(extra).toJson().toStdString()), ejemplo());
+}
+
+TEST(Analisis, NoSeCodificaUnNumeroNoFinito) {
+    for (const double malo : {NAN, INFINITY, -INFINITY}) {
+        Analisis a = ejemplo();
+        a.lufs = malo;
+        EXPECT_FALSE(a.aJson());
+        a = ejemplo();
+        a.beats.push_back(malo);
+        EXPECT_FALSE(a.aJson());
+    }
+}
+
+TEST(Analisis, TonalidadSoloConConfianza) {
+    Analisis a;
+    a.tonica = 1;
+    a.confianzaTono = 0.1;
+    EXPECT_EQ(a.tonalidad(), "Db major");
+    EXPECT_EQ(a.camelot(), "3B");
+    a.confianzaTono = 0.099;
+    EXPECT_FALSE(a.tonalidad());
+    EXPECT_FALSE(a.camelot());
+    a.tonica = -1;
+    a.confianzaTono = 1;
+    EXPECT_FALSE(a.tonalidad());
+    EXPECT_FALSE(a.camelot());
+}
+
+TEST(Analisis, TempoDeLaRejillaYPrimerBeat) {
+    EXPECT_EQ(pasosAnalisis::tempoFinal(120, true, 129), 129);  // 7.5 % away
+    EXPECT_EQ(pasosAnalisis::tempoFinal(120, true, 130), 120);  // 8.3 % away
+    EXPECT_EQ(pasosAnalisis::tempoFinal(120, false, 121), 120); // grid not valid
+    EXPECT_EQ(pasosAnalisis::tempoFinal(120, true, 0), 120);
+    EXPECT_NEAR(pasosAnalisis::enPrimerPeriodo(0.7, 120), 0.2, 1e-12);
+    EXPECT_NEAR(pasosAnalisis::enPrimerPeriodo(-0.1, 120), 0.4, 1e-12);
+}
+
+TEST(Analisis, Picos) {
+    std::vector<float> x(1000, 0.0f);
+    EXPECT_EQ(pasosAnalisis::picosDe(x, 441), (std::vector<uint8_t>{0, 0, 0}));
+    x[10] = -0.5f;
+    x[500] = 0.25f;
+    x[999] = 0.1f; // the last, shorter block
+    EXPECT_EQ(pasosAnalisis::picosDe(x, 441), (std::vector<uint8_t>{255, 127, 51}));
+    x.assign(10, 0.00005f); // below the floor of 0.0001
+    EXPECT_EQ(pasosAnalisis::picosDe(x, 441), (std::vector<uint8_t>{127}));
+    EXPECT_TRUE(pasosAnalisis::picosDe({}, 441).empty());
+    const int16_t estereo[] = {32767, 32767, -32768, 0, 2, -2};
+    EXPECT_EQ(monoDe(estereo, 3), (std::vector<float>{65534 / 65536.0f, -0.5f, 0.0f}));
+}
+
+// Clicks of 10 ms every half second starting at 0.25 s: an attack at each click.
+std::vector<float> clics(double segundos, double cada = 0.5, double primero = 0.25) {
+    std::vector<float> x(static_cast<size_t>(segundos * 44100), 0.0f);
+    for (double t = primero; t < segundos - 0.02; t += cada) {
+        const auto i0 = static_cast<size_t>(std::llround(t * 44100));
+        for (size_t i = 0; i < 441; ++i)
+            x[i0 + i] = 0.5f * std::sin(2 * M_PI * 1000 * i / 44100.0);
+    }
+    return x;
+}
+
+std::vector<double> rejilla(int cuantos, double primero, double cada = 0.5) {
+    std::vector<double> b;
+    for (int i = 0; i < cuantos; ++i)
+        b.push_back(primero + cada * i);
+    return b;
+}
+
+TEST(Analisis, FaseRejilla) {
+    const auto x = clics(30);
+    // Beats 50 ms before the clicks are moved onto them (plus the rise's own delay).
+    const double d = faseRejilla(rejilla(50, 0.2), x, 44100);
+    EXPECT_GT(d, 0.04);
+    EXPECT_LT(d, 0.07);
+    EXPECT_NEAR(faseRejilla(rejilla(50, 0.3), x, 44100), d - 0.1, 0.004);
+    struct Caso {
+        const char* que;
+        std::vector<double> beats;
+        size_t muestras;
+    };
+    const Caso casos[] = {
+        {"beats on the clicks", rejilla(50, 0.25), x.size()},
+        {"32 beats", rejilla(32, 0.2), x.size()},
+        {"100 blocks", rejilla(50, 0.2), 100 * 128 + 127},
+        {"beats between the clicks", rejilla(50, 0.45), x.size()}, // no rise within ±100 ms
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(faseRejilla(c.beats, std::span(x.data(), c.muestras), 44100), 0) << c.que;
+    }
+    // Fewer than 32 beats show a rise of 3 dB: only 31 clicks lie within reach.
+    const auto pocos = clics(30, 0.5, 14.75);
+    EXPECT_EQ(faseRejilla(rejilla(59, 0.2), pocos, 44100), 0);
+    EXPECT_EQ(faseRejilla(rejilla(59, 0.2), clics(30, 0.5, 14.25), 44100), 0);
+}
+
+class AnalisisCache : public testing::Test {
+protected:
+    void SetUp() override {
+        carpeta_ = pruebas::carpetaTemporal("analisis");
+        audio_ = carpeta_ / "clics.wav";
+        // 20 s at 120 BPM: a kick every half second, stereo.
+        pruebas::ffmpeg(
+            {"-f", "lavfi", "-i",
+             "aevalsrc='0.7*sin(2*PI*60*t)*exp(-25*mod(t-0.25,0.5))*gte(t,0.25)':s=44100:d=20",
+             "-ac", "2", audio_.string()});
+        pista_ = FuentePCM::abrir(audio_);
+        clave_ = Rutas::clave(audio_);
+        v4_ = Rutas::soporte() / "analisis4" / (clave_ + ".json");
+        v3_ = Rutas::soporte() / "analisis3" / (clave_ + ".json");
+    }
+
+    fs::path carpeta_, audio_, v4_, v3_;
+    std::shared_ptr<const FuentePCM> pista_;
+    std::string clave_;
+};
+
+TEST_F(AnalisisCache, CalculaGuardaYLuegoLee) {
+    const Analisis a = analizar(*pista_, clave_);
+    EXPECT_NEAR(a.bpm, 120, 1);
+    EXPECT_GT(a.beats.size(), 30u);
+    EXPECT_EQ(a.picos.size(), 2000u);
+    EXPECT_EQ(a.bandas.size(), 8000u);
+    EXPECT_DOUBLE_EQ(a.duracion, 20);
+    EXPECT_GE(a.primerBeat, 0);
+    EXPECT_LT(a.primerBeat, 60 / a.bpm);
+    ASSERT_TRUE(fs::exists(v4_));
+    EXPECT_EQ(Analisis::desdeJson(leer(v4_)), a);
+
+    // A second call reads the file and writes nothing.
+    Analisis otro = ejemplo();
+    otro.duracion = 20;
+    const std::string texto = *otro.aJson();
+    escribir(v4_, texto);
+    const auto hora = fs::last_write_time(v4_);
+    EXPECT_EQ(analizar(*pista_, clave_), otro);
+    EXPECT_EQ(leer(v4_), texto);
+    EXPECT_EQ(fs::last_write_time(v4_), hora);
+}
+
+TEST_F(AnalisisCache, UnArchivoIncompletoSeRecalcula) {
+    const Analisis a = analizar(*pista_, clave_);
+    const std::string bueno = leer(v4_);
+    QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(bueno)).object();
+    o.remove("beats");
+    for (const std::string& malo : {QJsonDocument(o).toJson().toStdString(),
+                                    bueno.substr(0, bueno.size() - 40), std::string()}) {
+        escribir(v4_, malo);
+        EXPECT_EQ(analizar(*pista_, clave_), a);
+        EXPECT_EQ(Analisis::desdeJson(leer(v4_)), a);
+    }
+    // No temporary file is left behind.
+    for (const auto& e : fs::directory_iterator(v4_.parent_path()))
+        EXPECT_EQ(e.path().extension(), ".json") << e.path();
+}
+
+TEST_F(AnalisisCache, VersionAnteriorSeActualiza) {
+    Analisis viejo = ejemplo();
+    viejo.bpm = 120;
+    viejo.beats = rejilla(39, 0.2); // 50 ms before every kick
+    viejo.primerBeat = 0.2;
+    viejo.duracion = 20;
+    escribir(v3_, *viejo.aJson());
+
+    const double d = faseRejilla(viejo.beats, monoDe(*pista_), 44100);
+    ASSERT_GT(d, 0.03);
+    const Analisis a = analizar(*pista_, clave_);
+    ASSERT_EQ(a.beats.size(), viejo.beats.size());
+    for (size_t i = 0; i < a.beats.size(); ++i)
+        EXPECT_DOUBLE_EQ(a.beats[i], viejo.beats[i] + d);
+    EXPECT_NEAR(a.primerBeat, std::fmod(0.2 + d, 0.5), 1e-12);
+    Analisis resto = a;
+    resto.beats = viejo.beats;
+    resto.primerBeat = viejo.primerBeat;
+    EXPECT_EQ(resto, viejo); // everything else as read
+    EXPECT_EQ(Analisis::desdeJson(leer(v4_)), a);
+    EXPECT_EQ(Analisis::desdeJson(leer(v3_)), viejo);
+
+    // Past the period the first beat wraps around.
+    fs::remove(v4_);
+    viejo.primerBeat = 0.48;
+    escribir(v3_, *viejo.aJson());
+    EXPECT_NEAR(analizar(*pista_, clave_).primerBeat, 0.48 + d - 0.5, 1e-12);
+}
+
+TEST_F(AnalisisCache, DosAnalisisALaVez) {
+    Analisis a, b;
+    std::thread otro([&] { a = analizar(*pista_, clave_); });
+    b = analizar(*pista_, clave_);
+    otro.join();
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(Analisis::desdeJson(leer(v4_)), a);
+    for (const auto& e : fs::directory_iterator(v4_.parent_path()))
+        EXPECT_EQ(e.path().extension(), ".json") << e.path();
+}
+
+TEST(AnalisisSilencio, PistaSilenciosa) {
+    const auto audio = pruebas::carpetaTemporal("silencio") / "silencio.wav";
+    pruebas::ffmpeg({"-f", "lavfi", "-i", "anullsrc=r=44100:cl=stereo", "-t", "3", audio.string()});
+    const auto pista = FuentePCM::abrir(audio);
+    const Analisis a = analizar(*pista, Rutas::clave(audio));
+    EXPECT_EQ(a.picos, std::vector<uint8_t>(300, 0));
+    EXPECT_EQ(a.lufs, -100);
+    EXPECT_EQ(a.bpm, 0);
+    EXPECT_TRUE(a.beats.empty());
+    EXPECT_EQ(a.primerBeat, 0);
+    EXPECT_EQ(a.tonica, -1);
+    EXPECT_EQ(a.inicioAudible, 0);
+    EXPECT_DOUBLE_EQ(a.finAudible, 3);
+}
+
+} // namespace
+} // namespace tarvela
