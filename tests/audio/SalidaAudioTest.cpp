@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <vector>
 
@@ -299,6 +302,48 @@ TEST_F(Salida, Microfono) {
     EXPECT_FALSE(s.hayMicrofono());
     EXPECT_EQ(mensajes, (std::vector<std::string>{"Micrófono: Dispositivo ocupado",
                                                   "No hay micrófono disponible"}));
+}
+
+} // namespace
+} // namespace tarvela
+
+namespace tarvela {
+namespace {
+
+// ALSA's null device stands in for a sound card, so the real PortAudio streams run on any
+// machine (as fast as the null device takes frames). The test process's home is its own,
+// so its ALSA configuration touches nobody else.
+TEST(SalidaAudioPortAudio, SuenaYCapturaPorUnDispositivoAlsa) {
+    std::ofstream(std::string(std::getenv("HOME")) + "/.asoundrc")
+        << "pcm.!default { type null }\n";
+    const auto lista = Dispositivos::todos();
+    const auto d = std::find_if(lista.begin(), lista.end(),
+                                [](const auto& x) { return x.uid == "ALSA: default"; });
+    if (d == lista.end()) GTEST_SKIP() << "ALSA se cargó antes de poner su configuración";
+    EXPECT_GT(d->salidas, 0);
+    EXPECT_GT(d->entradas, 0);
+
+    MezclaPrueba m;
+    SalidaAudio s(m);
+    std::vector<std::string> mensajes;
+    s.alPerderSalida = [&](const std::string& x) { mensajes.push_back(x); };
+    pruebas::reiniciarConteoRT();
+    s.iniciar(d->id);
+    EXPECT_FALSE(s.sinSalida());
+    EXPECT_TRUE(s.enMarcha());
+    EXPECT_GT(s.latencia(), 0);
+    EXPECT_LE(s.latencia(), 0.25);
+    EXPECT_TRUE(pruebas::girarHasta([&] { return m.llamadas.load() >= 10; }));
+    s.auriculares(d->id);
+    EXPECT_TRUE(s.hayAuriculares());
+    s.microfono(true, d->id);
+    EXPECT_TRUE(s.hayMicrofono());
+    EXPECT_TRUE(pruebas::girarHasta([&] { return m.mic.totalEscrito() > 0; }));
+    s.vigilar();
+    s.detener();
+    EXPECT_FALSE(s.enMarcha());
+    EXPECT_EQ(pruebas::conteoRT().asignaciones, 0);
+    EXPECT_TRUE(mensajes.empty());
 }
 
 } // namespace

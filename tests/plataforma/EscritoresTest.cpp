@@ -14,29 +14,34 @@ namespace {
 
 using pruebas::MezclaPrueba;
 
-// Writes `total` frames of the test mix in blocks of `bloque` frames.
-template <typename E> void escribir(E& e, MezclaPrueba& m, int total, int bloque) {
-    std::vector<float> l(bloque), r(bloque);
-    for (int hecho = 0; hecho < total; hecho += bloque) {
-        const int n = std::min(bloque, total - hecho);
-        m.render(l.data(), r.data(), n);
-        e.escribir(l.data(), r.data(), n);
+// Writes `total` frames of the test mix in blocks of 4410 frames into a new file of
+// writer E, reads it back and checks the stream's format.
+template <typename E>
+pruebas::MedioLeido escribirYLeer(const char* nombre, MezclaPrueba::Senal senal, int total,
+                                  const char* contenedor, const char* codec) {
+    const auto ruta = pruebas::carpetaTemporal("escritor") / nombre;
+    MezclaPrueba m(senal);
+    {
+        E e(ruta);
+        std::vector<float> l(4410), r(4410);
+        for (int hecho = 0; hecho < total; hecho += 4410) {
+            const int n = std::min(4410, total - hecho);
+            m.render(l.data(), r.data(), n);
+            e.escribir(l.data(), r.data(), n);
+        }
+        e.cerrar();
     }
-    e.cerrar();
+    auto leido = pruebas::leerMedio(ruta);
+    EXPECT_EQ(leido.contenedor, contenedor);
+    EXPECT_EQ(leido.codec, codec);
+    EXPECT_EQ(leido.frecuencia, 44100);
+    EXPECT_EQ(leido.canales, 2);
+    return leido;
 }
 
 TEST(Escritores, WavDe24BitsEstereoGuardaCadaMuestraExacta) {
-    const auto ruta = pruebas::carpetaTemporal("wav") / "a.wav";
-    MezclaPrueba m(MezclaPrueba::Senal::contador);
-    {
-        EscritorWav e(ruta);
-        escribir(e, m, 10000, 4410);
-    }
-    const auto leido = pruebas::leerMedio(ruta);
-    EXPECT_EQ(leido.contenedor, "wav");
-    EXPECT_EQ(leido.codec, "pcm_s24le");
-    EXPECT_EQ(leido.frecuencia, 44100);
-    EXPECT_EQ(leido.canales, 2);
+    const auto leido = escribirYLeer<EscritorWav>("a.wav", MezclaPrueba::Senal::contador, 10000,
+                                                  "wav", "pcm_s24le");
     EXPECT_EQ(leido.bits, 24);
     ASSERT_EQ(leido.enteros.size(), 10000u);
     for (int t = 0; t < 10000; ++t) {
@@ -47,17 +52,8 @@ TEST(Escritores, WavDe24BitsEstereoGuardaCadaMuestraExacta) {
 
 // Noise, so that the encoder spends its whole bit rate.
 TEST(Escritores, M4aAacA256kbits) {
-    const auto ruta = pruebas::carpetaTemporal("m4a") / "a.m4a";
-    MezclaPrueba m(MezclaPrueba::Senal::ruido);
-    {
-        EscritorM4a e(ruta);
-        escribir(e, m, 44100, 4410);
-    }
-    const auto leido = pruebas::leerMedio(ruta);
-    EXPECT_EQ(leido.contenedor, "mov,mp4,m4a,3gp,3g2,mj2");
-    EXPECT_EQ(leido.codec, "aac");
-    EXPECT_EQ(leido.frecuencia, 44100);
-    EXPECT_EQ(leido.canales, 2);
+    const auto leido = escribirYLeer<EscritorM4a>("a.m4a", MezclaPrueba::Senal::ruido, 44100,
+                                                  "mov,mp4,m4a,3gp,3g2,mj2", "aac");
     EXPECT_NEAR(double(leido.bitRate), 256000.0, 256000.0 * 0.1);
     EXPECT_NEAR(double(leido.l.size()), 44100.0, 1024);
     // The signal survives: uniform noise of amplitude 0.5 has an RMS of 0.2887.
