@@ -1,0 +1,116 @@
+#include "audio/Grabadora.h"
+
+#include "audio/Fallo.h"
+#include "plataforma/EscritorM4a.h"
+#include "plataforma/EscritorWav.h"
+
+#include <QTimer>
+
+#include <vector>
+
+namespace tarvela {
+
+namespace {
+
+struct NombreFormato {
+    Grabadora::Formato formato;
+    std::string_view valor;
+};
+constexpr NombreFormato nombres[] = {
+    {Grabadora::Formato::aac, "AAC (M4A)"},
+    {Grabadora::Formato::wav, "WAV"},
+};
+
+constexpr int periodoArchivo = 100; // ms
+constexpr int periodoReceptor = 50; // ms: the movie's audio wants small blocks
+
+std::unique_ptr<EscritorAudio> escritorPara(const std::filesystem::path& url,
+                                            Grabadora::Formato f) {
+    if (f == Grabadora::Formato::wav) return std::make_unique<EscritorWav>(url);
+    return std::make_unique<EscritorM4a>(url);
+}
+
+} // namespace
+
+std::string_view Grabadora::valor(Formato f) {
+    return nombres[int(f)].valor;
+}
+
+std::optional<Grabadora::Formato> Grabadora::formatoDesde(std::string_view valor) {
+    for (const auto& n : nombres)
+        if (n.valor == valor) return n.formato;
+    return std::nullopt;
+}
+
+Grabadora::Grabadora(AnilloAudio& anillo, Fabrica fabrica)
+    : anillo_(anillo), fabrica_(fabrica ? std::move(fabrica) : Fabrica(escritorPara)),
+      hilo_(std::make_unique<QTimer>()) {
+    QObject::connect(hilo_.get(), &QTimer::timeout, [this] { vaciar(); });
+}
+
+Grabadora::~Grabadora() {
+    hilo_->stop();
+    cola_.esperar([this] { cerrarArchivo(); });
+}
+
+bool Grabadora::activa() const {
+    return hilo_->isActive();
+}
+
+void Grabadora::empezar(const std::filesystem::path& url, Formato formato) {
+    if (activa()) terminar();
+    auto archivo = fabrica_(url, formato);
+    cola_.esperar([&] {
+        archivo_ = std::move(archivo);
+        error_.reset();
+    });
+    url_ = url;
+    anillo_.vaciar();
+    hilo_->start(periodoArchivo);
+}
+
+void Grabadora::empezarSoloReceptor() {
+    if (activa()) terminar();
+    anillo_.vaciar();
+    hilo_->start(periodoReceptor);
+}
+
+void Grabadora::vaciar() {
+    const int64_t n = anillo_.disponibles();
+    if (n <= 0) return;
+    // Each block is its own buffer: the queue may still be writing the previous ones.
+    std::vector<float> l(n), r(n);
+    anillo_.leer(l.data(), r.data(), n);
+    if (receptorExtra) receptorExtra(l.data(), r.data(), n);
+    cola_.enviar([this, l = std::move(l), r = std::move(r)] {
+        if (!archivo_) return;
+        try {
+            archivo_->escribir(l.data(), r.data(), int(l.size()));
+        } catch (const Fallo& e) {
+            if (!error_) error_ = e.mensaje();
+        }
+    });
+}
+
+void Grabadora::cerrarArchivo() {
+    if (!archivo_) return;
+    try {
+        archivo_->cerrar();
+    } catch (const Fallo& e) {
+        if (!error_) error_ = e.mensaje();
+    }
+    archivo_.reset();
+}
+
+void Grabadora::terminar() {
+    hilo_->stop();
+    vaciar();
+    std::optional<std::string> error;
+    cola_.esperar([&] {
+        cerrarArchivo();
+        error = std::exchange(error_, std::nullopt);
+    });
+    if (error) throw Fallo(*error);
+}
+
+} // namespace tarvela

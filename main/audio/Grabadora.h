@@ -1,0 +1,79 @@
+#pragma once
+
+// Main thread: every operation, the drain timer and receptorExtra. The queue
+// "dj.grabacion": the file's writes and its close. Never the render thread.
+
+#include "audio/AnilloAudio.h"
+#include "plataforma/ColaSerie.h"
+#include "plataforma/EscritorAudio.h"
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class QTimer;
+
+namespace tarvela {
+
+// Records the master mix: drains the mixer's recording ring from a timer and appends each
+// drained block to a WAV or M4A file on its own queue, or hands the blocks to
+// receptorExtra only (the mix for a movie recording).
+//
+// A failed write does not stop the recording, but the first failure is kept and thrown by
+// terminar(): a damaged recording is never reported as a good one.
+class Grabadora {
+public:
+    enum class Formato { aac, wav };
+    static constexpr std::array<Formato, 2> formatos{Formato::aac, Formato::wav};
+    // The stored value: "AAC (M4A)" or "WAV".
+    static std::string_view valor(Formato f);
+    static std::optional<Formato> formatoDesde(std::string_view valor);
+
+    // Read-only pointers, valid only during the call.
+    using Receptor = std::function<void(const float* l, const float* r, int64_t n)>;
+    // Creates the file's writer; throws Fallo. Tests replace it.
+    using Fabrica =
+        std::function<std::unique_ptr<EscritorAudio>(const std::filesystem::path&, Formato)>;
+
+    // anillo: the mixer's recording ring (441000 frames); it must outlive the recorder.
+    explicit Grabadora(AnilloAudio& anillo, Fabrica fabrica = {});
+    ~Grabadora();
+    Grabadora(const Grabadora&) = delete;
+    Grabadora& operator=(const Grabadora&) = delete;
+
+    // Creates the file (never over an existing one: that is a failure) and starts draining;
+    // audio that reached the ring earlier is dropped. Throws Fallo with the reason, which
+    // the caller shows after "No se pudo grabar: ".
+    void empezar(const std::filesystem::path& url, Formato formato);
+    void empezarSoloReceptor();
+    // Drains what is left, waits for every write and closes the file. Throws Fallo with
+    // the first failure of the recording (shown after "No se pudo grabar: "); the file,
+    // as far as it was written, stays.
+    void terminar();
+
+    bool activa() const;
+    // The file of the current or last recording.
+    const std::optional<std::filesystem::path>& url() const { return url_; }
+
+    Receptor receptorExtra;
+
+private:
+    void vaciar();
+    void cerrarArchivo();
+
+    AnilloAudio& anillo_;
+    Fabrica fabrica_;
+    std::unique_ptr<QTimer> hilo_;
+    std::optional<std::filesystem::path> url_;
+    // Touched only on the queue once a recording has started.
+    std::unique_ptr<EscritorAudio> archivo_;
+    std::optional<std::string> error_;
+    // Last, so that it ends (running what it holds) before the fields its jobs use.
+    ColaSerie cola_{"dj.grabacion"};
+};
+
+} // namespace tarvela

@@ -1,0 +1,17 @@
+#pragma once
+
+// One thread at a time (the recorder's queue).
+
+namespace tarvela {
+
+// The shape every media writer shares: created on a new file (never over an existing one),
+// fed planar stereo 44100 Hz frames in order, closed once. Every failure throws Fallo.
+class EscritorAudio {
+public:
+    virtual ~EscritorAudio() = default;
+    virtual void escribir(const float* l, const float* r, int n) = 0;
+    // Writes what is pending and finishes the file. Called at most once.
+    virtual void cerrar() = 0;
+};
+
+} // namespace tarvela

@@ -1,0 +1,19 @@
+#pragma once
+
+// One thread at a time (the recorder's queue).
+
+#include "plataforma/EscritorSoloAudio.h"
+
+namespace tarvela {
+
+// An MPEG-4 audio file of stereo AAC at 44100 Hz and 256 kb/s, from FFmpeg's own AAC
+// encoder.
+class EscritorM4a final : public EscritorSoloAudio {
+public:
+    static constexpr int64_t bitRate = 256000;
+
+    explicit EscritorM4a(const std::filesystem::path& ruta)
+        : EscritorSoloAudio(ruta, "ipod", "aac", bitRate) {}
+};
+
+} // namespace tarvela

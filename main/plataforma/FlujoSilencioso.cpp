@@ -1,0 +1,53 @@
+#include "plataforma/FlujoSilencioso.h"
+
+#include <pthread.h>
+
+#include <chrono>
+
+namespace tarvela {
+
+FlujoSilencioso::FlujoSilencioso(RellenoAudio relleno)
+    : relleno_(std::move(relleno)), l_(std::make_unique<float[]>(bloque)),
+      r_(std::make_unique<float[]>(bloque)) {}
+
+FlujoSilencioso::~FlujoSilencioso() {
+    detener();
+}
+
+void FlujoSilencioso::iniciar() {
+    if (hilo_.joinable()) return;
+    seguir_ = true;
+    hilo_ = std::thread([this] { bucle(); });
+    pthread_setname_np(hilo_.native_handle(), "dj.sin-salida");
+}
+
+void FlujoSilencioso::detener() {
+    seguir_ = false;
+    if (hilo_.joinable()) hilo_.join();
+}
+
+void FlujoSilencioso::bucle() {
+    using Reloj = std::chrono::steady_clock;
+    const auto periodo = std::chrono::duration_cast<Reloj::duration>(
+        std::chrono::duration<double>(double(bloque) / frecuenciaFlujos));
+    // Deadlines are counted from one origin, so the pace does not drift with the time
+    // each block takes; after a long stall (suspend, debugger) the origin moves instead
+    // of rendering the missed time in a burst.
+    auto origen = Reloj::now();
+    int64_t k = 0;
+    while (seguir_.load(std::memory_order_relaxed)) {
+        relleno_(l_.get(), r_.get(), bloque);
+        cuadros_.fetch_add(bloque, std::memory_order_relaxed);
+        ++k;
+        const auto siguiente = origen + k * periodo;
+        const auto ahora = Reloj::now();
+        if (ahora - siguiente > 8 * periodo) {
+            origen = ahora;
+            k = 0;
+            continue;
+        }
+        std::this_thread::sleep_until(siguiente);
+    }
+}
+
+} // namespace tarvela

@@ -1,0 +1,61 @@
+#include "plataforma/ColaSerie.h"
+#include "audio/Fallo.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace tarvela {
+namespace {
+
+TEST(ColaSerie, EjecutaEnOrdenEnUnSoloHiloYEsperarVeTodoLoAnterior) {
+    ColaSerie cola("dj.prueba");
+    std::vector<int> orden;
+    std::thread::id hilo;
+    for (int i = 0; i < 100; ++i)
+        cola.enviar([&, i] {
+            if (i == 0) hilo = std::this_thread::get_id();
+            EXPECT_EQ(std::this_thread::get_id(), hilo);
+            if (i % 10 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+            orden.push_back(i);
+        });
+    size_t visto = 0;
+    cola.esperar([&] { visto = orden.size(); });
+    EXPECT_EQ(visto, 100u);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(orden[i], i);
+    EXPECT_NE(hilo, std::this_thread::get_id());
+}
+
+TEST(ColaSerie, EsperarDevuelveElFalloYUnFalloEnviadoNoDetieneLaCola) {
+    ColaSerie cola("dj.prueba");
+    cola.enviar([] { throw Fallo("perdido"); });
+    try {
+        cola.esperar([] { throw Fallo("visto"); });
+        FAIL();
+    } catch (const Fallo& e) {
+        EXPECT_EQ(e.mensaje(), "visto");
+    }
+    bool corrio = false;
+    cola.esperar([&] { corrio = true; });
+    EXPECT_TRUE(corrio);
+}
+
+TEST(ColaSerie, AlDestruirseEjecutaLoPendiente) {
+    std::atomic<int> hechos{0};
+    {
+        ColaSerie cola("dj.prueba");
+        for (int i = 0; i < 20; ++i)
+            cola.enviar([&] {
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+                ++hechos;
+            });
+    }
+    EXPECT_EQ(hechos.load(), 20);
+}
+
+} // namespace
+} // namespace tarvela
