@@ -230,22 +230,15 @@ void DeckRT::generar(float* l, float* r, int n) {
                 break;
             case Rampa::arranque:
                 velRampa += 1 / (std::max(double(tiempoArranque), 0.01) * sr);
-                if (velRampa >= 1) {
-                    velRampa = 1;
-                    rampa = Rampa::ninguna;
-                    d = s * dir;
-                } else {
-                    d = velRampa * s * dir;
-                }
+                if (velRampa >= 1) acabarRampa();
+                d = velRampa * s * dir;
                 break;
             case Rampa::frenado:
                 velRampa -= 1 / (sr * tf);
                 if (velRampa <= 0) {
-                    velRampa = 1;
-                    rampa = Rampa::ninguna;
+                    acabarRampa();
                     tocando = false;
                     tiempoFrenadoTemporal = 0;
-                    d = 0;
                 } else {
                     d = velRampa * s * dir;
                 }
@@ -253,23 +246,16 @@ void DeckRT::generar(float* l, float* r, int n) {
             case Rampa::backspin:
                 velRampa += (0 - velRampa) * 0.00006;
                 if (std::fabs(velRampa) < 0.05) {
-                    velRampa = 1;
-                    rampa = Rampa::ninguna;
+                    acabarRampa();
                     tocando = false;
-                    d = 0;
                 } else {
                     d = velRampa * s; // always backwards, whatever reverse says
                 }
                 break;
             case Rampa::forwardspin:
                 velRampa += (1 - velRampa) * 0.00008;
-                if (std::fabs(velRampa - 1) < 0.01) {
-                    velRampa = 1;
-                    rampa = Rampa::ninguna;
-                    d = s * dir;
-                } else {
-                    d = velRampa * s * dir;
-                }
+                if (std::fabs(velRampa - 1) < 0.01) acabarRampa();
+                d = velRampa * s * dir;
                 break;
             }
         }
@@ -326,6 +312,11 @@ void DeckRT::generar(float* l, float* r, int n) {
             }
         }
     }
+}
+
+void DeckRT::acabarRampa() {
+    velRampa = 1;
+    rampa = Rampa::ninguna;
 }
 
 // ---- Block processing ----

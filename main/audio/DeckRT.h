@@ -168,6 +168,7 @@ private:
 
     static void entradaTimePitch(void* deck, float* l, float* r, int n);
     void generar(float* l, float* r, int n);
+    void acabarRampa();
     void efectos(int n, const ContextoFX& ctx);
     void ecualizar(int n);
     void filtrar(int n);
