@@ -25,7 +25,12 @@ struct Suave {
         return actual;
     }
 
-    bool quieto() const { return std::fabs(actual - objetivo) < 1e-5f; }
+    // Within 1e-5 of the target, or as close as single precision lets the steps get: rising
+    // towards 1 the last steps round away about 2e-5 short of it.
+    bool quieto() const {
+        return std::fabs(actual - objetivo) < 1e-5f ||
+               actual + (objetivo - actual) * paso == actual;
+    }
 };
 
 } // namespace tarvela

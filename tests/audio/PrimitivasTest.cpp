@@ -14,7 +14,8 @@ namespace {
 
 std::vector<float> rampa(int desde, int n) {
     std::vector<float> v(n);
-    for (int i = 0; i < n; ++i) v[i] = static_cast<float>(desde + i);
+    for (int i = 0; i < n; ++i)
+        v[i] = static_cast<float>(desde + i);
     return v;
 }
 
@@ -30,7 +31,8 @@ TEST(AnilloAudio, SobrescribeLoMasAntiguoYCompletaConCeros) {
         EXPECT_EQ(sr[i], 106 + i);
     }
     a.escribir(l.data(), r.data(), 3);
-    for (float& x : sl) x = -1;
+    for (float& x : sl)
+        x = -1;
     EXPECT_EQ(a.leer(sl, sr, 6), 3);
     const float esperado[6] = {0, 1, 2, 0, 0, 0};
     for (int i = 0; i < 6; ++i) {
@@ -65,8 +67,10 @@ TEST(AnilloAudio, EscritorYLectorSimultaneos) {
     std::thread escritor([&] {
         std::vector<float> b(64);
         for (int base = 0; base < total; base += 64) {
-            for (int i = 0; i < 64; ++i) b[i] = static_cast<float>(base + i);
-            while (a.disponibles() > 256 - 64) std::this_thread::yield();
+            for (int i = 0; i < 64; ++i)
+                b[i] = static_cast<float>(base + i);
+            while (a.disponibles() > 256 - 64)
+                std::this_thread::yield();
             a.escribir(b.data(), b.data(), 64);
         }
     });
@@ -116,7 +120,8 @@ TEST(Biquad, PasaSinCambioLimpiaYRespondeALaFrecuencia) {
     }
     Biquad f;
     f.configurar(Biquad::Tipo::pasoAlto, 200, 0.707, 44100);
-    for (int i = 0; i < 100; ++i) f.l(1.0f), f.r(-1.0f);
+    for (int i = 0; i < 100; ++i)
+        f.l(1.0f), f.r(-1.0f);
     f.limpiar();
     EXPECT_EQ(f.l(0.3f), f.b0 * 0.3f);
     EXPECT_EQ(f.r(0.3f), f.b0 * 0.3f);
@@ -154,7 +159,8 @@ TEST(Suave, PasoYQuietud) {
     s.objetivo = 0;
     EXPECT_FALSE(s.quieto());
     // 63 % of the change after 15 ms of steps (661.5 at 44.1 kHz).
-    for (int i = 0; i < 661; ++i) s.siguiente();
+    for (int i = 0; i < 661; ++i)
+        s.siguiente();
     EXPECT_GT(s.actual, 0.3679f);
     s.siguiente();
     EXPECT_LT(s.actual, 0.3679f);
@@ -165,6 +171,16 @@ TEST(Suave, PasoYQuietud) {
     }
     EXPECT_LT(std::fabs(s.actual), 1e-5f);
     EXPECT_NEAR(pasos, 7616, 2); // ln(1e5) / -ln(1 - paso)
+
+    // Rising to 1 the steps round away before 1e-5: it settles where it stops moving.
+    s.objetivo = 1;
+    pasos = 0;
+    while (!s.quieto() && pasos < 100000) {
+        s.siguiente();
+        ++pasos;
+    }
+    EXPECT_LT(pasos, 8000);
+    EXPECT_NEAR(s.actual, 1.0f, 3e-5f);
 }
 
 TEST(Unidades, DecibeliosALineal) {
@@ -181,9 +197,11 @@ TEST(Candado, ConDevuelveElResultadoYExcluye) {
     std::vector<std::thread> hilos;
     for (int h = 0; h < 4; ++h)
         hilos.emplace_back([&] {
-            for (int i = 0; i < 20000; ++i) c.con([&] { ++cuenta; });
+            for (int i = 0; i < 20000; ++i)
+                c.con([&] { ++cuenta; });
         });
-    for (auto& h : hilos) h.join();
+    for (auto& h : hilos)
+        h.join();
     EXPECT_EQ(cuenta, 80000);
 }
 

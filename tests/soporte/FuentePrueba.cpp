@@ -1,0 +1,39 @@
+#include "soporte/FuentePrueba.h"
+
+#include "audio/Rutas.h"
+#include "soporte/Temporal.h"
+
+#include <cmath>
+#include <fstream>
+#include <vector>
+
+namespace tarvela::pruebas {
+
+std::shared_ptr<const FuentePCM>
+fuentePrueba(const std::string& nombre, int64_t frames,
+             const std::function<std::pair<int16_t, int16_t>(int64_t)>& muestra) {
+    const auto origen = carpetaTemporal("fuentes-" + nombre) / (nombre + ".wav");
+    std::ofstream(origen) << nombre;
+    std::vector<int16_t> datos(2 * frames);
+    for (int64_t k = 0; k < frames; ++k) {
+        const auto [l, r] = muestra(k);
+        datos[2 * k] = l;
+        datos[2 * k + 1] = r;
+    }
+    std::ofstream pcm(Rutas::cache() / (Rutas::clave(origen) + ".pcm"), std::ios::binary);
+    pcm.write(reinterpret_cast<const char*>(datos.data()),
+              static_cast<std::streamsize>(datos.size() * sizeof(int16_t)));
+    pcm.close();
+    return FuentePCM::abrir(origen);
+}
+
+std::shared_ptr<const FuentePCM> fuenteSeno(const std::string& nombre, int64_t frames, double hz,
+                                            double amplitud) {
+    return fuentePrueba(nombre, frames, [=](int64_t k) {
+        const auto v = static_cast<int16_t>(std::lround(
+            32767 * amplitud * std::sin(2 * M_PI * hz * static_cast<double>(k) / 44100)));
+        return std::pair<int16_t, int16_t>{v, v};
+    });
+}
+
+} // namespace tarvela::pruebas

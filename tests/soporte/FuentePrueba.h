@@ -1,0 +1,24 @@
+#pragma once
+
+#include "audio/FuentePCM.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace tarvela::pruebas {
+
+// A decoded source made without decoding: an empty stand-in file in a temporary folder
+// and, under its content key in the caches folder, the raw frames that `muestra(k)` gives
+// for frame k (left, right), so that FuentePCM::abrir only maps them.
+std::shared_ptr<const FuentePCM>
+fuentePrueba(const std::string& nombre, int64_t frames,
+             const std::function<std::pair<int16_t, int16_t>(int64_t)>& muestra);
+
+// A sine of the given frequency and amplitude (0 ... 1) on both channels.
+std::shared_ptr<const FuentePCM> fuenteSeno(const std::string& nombre, int64_t frames, double hz,
+                                            double amplitud = 0.5);
+
+} // namespace tarvela::pruebas
