@@ -76,9 +76,11 @@ struct Sonda {
     std::string soporte, cache, ajustes, existe;
 };
 
-Sonda sondear(const QProcessEnvironment& entorno) {
+// The probe runs in a folder of its own: an empty data variable means the current folder.
+Sonda sondear(const QProcessEnvironment& entorno, const fs::path& carpeta) {
     QProcess p;
     p.setProcessEnvironment(entorno);
+    p.setWorkingDirectory(QString::fromStdString(carpeta.string()));
     p.start(QStringLiteral(TARVELA_BIN "/sonda_rutas"), {});
     EXPECT_TRUE(p.waitForFinished(30000));
     const QStringList l = QString::fromUtf8(p.readAllStandardOutput()).split('\n');
@@ -96,7 +98,7 @@ TEST(Rutas, VariableDeDatosEnUnProcesoHijo) {
 
     QProcessEnvironment conVariable = QProcessEnvironment::systemEnvironment();
     conVariable.insert("TARVDJ_DATOS", QString::fromStdString((dir / "nueva/datos").string()));
-    const Sonda s = sondear(conVariable);
+    const Sonda s = sondear(conVariable, dir);
     EXPECT_EQ(s.soporte, (dir / "nueva/datos").string());
     EXPECT_EQ(s.existe, "existe");
     EXPECT_EQ(s.cache, cacheUsuario);
@@ -107,18 +109,18 @@ TEST(Rutas, VariableDeDatosEnUnProcesoHijo) {
     // A store that cannot be created still never falls back to the user's settings.
     QProcessEnvironment imposible = QProcessEnvironment::systemEnvironment();
     imposible.insert("TARVDJ_DATOS", "/dev/null/datos");
-    EXPECT_EQ(sondear(imposible).ajustes, "/dev/null/datos/ajustes-prueba.ini");
+    EXPECT_EQ(sondear(imposible, dir).ajustes, "/dev/null/datos/ajustes-prueba.ini");
     EXPECT_FALSE(fs::exists(ajustesUsuario));
 
     // Empty still counts as set: the folder is the current one.
     QProcessEnvironment vacia = QProcessEnvironment::systemEnvironment();
     vacia.insert("TARVDJ_DATOS", "");
-    EXPECT_NE(sondear(vacia).ajustes.find("ajustes-prueba.ini"), std::string::npos);
+    EXPECT_EQ(sondear(vacia, dir).ajustes, (dir / "ajustes-prueba.ini").string());
     EXPECT_FALSE(fs::exists(ajustesUsuario));
 
     QProcessEnvironment sin = QProcessEnvironment::systemEnvironment();
     sin.remove("TARVDJ_DATOS");
-    const Sonda u = sondear(sin);
+    const Sonda u = sondear(sin, dir);
     EXPECT_EQ(u.soporte, (fs::path(getenv("XDG_DATA_HOME")) / "Tarvela DJ").string());
     EXPECT_EQ(u.ajustes, ajustesUsuario.string());
     EXPECT_TRUE(fs::exists(ajustesUsuario));
