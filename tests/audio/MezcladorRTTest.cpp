@@ -1,5 +1,11 @@
 #include "audio/MezcladorRT.h"
 
+#include "audio/HiloRT.h"
+#include "fx/EfectoBase.h"
+#include "soporte/ContadorRT.h"
+#include "soporte/Espectro.h"
+#include "soporte/FuentePrueba.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -327,6 +333,228 @@ TEST_F(SinDecks, EfectosMaestrosEnOrdenAntesDelVolumen) {
     EXPECT_TRUE(pb->visto.tocando);
     EXPECT_EQ(pb->visto.sampleRate, 44100);
     EXPECT_EQ(m.terminarCaptura()[0], 0.0f); // the capture is taken before the effects
+}
+
+// A track of constant value on each channel (in 1/32768 units).
+std::shared_ptr<const FuentePCM> continua(const std::string& nombre, int16_t l, int16_t r,
+                                          int64_t frames = 2 * 44100) {
+    return pruebas::fuentePrueba(nombre, frames, [=](int64_t) {
+        return std::pair<int16_t, int16_t>{l, r};
+    });
+}
+
+// Four decks of which the first two play constant tracks: deck 0 (0.5, 0.25) on the left
+// side, deck 1 (0.25, 0.5) on the right; key lock off so that they play unchanged.
+struct ConDecks : ::testing::Test {
+    std::vector<std::shared_ptr<DeckRT>> decks;
+    std::unique_ptr<MezcladorRT> m;
+
+    ConDecks() {
+        for (int i = 0; i < 4; ++i)
+            decks.push_back(std::make_shared<DeckRT>(i + 1));
+        m = std::make_unique<MezcladorRT>(decks);
+        m->limitador = false;
+        tocar(*decks[0], continua("d0", 16384, 8192));
+        tocar(*decks[1], continua("d1", 8192, 16384));
+    }
+    static void tocar(DeckRT& d, std::shared_ptr<const FuentePCM> f) {
+        d.candado.con([&] {
+            d.keyLock = false;
+            d.cargar(std::move(f));
+            d.reproducir();
+        });
+    }
+};
+
+TEST_F(ConDecks, FaderYCrossfaderPorDeck) {
+    m->candado.con([&] {
+        m->curva = CurvaCrossfader::lineal;
+        m->crossfader = -0.5; // x = 0.25
+        m->volumenes[1] = 0.5f;
+    });
+    m->empezarCaptura(7);
+    Salida s;
+    s.render(*m, 22050);
+    EXPECT_EQ(decks[0]->ganFader, 0.75f);
+    EXPECT_EQ(decks[1]->ganFader, 0.5f * 0.25f);
+    EXPECT_EQ(decks[2]->ganFader, 0.75f); // left side, nothing loaded
+    const std::vector<float> c = m->terminarCaptura();
+    // The fader gains glide over 15 ms, then hold.
+    EXPECT_NEAR(c[c.size() - 2], 0.5f * 0.75f + 0.25f * 0.125f, 1e-4f);
+    EXPECT_NEAR(c[c.size() - 1], 0.25f * 0.75f + 0.5f * 0.125f, 1e-4f);
+}
+
+TEST_F(ConDecks, CuePrefaderEnModoDividido) {
+    m->candado.con([&] {
+        m->volumenes = {0, 0, 0, 0};
+        m->cueActivo[0] = true;
+        m->preescucha = ModoPreescucha::dividido;
+        m->cueMezcla = 0;
+        m->cueVolumen = 1;
+    });
+    Salida s;
+    s.render(*m, 22050);
+    // Heard in the headphones (left) though its channel is closed; not in the master.
+    EXPECT_FLOAT_EQ(s.l.back(), 0.5f * (0.5f + 0.25f));
+    EXPECT_NEAR(s.r.back(), 0.0f, 1e-6f);
+
+    // A cue of 1.2 is clipped to 1.0 on the headphone side.
+    decks[0]->candado.con([&] { decks[0]->ganancia = 2.4f; });
+    m->candado.con([&] { m->cueActivo[1] = true; });
+    s.render(*m, 22050);
+    EXPECT_EQ(s.l.back(), 1.0f);
+
+    // Switched off, the cue reaches neither the output nor the headphone ring.
+    decks[0]->candado.con([&] { decks[0]->ganancia = 1; });
+    m->candado.con([&] {
+        m->preescucha = ModoPreescucha::apagado;
+        m->volumenes = {1, 1, 1, 1};
+        m->crossfader = -1;
+    });
+    s.render(*m, 22050);
+    EXPECT_NEAR(s.l.back(), 0.5f * 0.9f, 1e-4f);
+    EXPECT_EQ(m->anilloAuriculares.disponibles(), 0);
+}
+
+TEST_F(ConDecks, PreviewSoloEnLosAuriculares) {
+    m->candado.con([&] {
+        m->volumenes = {0, 0, 0, 0};
+        m->preescucha = ModoPreescucha::dispositivo;
+        m->cueMezcla = 0;
+        m->cueVolumen = 1;
+        m->previewVolumen = 0.5f;
+    });
+    EXPECT_FALSE(m->preview->keyLock);
+    EXPECT_EQ(m->preview->id, 9);
+    tocar(*m->preview, continua("pre", 16384, 8192));
+    Salida s;
+    s.render(*m, 22050);
+    std::vector<float> l(22050), r(22050);
+    ASSERT_EQ(m->anilloAuriculares.leer(l.data(), r.data(), 22050), 22050);
+    EXPECT_EQ(l[0], 0.5f * 0.5f);
+    EXPECT_EQ(r[22049], 0.25f * 0.5f);
+    EXPECT_EQ(m->preview->ganFader, 0.0f);
+    EXPECT_NEAR(s.l.back(), 0.0f, 1e-4f); // the closed decks' faders glide to 0
+
+    // Stopped, nothing of it reaches the cue.
+    m->preview->candado.con([&] { m->preview->pausar(false); });
+    s.render(*m, 512);
+    ASSERT_EQ(m->anilloAuriculares.leer(l.data(), r.data(), 512), 512);
+    EXPECT_EQ(l[0], 0.0f);
+}
+
+TEST_F(ConDecks, CapturaDeUnDeck) {
+    m->candado.con([&] { m->volumenes[1] = 0; }); // the capture is pre-fader
+    m->empezarCaptura(1);
+    std::vector<float> l(8192), r(8192);
+    for (int i = 0; i < 13 * 44100 / 8192 + 1; ++i)
+        m->render(l.data(), r.data(), 8192);
+    const std::vector<float> c = m->terminarCaptura();
+    ASSERT_EQ(c.size(), 2u * 529200);
+    EXPECT_EQ(c[0], 0.25f);
+    EXPECT_EQ(c[1], 0.5f);
+    EXPECT_EQ(c[2 * 44099 + 1], 0.5f);
+    EXPECT_EQ(c[2 * 3 * 44100], 0.0f); // the two-second track has ended
+}
+
+TEST(MezcladorRT, TonoDelMicrofono) {
+    MezcladorRT m{{}};
+    m.micActivo = true;
+    const int n = 16384;
+    std::vector<float> seno(n);
+    for (int i = 0; i < n; ++i)
+        seno[i] = 0.5f * static_cast<float>(std::sin(2 * M_PI * 440 * i / 44100.0));
+    const auto capturar = [&](double semitonos) {
+        m.micPitch = semitonos;
+        m.empezarCaptura(4);
+        std::vector<float> l(512), r(512);
+        for (int i = 0; i < n; i += 512) {
+            m.anilloMic.escribir(&seno[i], &seno[i], 512);
+            m.render(l.data(), r.data(), 512);
+        }
+        std::vector<float> c = m.terminarCaptura(), izquierda(n);
+        for (int i = 0; i < n; ++i)
+            izquierda[i] = c[2 * i];
+        return izquierda;
+    };
+    EXPECT_EQ(capturar(0.04), seno); // below the threshold the ring is read directly
+    if (!m.pitchMic->tieneUnidad()) GTEST_SKIP() << "sin unidad de tono";
+    EXPECT_NE(capturar(0.06), seno);
+    const std::vector<float> octava = capturar(12);
+    EXPECT_NEAR(pruebas::frecuenciaDominante(&octava[4096], n - 4096, 44100), 880, 5);
+}
+
+// An effect of the base that does some work per frame, so that it stays awake.
+class Ganancia : public EfectoBase {
+public:
+    Ganancia() : EfectoBase(44100) {}
+
+protected:
+    void procesarHumedo(float* l, float* r, int n, Pulso) override {
+        for (int k = 0; k < n; ++k) {
+            l[k] *= 0.5f + 0.5f * p;
+            r[k] *= 0.5f + 0.5f * p;
+        }
+    }
+};
+
+TEST(MezcladorRT, RenderSinAsignacionesNiBloqueos) {
+    std::vector<std::shared_ptr<DeckRT>> decks;
+    for (int i = 0; i < 4; ++i) {
+        auto d = std::make_shared<DeckRT>(i + 1);
+        d->cargar(pruebas::fuenteSeno("seno" + std::to_string(i), 3 * 44100, 220.0 * (i + 1)));
+        d->keyLock = true;
+        d->tempo = 1.04;
+        for (auto& fx : d->fx) {
+            fx = std::make_shared<Ganancia>();
+            fx->ponerActivo(true);
+        }
+        d->reproducir();
+        decks.push_back(std::move(d));
+    }
+    MezcladorRT m(decks);
+    m.preescucha = ModoPreescucha::dividido;
+    m.cueActivo = {true, false, true, false};
+    m.micActivo = true;
+    m.micEco = 0.5f;
+    for (auto& fx : m.fxMaster) {
+        fx = std::make_shared<Ganancia>();
+        fx->ponerActivo(true);
+    }
+    for (PadRT& pad : m.pads) {
+        pad.instalar(std::vector<float>(2 * 3000, 0.1f), 1, false);
+        pad.posicion = 0;
+    }
+    m.preview->cargar(pruebas::fuenteSeno("preview", 44100, 330));
+    m.preview->reproducir();
+    m.grabando = true;
+    m.empezarCaptura(0);
+
+    std::vector<float> l(8192), r(8192), mic(8192, 0.1f);
+    pruebas::reiniciarConteoRT();
+    for (int b = 0; b < 200; ++b) {
+        const int n = b % 7 == 0 ? 8192 : 512;
+        m.anilloMic.escribir(mic.data(), mic.data(), n); // the microphone tap's side
+        // Everything the engine may move between blocks.
+        m.candado.con([&] {
+            m.crossfader = std::sin(b * 0.1);
+            m.curva = todasLasCurvas[b % 4];
+            m.micEcoTiempo = 0.1 + 0.01 * (b % 30);
+            m.maestro = b % 2 ? 0.9f : 2.0f;
+            m.pads[b % 12].posicion = 0;
+        });
+        m.micPitch = (b % 5) - 2.0;
+        for (auto& d : decks)
+            d->candado.con([&] { d->tempo = 1.0 + 0.002 * (b % 20); });
+        {
+            MarcaHiloRT rt;
+            m.render(l.data(), r.data(), n);
+        }
+        if (b == 120) (void)m.terminarCaptura();
+        if (b == 121) m.empezarCaptura(4);
+    }
+    EXPECT_EQ(pruebas::conteoRT().asignaciones, 0);
+    EXPECT_EQ(pruebas::conteoRT().bloqueos, 0);
 }
 
 } // namespace
