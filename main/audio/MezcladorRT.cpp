@@ -17,6 +17,8 @@ void sumar(float* destino, const float* fuente, int n) {
         destino[k] += fuente[k];
 }
 
+static_assert(FuenteMezcla::maxFrames == DeckRT::maxFrames);
+
 } // namespace
 
 MezcladorRT::MezcladorRT(std::vector<std::shared_ptr<DeckRT>> ds)

@@ -11,6 +11,7 @@
 #include "audio/DeckRT.h"
 #include "audio/EcoMic.h"
 #include "audio/EtapaMaestra.h"
+#include "audio/FuenteMezcla.h"
 #include "audio/PadRT.h"
 #include "audio/PitchMic.h"
 #include "audio/unidades.h"
@@ -26,7 +27,7 @@ namespace tarvela {
 // The real-time state of the mix, and its render callback: decks by fader and crossfader,
 // the headphone cue, sampler pads, microphone, capture for the sampler, master effects,
 // master volume and limiter, recording and headphone rings.
-class MezcladorRT {
+class MezcladorRT final : public FuenteMezcla {
 public:
     static constexpr int maxDecks = 4;
     static constexpr int numPads = 12;
@@ -41,7 +42,9 @@ public:
     static float ganancia(CurvaCrossfader curva, double x, AsignacionCrossfader lado);
 
     // Fills the first min(n, DeckRT::maxFrames) frames of l and r.
-    void render(float* l, float* r, int n);
+    void render(float* l, float* r, int n) override;
+    AnilloAudio& anilloParaAuriculares() override { return anilloAuriculares; }
+    AnilloAudio& anilloParaMic() override { return anilloMic; }
 
     // The master peak since the last call; resets it.
     float tomarPicoMaestro();
