@@ -3,8 +3,7 @@
 // (render time / audio time).
 
 #include "audio/DeckRT.h"
-#include "audio/Rutas.h"
-#include "fx/EfectoBase.h"
+#include "medida.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,59 +17,12 @@
 namespace {
 
 using namespace tarvela;
+using bench::EfectoMedida;
+using bench::pista;
 
 constexpr int bloque = 512;
 constexpr int64_t segundos = 60;
 constexpr int64_t frames = 44100 * segundos;
-
-// A small effect with real work per frame: a one-pole low-pass and a soft saturation.
-class EfectoMedida : public EfectoBase {
-public:
-    EfectoMedida() : EfectoBase(44100) {}
-
-protected:
-    void procesarHumedo(float* l, float* r, int k, Pulso) override {
-        const float c = 0.05f + 0.5f * p;
-        for (int j = 0; j < k; ++j) {
-            zl += c * (l[j] - zl);
-            zr += c * (r[j] - zr);
-            l[j] = std::tanh(2 * zl);
-            r[j] = std::tanh(2 * zr);
-        }
-    }
-    void limpiar() override { zl = zr = 0; }
-
-private:
-    float zl = 0, zr = 0;
-};
-
-// A 70 s track of a few partials and a beat, in the cache of a temporary home.
-std::shared_ptr<const FuentePCM> pista() {
-    static std::shared_ptr<const FuentePCM> f = [] {
-        char plantilla[] = "/tmp/tarvela-bench-XXXXXX";
-        const std::filesystem::path raiz = mkdtemp(plantilla);
-        setenv("HOME", raiz.c_str(), 1);
-        setenv("XDG_CACHE_HOME", (raiz / "cache").c_str(), 1);
-        const auto origen = raiz / "pista.wav";
-        std::ofstream(origen) << "pista";
-        const int64_t n = 44100 * 70;
-        std::vector<int16_t> datos(2 * n);
-        for (int64_t k = 0; k < n; ++k) {
-            const double t = double(k) / 44100;
-            const double golpe = std::exp(-30 * std::fmod(t, 0.5)) * std::sin(2 * M_PI * 60 * t);
-            const double v = 0.3 * golpe + 0.15 * std::sin(2 * M_PI * 220 * t) +
-                             0.1 * std::sin(2 * M_PI * 1337 * t) +
-                             0.05 * std::sin(2 * M_PI * 5000 * t);
-            datos[2 * k] = int16_t(std::lround(32767 * v));
-            datos[2 * k + 1] = int16_t(std::lround(32767 * v * 0.9));
-        }
-        std::ofstream pcm(Rutas::cache() / (Rutas::clave(origen) + ".pcm"), std::ios::binary);
-        pcm.write(reinterpret_cast<const char*>(datos.data()), std::streamsize(datos.size() * 2));
-        pcm.close();
-        return FuentePCM::abrir(origen);
-    }();
-    return f;
-}
 
 void renderizar(benchmark::State& estado, bool keyLock, double tempo, int efectos) {
     DeckRT d(1);
