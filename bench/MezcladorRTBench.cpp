@@ -1,10 +1,12 @@
 // The whole render callback for 60 s of audio in 512-frame blocks: four decks with key lock
-// on (tempo off 1, so the time-pitch unit is in the path) and three effects each, the
-// headphone cue, twelve pads, the microphone with echo and pitch shift, two master effects
-// and the limiter. "nucleo" is the share of one core the mix takes: the render thread's CPU
-// time over the audio time (CPU time, so that other load on the machine does not count).
+// on (tempo off 1, so the time-pitch unit is in the path) and three effects each (echo, flanger,
+// phaser), the headphone cue, twelve pads, the microphone with echo and pitch shift, two master
+// effects (gate, bit crusher) and the limiter. "nucleo" is the share of one core the mix takes: the
+// render thread's CPU time over the audio time (CPU time, so that other load on the machine does
+// not count).
 
 #include "audio/MezcladorRT.h"
+#include "fx/CatalogoFX.h"
 #include "medida.h"
 
 #include <benchmark/benchmark.h>
@@ -16,7 +18,6 @@
 namespace {
 
 using namespace tarvela;
-using bench::EfectoMedida;
 
 constexpr int bloque = 512;
 constexpr int64_t segundos = 60;
@@ -27,8 +28,10 @@ double cpuHilo() {
     return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
-std::shared_ptr<EfectoAudio> efecto() {
-    auto e = std::make_shared<EfectoMedida>();
+// Effects of the catalogue, switched on, at a mid parameter.
+std::shared_ptr<EfectoAudio> efecto(const char* nombre) {
+    std::shared_ptr<EfectoAudio> e = CatalogoFX::crear(nombre);
+    e->ponerParametro(0.5f);
     e->ponerActivo(true);
     return e;
 }
@@ -41,8 +44,7 @@ void mezcla(benchmark::State& estado) {
         d->keyLock = true;
         d->tempo = 1.0 + 0.02 * (i + 1);
         d->bpm = 120;
-        for (auto& fx : d->fx)
-            fx = efecto();
+        d->fx = {efecto("Echo"), efecto("Flanger"), efecto("Phaser")};
         d->reproducir();
         decks.push_back(std::move(d));
     }
@@ -55,8 +57,7 @@ void mezcla(benchmark::State& estado) {
     m.micEco = 0.4f;
     m.micPitch = 2;
     m.grabando = true;
-    for (auto& fx : m.fxMaster)
-        fx = efecto();
+    m.fxMaster = {efecto("Gate"), efecto("Bit crusher")};
     std::vector<float> sonido(2 * 44100);
     for (std::size_t k = 0; k < sonido.size(); ++k)
         sonido[k] = 0.2f * static_cast<float>(std::sin(0.01 * static_cast<double>(k)));
