@@ -1,0 +1,90 @@
+#include "library/ArchivoBiblioteca.h"
+
+#include "audio/Fallo.h"
+#include "library/codificacion.h"
+
+#include <QFile>
+#include <QJsonDocument>
+
+namespace tarvela::archivoBiblioteca {
+
+namespace cod = codificacion;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QJsonValue documento(const QByteArray& bytes) {
+    QJsonParseError error;
+    const QJsonDocument d = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError) cod::invalido();
+    return d.isArray() ? QJsonValue(d.array()) : QJsonValue(d.object());
+}
+
+std::optional<QByteArray> leer(const std::filesystem::path& archivo) {
+    QFile f(QString::fromStdString(archivo.string()));
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    return f.readAll();
+}
+
+QString carpeta(const QJsonValue& v) {
+    return cod::texto(v);
+}
+
+QStringList textos(const QJsonValue& v) {
+    const std::vector<QString> l = cod::lista(v, carpeta);
+    return QStringList(l.begin(), l.end());
+}
+
+} // namespace
+
+QByteArray codificar(const Guardado& g) {
+    QJsonArray carpetas;
+    for (const QString& c : g.carpetas)
+        carpetas.append(c);
+    const QJsonObject o{
+        {"pistas"_L1, cod::arreglo(g.pistas, [](const Pista& p) { return p.aJson(); })},
+        {"carpetas"_L1, carpetas},
+        {"playlists"_L1, cod::arreglo(g.playlists, [](const Playlist& p) { return p.aJson(); })},
+        {"inteligentes"_L1,
+         cod::arreglo(g.inteligentes, [](const ListaInteligente& l) { return l.aJson(); })},
+        {"cola"_L1, cod::jsonUuids(g.cola)},
+        {"sesiones"_L1, cod::arreglo(g.sesiones, [](const Sesion& s) { return s.aJson(); })}};
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+Guardado decodificar(const QByteArray& bytes) {
+    const QJsonObject o = cod::objeto(documento(bytes));
+    return {cod::requerido(o, "pistas"_L1,
+                           [](const QJsonValue& v) { return cod::lista(v, Pista::desdeJson); }),
+            cod::requerido(o, "carpetas"_L1, textos),
+            cod::requerido(o, "playlists"_L1,
+                           [](const QJsonValue& v) { return cod::lista(v, Playlist::desdeJson); }),
+            cod::requerido(
+                o, "inteligentes"_L1,
+                [](const QJsonValue& v) { return cod::lista(v, ListaInteligente::desdeJson); }),
+            cod::requerido(o, "cola"_L1, cod::uuids),
+            cod::requerido(o, "sesiones"_L1,
+                           [](const QJsonValue& v) { return cod::lista(v, Sesion::desdeJson); })};
+}
+
+std::optional<std::vector<Pista>> leerPistasVersion1(const std::filesystem::path& archivo) {
+    const auto bytes = leer(archivo);
+    if (!bytes) return std::nullopt;
+    try {
+        return cod::lista(documento(*bytes), Pista::desdeJson);
+    } catch (const Fallo&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<QStringList> leerCarpetasVersion1(const std::filesystem::path& archivo) {
+    const auto bytes = leer(archivo);
+    if (!bytes) return std::nullopt;
+    try {
+        return textos(documento(*bytes));
+    } catch (const Fallo&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace tarvela::archivoBiblioteca
