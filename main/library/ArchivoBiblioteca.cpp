@@ -1,6 +1,7 @@
 #include "library/ArchivoBiblioteca.h"
 
 #include "audio/Fallo.h"
+#include "library/EscritorJson.h"
 #include "library/codificacion.h"
 
 #include <QFile>
@@ -38,24 +39,25 @@ QStringList textos(const QJsonValue& v) {
 } // namespace
 
 QByteArray codificar(const Guardado& g) {
-    QJsonArray carpetas;
-    for (const QString& c : g.carpetas)
-        carpetas.append(c);
-    const QJsonObject o{
-        {"pistas"_L1, cod::arreglo(g.pistas, [](const Pista& p) { return p.aJson(); })},
-        {"carpetas"_L1, carpetas},
-        {"playlists"_L1, cod::arreglo(g.playlists, [](const Playlist& p) { return p.aJson(); })},
-        {"inteligentes"_L1,
-         cod::arreglo(g.inteligentes, [](const ListaInteligente& l) { return l.aJson(); })},
-        {"cola"_L1, cod::jsonUuids(g.cola)},
-        {"sesiones"_L1, cod::arreglo(g.sesiones, [](const Sesion& s) { return s.aJson(); })}};
-    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+    EscritorJson e;
+    e.reservar(g.pistas.size() * 512 + 4096);
+    e.abrirObjeto();
+    e.campo("pistas", g.pistas);
+    e.clave("carpetas");
+    e.lista(g.carpetas);
+    e.campo("playlists", g.playlists);
+    e.campo("inteligentes", g.inteligentes);
+    e.campo("cola", g.cola);
+    e.campo("sesiones", g.sesiones);
+    e.cerrarObjeto();
+    return e.bytes();
 }
 
 Guardado decodificar(const QByteArray& bytes) {
     const QJsonObject o = cod::objeto(documento(bytes));
-    return {cod::requerido(o, "pistas"_L1,
-                           [](const QJsonValue& v) { return cod::lista(v, Pista::desdeJson); }),
+    return {cod::requerido(
+                o, "pistas"_L1,
+                [](const QJsonValue& v) { return cod::listaEnParalelo(v, Pista::desdeJson); }),
             cod::requerido(o, "carpetas"_L1, textos),
             cod::requerido(o, "playlists"_L1,
                            [](const QJsonValue& v) { return cod::lista(v, Playlist::desdeJson); }),

@@ -16,12 +16,13 @@ bool ListaInteligente::incluye(const Pista& p, Fecha ahora) const {
                  : std::any_of(reglas.begin(), reglas.end(), cumple);
 }
 
-QJsonObject ListaInteligente::aJson() const {
-    return {
-        {"id"_L1, cod::jsonUuid(id)},
-        {"nombre"_L1, nombre},
-        {"reglas"_L1, cod::arreglo(reglas, [](const ReglaInteligente& r) { return r.aJson(); })},
-        {"todas"_L1, todas}};
+void ListaInteligente::escribir(EscritorJson& e) const {
+    e.abrirObjeto();
+    e.campo("id", id);
+    e.campo("nombre", nombre);
+    e.campo("reglas", reglas);
+    e.campo("todas", todas);
+    e.cerrarObjeto();
 }
 
 ListaInteligente ListaInteligente::desdeJson(const QJsonValue& v) {

@@ -19,7 +19,8 @@ struct ListaInteligente {
     bool incluye(const Pista& p, Fecha ahora) const;
     bool incluye(const Pista& p) const { return incluye(p, Fecha::ahora()); }
 
-    QJsonObject aJson() const;
+    void escribir(EscritorJson& e) const;
+    QJsonObject aJson() const { return aObjetoJson(*this); }
     static ListaInteligente desdeJson(const QJsonValue& v);
 };
 

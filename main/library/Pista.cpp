@@ -12,21 +12,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template <class T, class Escritor>
-void poner(QJsonObject& o, QLatin1StringView clave, const std::optional<T>& v, Escritor escribir) {
-    if (v) o.insert(clave, escribir(*v));
-}
-
-QJsonValue texto(const QString& s) {
-    return s;
-}
-QJsonValue entero(int x) {
-    return x;
-}
-QJsonValue booleano(bool x) {
-    return x;
-}
-
 bool finito(const std::optional<double>& x) {
     return !x || std::isfinite(*x);
 }
@@ -69,8 +54,12 @@ bool ranurasValidas(const std::optional<std::vector<std::optional<T>>>& lista, P
 
 } // namespace
 
-QJsonObject PuntoCue::aJson() const {
-    return {{"tiempo"_L1, cod::jsonNumero(tiempo)}, {"nombre"_L1, nombre}, {"color"_L1, color}};
+void PuntoCue::escribir(EscritorJson& e) const {
+    e.abrirObjeto();
+    e.campo("tiempo", tiempo);
+    e.campo("nombre", nombre);
+    e.campo("color", color);
+    e.cerrarObjeto();
 }
 
 PuntoCue PuntoCue::desdeJson(const QJsonValue& v) {
@@ -79,10 +68,12 @@ PuntoCue PuntoCue::desdeJson(const QJsonValue& v) {
             cod::requerido(o, "color"_L1, cod::entero)};
 }
 
-QJsonObject LoopGuardado::aJson() const {
-    return {{"inicio"_L1, cod::jsonNumero(inicio)},
-            {"fin"_L1, cod::jsonNumero(fin)},
-            {"nombre"_L1, nombre}};
+void LoopGuardado::escribir(EscritorJson& e) const {
+    e.abrirObjeto();
+    e.campo("inicio", inicio);
+    e.campo("fin", fin);
+    e.campo("nombre", nombre);
+    e.cerrarObjeto();
 }
 
 LoopGuardado LoopGuardado::desdeJson(const QJsonValue& v) {
@@ -97,42 +88,39 @@ std::optional<double> Pista::bpmFinal() const {
     return *bpm * std::pow(2.0, static_cast<double>(octava.value_or(0)));
 }
 
-QJsonObject Pista::aJson() const {
-    QJsonObject o{{"id"_L1, cod::jsonUuid(id)},
-                  {"ruta"_L1, ruta},
-                  {"titulo"_L1, titulo},
-                  {"artista"_L1, artista},
-                  {"duracion"_L1, cod::jsonNumero(duracion)},
-                  {"esVideo"_L1, esVideo}};
-    poner(o, "album"_L1, album, texto);
-    poner(o, "genero"_L1, genero, texto);
-    poner(o, "agregada"_L1, agregada, cod::jsonFecha);
-    poner(o, "bpm"_L1, bpm, cod::jsonNumero);
-    poner(o, "bpmManual"_L1, bpmManual, cod::jsonNumero);
-    poner(o, "octava"_L1, octava, entero);
-    poner(o, "primerBeatManual"_L1, primerBeatManual, cod::jsonNumero);
-    poner(o, "tonica"_L1, tonica, entero);
-    poner(o, "menor"_L1, menor, booleano);
-    poner(o, "lufs"_L1, lufs, cod::jsonNumero);
-    poner(o, "cue"_L1, cue, cod::jsonNumero);
-    poner(o, "cues"_L1, cues, [](const auto& l) {
-        return cod::ranuras(l, [](const PuntoCue& c) { return c.aJson(); });
-    });
-    poner(o, "loops"_L1, loops, [](const auto& l) {
-        return cod::ranuras(l, [](const LoopGuardado& c) { return c.aJson(); });
-    });
-    poner(o, "inicioAutomix"_L1, inicioAutomix, cod::jsonNumero);
-    poner(o, "finAutomix"_L1, finAutomix, cod::jsonNumero);
-    poner(o, "valoracion"_L1, valoracion, entero);
-    poner(o, "comentario"_L1, comentario, texto);
-    poner(o, "hotCues"_L1, hotCues, [](const auto& l) { return cod::ranuras(l, cod::jsonNumero); });
-    return o;
+void Pista::escribir(EscritorJson& e) const {
+    e.abrirObjeto();
+    e.campo("id", id);
+    e.campo("ruta", ruta);
+    e.campo("titulo", titulo);
+    e.campo("artista", artista);
+    e.campo("duracion", duracion);
+    e.campo("esVideo", esVideo);
+    e.campoOpcional("album", album);
+    e.campoOpcional("genero", genero);
+    e.campoOpcional("agregada", agregada);
+    e.campoOpcional("bpm", bpm);
+    e.campoOpcional("bpmManual", bpmManual);
+    e.campoOpcional("octava", octava);
+    e.campoOpcional("primerBeatManual", primerBeatManual);
+    e.campoOpcional("tonica", tonica);
+    e.campoOpcional("menor", menor);
+    e.campoOpcional("lufs", lufs);
+    e.campoOpcional("cue", cue);
+    e.campoOpcional("cues", cues);
+    e.campoOpcional("loops", loops);
+    e.campoOpcional("inicioAutomix", inicioAutomix);
+    e.campoOpcional("finAutomix", finAutomix);
+    e.campoOpcional("valoracion", valoracion);
+    e.campoOpcional("comentario", comentario);
+    e.campoOpcional("hotCues", hotCues);
+    e.cerrarObjeto();
 }
 
 Pista Pista::desdeJson(const QJsonValue& v) {
     const QJsonObject o = cod::objeto(v);
-    Pista p;
-    p.id = cod::requerido(o, "id"_L1, cod::uuid);
+    // The id is read first so that no random one is made for a record that has its own.
+    Pista p{.id = cod::requerido(o, "id"_L1, cod::uuid)};
     p.ruta = cod::requerido(o, "ruta"_L1, cod::texto);
     p.titulo = cod::requerido(o, "titulo"_L1, cod::texto);
     p.artista = cod::requerido(o, "artista"_L1, cod::texto);

@@ -4,6 +4,8 @@
 
 #include "library/Fecha.h"
 
+#include "library/EscritorJson.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <QUrl>
@@ -21,7 +23,8 @@ struct PuntoCue {
     int color = 0;    // colour index of the deck views' palette
 
     bool operator==(const PuntoCue&) const = default;
-    QJsonObject aJson() const;
+    void escribir(EscritorJson& e) const;
+    QJsonObject aJson() const { return aObjetoJson(*this); }
     static PuntoCue desdeJson(const QJsonValue& v);
 };
 
@@ -32,7 +35,8 @@ struct LoopGuardado {
     QString nombre{};
 
     bool operator==(const LoopGuardado&) const = default;
-    QJsonObject aJson() const;
+    void escribir(EscritorJson& e) const;
+    QJsonObject aJson() const { return aObjetoJson(*this); }
     static LoopGuardado desdeJson(const QJsonValue& v);
 };
 
@@ -69,7 +73,8 @@ struct Pista {
     // bpmManual if set, else bpm · 2^octava, else none.
     std::optional<double> bpmFinal() const;
 
-    QJsonObject aJson() const;
+    void escribir(EscritorJson& e) const;
+    QJsonObject aJson() const { return aObjetoJson(*this); }
     static Pista desdeJson(const QJsonValue& v);
 
     // Turns first-version hot cues into cue slots (four empty slots appended) and clears them.

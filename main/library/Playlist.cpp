@@ -8,9 +8,12 @@ namespace tarvela {
 namespace cod = codificacion;
 using namespace Qt::StringLiterals;
 
-QJsonObject Playlist::aJson() const {
-    return {
-        {"id"_L1, cod::jsonUuid(id)}, {"nombre"_L1, nombre}, {"pistas"_L1, cod::jsonUuids(pistas)}};
+void Playlist::escribir(EscritorJson& e) const {
+    e.abrirObjeto();
+    e.campo("id", id);
+    e.campo("nombre", nombre);
+    e.campo("pistas", pistas);
+    e.cerrarObjeto();
 }
 
 Playlist Playlist::desdeJson(const QJsonValue& v) {

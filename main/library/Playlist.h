@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/EscritorJson.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <QUuid>
@@ -14,7 +16,8 @@ struct Playlist {
     std::vector<QUuid> pistas{}; // track ids in list order; repeats allowed
 
     bool operator==(const Playlist&) const = default;
-    QJsonObject aJson() const;
+    void escribir(EscritorJson& e) const;
+    QJsonObject aJson() const { return aObjetoJson(*this); }
     static Playlist desdeJson(const QJsonValue& v);
 };
 

@@ -154,11 +154,13 @@ bool ReglaInteligente::cumple(const Pista& p, Fecha ahora) const {
     return cumpleNumero(valorNumero(p, campo, ahora), numeroDeRegla(valor), operador);
 }
 
-QJsonObject ReglaInteligente::aJson() const {
-    return {{"id"_L1, cod::jsonUuid(id)},
-            {"campo"_L1, crudo(campo)},
-            {"operador"_L1, crudo(operador)},
-            {"valor"_L1, valor}};
+void ReglaInteligente::escribir(EscritorJson& e) const {
+    e.abrirObjeto();
+    e.campo("id", id);
+    e.campo("campo", crudo(campo));
+    e.campo("operador", crudo(operador));
+    e.campo("valor", valor);
+    e.cerrarObjeto();
 }
 
 ReglaInteligente ReglaInteligente::desdeJson(const QJsonValue& v) {

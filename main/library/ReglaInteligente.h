@@ -3,6 +3,8 @@
 #include "library/Fecha.h"
 #include "library/Pista.h"
 
+#include "library/EscritorJson.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <QUuid>
@@ -53,7 +55,8 @@ struct ReglaInteligente {
     bool cumple(const Pista& p, Fecha ahora) const;
     bool cumple(const Pista& p) const { return cumple(p, Fecha::ahora()); }
 
-    QJsonObject aJson() const;
+    void escribir(EscritorJson& e) const;
+    QJsonObject aJson() const { return aObjetoJson(*this); }
     static ReglaInteligente desdeJson(const QJsonValue& v);
 };
 

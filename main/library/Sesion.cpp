@@ -8,10 +8,15 @@ namespace tarvela {
 namespace cod = codificacion;
 using namespace Qt::StringLiterals;
 
-QJsonObject EntradaHistorial::aJson() const {
-    return {
-        {"id"_L1, cod::jsonUuid(id)}, {"pista"_L1, cod::jsonUuid(pista)},  {"titulo"_L1, titulo},
-        {"artista"_L1, artista},      {"fecha"_L1, cod::jsonFecha(fecha)}, {"plato"_L1, plato}};
+void EntradaHistorial::escribir(EscritorJson& e) const {
+    e.abrirObjeto();
+    e.campo("id", id);
+    e.campo("pista", pista);
+    e.campo("titulo", titulo);
+    e.campo("artista", artista);
+    e.campo("fecha", fecha);
+    e.campo("plato", plato);
+    e.cerrarObjeto();
 }
 
 EntradaHistorial EntradaHistorial::desdeJson(const QJsonValue& v) {
@@ -21,12 +26,13 @@ EntradaHistorial EntradaHistorial::desdeJson(const QJsonValue& v) {
             cod::requerido(o, "fecha"_L1, cod::fecha),  cod::requerido(o, "plato"_L1, cod::entero)};
 }
 
-QJsonObject Sesion::aJson() const {
-    return {{"id"_L1, cod::jsonUuid(id)},
-            {"nombre"_L1, nombre},
-            {"inicio"_L1, cod::jsonFecha(inicio)},
-            {"entradas"_L1,
-             cod::arreglo(entradas, [](const EntradaHistorial& e) { return e.aJson(); })}};
+void Sesion::escribir(EscritorJson& e) const {
+    e.abrirObjeto();
+    e.campo("id", id);
+    e.campo("nombre", nombre);
+    e.campo("inicio", inicio);
+    e.campo("entradas", entradas);
+    e.cerrarObjeto();
 }
 
 Sesion Sesion::desdeJson(const QJsonValue& v) {

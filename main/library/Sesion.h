@@ -2,6 +2,8 @@
 
 #include "library/Fecha.h"
 
+#include "library/EscritorJson.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <QUuid>
@@ -20,7 +22,8 @@ struct EntradaHistorial {
     int plato = 0; // deck index, from 0
 
     bool operator==(const EntradaHistorial&) const = default;
-    QJsonObject aJson() const;
+    void escribir(EscritorJson& e) const;
+    QJsonObject aJson() const { return aObjetoJson(*this); }
     static EntradaHistorial desdeJson(const QJsonValue& v);
 };
 
@@ -32,7 +35,8 @@ struct Sesion {
     std::vector<EntradaHistorial> entradas{}; // oldest first
 
     bool operator==(const Sesion&) const = default;
-    QJsonObject aJson() const;
+    void escribir(EscritorJson& e) const;
+    QJsonObject aJson() const { return aObjetoJson(*this); }
     static Sesion desdeJson(const QJsonValue& v);
 };
 

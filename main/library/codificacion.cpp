@@ -63,25 +63,8 @@ QJsonArray arreglo(const QJsonValue& v) {
     return v.toArray();
 }
 
-QJsonValue jsonNumero(double x) {
-    if (!std::isfinite(x)) throw Fallo("La biblioteca contiene un número no válido.");
-    return x;
-}
-
-QJsonValue jsonUuid(const QUuid& id) {
-    return id.toString(QUuid::WithoutBraces).toUpper();
-}
-
-QJsonValue jsonFecha(Fecha f) {
-    return jsonNumero(f.segundos);
-}
-
 std::vector<QUuid> uuids(const QJsonValue& v) {
     return lista(v, uuid);
-}
-
-QJsonArray jsonUuids(const std::vector<QUuid>& ids) {
-    return arreglo(ids, jsonUuid);
 }
 
 } // namespace tarvela::codificacion

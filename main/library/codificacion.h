@@ -1,8 +1,8 @@
 #pragma once
 
-// The coding conventions shared by every record of the library files: upper-case UUID
-// text, dates as seconds since 2001, finite numbers only, integers without a fraction,
-// and strict reading (a missing key, a null or a wrong type fails the whole document).
+// Reading the library files: UUID text in either case, dates as seconds since 2001, finite
+// numbers only, integers without a fraction, and strictness (a missing key, a null or a
+// wrong type fails the whole document). EscritorJson writes them.
 
 #include "library/Fecha.h"
 
@@ -11,7 +11,10 @@
 #include <QJsonValue>
 #include <QUuid>
 
+#include <algorithm>
+#include <exception>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace tarvela::codificacion {
@@ -28,11 +31,6 @@ QUuid uuid(const QJsonValue& v);
 Fecha fecha(const QJsonValue& v);
 QJsonObject objeto(const QJsonValue& v);
 QJsonArray arreglo(const QJsonValue& v);
-
-// Writers. A non-finite number is refused (Fallo), so that the document is never written.
-QJsonValue jsonNumero(double x);
-QJsonValue jsonUuid(const QUuid& id);
-QJsonValue jsonFecha(Fecha f);
 
 // A key that must be present and not null.
 template <class Lector> auto requerido(const QJsonObject& o, QLatin1StringView clave, Lector leer) {
@@ -69,23 +67,40 @@ template <class Lector> auto ranuras(const QJsonValue& v, Lector leer) {
     });
 }
 
-template <class T, class Escritor>
-QJsonArray arreglo(const std::vector<T>& elementos, Escritor escribir) {
-    QJsonArray a;
-    for (const T& e : elementos)
-        a.append(escribir(e));
-    return a;
-}
-
-template <class T, class Escritor>
-QJsonArray ranuras(const std::vector<std::optional<T>>& elementos, Escritor escribir) {
-    QJsonArray a;
-    for (const auto& e : elementos)
-        a.append(e ? QJsonValue(escribir(*e)) : QJsonValue());
-    return a;
+// lista() for long arrays: the elements are read on several threads at once (a document
+// is only read, never changed, while they run). The first failure is thrown.
+template <class Lector>
+auto listaEnParalelo(const QJsonValue& v, Lector leer)
+    -> std::vector<decltype(leer(QJsonValue()))> {
+    using T = decltype(leer(QJsonValue()));
+    const QJsonArray a = arreglo(v);
+    const size_t n = static_cast<size_t>(a.size());
+    const size_t hilos = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    if (n < 4096 || hilos == 1) return lista(v, leer);
+    std::vector<std::optional<T>> leidos(n);
+    std::vector<std::exception_ptr> fallos(hilos);
+    {
+        std::vector<std::jthread> trabajo;
+        for (size_t h = 0; h < hilos; ++h)
+            trabajo.emplace_back([&, h] {
+                try {
+                    const QJsonArray copia = a;
+                    for (size_t i = h * n / hilos; i < (h + 1) * n / hilos; ++i)
+                        leidos[i].emplace(leer(copia.at(static_cast<qsizetype>(i))));
+                } catch (...) {
+                    fallos[h] = std::current_exception();
+                }
+            });
+    }
+    for (const auto& f : fallos)
+        if (f) std::rethrow_exception(f);
+    std::vector<T> r;
+    r.reserve(n);
+    for (auto& e : leidos)
+        r.push_back(std::move(*e));
+    return r;
 }
 
 std::vector<QUuid> uuids(const QJsonValue& v);
-QJsonArray jsonUuids(const std::vector<QUuid>& ids);
 
 } // namespace tarvela::codificacion

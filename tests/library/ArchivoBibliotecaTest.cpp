@@ -34,9 +34,8 @@ TEST(ArchivoBiblioteca, ElMasPequeno) {
         R"({"pistas":[],"carpetas":[],"playlists":[],"inteligentes":[],"cola":[],"sesiones":[]})");
     EXPECT_EQ(g, Guardado{});
     EXPECT_EQ(archivoBiblioteca::codificar(Guardado{}),
-              QJsonDocument::fromJson(R"({"pistas":[],"carpetas":[],"playlists":[],)"
-                                      R"("inteligentes":[],"cola":[],"sesiones":[]})")
-                  .toJson(QJsonDocument::Compact));
+              R"({"pistas":[],"carpetas":[],"playlists":[],"inteligentes":[],"cola":[],)"
+              R"("sesiones":[]})");
 }
 
 TEST(ArchivoBiblioteca, LecturaYEscrituraCompletas) {
@@ -54,11 +53,16 @@ TEST(ArchivoBiblioteca, LecturaYEscrituraCompletas) {
     EXPECT_EQ(e.plato, 1);
 
     const QByteArray escrito = archivoBiblioteca::codificar(g);
-    EXPECT_EQ(QJsonDocument::fromJson(escrito).toJson(QJsonDocument::Compact), escrito);
-    EXPECT_FALSE(escrito.contains("extra"));
-    EXPECT_FALSE(escrito.contains("\"bpm\""));
-    EXPECT_FALSE(escrito.contains("0f8fad5b"));
-    EXPECT_TRUE(escrito.contains("0F8FAD5B-D9CB-469F-A165-70867728950E"));
+    // Compact, upper-case UUIDs, no null optional field, no unknown key.
+    EXPECT_EQ(escrito.toStdString(),
+              R"({"pistas":[{"id":"0F8FAD5B-D9CB-469F-A165-70867728950E","ruta":"/m/a.mp3",)"
+              R"("titulo":"A","artista":"B","duracion":1,"esVideo":false}],"carpetas":["/m"],)"
+              R"("playlists":[],"inteligentes":[],"cola":["0F8FAD5B-D9CB-469F-A165-70867728950E",)"
+              R"("0F8FAD5B-D9CB-469F-A165-70867728950E"],"sesiones":[{"id":)"
+              R"("7C9E6679-7425-40DE-944B-E07FC1F90AE7","nombre":"Sesión 1","inicio":0,)"
+              R"("entradas":[{"id":"16FD2706-8BAF-433B-82EB-8C7FADA847DA","pista":)"
+              R"("0F8FAD5B-D9CB-469F-A165-70867728950E","titulo":"A","artista":"B",)"
+              R"("fecha":86400.5,"plato":1}]}]})");
     EXPECT_EQ(archivoBiblioteca::decodificar(escrito), g);
 }
 
