@@ -21,12 +21,6 @@ QJsonValue documento(const QByteArray& bytes) {
     return d.isArray() ? QJsonValue(d.array()) : QJsonValue(d.object());
 }
 
-std::optional<QByteArray> leer(const std::filesystem::path& archivo) {
-    QFile f(QString::fromStdString(archivo.string()));
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    return f.readAll();
-}
-
 QString carpeta(const QJsonValue& v) {
     return cod::texto(v);
 }
@@ -37,6 +31,14 @@ QStringList textos(const QJsonValue& v) {
 }
 
 } // namespace
+
+std::optional<QByteArray> leerBytes(const std::filesystem::path& archivo) {
+    QFile f(QString::fromStdString(archivo.string()));
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) return std::nullopt;
+    return bytes;
+}
 
 QByteArray codificar(const Guardado& g) {
     EscritorJson e;
@@ -70,7 +72,7 @@ Guardado decodificar(const QByteArray& bytes) {
 }
 
 std::optional<std::vector<Pista>> leerPistasVersion1(const std::filesystem::path& archivo) {
-    const auto bytes = leer(archivo);
+    const auto bytes = leerBytes(archivo);
     if (!bytes) return std::nullopt;
     try {
         return cod::lista(documento(*bytes), Pista::desdeJson);
@@ -80,7 +82,7 @@ std::optional<std::vector<Pista>> leerPistasVersion1(const std::filesystem::path
 }
 
 std::optional<QStringList> leerCarpetasVersion1(const std::filesystem::path& archivo) {
-    const auto bytes = leer(archivo);
+    const auto bytes = leerBytes(archivo);
     if (!bytes) return std::nullopt;
     try {
         return textos(documento(*bytes));

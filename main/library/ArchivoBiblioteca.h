@@ -41,6 +41,9 @@ QByteArray codificar(const Guardado& g);
 // fails to read.
 Guardado decodificar(const QByteArray& bytes);
 
+// The whole content of a file; nothing when it cannot be opened or read.
+std::optional<QByteArray> leerBytes(const std::filesystem::path& archivo);
+
 // The first-version files; a file that is missing or fails to read gives nothing.
 std::optional<std::vector<Pista>> leerPistasVersion1(const std::filesystem::path& archivo);
 std::optional<QStringList> leerCarpetasVersion1(const std::filesystem::path& archivo);

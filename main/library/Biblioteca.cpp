@@ -20,14 +20,6 @@ QString texto(const std::filesystem::path& p) {
     return QString::fromStdString(p.string());
 }
 
-std::optional<QByteArray> leer(const std::filesystem::path& archivo) {
-    QFile f(texto(archivo));
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) return std::nullopt;
-    return bytes;
-}
-
 } // namespace
 
 Biblioteca::Biblioteca(std::filesystem::path carpeta, QObject* padre)
@@ -45,7 +37,7 @@ const QSet<QString>& Biblioteca::extensiones() {
 void Biblioteca::cargar() {
     std::error_code ec;
     if (std::filesystem::exists(archivo_, ec)) {
-        if (const auto bytes = leer(archivo_)) {
+        if (const auto bytes = archivoBiblioteca::leerBytes(archivo_)) {
             try {
                 Guardado g = archivoBiblioteca::decodificar(*bytes);
                 ponerPistas(std::move(g.pistas));
