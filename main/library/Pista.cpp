@@ -1,5 +1,6 @@
 #include "library/Pista.h"
 
+#include "analysis/AnalisisMusical.h"
 #include "library/codificacion.h"
 #include "library/huella.h"
 
@@ -86,6 +87,16 @@ std::optional<double> Pista::bpmFinal() const {
     if (bpmManual) return bpmManual;
     if (!bpm) return std::nullopt;
     return *bpm * std::pow(2.0, static_cast<double>(octava.value_or(0)));
+}
+
+std::optional<QString> Pista::tonalidad() const {
+    if (!tonica || *tonica < 0 || !menor) return std::nullopt;
+    return QString::fromStdString(AnalisisMusical::nombre(*tonica, *menor).value_or(""));
+}
+
+std::optional<QString> Pista::camelot() const {
+    if (!tonica || *tonica < 0 || !menor) return std::nullopt;
+    return QString::fromStdString(AnalisisMusical::camelot(*tonica, *menor).value_or(""));
 }
 
 void Pista::escribir(EscritorJson& e) const {

@@ -72,6 +72,10 @@ struct Pista {
     QUrl url() const { return QUrl::fromLocalFile(ruta); }
     // bpmManual if set, else bpm · 2^octava, else none.
     std::optional<double> bpmFinal() const;
+    // Key name ("a minor") and Camelot code ("8A"): none without a tonic of 0 or more and a
+    // mode; an empty text for a tonic above 11.
+    std::optional<QString> tonalidad() const;
+    std::optional<QString> camelot() const;
 
     void escribir(EscritorJson& e) const;
     QJsonObject aJson() const { return aObjetoJson(*this); }

@@ -20,10 +20,10 @@ bool esCampoDeTexto(Campo c) {
     return c != Campo::bpm && c != Campo::agregada && c != Campo::valoracion;
 }
 
-// The key text of a track: its name and its Camelot code, separated by one space; both
-// parts stay empty while the track has no key.
-QString textoTono(const Pista&) {
-    return u" "_s;
+// The key name and the Camelot code, separated by one space; both parts are empty for a
+// track without a key, which leaves the space alone.
+QString textoTono(const Pista& p) {
+    return p.tonalidad().value_or(QString()) + u' ' + p.camelot().value_or(QString());
 }
 
 QString valorTexto(const Pista& p, Campo c) {

@@ -49,6 +49,30 @@ TEST(Pista, TempoEfectivo) {
     }
 }
 
+TEST(Pista, TextosDeTonalidad) {
+    struct Caso {
+        std::optional<int> tonica;
+        std::optional<bool> menor;
+        std::optional<QString> nombre, camelot;
+    };
+    const Caso casos[] = {
+        {9, true, "a minor", "8A"},
+        {0, false, "C major", "8B"},
+        {1, false, "Db major", "3B"},
+        {-1, true, {}, {}},
+        {9, {}, {}, {}},
+        {{}, true, {}, {}},
+        {12, false, "", ""},
+    };
+    for (const Caso& c : casos) {
+        Pista p = minima();
+        p.tonica = c.tonica;
+        p.menor = c.menor;
+        EXPECT_EQ(p.tonalidad(), c.nombre);
+        EXPECT_EQ(p.camelot(), c.camelot);
+    }
+}
+
 TEST(Pista, RegistroMinimoSoloLlevaLasSeisClaves) {
     const QJsonObject o = minima().aJson();
     QStringList claves = o.keys();

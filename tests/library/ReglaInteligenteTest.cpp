@@ -31,10 +31,14 @@ TEST(ReglaInteligente, TablaDeCasos) {
     beyonce.valoracion = 3;
     beyonce.agregada = Fecha{ahora.segundos - 3 * 86400};
     beyonce.comentario = "Niño";
+    beyonce.tonica = 9; // a minor, 8A
+    beyonce.menor = true;
 
     Pista gritos = pista("LOVERS", "BEYONCÉ");
     gritos.bpmManual = 127.5;
     gritos.valoracion = 0;
+    gritos.tonica = 0; // C major, 8B
+    gritos.menor = false;
 
     Pista desnuda = pista("love", "Ñandú"); // no genre, tempo, rating or date
 
@@ -79,8 +83,13 @@ TEST(ReglaInteligente, TablaDeCasos) {
         // A track without a key has a single space as its key text.
         {Campo::tono, Op::noEs, "8a", true, true, true},
         {Campo::tono, Op::es, "", false, false, false},
-        {Campo::tono, Op::es, " ", true, true, true},
-        {Campo::tono, Op::contiene, "minor", false, false, false},
+        {Campo::tono, Op::es, " ", false, false, true},
+        {Campo::tono, Op::es, "8a", true, false, false},
+        {Campo::tono, Op::es, "MINOR", true, false, false},
+        {Campo::tono, Op::es, "8B", false, true, false},
+        {Campo::tono, Op::es, "a minor 8a", true, false, false},
+        {Campo::tono, Op::contiene, "minor", true, false, false},
+        {Campo::tono, Op::empieza, "c maj", false, true, false},
     };
     for (const Caso& c : casos) {
         const ReglaInteligente r{.campo = c.campo, .operador = c.op, .valor = c.valor};
