@@ -17,22 +17,15 @@ bool finito(const std::optional<double>& x) {
     return !x || std::isfinite(*x);
 }
 
-bool limpiar(std::optional<double>& x) {
-    if (finito(x)) return false;
-    x.reset();
-    return true;
+void limpiar(std::optional<double>& x) {
+    if (!finito(x)) x.reset();
 }
 
 template <class T, class Prueba>
-bool vaciarRanuras(std::optional<std::vector<std::optional<T>>>& lista, Prueba valida) {
-    bool cambio = false;
+void vaciarRanuras(std::optional<std::vector<std::optional<T>>>& lista, Prueba valida) {
     if (lista)
         for (auto& r : *lista)
-            if (r && !valida(*r)) {
-                r.reset();
-                cambio = true;
-            }
-    return cambio;
+            if (r && !valida(*r)) r.reset();
 }
 
 bool cueFinito(const PuntoCue& c) {

@@ -92,6 +92,24 @@ TEST(ArchivoBiblioteca, TodoONada) {
         EXPECT_THROW(archivoBiblioteca::decodificar(QByteArray::fromStdString(c)), Fallo) << c;
 }
 
+TEST(ArchivoBiblioteca, MuchasPistasConservanSuOrdenYUnaMalaLoInvalidaTodo) {
+    Guardado g;
+    for (int i = 0; i < 10000; ++i)
+        g.pistas.push_back(Pista{.ruta = QString("/m/%1.mp3").arg(i),
+                                 .titulo = QString::number(i),
+                                 .artista = "A",
+                                 .duracion = i + 0.5,
+                                 .esVideo = false});
+    QByteArray texto = archivoBiblioteca::codificar(g);
+    EXPECT_EQ(archivoBiblioteca::decodificar(texto), g);
+
+    // The 7000th track loses its duration.
+    const QByteArray duracion = "\"duracion\":6999.5,";
+    ASSERT_TRUE(texto.contains(duracion));
+    texto.replace(duracion, "");
+    EXPECT_THROW(archivoBiblioteca::decodificar(texto), Fallo);
+}
+
 TEST(ArchivoBiblioteca, NoFinitoImpideCodificar) {
     Guardado g;
     g.sesiones.push_back(Sesion{.nombre = "s", .inicio = Fecha{NAN}});
