@@ -1,0 +1,175 @@
+#include "library/Biblioteca.h"
+
+#include "audio/Fallo.h"
+#include "library/escrituraAtomica.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QLocale>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace tarvela {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString texto(const std::filesystem::path& p) {
+    return QString::fromStdString(p.string());
+}
+
+} // namespace
+
+Biblioteca::Biblioteca(std::filesystem::path carpeta, QObject* padre)
+    : QObject(padre), carpeta_(std::move(carpeta)), archivo_(carpeta_ / archivoBiblioteca::nombre) {
+    cargar();
+    nuevaSesion();
+}
+
+const QSet<QString>& Biblioteca::extensiones() {
+    static const QSet<QString> e{u"mp3"_s,  u"m4a"_s, u"aac"_s,  u"wav"_s, u"aif"_s, u"aiff"_s,
+                                 u"aifc"_s, u"caf"_s, u"flac"_s, u"mp4"_s, u"m4v"_s, u"mov"_s};
+    return e;
+}
+
+void Biblioteca::cargar() {
+    std::error_code ec;
+    if (std::filesystem::exists(archivo_, ec)) {
+        if (const auto bytes = archivoBiblioteca::leerBytes(archivo_)) {
+            try {
+                Guardado g = archivoBiblioteca::decodificar(*bytes);
+                ponerPistas(std::move(g.pistas));
+                datos_.carpetas = std::move(g.carpetas);
+                ponerPlaylists(std::move(g.playlists));
+                ponerInteligentes(std::move(g.inteligentes));
+                ponerCola(std::move(g.cola));
+                ponerSesiones(std::move(g.sesiones));
+                return;
+            } catch (const Fallo&) {
+            }
+        }
+        // The user's library is still in that file: keep it from being saved over.
+        ilegible_ = true;
+    }
+    migrarVersion1();
+}
+
+void Biblioteca::migrarVersion1() {
+    std::vector<Pista> pistas =
+        archivoBiblioteca::leerPistasVersion1(carpeta_ / archivoBiblioteca::nombrePistasVersion1)
+            .value_or(std::vector<Pista>{});
+    for (Pista& p : pistas)
+        p.migrarHotCues();
+    ponerPistas(std::move(pistas));
+    datos_.carpetas = archivoBiblioteca::leerCarpetasVersion1(
+                          carpeta_ / archivoBiblioteca::nombreCarpetasVersion1)
+                          .value_or(QStringList{});
+}
+
+void Biblioteca::ponerPistas(std::vector<Pista> pistas) {
+    for (Pista& p : pistas)
+        p.sanear();
+    datos_.pistas = std::move(pistas);
+    reconstruirIndice();
+    emit cambio();
+}
+
+void Biblioteca::reconstruirIndice() {
+    QHash<QUuid, int> nuevo;
+    nuevo.reserve(static_cast<qsizetype>(datos_.pistas.size()));
+    for (size_t i = 0; i < datos_.pistas.size(); ++i) {
+        const QUuid& id = datos_.pistas[i].id;
+        if (!nuevo.contains(id)) nuevo.insert(id, static_cast<int>(i));
+    }
+    indice_ = std::move(nuevo);
+}
+
+std::optional<Pista> Biblioteca::pista(const QUuid& id) const {
+    const auto it = indice_.constFind(id);
+    if (it == indice_.cend()) return std::nullopt;
+    return datos_.pistas[static_cast<size_t>(*it)];
+}
+
+void Biblioteca::actualizar(const QUuid& id, const std::function<void(Pista&)>& cambiar) {
+    const auto it = indice_.constFind(id);
+    if (it == indice_.cend()) return;
+    Pista& p = datos_.pistas[static_cast<size_t>(*it)];
+    cambiar(p);
+    p.sanear();
+    // Positions only move when an id does; the index is rebuilt then.
+    if (p.id != id) reconstruirIndice();
+    emit cambio();
+    guardarPronto();
+}
+
+void Biblioteca::nuevaSesion() {
+    const Fecha ahora = Fecha::ahora();
+    Sesion nueva{QUuid::createUuid(),
+                 u"Sesión "_s + QLocale().toString(ahora.local(), u"d MMM yyyy, HH:mm"_s),
+                 ahora,
+                 {}};
+    std::vector<Sesion> sesiones = datos_.sesiones;
+    sesiones.insert(sesiones.begin(), nueva);
+    ponerSesiones(sesiones);
+    std::erase_if(sesiones,
+                  [&](const Sesion& s) { return s.entradas.empty() && s.id != nueva.id; });
+    ponerSesiones(std::move(sesiones));
+}
+
+void Biblioteca::guardarPronto() {
+    if (pendienteGuardar_) return;
+    pendienteGuardar_ = true;
+    QTimer::singleShot(1000, Qt::PreciseTimer, this, [this] { guardarYa(); });
+}
+
+void Biblioteca::guardarYa() {
+    pendienteGuardar_ = false;
+    const std::optional<QUuid> actual =
+        datos_.sesiones.empty() ? std::nullopt : std::optional(datos_.sesiones.front().id);
+    const auto seGuarda = [&](const Sesion& s) { return !s.entradas.empty() || s.id == actual; };
+    try {
+        QByteArray bytes;
+        if (std::all_of(datos_.sesiones.begin(), datos_.sesiones.end(), seGuarda)) {
+            bytes = archivoBiblioteca::codificar(datos_);
+        } else {
+            Guardado g = datos_;
+            std::erase_if(g.sesiones, [&](const Sesion& s) { return !seGuarda(s); });
+            bytes = archivoBiblioteca::codificar(g);
+        }
+        if (!apartarIlegible()) return;
+        escribirAtomico(archivo_, bytes);
+    } catch (const Fallo&) {
+        // Nothing is retried: the next change schedules a new save.
+    }
+}
+
+// Moves an unreadable library file aside under a name with the time, so that the first
+// save does not destroy what may still be recovered from it. False when it had to be
+// moved and could not be: then nothing may be written.
+bool Biblioteca::apartarIlegible() {
+    if (!ilegible_) return true;
+    std::error_code ec;
+    if (!std::filesystem::exists(archivo_, ec)) {
+        ilegible_ = false;
+        return true;
+    }
+    const QString base = u"biblioteca2 ilegible "_s +
+                         QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH.mm.ss"_s);
+    for (int n = 1; n < 100; ++n) {
+        const QString nombre =
+            base + (n > 1 ? u" "_s + QString::number(n) : QString()) + u".json"_s;
+        const std::filesystem::path destino = carpeta_ / nombre.toStdString();
+        // QFile::rename never replaces an existing file.
+        if (QFile::rename(texto(archivo_), texto(destino))) {
+            ilegible_ = false;
+            apartado_ = destino;
+            return true;
+        }
+        if (!std::filesystem::exists(destino, ec)) return false;
+    }
+    return false;
+}
+
+} // namespace tarvela

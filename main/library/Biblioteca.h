@@ -1,0 +1,152 @@
+#pragma once
+
+// Main thread only: the store has no lock. Background work reads copies taken here and
+// hands its results back to the main thread.
+
+#include "audio/Rutas.h"
+#include "library/ArchivoBiblioteca.h"
+#include "library/Carpeta.h"
+#include "library/ColumnaOrden.h"
+#include "library/Deshacer.h"
+#include "library/SeleccionBiblioteca.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QUrl>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace tarvela {
+
+// The music library: tracks, playlists, smart lists, the Automix queue, the history and
+// the state of the library pane. Loads its file when created and writes it one second
+// after the first change of a burst of changes.
+class Biblioteca : public QObject {
+    Q_OBJECT
+
+public:
+    // carpeta holds the library file and the first-version files.
+    explicit Biblioteca(std::filesystem::path carpeta = Rutas::soporte(), QObject* padre = nullptr);
+
+    // Lower-case extensions of the media files the library accepts.
+    static const QSet<QString>& extensiones();
+
+    // Observable state: every assignment emits cambio(). Assigning playlists,
+    // inteligentes, cola or sesiones also schedules a save; assigning pistas rebuilds the
+    // index (whoever changes the tracks schedules the save).
+    const std::vector<Pista>& pistas() const { return datos_.pistas; }
+    void ponerPistas(std::vector<Pista> pistas);
+    const QString& busqueda() const { return busqueda_; }
+    void ponerBusqueda(QString v) { asignar(busqueda_, std::move(v)); }
+    const SeleccionBiblioteca& seleccion() const { return seleccion_; }
+    void ponerSeleccion(SeleccionBiblioteca v) { asignar(seleccion_, std::move(v)); }
+    ColumnaOrden orden() const { return orden_; }
+    void ponerOrden(ColumnaOrden v) { asignar(orden_, v); }
+    bool ascendente() const { return ascendente_; }
+    void ponerAscendente(bool v) { asignar(ascendente_, v); }
+    const std::vector<Carpeta>& raices() const { return raices_; }
+    void ponerRaices(std::vector<Carpeta> v) { asignar(raices_, std::move(v)); }
+    const QHash<QString, int>& conteo() const { return conteo_; }
+    void ponerConteo(QHash<QString, int> v) { asignar(conteo_, std::move(v)); }
+    bool importando() const { return importando_; }
+    void ponerImportando(bool v) { asignar(importando_, v); }
+    int analizando() const { return analizando_; }
+    void ponerAnalizando(int v) { asignar(analizando_, v); }
+    const std::vector<Playlist>& playlists() const { return datos_.playlists; }
+    void ponerPlaylists(std::vector<Playlist> v) {
+        asignarGuardando(datos_.playlists, std::move(v));
+    }
+    const std::vector<ListaInteligente>& inteligentes() const { return datos_.inteligentes; }
+    void ponerInteligentes(std::vector<ListaInteligente> v) {
+        asignarGuardando(datos_.inteligentes, std::move(v));
+    }
+    const std::vector<QUuid>& cola() const { return datos_.cola; }
+    void ponerCola(std::vector<QUuid> v) { asignarGuardando(datos_.cola, std::move(v)); }
+    // The current session first.
+    const std::vector<Sesion>& sesiones() const { return datos_.sesiones; }
+    void ponerSesiones(std::vector<Sesion> v) { asignarGuardando(datos_.sesiones, std::move(v)); }
+    const std::vector<QUrl>& grabaciones() const { return grabaciones_; }
+    void ponerGrabaciones(std::vector<QUrl> v) { asignar(grabaciones_, std::move(v)); }
+    const QSet<QUuid>& marcadas() const { return marcadas_; }
+    void ponerMarcadas(QSet<QUuid> v) { asignar(marcadas_, std::move(v)); }
+    int enfocarBusqueda() const { return enfocarBusqueda_; }
+    void ponerEnfocarBusqueda(int v) { asignar(enfocarBusqueda_, v); }
+
+    Deshacer& deshacer() { return deshacer_; }
+
+    // The root folders' real paths in the order they were added. Not observable: the
+    // folder operations that change them schedule the save.
+    const QStringList& rutasRaiz() const { return datos_.carpetas; }
+    void ponerRutasRaiz(QStringList v) { datos_.carpetas = std::move(v); }
+
+    // Track id → position in pistas(); a repeated id maps to its first track.
+    const QHash<QUuid, int>& indice() const { return indice_; }
+    const std::filesystem::path& archivo() const { return archivo_; }
+    bool pendienteGuardar() const { return pendienteGuardar_; }
+    // Where an unreadable library file was moved before the first save, if that happened.
+    const std::optional<std::filesystem::path>& archivoApartado() const { return apartado_; }
+
+    // A copy of the track with that id, if the library has it.
+    std::optional<Pista> pista(const QUuid& id) const;
+    // Changes that one track in place and schedules a save; nothing for an unknown id.
+    // Numbers that are not finite are dropped from the result (see Pista::sanear).
+    void actualizar(const QUuid& id, const std::function<void(Pista&)>& cambiar);
+
+    // Opens a new, empty current session and drops every other session without entries.
+    void nuevaSesion();
+
+    void guardarPronto();
+    void guardarYa();
+
+    // Playlists, queue and history.
+    QUuid nuevaPlaylist(const QString& nombre, std::vector<QUuid> pistas);
+    void agregarA(const QUuid& playlist, const std::vector<QUuid>& pistas);
+    void quitarDe(const QUuid& playlist, const QSet<QUuid>& pistas);
+    void alaCola(const std::vector<QUuid>& pistas);
+    void registrarEnHistorial(const Pista& pista, int plato);
+    // Writes the session as CSV, atomically; throws Fallo and leaves no file on failure.
+    static void exportarCSV(const Sesion& sesion, const std::filesystem::path& destino);
+
+signals:
+    void cambio();
+
+private:
+    template <class T> void asignar(T& campo, T valor) {
+        campo = std::move(valor);
+        emit cambio();
+    }
+    template <class T> void asignarGuardando(T& campo, T valor) {
+        asignar(campo, std::move(valor));
+        guardarPronto();
+    }
+    void reconstruirIndice();
+    void cargar();
+    void migrarVersion1();
+    bool apartarIlegible();
+
+    Guardado datos_; // pistas, rutasRaiz, playlists, inteligentes, cola, sesiones
+    QString busqueda_;
+    SeleccionBiblioteca seleccion_;
+    ColumnaOrden orden_ = ColumnaOrden::ninguna;
+    bool ascendente_ = true;
+    std::vector<Carpeta> raices_;
+    QHash<QString, int> conteo_;
+    bool importando_ = false;
+    int analizando_ = 0;
+    std::vector<QUrl> grabaciones_;
+    QSet<QUuid> marcadas_;
+    int enfocarBusqueda_ = 0;
+    Deshacer deshacer_;
+    QHash<QUuid, int> indice_;
+    std::filesystem::path carpeta_;
+    std::filesystem::path archivo_;
+    bool pendienteGuardar_ = false;
+    bool ilegible_ = false; // the library file exists but could not be read
+    std::optional<std::filesystem::path> apartado_;
+};
+
+} // namespace tarvela

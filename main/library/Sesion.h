@@ -1,0 +1,46 @@
+#pragma once
+
+#include "library/Fecha.h"
+
+#include "library/EscritorJson.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <QUuid>
+
+#include <vector>
+
+namespace tarvela {
+
+// One track played during a session.
+struct EntradaHistorial {
+    QUuid id = QUuid::createUuid();
+    QUuid pista{};     // id of the track played
+    QString titulo{};  // as it was when played
+    QString artista{}; // as it was when played
+    Fecha fecha{};
+    int plato = 0; // deck index, from 0
+
+    bool operator==(const EntradaHistorial&) const = default;
+    void escribir(EscritorJson& e) const;
+    QJsonObject aJson() const { return aObjetoJson(*this); }
+    static EntradaHistorial desdeJson(const QJsonValue& v);
+};
+
+// One history session.
+struct Sesion {
+    QUuid id = QUuid::createUuid();
+    QString nombre{};
+    Fecha inicio{};
+    std::vector<EntradaHistorial> entradas{}; // oldest first
+
+    bool operator==(const Sesion&) const = default;
+    void escribir(EscritorJson& e) const;
+    QJsonObject aJson() const { return aObjetoJson(*this); }
+    static Sesion desdeJson(const QJsonValue& v);
+};
+
+size_t qHash(const EntradaHistorial& e, size_t semilla = 0);
+size_t qHash(const Sesion& s, size_t semilla = 0);
+
+} // namespace tarvela

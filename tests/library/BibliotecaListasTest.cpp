@@ -1,0 +1,154 @@
+#include "audio/Fallo.h"
+#include "library/Biblioteca.h"
+#include "soporte/Temporal.h"
+#include "soporteBiblioteca.h"
+
+#include <gtest/gtest.h>
+
+namespace tarvela {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ListasTest : public ::testing::Test {
+protected:
+    fs::path dir = pruebas::carpetaTemporal("listas");
+    Biblioteca b{dir};
+    QUuid a = QUuid::createUuid(), c = QUuid::createUuid(), d = QUuid::createUuid();
+
+    std::vector<QUuid> pistasDe(const QUuid& playlist) const {
+        for (const Playlist& p : b.playlists())
+            if (p.id == playlist) return p.pistas;
+        return {};
+    }
+};
+
+TEST_F(ListasTest, CrearYAgregar) {
+    const QUuid p = b.nuevaPlaylist("Mía", {a, a, c});
+    ASSERT_EQ(b.playlists().size(), 1u);
+    EXPECT_EQ(b.playlists()[0].nombre, "Mía");
+    EXPECT_EQ(pistasDe(p), (std::vector<QUuid>{a, a, c}));
+
+    b.guardarYa();
+    b.agregarA(p, {d, c, a});
+    EXPECT_EQ(pistasDe(p), (std::vector<QUuid>{a, a, c, d}));
+    EXPECT_TRUE(b.pendienteGuardar());
+    b.agregarA(QUuid::createUuid(), {d});
+    EXPECT_EQ(b.playlists().size(), 1u);
+    EXPECT_FALSE(b.deshacer().puedeDeshacer());
+}
+
+TEST_F(ListasTest, QuitarYDeshacer) {
+    const QUuid p = b.nuevaPlaylist("P", {a, c, a, d});
+    b.quitarDe(p, {a});
+    EXPECT_EQ(pistasDe(p), (std::vector<QUuid>{c, d}));
+    ASSERT_TRUE(b.deshacer().puedeDeshacer());
+    EXPECT_EQ(b.deshacer().nombreDeshacer(), "");
+    b.guardarYa();
+    b.deshacer().deshacer();
+    EXPECT_EQ(pistasDe(p), (std::vector<QUuid>{a, c, a, d}));
+    EXPECT_TRUE(b.pendienteGuardar());
+    // The restoring handler registers no redo.
+    EXPECT_FALSE(b.deshacer().puedeRehacer());
+
+    // Registered even when nothing was removed; no action for an unknown playlist.
+    b.quitarDe(p, {QUuid::createUuid()});
+    EXPECT_TRUE(b.deshacer().puedeDeshacer());
+    b.deshacer().deshacer();
+    b.quitarDe(QUuid::createUuid(), {a});
+    EXPECT_FALSE(b.deshacer().puedeDeshacer());
+
+    // Undo after the playlist was deleted does nothing.
+    b.quitarDe(p, {c});
+    b.ponerPlaylists({});
+    b.deshacer().deshacer();
+    EXPECT_TRUE(b.playlists().empty());
+}
+
+TEST_F(ListasTest, Cola) {
+    b.guardarYa();
+    b.alaCola({a, c});
+    b.alaCola({a});
+    EXPECT_EQ(b.cola(), (std::vector<QUuid>{a, c, a}));
+    EXPECT_TRUE(b.pendienteGuardar());
+}
+
+TEST_F(ListasTest, Historial) {
+    const Pista uno{.id = a,
+                    .ruta = "/m/1.mp3",
+                    .titulo = "Uno",
+                    .artista = "X",
+                    .duracion = 1,
+                    .esVideo = false};
+    const Pista dos{.id = c,
+                    .ruta = "/m/2.mp3",
+                    .titulo = "Dos",
+                    .artista = "Y",
+                    .duracion = 1,
+                    .esVideo = false};
+    b.registrarEnHistorial(uno, 0);
+    b.registrarEnHistorial(uno, 1); // same track on another deck: not again
+    ASSERT_EQ(b.sesiones()[0].entradas.size(), 1u);
+    b.registrarEnHistorial(dos, 1);
+    b.registrarEnHistorial(uno, 2);
+    const auto& e = b.sesiones()[0].entradas;
+    ASSERT_EQ(e.size(), 3u);
+    EXPECT_EQ(e[1].pista, c);
+    EXPECT_EQ(e[1].titulo, "Dos");
+    EXPECT_EQ(e[1].artista, "Y");
+    EXPECT_EQ(e[1].plato, 1);
+    EXPECT_EQ(e[2].plato, 2);
+    EXPECT_LE(std::abs(e[2].fecha.segundos - Fecha::ahora().segundos), 5);
+
+    // With no sessions the first played track opens one.
+    b.ponerSesiones({});
+    b.registrarEnHistorial(dos, 3);
+    ASSERT_EQ(b.sesiones().size(), 1u);
+    EXPECT_TRUE(b.sesiones()[0].nombre.startsWith(u"Sesión "));
+    ASSERT_EQ(b.sesiones()[0].entradas.size(), 1u);
+    EXPECT_EQ(b.sesiones()[0].entradas[0].plato, 3);
+}
+
+TEST_F(ListasTest, DosArranquesSinTocarNadaDejanUnaSesion) {
+    b.guardarYa();
+    {
+        Biblioteca otra(dir);
+        otra.guardarYa();
+    }
+    Biblioteca tercera(dir);
+    EXPECT_EQ(tercera.sesiones().size(), 1u);
+}
+
+TEST(HistorialCSV, Bytes) {
+    // 2026-01-02 21:05:09 UTC (the tests run in UTC).
+    const double t = QDateTime(QDate(2026, 1, 2), QTime(21, 5, 9), Qt::UTC).toSecsSinceEpoch() -
+                     Fecha::desdeEpoca + 0.75;
+    Sesion s{.nombre = "S"};
+    s.entradas = {
+        EntradaHistorial{.titulo = "Song A", .artista = "B", .fecha = Fecha{t}, .plato = 1},
+        EntradaHistorial{.titulo = "Dijo \"hola\", adiós",
+                         .artista = "Ñ\nZ",
+                         .fecha = Fecha{t + 60},
+                         .plato = 0},
+    };
+    const fs::path dir = pruebas::carpetaTemporal("csv");
+    Biblioteca::exportarCSV(s, dir / "h.csv");
+    EXPECT_EQ(pruebas::leerTexto(dir / "h.csv"),
+              "Hora,Título,Artista,Plato\n"
+              "2026-01-02 21:05:09,\"Song A\",\"B\",2\n"
+              "2026-01-02 21:06:09,\"Dijo \"\"hola\"\", adiós\",\"Ñ\nZ\",1\n");
+
+    Biblioteca::exportarCSV(Sesion{}, dir / "vacia.csv");
+    EXPECT_EQ(pruebas::leerTexto(dir / "vacia.csv"), "Hora,Título,Artista,Plato\n");
+
+    // A destination that cannot be written: an error, and no file left behind.
+    EXPECT_THROW(Biblioteca::exportarCSV(s, dir / "no-existe" / "h.csv"), Fallo);
+    EXPECT_FALSE(fs::exists(dir / "no-existe"));
+    int ficheros = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir))
+        ++ficheros;
+    EXPECT_EQ(ficheros, 2);
+}
+
+} // namespace
+} // namespace tarvela

@@ -1,0 +1,264 @@
+#include "library/Biblioteca.h"
+#include "soporte/Temporal.h"
+#include "soporteBiblioteca.h"
+
+#include <gtest/gtest.h>
+
+namespace tarvela {
+namespace {
+
+namespace fs = std::filesystem;
+using pruebas::escribirTexto;
+using pruebas::leerJson;
+using pruebas::leerTexto;
+
+const char* const idA = "0F8FAD5B-D9CB-469F-A165-70867728950E";
+
+std::string pistaJson(const char* id, const char* titulo, const std::string& extra = "") {
+    return std::string(R"({"id":")") + id + R"(","ruta":"/m/)" + titulo + R"(.mp3","titulo":")" +
+           titulo + R"(","artista":"B","duracion":1,"esVideo":false)" + extra + "}";
+}
+
+std::string libreria(const std::string& pistas) {
+    return R"({"pistas":[)" + pistas +
+           R"(],"carpetas":["/m"],"playlists":[],"inteligentes":[],"cola":[],"sesiones":[]})";
+}
+
+class BibliotecaTest : public ::testing::Test {
+protected:
+    fs::path dir = pruebas::carpetaTemporal("biblioteca");
+    fs::path archivo = dir / "biblioteca2.json";
+};
+
+TEST_F(BibliotecaTest, PrimerArranqueVacio) {
+    Biblioteca b(dir);
+    EXPECT_TRUE(b.pistas().empty());
+    ASSERT_EQ(b.sesiones().size(), 1u);
+    EXPECT_TRUE(b.sesiones()[0].nombre.startsWith(u"Sesión "));
+    EXPECT_TRUE(b.sesiones()[0].entradas.empty());
+    EXPECT_TRUE(b.pendienteGuardar());
+    EXPECT_EQ(b.archivo(), archivo);
+    EXPECT_FALSE(fs::exists(archivo));
+
+    b.guardarYa();
+    EXPECT_FALSE(b.pendienteGuardar());
+    const QJsonObject o = leerJson(archivo);
+    for (const char* clave : {"pistas", "carpetas", "playlists", "inteligentes", "cola"})
+        EXPECT_EQ(o[clave].toArray().size(), 0) << clave;
+    EXPECT_EQ(o["sesiones"].toArray().size(), 1);
+    EXPECT_EQ(o.size(), 6);
+}
+
+TEST_F(BibliotecaTest, CargaUnArchivoLegible) {
+    const std::string libro =
+        R"({"pistas":[)" + pistaJson(idA, "A") +
+        R"(],"carpetas":["/m","/n"],"playlists":[{"id":"7C9E6679-7425-40DE-944B-E07FC1F90AE7",)"
+        R"("nombre":"P","pistas":[]}],"inteligentes":[],"cola":[")" +
+        idA +
+        R"("],"sesiones":[{"id":"16FD2706-8BAF-433B-82EB-8C7FADA847DA","nombre":"Vieja",)"
+        R"("inicio":0,"entradas":[]}]})";
+    escribirTexto(archivo, libro);
+    escribirTexto(dir / "biblioteca.json",
+                  "[" + pistaJson("7C9E6679-7425-40DE-944B-E07FC1F90AE7", "V1") + "]");
+    Biblioteca b(dir);
+    ASSERT_EQ(b.pistas().size(), 1u);
+    EXPECT_EQ(b.pistas()[0].titulo, "A");
+    EXPECT_EQ(b.rutasRaiz(), (QStringList{"/m", "/n"}));
+    EXPECT_EQ(b.playlists().size(), 1u);
+    EXPECT_EQ(b.cola().size(), 1u);
+    // The old empty session gives way to the new one.
+    ASSERT_EQ(b.sesiones().size(), 1u);
+    EXPECT_NE(b.sesiones()[0].nombre, "Vieja");
+    EXPECT_EQ(b.indice().value(QUuid::fromString(QString(idA))), 0);
+    EXPECT_FALSE(b.archivoApartado());
+}
+
+TEST_F(BibliotecaTest, MigraLaPrimeraVersion) {
+    const std::string v1 =
+        "[" + pistaJson(idA, "A", R"(,"hotCues":[1,null,3,4])") + "," +
+        pistaJson("7C9E6679-7425-40DE-944B-E07FC1F90AE7", "B", R"(,"hotCues":[])") + "]";
+    escribirTexto(dir / "biblioteca.json", v1);
+    escribirTexto(dir / "carpetas.json", R"(["/música"])");
+    {
+        Biblioteca b(dir);
+        ASSERT_EQ(b.pistas().size(), 2u);
+        const std::vector<std::optional<PuntoCue>> esperadas{
+            PuntoCue{1, "", 0}, std::nullopt, PuntoCue{3, "", 0}, PuntoCue{4, "", 0},
+            std::nullopt,       std::nullopt, std::nullopt,       std::nullopt};
+        EXPECT_EQ(b.pistas()[0].cues, esperadas);
+        EXPECT_FALSE(b.pistas()[0].hotCues);
+        EXPECT_EQ(b.pistas()[1].cues, std::vector<std::optional<PuntoCue>>(4));
+        EXPECT_EQ(b.rutasRaiz(), QStringList{"/música"});
+        b.guardarYa();
+    }
+    EXPECT_EQ(leerTexto(archivo).find("hotCues"), std::string::npos);
+    // The first-version files are only read.
+    EXPECT_EQ(leerTexto(dir / "biblioteca.json"), v1);
+    EXPECT_EQ(leerTexto(dir / "carpetas.json"), R"(["/música"])");
+    Biblioteca otra(dir);
+    EXPECT_EQ(otra.pistas().size(), 2u);
+    EXPECT_EQ(otra.pistas()[0].cues->size(), 8u);
+}
+
+TEST_F(BibliotecaTest, MigracionParcial) {
+    escribirTexto(dir / "biblioteca.json", "[" + pistaJson(idA, "A") + "]");
+    {
+        Biblioteca b(dir);
+        EXPECT_EQ(b.pistas().size(), 1u);
+        EXPECT_TRUE(b.rutasRaiz().isEmpty());
+    }
+    escribirTexto(dir / "biblioteca.json", "[{}]");
+    escribirTexto(dir / "carpetas.json", R"(["/m"])");
+    Biblioteca b(dir);
+    EXPECT_TRUE(b.pistas().empty());
+    EXPECT_EQ(b.rutasRaiz(), QStringList{"/m"});
+}
+
+TEST_F(BibliotecaTest, ArchivoIlegibleSeApartaAntesDeGuardar) {
+    // A cue without colour makes the whole file unreadable.
+    const std::string malo = libreria(pistaJson(idA, "A", R"(,"cues":[{"tiempo":1,"nombre":""}])"));
+    escribirTexto(archivo, malo);
+    escribirTexto(dir / "biblioteca.json", "[" + pistaJson(idA, "Vieja") + "]");
+    Biblioteca b(dir);
+    ASSERT_EQ(b.pistas().size(), 1u);
+    EXPECT_EQ(b.pistas()[0].titulo, "Vieja");
+    EXPECT_EQ(leerTexto(archivo), malo);
+
+    b.guardarYa();
+    ASSERT_TRUE(b.archivoApartado());
+    const fs::path apartado = *b.archivoApartado();
+    EXPECT_EQ(apartado.parent_path(), dir);
+    EXPECT_TRUE(apartado.filename().string().starts_with("biblioteca2 ilegible "));
+    EXPECT_EQ(apartado.extension(), ".json");
+    EXPECT_EQ(leerTexto(apartado), malo);
+    EXPECT_EQ(leerJson(archivo)["pistas"].toArray()[0].toObject()["titulo"].toString(), "Vieja");
+
+    // Later saves write over the new file only.
+    b.guardarYa();
+    int ficheros = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir))
+        ++ficheros;
+    EXPECT_EQ(ficheros, 3);
+}
+
+TEST_F(BibliotecaTest, SesionesQueSeGuardan) {
+    Biblioteca b(dir);
+    const Sesion actual = b.sesiones()[0];
+    const Sesion llena{.nombre = "Llena", .inicio = Fecha{1}, .entradas = {EntradaHistorial{}}};
+    const Sesion vacia{.nombre = "Vacía", .inicio = Fecha{2}};
+    b.ponerSesiones({actual, llena, vacia});
+    b.guardarYa();
+    const QJsonArray guardadas = leerJson(archivo)["sesiones"].toArray();
+    ASSERT_EQ(guardadas.size(), 2);
+    EXPECT_EQ(guardadas[0].toObject()["nombre"].toString(), actual.nombre);
+    EXPECT_EQ(guardadas[1].toObject()["nombre"].toString(), "Llena");
+    EXPECT_EQ(b.sesiones().size(), 3u);
+
+    b.ponerSesiones({});
+    b.guardarYa();
+    EXPECT_EQ(leerJson(archivo)["sesiones"].toArray().size(), 0);
+
+    // A new launch keeps only sessions with entries besides its own new one.
+    b.ponerSesiones({actual, llena, vacia});
+    b.guardarYa();
+    Biblioteca otra(dir);
+    ASSERT_EQ(otra.sesiones().size(), 2u);
+    EXPECT_EQ(otra.sesiones()[1].nombre, "Llena");
+}
+
+TEST_F(BibliotecaTest, ActualizarYBuscar) {
+    const char* idB = "7C9E6679-7425-40DE-944B-E07FC1F90AE7";
+    escribirTexto(archivo, libreria(pistaJson(idA, "Primera") + "," + pistaJson(idB, "B") + "," +
+                                    pistaJson(idA, "Gemela")));
+    Biblioteca b(dir);
+    b.guardarYa();
+    ASSERT_EQ(b.pistas().size(), 3u);
+    const QUuid a = QUuid::fromString(QString(idA));
+    EXPECT_EQ(b.pista(a)->titulo, "Primera");
+    EXPECT_EQ(b.indice().size(), 2);
+    EXPECT_FALSE(b.pista(QUuid::createUuid()));
+
+    bool llamado = false;
+    b.actualizar(QUuid::createUuid(), [&](Pista&) { llamado = true; });
+    EXPECT_FALSE(llamado);
+    EXPECT_FALSE(b.pendienteGuardar());
+
+    int cambios = 0;
+    QObject::connect(&b, &Biblioteca::cambio, [&] { ++cambios; });
+    b.actualizar(a, [](Pista& p) {
+        p.valoracion = 5;
+        p.bpm = NAN; // refused: the track keeps no tempo
+    });
+    EXPECT_EQ(cambios, 1);
+    EXPECT_TRUE(b.pendienteGuardar());
+    EXPECT_EQ(b.pistas()[0].valoracion, 5);
+    EXPECT_FALSE(b.pistas()[0].bpm);
+    EXPECT_FALSE(b.pistas()[2].valoracion);
+    b.guardarYa();
+    EXPECT_EQ(leerJson(archivo)["pistas"].toArray()[0].toObject()["valoracion"].toInt(), 5);
+
+    // A changed id moves the index with it.
+    const QUuid nuevo = QUuid::createUuid();
+    b.actualizar(QUuid::fromString(QString(idB)), [&](Pista& p) { p.id = nuevo; });
+    EXPECT_EQ(b.indice().value(nuevo, -1), 1);
+    EXPECT_FALSE(b.indice().contains(QUuid::fromString(QString(idB))));
+}
+
+TEST_F(BibliotecaTest, GuardarEnUnaCarpetaQueYaNoExiste) {
+    const fs::path sub = dir / "sub";
+    fs::create_directories(sub);
+    Biblioteca b(sub);
+    fs::remove_all(sub);
+    b.guardarYa(); // no message, no exception
+    EXPECT_FALSE(fs::exists(sub));
+}
+
+TEST_F(BibliotecaTest, GuardadoUnSegundoTrasElPrimerCambio) {
+    Biblioteca b(dir);
+    // The start-up save.
+    QElapsedTimer reloj;
+    reloj.start();
+    while (b.pendienteGuardar() && reloj.elapsed() < 5000)
+        pruebas::esperar(10);
+    ASSERT_FALSE(b.pendienteGuardar());
+    const ino_t primero = pruebas::inodo(archivo);
+    ASSERT_NE(primero, 0u);
+
+    // Ten changes over 0.9 s: one write, one second after the first of them.
+    reloj.restart();
+    for (int i = 0; i < 10; ++i) {
+        b.nuevaPlaylist(QString("P%1").arg(i), {});
+        if (i < 9) pruebas::esperar(100);
+    }
+    EXPECT_EQ(pruebas::inodo(archivo), primero);
+    while (b.pendienteGuardar() && reloj.elapsed() < 5000)
+        pruebas::esperar(5);
+    const qint64 momento = reloj.elapsed();
+    EXPECT_GE(momento, 1000);
+    EXPECT_LT(momento, 1700); // not postponed by the later changes (that would be ≥ 1.9 s)
+    const ino_t segundo = pruebas::inodo(archivo);
+    EXPECT_NE(segundo, primero);
+    EXPECT_EQ(leerJson(archivo)["playlists"].toArray().size(), 10);
+
+    pruebas::esperar(1200);
+    EXPECT_EQ(pruebas::inodo(archivo), segundo);
+}
+
+TEST_F(BibliotecaTest, DestruirNoGuarda) {
+    {
+        Biblioteca b(dir);
+        b.alaCola({QUuid::createUuid()});
+    }
+    pruebas::esperar(1100);
+    EXPECT_FALSE(fs::exists(archivo));
+}
+
+TEST_F(BibliotecaTest, Extensiones) {
+    EXPECT_EQ(Biblioteca::extensiones().size(), 12);
+    for (const char* e :
+         {"mp3", "m4a", "aac", "wav", "aif", "aiff", "aifc", "caf", "flac", "mp4", "m4v", "mov"})
+        EXPECT_TRUE(Biblioteca::extensiones().contains(e)) << e;
+}
+
+} // namespace
+} // namespace tarvela

@@ -1,0 +1,51 @@
+#pragma once
+
+// Helpers shared by the library store's tests.
+
+#include "library/Biblioteca.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTimer>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace tarvela::pruebas {
+
+// Runs the event loop for about ms milliseconds.
+inline void esperar(int ms) {
+    QEventLoop bucle;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &bucle, &QEventLoop::quit);
+    bucle.exec();
+}
+
+inline std::string leerTexto(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+inline void escribirTexto(const std::filesystem::path& p, const std::string& texto) {
+    std::ofstream(p, std::ios::binary) << texto;
+}
+
+inline QJsonObject leerJson(const std::filesystem::path& p) {
+    return QJsonDocument::fromJson(QByteArray::fromStdString(leerTexto(p))).object();
+}
+
+// Each atomic save puts a new file in place: its inode tells the writes apart.
+inline ino_t inodo(const std::filesystem::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+} // namespace tarvela::pruebas
