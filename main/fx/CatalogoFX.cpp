@@ -6,6 +6,9 @@
 #include "fx/EfectoFlanger.h"
 #include "fx/EfectoGate.h"
 #include "fx/EfectoPhaser.h"
+#include "fx/PaqueteModulate.h"
+#include "fx/PaqueteResonate.h"
+#include "fx/PaqueteWarp.h"
 
 #include <utility>
 
@@ -23,7 +26,12 @@ template <class... E> constexpr auto fabricasDe() {
         {{E::tipo.nombre, &fabricar<E>}...}};
 }
 constexpr auto fabricas =
-    fabricasDe<EfectoEco, EfectoFlanger, EfectoPhaser, EfectoCrusher, EfectoGate>();
+    fabricasDe<EfectoEco, EfectoFlanger, EfectoPhaser, EfectoCrusher, EfectoGate, EfectoReverb,
+               EfectoBeatverb, EfectoGatePanner, EfectoGateMasher, EfectoSweepDelay,
+               EfectoStutterDelay, EfectoQuackDelay, EfectoSpaceFlanger, EfectoFilterMachine,
+               EfectoZeitgeist, EfectoTonalizer, EfectoMagnetizer, EfectoTremolizer,
+               EfectoDeepPhaser, EfectoVowelLFO, EfectoWobble, EfectoBeatwobble, EfectoScratcher,
+               EfectoReactor, EfectoDeformer>();
 
 constexpr std::array<std::string_view, 6> nombresInstant = {"Absorb", "Drift", "Sway",
                                                             "Crush",  "Punch", "Twist"};

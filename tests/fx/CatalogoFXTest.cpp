@@ -13,18 +13,11 @@ namespace {
 // Effects listed in the catalogue whose classes are still to be written: until then the
 // menu shows them but creating one gives nothing. This list must end up empty.
 const std::vector<std::string> pendientes = {
-    "Reverb",         "Beatverb",      "Gate panner",   "Gate masher",
-    "Sweep delay",    "Stutter delay", "Quack delay",   "Space flanger",
-    "Filter machine", "Zeitgeist",     "Tonalizer",     "Magnetizer",
-    "Tremolizer",     "Deep phaser",   "Vowel LFO",     "Wobble",
-    "Beatwobble",     "Scratcher",     "Reactor",       "Deformer",
-    "Time travel",    "Space hop",     "Trippple trap", "Snare gun",
-    "Bumble bee",     "Looper",        "Complexer",     "Uhnk uhnk",
-    "Bass gun",       "Wake up",       "Chromatic",     "Freestyle",
-    "Shuffle",        "UFO",           "Riser",         "Waves",
-    "Absorb",         "Drift",         "Sway",          "Crush",
-    "Punch",          "Twist",         "Echo AV",       "Strobe AV",
-    "Crush AV",       "Magnet AV",     "Reverb AV",
+    "Time travel", "Space hop", "Trippple trap", "Snare gun", "Bumble bee", "Looper",
+    "Complexer",   "Uhnk uhnk", "Bass gun",      "Wake up",   "Chromatic",  "Freestyle",
+    "Shuffle",     "UFO",       "Riser",         "Waves",     "Absorb",     "Drift",
+    "Sway",        "Crush",     "Punch",         "Twist",     "Echo AV",    "Strobe AV",
+    "Crush AV",    "Magnet AV", "Reverb AV",
 };
 
 TEST(CatalogoFX, EfectosPendientes) {
