@@ -5,6 +5,7 @@
 #include "fx/EfectoPhaser.h"
 #include "fx/utilidadesFX.h"
 
+#include "PruebaPaquete.h"
 #include "RenderFX.h"
 
 #include <gtest/gtest.h>
@@ -15,18 +16,11 @@
 namespace tarvela {
 namespace {
 
+using pruebas::encendido;
 using pruebas::Estereo;
 using pruebas::primeroNoCero;
+using pruebas::rampa;
 using pruebas::renderizar;
-
-constexpr int rampa = 1024; // frames after activation by which the 10 ms crossfade is over
-
-template <class E> std::unique_ptr<E> encendido(float parametro) {
-    auto e = std::make_unique<E>(44100);
-    e->ponerParametro(parametro);
-    e->ponerActivo(true);
-    return e;
-}
 
 // An impulse on both channels at frame `rampa`, after the switch-on crossfade: the first
 // echo comes exactly `floor(delay)` frames later and nothing sounds in between.

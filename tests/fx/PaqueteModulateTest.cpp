@@ -17,11 +17,10 @@ namespace {
 using pruebas::afinado;
 using pruebas::encendido;
 using pruebas::Estereo;
-using pruebas::inicioCentradoEn;
 using pruebas::marcosPorBeat;
-using pruebas::pulsoEn;
 using pruebas::rampa;
 using pruebas::renderizar;
+using pruebas::Visible;
 
 class SpaceVisible : public EfectoSpaceFlanger {
 public:
@@ -62,16 +61,6 @@ TEST(EfectoSpaceFlanger, ReverberaTrasElFlanger) {
     EXPECT_GT(cola, 1e-5f);
 }
 
-template <class E> class Visible : public E {
-public:
-    explicit Visible(float control) : E(44100) { this->p = control; }
-    void activar(double beat) { this->alActivar(pulsoEn(beat)); }
-    // One block of n frames of the wet path, starting at `beat`.
-    void humedo(float* l, float* r, int n, double beat) {
-        this->procesarHumedo(l, r, n, pulsoEn(beat));
-    }
-};
-
 class FilterMachineVisible : public Visible<EfectoFilterMachine> {
 public:
     using Visible::Visible;
@@ -92,7 +81,7 @@ TEST(EfectoFilterMachine, CorteSegunLaFaseDelCiclo) {
     for (const auto& c : casos) {
         FilterMachineVisible e(c.parametro);
         float l[32] = {}, r[32] = {};
-        e.humedo(l, r, 32, inicioCentradoEn(c.beat));
+        e.humedo(l, r, 32, pruebas::inicioCentradoEn(c.beat));
         EXPECT_TRUE(afinado(e.filtro(), c.corte, 4.5f)) << c.parametro << " beat " << c.beat;
     }
 }

@@ -14,23 +14,9 @@ namespace {
 using pruebas::afinado;
 using pruebas::encendido;
 using pruebas::Estereo;
-using pruebas::inicioCentradoEn;
 using pruebas::marcosPorBeat;
-using pruebas::pulsoEn;
 using pruebas::renderizar;
-
-template <class E> class Visible : public E {
-public:
-    explicit Visible(float control) : E(44100) { this->p = control; }
-    void humedo(float* l, float* r, int n, double beat) {
-        this->procesarHumedo(l, r, n, pulsoEn(beat));
-    }
-    // One silent 32-frame block whose middle falls on `beat`.
-    void bloqueCentradoEn(double beat) {
-        float l[32] = {}, r[32] = {};
-        humedo(l, r, 32, inicioCentradoEn(beat));
-    }
-};
+using pruebas::Visible;
 
 class DeepVisible : public Visible<EfectoDeepPhaser> {
 public:

@@ -46,4 +46,20 @@ inline ::testing::AssertionResult afinado(const FXSVF& filtro, float f, float q)
                                          << ref.a2 << " " << ref.k << " (" << f << " Hz)";
 }
 
+// An effect of type E with its smoothed control set, whose wet path and activation a test
+// drives directly, one block at a time, at 120 bpm.
+template <class E> class Visible : public E {
+public:
+    explicit Visible(float control) : E(44100) { this->p = control; }
+    void activar(double beat) { this->alActivar(pulsoEn(beat)); }
+    void humedo(float* l, float* r, int n, double beat) {
+        this->procesarHumedo(l, r, n, pulsoEn(beat));
+    }
+    // One silent 32-frame block whose middle falls on `beat`.
+    void bloqueCentradoEn(double beat) {
+        float l[32] = {}, r[32] = {};
+        humedo(l, r, 32, inicioCentradoEn(beat));
+    }
+};
+
 } // namespace tarvela::pruebas
