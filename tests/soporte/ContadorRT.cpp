@@ -38,13 +38,21 @@ template <typename F> F siguiente(const char* nombre) {
     return reinterpret_cast<F>(dlsym(RTLD_NEXT, nombre));
 }
 
+int abrirContado(const char* ruta, int flags, va_list ap) {
+    bloqueo();
+    const mode_t modo = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(ap, mode_t) : 0;
+    return static_cast<int>(syscall(SYS_openat, AT_FDCWD, ruta, flags, modo));
+}
+
 using FnCondWait = int (*)(pthread_cond_t*, pthread_mutex_t*);
 using FnCondTimed = int (*)(pthread_cond_t*, pthread_mutex_t*, const struct timespec*);
 
 } // namespace
 
 namespace tarvela::pruebas {
-ConteoRT conteoRT() { return {asignaciones.load(), bloqueos.load()}; }
+ConteoRT conteoRT() {
+    return {asignaciones.load(), bloqueos.load()};
+}
 void reiniciarConteoRT() {
     asignaciones = 0;
     bloqueos = 0;
@@ -84,26 +92,18 @@ int posix_memalign(void** p, size_t a, size_t n) {
 }
 
 int open(const char* ruta, int flags, ...) {
-    bloqueo();
-    mode_t modo = 0;
-    if (flags & (O_CREAT | O_TMPFILE)) {
-        va_list ap;
-        va_start(ap, flags);
-        modo = va_arg(ap, mode_t);
-        va_end(ap);
-    }
-    return static_cast<int>(syscall(SYS_openat, AT_FDCWD, ruta, flags, modo));
+    va_list ap;
+    va_start(ap, flags);
+    const int fd = abrirContado(ruta, flags, ap);
+    va_end(ap);
+    return fd;
 }
 int open64(const char* ruta, int flags, ...) {
-    bloqueo();
-    mode_t modo = 0;
-    if (flags & (O_CREAT | O_TMPFILE)) {
-        va_list ap;
-        va_start(ap, flags);
-        modo = va_arg(ap, mode_t);
-        va_end(ap);
-    }
-    return static_cast<int>(syscall(SYS_openat, AT_FDCWD, ruta, flags, modo));
+    va_list ap;
+    va_start(ap, flags);
+    const int fd = abrirContado(ruta, flags, ap);
+    va_end(ap);
+    return fd;
 }
 ssize_t read(int fd, void* b, size_t n) {
     bloqueo();
@@ -126,15 +126,15 @@ int usleep(useconds_t us) {
 }
 int pthread_cond_wait(pthread_cond_t* c, pthread_mutex_t* m) {
     bloqueo();
-    static FnCondWait real = reinterpret_cast<FnCondWait>(
-        dlvsym(RTLD_NEXT, "pthread_cond_wait", "GLIBC_2.3.2"));
+    static FnCondWait real =
+        reinterpret_cast<FnCondWait>(dlvsym(RTLD_NEXT, "pthread_cond_wait", "GLIBC_2.3.2"));
     if (!real) real = siguiente<FnCondWait>("pthread_cond_wait");
     return real(c, m);
 }
 int pthread_cond_timedwait(pthread_cond_t* c, pthread_mutex_t* m, const struct timespec* t) {
     bloqueo();
-    static FnCondTimed real = reinterpret_cast<FnCondTimed>(
-        dlvsym(RTLD_NEXT, "pthread_cond_timedwait", "GLIBC_2.3.2"));
+    static FnCondTimed real =
+        reinterpret_cast<FnCondTimed>(dlvsym(RTLD_NEXT, "pthread_cond_timedwait", "GLIBC_2.3.2"));
     if (!real) real = siguiente<FnCondTimed>("pthread_cond_timedwait");
     return real(c, m, t);
 }
