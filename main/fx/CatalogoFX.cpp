@@ -6,8 +6,13 @@
 #include "fx/EfectoFlanger.h"
 #include "fx/EfectoGate.h"
 #include "fx/EfectoPhaser.h"
+#include "fx/PaqueteAV.h"
+#include "fx/PaqueteExtra.h"
+#include "fx/PaqueteInstant.h"
+#include "fx/PaqueteJuggle.h"
 #include "fx/PaqueteModulate.h"
 #include "fx/PaqueteResonate.h"
+#include "fx/PaqueteSlice.h"
 #include "fx/PaqueteWarp.h"
 
 #include <utility>
@@ -31,7 +36,12 @@ constexpr auto fabricas =
                EfectoStutterDelay, EfectoQuackDelay, EfectoSpaceFlanger, EfectoFilterMachine,
                EfectoZeitgeist, EfectoTonalizer, EfectoMagnetizer, EfectoTremolizer,
                EfectoDeepPhaser, EfectoVowelLFO, EfectoWobble, EfectoBeatwobble, EfectoScratcher,
-               EfectoReactor, EfectoDeformer>();
+               EfectoReactor, EfectoDeformer, EfectoTimeTravel, EfectoSpaceHop, EfectoTripppleTrap,
+               EfectoSnareGun, EfectoBumbleBee, EfectoLooper, EfectoComplexer, EfectoUhnkUhnk,
+               EfectoBassGun, EfectoWakeUp, EfectoChromatic, EfectoFreestyle, EfectoShuffle,
+               EfectoUFO, EfectoRiser, EfectoWaves, EfectoAbsorb, EfectoDrift, EfectoSway,
+               EfectoCrush, EfectoPunch, EfectoTwist, EfectoEchoAV, EfectoStrobeAV, EfectoCrushAV,
+               EfectoMagnetAV, EfectoReverbAV>();
 
 constexpr std::array<std::string_view, 6> nombresInstant = {"Absorb", "Drift", "Sway",
                                                             "Crush",  "Punch", "Twist"};

@@ -12,13 +12,7 @@ namespace {
 
 // Effects listed in the catalogue whose classes are still to be written: until then the
 // menu shows them but creating one gives nothing. This list must end up empty.
-const std::vector<std::string> pendientes = {
-    "Time travel", "Space hop", "Trippple trap", "Snare gun", "Bumble bee", "Looper",
-    "Complexer",   "Uhnk uhnk", "Bass gun",      "Wake up",   "Chromatic",  "Freestyle",
-    "Shuffle",     "UFO",       "Riser",         "Waves",     "Absorb",     "Drift",
-    "Sway",        "Crush",     "Punch",         "Twist",     "Echo AV",    "Strobe AV",
-    "Crush AV",    "Magnet AV", "Reverb AV",
-};
+const std::vector<std::string> pendientes = {};
 
 TEST(CatalogoFX, EfectosPendientes) {
     std::vector<std::string> faltan;
