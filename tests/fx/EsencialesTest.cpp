@@ -21,6 +21,7 @@ using pruebas::Estereo;
 using pruebas::primeroNoCero;
 using pruebas::rampa;
 using pruebas::renderizar;
+using pruebas::tramosIguales;
 
 // An impulse on both channels at frame `rampa`, after the switch-on crossfade: the first
 // echo comes exactly `floor(delay)` frames later and nothing sounds in between.
@@ -206,16 +207,7 @@ TEST(EfectoCrusher, LongitudDeRetencion) {
         for (int i = 0; i < s.frames(); ++i)
             s.l[i] = s.r[i] = 0.25f * (i % 5) - 0.5f;
         renderizar(*e, s, 120, 0);
-        int largo = 1;
-        std::vector<int> largos;
-        for (int i = rampa + 1; i < s.frames(); ++i) {
-            if (s.l[i] == s.l[i - 1]) {
-                ++largo;
-            } else {
-                largos.push_back(largo);
-                largo = 1;
-            }
-        }
+        const std::vector<int> largos = tramosIguales(s.l, rampa);
         ASSERT_GT(largos.size(), 3u);
         for (size_t i = 1; i < largos.size(); ++i)
             EXPECT_EQ(largos[i], retencion) << parametro;

@@ -36,4 +36,20 @@ inline int primeroNoCero(const std::vector<float>& v, int desde) {
     return -1;
 }
 
+// Lengths of the runs of equal values from frame `desde` on; the last, unfinished run is
+// left out.
+inline std::vector<int> tramosIguales(const std::vector<float>& v, int desde) {
+    std::vector<int> largos;
+    int largo = 1;
+    for (int i = desde + 1; i < static_cast<int>(v.size()); ++i) {
+        if (v[i] == v[i - 1]) {
+            ++largo;
+        } else {
+            largos.push_back(largo);
+            largo = 1;
+        }
+    }
+    return largos;
+}
+
 } // namespace tarvela::pruebas
