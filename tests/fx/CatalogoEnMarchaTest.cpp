@@ -1,7 +1,8 @@
-// Every effect of the Resonate, Modulate and Warp packages, created by name from the
-// catalogue: it runs on a musical test signal at any setting of its control without a
-// non-finite sample, changes the sound while on, and leaves the audio bit-identical while
-// off, before its first activation and after it has gone back to sleep.
+// Every effect of the catalogue, created by its display name, on a musical test signal at
+// 120 bpm: while off it leaves the audio bit-identical, before its first activation and
+// again once it has gone back to sleep; switched on after a second of listening (the tape
+// effects record it) it gives finite, bounded output at the bottom, middle and top of its
+// control, and changes the sound.
 
 #include "fx/CatalogoFX.h"
 #include "fx/FXAzar.h"
@@ -19,12 +20,7 @@ namespace {
 using pruebas::Estereo;
 using pruebas::renderizar;
 
-const char* const nombres[] = {
-    "Reverb",        "Beatverb",    "Gate panner",   "Gate masher",    "Sweep delay",
-    "Stutter delay", "Quack delay", "Space flanger", "Filter machine", "Zeitgeist",
-    "Tonalizer",     "Magnetizer",  "Tremolizer",    "Deep phaser",    "Vowel LFO",
-    "Wobble",        "Beatwobble",  "Scratcher",     "Reactor",        "Deformer",
-};
+constexpr int segundo = 44100;
 
 // A kick on every beat, a bass line, a chord and some hi-hat noise at 120 bpm.
 Estereo senal(int frames) {
@@ -42,17 +38,35 @@ Estereo senal(int frames) {
     return s;
 }
 
-class PaquetesEnMarcha : public ::testing::TestWithParam<const char*> {};
+std::vector<std::string> nombres() {
+    std::vector<std::string> n;
+    for (const TipoFX& t : CatalogoFX::todos())
+        n.emplace_back(t.nombre());
+    return n;
+}
 
-TEST_P(PaquetesEnMarcha, SuenaFinitoConCualquierControl) {
-    const Estereo original = senal(2 * 44100);
+// How many frames of the two switched-on seconds an effect must change: a quarter, as a
+// rule. The swing at zero passes its input untouched by design. The looper at a long loop
+// replays, within two seconds, only what it has just heard live.
+int cambiosMinimos(const std::string& nombre, float parametro) {
+    if (nombre == "Shuffle" && parametro == 0) return 0;
+    if (nombre == "Looper") return 1;
+    return segundo / 2;
+}
+
+class CatalogoEnMarcha : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(CatalogoEnMarcha, EncendidoSuenaFinitoConCualquierControl) {
+    const Estereo original = senal(3 * segundo);
     for (float parametro : {0.0f, 0.5f, 1.0f}) {
         auto e = CatalogoFX::crear(GetParam());
         ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->nombre(), GetParam());
         e->ponerParametro(parametro);
-        e->ponerActivo(true);
         Estereo s = original;
-        renderizar(*e, s, 120, -0.25);
+        const double beat = renderizar(*e, s, 120, -0.25, 512, 0, segundo);
+        e->ponerActivo(true);
+        renderizar(*e, s, 120, beat, 512, segundo);
         int distintos = 0;
         for (int i = 0; i < s.frames(); ++i) {
             ASSERT_TRUE(std::isfinite(s.l[i]) && std::isfinite(s.r[i]))
@@ -60,12 +74,12 @@ TEST_P(PaquetesEnMarcha, SuenaFinitoConCualquierControl) {
             ASSERT_LE(std::fabs(s.l[i]) + std::fabs(s.r[i]), 8) << parametro << " frame " << i;
             distintos += s.l[i] != original.l[i] || s.r[i] != original.r[i];
         }
-        EXPECT_GT(distintos, s.frames() / 4) << parametro;
+        EXPECT_GE(distintos, cambiosMinimos(GetParam(), parametro)) << parametro;
     }
 }
 
-TEST_P(PaquetesEnMarcha, ApagadoNoTocaElAudio) {
-    const Estereo original = senal(44100);
+TEST_P(CatalogoEnMarcha, ApagadoNoTocaElAudio) {
+    const Estereo original = senal(segundo);
     auto e = CatalogoFX::crear(GetParam());
     ASSERT_NE(e, nullptr);
     auto* base = dynamic_cast<EfectoBase*>(e.get());
@@ -73,7 +87,7 @@ TEST_P(PaquetesEnMarcha, ApagadoNoTocaElAudio) {
     e->ponerParametro(0.7f);
     e->ponerMezcla(0.6f);
     Estereo s = original;
-    double beat = renderizar(*e, s, 120, 0);
+    double beat = renderizar(*e, s, 120, 0.37);
     EXPECT_EQ(s.l, original.l);
     EXPECT_EQ(s.r, original.r);
 
@@ -93,7 +107,7 @@ TEST_P(PaquetesEnMarcha, ApagadoNoTocaElAudio) {
     EXPECT_EQ(s.r, original.r);
 }
 
-INSTANTIATE_TEST_SUITE_P(ResonateModulateWarp, PaquetesEnMarcha, ::testing::ValuesIn(nombres),
+INSTANTIATE_TEST_SUITE_P(Todos, CatalogoEnMarcha, ::testing::ValuesIn(nombres()),
                          [](const auto& info) {
                              std::string n = info.param;
                              for (char& c : n)
