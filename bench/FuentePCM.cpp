@@ -7,7 +7,6 @@
 
 #include <benchmark/benchmark.h>
 
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>

@@ -26,6 +26,13 @@ Biblioteca::Biblioteca(std::filesystem::path carpeta, QObject* padre)
     : QObject(padre), carpeta_(std::move(carpeta)), archivo_(carpeta_ / archivoBiblioteca::nombre) {
     cargar();
     nuevaSesion();
+    contar();
+    refrescar();
+    refrescarGrabaciones();
+}
+
+Biblioteca::~Biblioteca() {
+    cerrada_->store(true);
 }
 
 const QSet<QString>& Biblioteca::extensiones() {
@@ -84,6 +91,7 @@ void Biblioteca::reconstruirIndice() {
         if (!nuevo.contains(id)) nuevo.insert(id, static_cast<int>(i));
     }
     indice_ = std::move(nuevo);
+    conteo_ = calcularConteo();
 }
 
 std::optional<Pista> Biblioteca::pista(const QUuid& id) const {
@@ -96,10 +104,15 @@ void Biblioteca::actualizar(const QUuid& id, const std::function<void(Pista&)>& 
     const auto it = indice_.constFind(id);
     if (it == indice_.cend()) return;
     Pista& p = datos_.pistas[static_cast<size_t>(*it)];
+    const QString ruta = p.ruta;
     cambiar(p);
     p.sanear();
-    // Positions only move when an id does; the index is rebuilt then.
-    if (p.id != id) reconstruirIndice();
+    // Positions only move when an id does; the index is rebuilt then, and the folders
+    // recounted, as they are when only the path changes.
+    if (p.id != id)
+        reconstruirIndice();
+    else if (p.ruta != ruta)
+        conteo_ = calcularConteo();
     emit cambio();
     guardarPronto();
 }

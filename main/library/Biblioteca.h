@@ -3,20 +3,24 @@
 // Main thread only: the store has no lock. Background work reads copies taken here and
 // hands its results back to the main thread.
 
+#include "analysis/Analisis.h"
 #include "audio/Rutas.h"
 #include "library/ArchivoBiblioteca.h"
 #include "library/Carpeta.h"
 #include "library/ColumnaOrden.h"
 #include "library/Deshacer.h"
 #include "library/SeleccionBiblioteca.h"
+#include "plataforma/ColaSerie.h"
 
 #include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QUrl>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -30,7 +34,10 @@ class Biblioteca : public QObject {
 
 public:
     // carpeta holds the library file and the first-version files.
+    // Loading ends by rescanning the root folders and the recordings folder.
     explicit Biblioteca(std::filesystem::path carpeta = Rutas::soporte(), QObject* padre = nullptr);
+    // Analysis jobs not yet started are dropped; the running one is waited for.
+    ~Biblioteca() override;
 
     // Lower-case extensions of the media files the library accepts.
     static const QSet<QString>& extensiones();
@@ -96,6 +103,61 @@ public:
     // Numbers that are not finite are dropped from the result (see Pista::sanear).
     void actualizar(const QUuid& id, const std::function<void(Pista&)>& cambiar);
 
+    // Root folders and recordings.
+    //
+    // Makes the folder a root (by its real path) unless it is one already, selects it and
+    // rescans the roots.
+    void agregarCarpeta(const QUrl& carpeta);
+    // Removes the root and every track under it (no undo), and rescans.
+    void quitarCarpeta(const QString& ruta);
+    // Builds the folder trees in the background, then imports the roots, or, with no roots,
+    // starts the analysis of tracks still lacking tempo or key.
+    void refrescar();
+    // The tree of a folder of depth `profundidad` (0 for a root): subfolders by name,
+    // hidden ones and symbolic links left out, down to depth 10. Touches no store state.
+    static Carpeta arbol(const QString& ruta, int profundidad = 0);
+    // Recomputes conteo: the number of tracks anywhere below each folder.
+    void contar();
+    // Lists the recording files of the recordings folder, newest first.
+    void refrescarGrabaciones();
+
+    // Track list: the selection's tracks, filtered by the search and sorted.
+    //
+    // Recomputed in full at each call.
+    std::vector<Pista> lista() const;
+    // The same list as positions in pistas().
+    std::vector<int> posicionesLista() const;
+    // The first listed track that is marked.
+    std::optional<Pista> marcada() const;
+    // The title shown above the list.
+    QString nombreSeleccion() const;
+    // A column header's click: ascending, descending, unsorted, and so on.
+    void ordenarPor(ColumnaOrden columna);
+
+    // Import and removal.
+    //
+    // Imports files and folders (media files below them) in the background; new files
+    // become tracks appended as one undoable action, then the analysis starts. listo, if
+    // given, receives the library's track of every media file found, in file order (a
+    // track removed while the import ran is left out).
+    void agregar(std::vector<QUrl> urls, std::function<void(std::vector<Pista>)> listo = {});
+    // The track of one media file (tags, duration, video or not) with a new id; none when
+    // the file holds no audio or video or has no positive duration. Any thread.
+    static std::optional<Pista> leer(const QString& ruta);
+    // Removes the tracks and their queue entries, undoably.
+    void quitar(const QSet<QUuid>& ids);
+
+    // Background analysis.
+    //
+    // Queues the analysis of every track lacking tempo or key and of the forced ones, each
+    // track once while its job is pending.
+    void analizarPendientes(const std::vector<QUuid>& forzar = {});
+    // Writes tempo, key (when found with confidence 0.1 or more) and loudness into the track.
+    void aplicarAnalisis(const QUuid& id, const Analisis& analisis);
+    // Tracks whose analysis is queued or running.
+    const QSet<QUuid>& enAnalisis() const { return enAnalisis_; }
+    ColaSerie& colaAnalisis() { return *colaAnalisis_; }
+
     // Opens a new, empty current session and drops every other session without entries.
     void nuevaSesion();
 
@@ -124,6 +186,14 @@ private:
         guardarPronto();
     }
     void reconstruirIndice();
+    QHash<QString, int> calcularConteo() const;
+    void terminarRescan(std::vector<Carpeta> arboles, const QStringList& rutas);
+    void terminarImportacion(std::vector<Pista> nuevas, const std::vector<QString>& encontradas,
+                             const std::function<void(std::vector<Pista>)>& listo);
+    void devolver(std::vector<Pista> quitadas);
+    void nombrarAccion(const QString& nombre);
+    void terminarAnalisis(const QUuid& id, const std::optional<Analisis>& analisis);
+    std::vector<int> fuenteLista() const;
     void cargar();
     void migrarVersion1();
     bool apartarIlegible();
@@ -147,6 +217,11 @@ private:
     bool pendienteGuardar_ = false;
     bool ilegible_ = false; // the library file exists but could not be read
     std::optional<std::filesystem::path> apartado_;
+    QSet<QUuid> enAnalisis_;
+    // Set when the store goes: queued analysis jobs then do nothing.
+    std::shared_ptr<std::atomic<bool>> cerrada_ = std::make_shared<std::atomic<bool>>(false);
+    std::unique_ptr<ColaSerie> colaAnalisis_ =
+        std::make_unique<ColaSerie>("dj.analisis", ColaSerie::Prioridad::baja);
 };
 
 } // namespace tarvela

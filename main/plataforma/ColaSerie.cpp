@@ -1,14 +1,16 @@
 #include "plataforma/ColaSerie.h"
 
 #include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <exception>
 #include <future>
 
 namespace tarvela {
 
-ColaSerie::ColaSerie(std::string etiqueta) : etiqueta_(std::move(etiqueta)) {
-    hilo_ = std::thread([this] { bucle(); });
+ColaSerie::ColaSerie(std::string etiqueta, Prioridad prioridad) : etiqueta_(std::move(etiqueta)) {
+    hilo_ = std::thread([this, prioridad] { bucle(prioridad); });
     // Thread names are limited to 15 characters.
     pthread_setname_np(hilo_.native_handle(), etiqueta_.substr(0, 15).c_str());
 }
@@ -43,7 +45,10 @@ void ColaSerie::esperar(const std::function<void()>& trabajo) {
     hecho.get_future().get();
 }
 
-void ColaSerie::bucle() {
+void ColaSerie::bucle(Prioridad prioridad) {
+    // On Linux the nice value belongs to the thread; a failure leaves the normal priority.
+    if (prioridad == Prioridad::baja)
+        (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
     for (;;) {
         std::function<void()> t;
         {

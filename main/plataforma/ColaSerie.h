@@ -16,7 +16,11 @@ namespace tarvela {
 // already sent, then ends the worker.
 class ColaSerie {
 public:
-    explicit ColaSerie(std::string etiqueta);
+    // baja: background work that must not compete with the interface or the audio; the
+    // worker runs at a lower scheduling priority (nice 10).
+    enum class Prioridad { normal, baja };
+
+    explicit ColaSerie(std::string etiqueta, Prioridad prioridad = Prioridad::normal);
     ~ColaSerie();
     ColaSerie(const ColaSerie&) = delete;
     ColaSerie& operator=(const ColaSerie&) = delete;
@@ -31,7 +35,7 @@ public:
     const std::string& etiqueta() const { return etiqueta_; }
 
 private:
-    void bucle();
+    void bucle(Prioridad prioridad);
 
     const std::string etiqueta_;
     std::mutex m_;

@@ -9,12 +9,15 @@
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocale>
+#include <QThread>
 #include <QTimer>
 
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -25,6 +28,23 @@ inline void esperar(int ms) {
     QEventLoop bucle;
     QTimer::singleShot(ms, Qt::PreciseTimer, &bucle, &QEventLoop::quit);
     bucle.exec();
+}
+
+// Runs the event loop until the condition holds; false when ms milliseconds pass first.
+inline bool esperarHasta(const std::function<bool()>& condicion, int ms = 30000) {
+    QElapsedTimer reloj;
+    reloj.start();
+    while (!condicion()) {
+        if (reloj.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+// Names are compared as a Spanish user's system compares them, whatever the machine's.
+inline void localeEspanol() {
+    QLocale::setDefault(QLocale(QStringLiteral("es_ES")));
 }
 
 inline std::string leerTexto(const std::filesystem::path& p) {

@@ -1,0 +1,66 @@
+// Background analysis of the library's tracks on the serial queue "dj.analisis".
+
+#include "library/Biblioteca.h"
+
+#include "audio/FuentePCM.h"
+#include "library/hiloPrincipal.h"
+
+#include <QFile>
+
+namespace tarvela {
+
+namespace {
+
+// Below this confidence the key found is no key.
+constexpr double confianzaMinimaTono = 0.1;
+
+} // namespace
+
+void Biblioteca::analizarPendientes(const std::vector<QUuid>& forzar) {
+    const QSet<QUuid> forzadas(forzar.begin(), forzar.end());
+    for (const Pista& p : datos_.pistas) {
+        if (p.bpm && p.tonica && !forzadas.contains(p.id)) continue;
+        if (enAnalisis_.contains(p.id)) continue;
+        enAnalisis_.insert(p.id);
+        ponerAnalizando(analizando_ + 1);
+        const QUuid id = p.id;
+        const std::filesystem::path ruta(QFile::encodeName(p.ruta).toStdString());
+        colaAnalisis_->enviar([id, ruta, cerrada = cerrada_, yo = QPointer<Biblioteca>(this)] {
+            if (cerrada->load()) return;
+            std::optional<Analisis> resultado;
+            try {
+                const std::shared_ptr<const FuentePCM> fuente = FuentePCM::abrir(ruta);
+                resultado = analizar(*fuente, Rutas::clave(ruta));
+            } catch (...) {
+                // A file that cannot be opened or decoded: analysed without a result.
+            }
+            enHiloPrincipal(yo,
+                            [id, resultado](Biblioteca& b) { b.terminarAnalisis(id, resultado); });
+        });
+    }
+}
+
+void Biblioteca::terminarAnalisis(const QUuid& id, const std::optional<Analisis>& analisis) {
+    enAnalisis_.remove(id);
+    ponerAnalizando(analizando_ - 1);
+    if (analisis) {
+        aplicarAnalisis(id, *analisis);
+        return;
+    }
+    // Present values that mark the track as analysed, so that later passes skip it.
+    actualizar(id, [](Pista& p) {
+        p.bpm = 0;
+        p.tonica = -1;
+    });
+}
+
+void Biblioteca::aplicarAnalisis(const QUuid& id, const Analisis& a) {
+    actualizar(id, [&](Pista& p) {
+        p.bpm = a.bpm;
+        p.tonica = a.confianzaTono >= confianzaMinimaTono ? a.tonica : -1;
+        p.menor = a.menor;
+        p.lufs = a.lufs;
+    });
+}
+
+} // namespace tarvela
