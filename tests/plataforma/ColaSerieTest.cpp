@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -55,6 +58,17 @@ TEST(ColaSerie, AlDestruirseEjecutaLoPendiente) {
             });
     }
     EXPECT_EQ(hechos.load(), 20);
+}
+
+TEST(ColaSerie, PrioridadBajaSoloEnSuHilo) {
+    const auto amabilidad = [] { return getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())); };
+    const int propia = amabilidad();
+    int baja = 0, normal = 0;
+    ColaSerie("dj.prueba.baja", ColaSerie::Prioridad::baja).esperar([&] { baja = amabilidad(); });
+    ColaSerie("dj.prueba").esperar([&] { normal = amabilidad(); });
+    EXPECT_EQ(baja, std::min(propia + 10, 19));
+    EXPECT_EQ(normal, propia);
+    EXPECT_EQ(amabilidad(), propia);
 }
 
 } // namespace
