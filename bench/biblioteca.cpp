@@ -3,8 +3,6 @@
 #include "library/Biblioteca.h"
 #include "bibliotecaGenerada.h"
 
-#include <QCoreApplication>
-
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -67,9 +65,5 @@ BENCHMARK(BM_Actualizar);
 } // namespace tarvela
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tarvela::bench::ejecutarConQt(argc, argv);
 }

@@ -6,6 +6,10 @@
 #include "library/ArchivoBiblioteca.h"
 #include "library/escrituraAtomica.h"
 
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -80,6 +84,15 @@ struct Entorno {
 inline Entorno& entorno() {
     static Entorno e;
     return e;
+}
+
+// The store needs an application object (its timers and hand-backs use the event loop).
+inline int ejecutarConQt(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace tarvela::bench

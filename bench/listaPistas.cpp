@@ -4,8 +4,6 @@
 #include "bibliotecaGenerada.h"
 #include "library/Biblioteca.h"
 
-#include <QCoreApplication>
-
 #include <benchmark/benchmark.h>
 
 namespace tarvela {
@@ -69,9 +67,5 @@ BENCHMARK(BM_Orden)->DenseRange(1, 9)->Unit(benchmark::kMillisecond);
 } // namespace tarvela
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tarvela::bench::ejecutarConQt(argc, argv);
 }

@@ -191,6 +191,7 @@ private:
     void terminarImportacion(std::vector<Pista> nuevas, const std::vector<QString>& encontradas,
                              const std::function<void(std::vector<Pista>)>& listo);
     void devolver(std::vector<Pista> quitadas);
+    void anexar(const std::vector<Pista>& nuevas);
     void nombrarAccion(const QString& nombre);
     void terminarAnalisis(const QUuid& id, const std::optional<Analisis>& analisis);
     std::vector<int> fuenteLista() const;

@@ -102,17 +102,12 @@ Carpeta Biblioteca::arbol(const QString& ruta, int profundidad) {
         if (!f.fileName().startsWith(u'.')) nombres.push_back(f.fileName());
     if (nombres.empty()) return nodo;
 
-    std::vector<int> orden(nombres.size());
-    for (size_t i = 0; i < orden.size(); ++i)
-        orden[i] = static_cast<int>(i);
-    Cotejo().ordenar(orden, [&](int i) { return nombres[static_cast<size_t>(i)]; });
-
+    Cotejo().ordenar(nombres);
     std::vector<Carpeta> hijos;
-    hijos.reserve(orden.size());
+    hijos.reserve(nombres.size());
     const QString base = nodo.ruta == u"/"_s ? QString() : nodo.ruta;
-    for (const int i : orden)
-        hijos.push_back(
-            arbol(rutaReal(base + u'/' + nombres[static_cast<size_t>(i)]), profundidad + 1));
+    for (const QString& nombre : nombres)
+        hijos.push_back(arbol(rutaReal(base + u'/' + nombre), profundidad + 1));
     nodo.hijos = std::move(hijos);
     return nodo;
 }

@@ -46,24 +46,17 @@ std::vector<QString> mediosDeCarpeta(const QString& carpeta) {
                                         fs::directory_options::skip_permission_denied, ec);
     for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         const fs::directory_entry& e = *it;
+        std::error_code ecTipo;
         if (e.path().filename().native().starts_with('.')) {
-            if (e.is_directory(ec) && !e.is_symlink(ec)) it.disable_recursion_pending();
+            it.disable_recursion_pending();
             continue;
         }
-        std::error_code ecDir;
-        if (e.is_directory(ecDir)) continue;
+        if (e.is_directory(ecTipo)) continue;
         const QString ruta = rutaTexto(e.path());
         if (esMedio(ruta)) rutas.push_back(ruta);
     }
-    std::vector<int> orden(rutas.size());
-    for (size_t i = 0; i < orden.size(); ++i)
-        orden[i] = static_cast<int>(i);
-    Cotejo().ordenar(orden, [&](int i) { return rutas[static_cast<size_t>(i)]; });
-    std::vector<QString> ordenadas;
-    ordenadas.reserve(rutas.size());
-    for (const int i : orden)
-        ordenadas.push_back(rutas[static_cast<size_t>(i)]);
-    return ordenadas;
+    Cotejo().ordenar(rutas);
+    return rutas;
 }
 
 // The accepted media files of an import, in order.
@@ -180,14 +173,7 @@ void Biblioteca::terminarImportacion(std::vector<Pista> nuevas,
     // Another import may have added some of these files meanwhile.
     std::erase_if(nuevas, [&](const Pista& p) { return porRuta.contains(vistaTexto(p.ruta)); });
     if (!nuevas.empty()) {
-        QSet<QUuid> ids;
-        std::vector<Pista> pistas = datos_.pistas;
-        for (const Pista& p : nuevas) {
-            ids.insert(p.id);
-            pistas.push_back(p);
-        }
-        ponerPistas(std::move(pistas));
-        deshacer_.registrar([this, ids] { quitar(ids); });
+        anexar(nuevas);
         nombrarAccion(u"Agregar pistas"_s);
     }
     ponerImportando(false);
@@ -226,15 +212,20 @@ void Biblioteca::quitar(const QSet<QUuid>& ids) {
 void Biblioteca::devolver(std::vector<Pista> quitadas) {
     std::erase_if(quitadas, [&](const Pista& p) { return indice_.contains(p.id); });
     if (quitadas.empty()) return;
+    anexar(quitadas);
+    guardarPronto();
+}
+
+// Appends tracks at the end of the library; their removal is the undo.
+void Biblioteca::anexar(const std::vector<Pista>& nuevas) {
     QSet<QUuid> ids;
     std::vector<Pista> pistas = datos_.pistas;
-    for (const Pista& p : quitadas) {
+    for (const Pista& p : nuevas) {
         ids.insert(p.id);
         pistas.push_back(p);
     }
     ponerPistas(std::move(pistas));
     deshacer_.registrar([this, ids] { quitar(ids); });
-    guardarPronto();
 }
 
 } // namespace tarvela

@@ -111,6 +111,17 @@ void Cotejo::ordenar(std::vector<int>& elementos,
     elementos = std::move(ordenados);
 }
 
+void Cotejo::ordenar(std::vector<QString>& textos) const {
+    std::vector<int> orden(textos.size());
+    std::iota(orden.begin(), orden.end(), 0);
+    ordenar(orden, [&](int i) { return textos[static_cast<size_t>(i)]; });
+    std::vector<QString> ordenados;
+    ordenados.reserve(textos.size());
+    for (const int i : orden)
+        ordenados.push_back(std::move(textos[static_cast<size_t>(i)]));
+    textos = std::move(ordenados);
+}
+
 namespace {
 
 // Simple case folding of one UTF-16 unit, with a fast path for ASCII. Surrogates are

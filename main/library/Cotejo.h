@@ -36,6 +36,8 @@ public:
     // Sorts the elements by the text that textoDe gives for each, in this order; elements
     // with equal texts keep their relative order.
     void ordenar(std::vector<int>& elementos, const std::function<QString(int)>& textoDe) const;
+    // Sorts the texts themselves, equal ones keeping their order.
+    void ordenar(std::vector<QString>& textos) const;
 
 private:
     QCollator colador_;

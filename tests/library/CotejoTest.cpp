@@ -3,19 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <numeric>
-
 namespace tarvela {
 namespace {
 
 std::vector<QString> ordenados(std::vector<QString> textos) {
-    std::vector<int> orden(textos.size());
-    std::iota(orden.begin(), orden.end(), 0);
-    Cotejo().ordenar(orden, [&](int i) { return textos[static_cast<size_t>(i)]; });
-    std::vector<QString> r;
-    for (const int i : orden)
-        r.push_back(textos[static_cast<size_t>(i)]);
-    return r;
+    Cotejo().ordenar(textos);
+    return textos;
 }
 
 TEST(Cotejo, ElLocaleCEsEspanol) {
