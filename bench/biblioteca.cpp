@@ -41,6 +41,15 @@ void BM_ReconstruirIndice(benchmark::State& estado) {
 }
 BENCHMARK(BM_ReconstruirIndice)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Counting the tracks under every folder, which follows every change of the track list.
+void BM_Contar(benchmark::State& estado) {
+    Biblioteca b(entorno().carpeta);
+    for (auto _ : estado)
+        b.contar();
+    estado.counters["carpetas"] = static_cast<double>(b.conteo().size());
+}
+BENCHMARK(BM_Contar)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_BuscarPorId(benchmark::State& estado) {
     Biblioteca b(entorno().carpeta);
     size_t i = 0;

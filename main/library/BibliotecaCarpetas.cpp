@@ -113,24 +113,30 @@ Carpeta Biblioteca::arbol(const QString& ruta, int profundidad) {
 }
 
 QHash<QString, int> Biblioteca::calcularConteo() const {
-    // Tracks are counted per folder first: far fewer folders than tracks climb the tree.
-    std::unordered_map<std::u16string_view, int> directos;
+    // Tracks are counted in their own folder first; then, deepest folders first, each
+    // folder hands its count to its parent once. The views look into the tracks' paths.
+    std::unordered_map<std::u16string_view, int> cuenta;
+    std::vector<std::vector<std::u16string_view>> porNivel; // folders by number of "/"
+    const auto anotar = [&](std::u16string_view carpeta, int n) {
+        const auto [it, nueva] = cuenta.try_emplace(carpeta, 0);
+        it->second += n;
+        if (!nueva) return;
+        const auto nivel = static_cast<size_t>(std::count(carpeta.begin(), carpeta.end(), u'/'));
+        if (porNivel.size() <= nivel) porNivel.resize(nivel + 1);
+        porNivel[nivel].push_back(carpeta);
+    };
     for (const Pista& p : datos_.pistas) {
         const qsizetype barra = p.ruta.lastIndexOf(u'/');
-        if (barra > 0) ++directos[vistaTexto(QStringView(p.ruta).left(barra))];
+        if (barra > 0) anotar(vistaTexto(QStringView(p.ruta).left(barra)), 1);
     }
-    std::unordered_map<std::u16string_view, int> todas;
-    for (const auto& [directa, n] : directos) {
-        std::u16string_view carpeta = directa;
-        while (!carpeta.empty() && carpeta != u"/") {
-            todas[carpeta] += n;
-            const size_t barra = carpeta.rfind(u'/');
-            carpeta = carpeta.substr(0, barra == std::u16string_view::npos ? 0 : barra);
+    for (size_t nivel = porNivel.size(); nivel-- > 1;)
+        for (const std::u16string_view carpeta : porNivel[nivel]) {
+            const std::u16string_view padre = carpeta.substr(0, carpeta.rfind(u'/'));
+            if (!padre.empty()) anotar(padre, cuenta[carpeta]);
         }
-    }
     QHash<QString, int> conteo;
-    conteo.reserve(static_cast<qsizetype>(todas.size()));
-    for (const auto& [carpeta, n] : todas)
+    conteo.reserve(static_cast<qsizetype>(cuenta.size()));
+    for (const auto& [carpeta, n] : cuenta)
         conteo.insert(QString(reinterpret_cast<const QChar*>(carpeta.data()),
                               static_cast<qsizetype>(carpeta.size())),
                       n);
