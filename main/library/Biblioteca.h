@@ -187,7 +187,7 @@ private:
     }
     void reconstruirIndice();
     QHash<QString, int> calcularConteo() const;
-    void terminarRescan(std::vector<Carpeta> arboles, const QStringList& rutas);
+    void terminarRescan(std::vector<Carpeta> arboles, const QStringList& rutas, uint64_t rescan);
     void terminarImportacion(std::vector<Pista> nuevas, const std::vector<QString>& encontradas,
                              const std::function<void(std::vector<Pista>)>& listo);
     void devolver(std::vector<Pista> quitadas);
@@ -219,6 +219,9 @@ private:
     bool ilegible_ = false; // the library file exists but could not be read
     std::optional<std::filesystem::path> apartado_;
     QSet<QUuid> enAnalisis_;
+    // Rescans run in parallel on the pool; only the latest one's trees are kept, so that an
+    // older scan finishing late never puts back roots that have changed since.
+    uint64_t rescan_ = 0;
     // Set when the store goes: queued analysis jobs then do nothing.
     std::shared_ptr<std::atomic<bool>> cerrada_ = std::make_shared<std::atomic<bool>>(false);
     std::unique_ptr<ColaSerie> colaAnalisis_ =

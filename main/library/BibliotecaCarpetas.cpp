@@ -69,15 +69,20 @@ void Biblioteca::quitarCarpeta(const QString& ruta) {
 
 void Biblioteca::refrescar() {
     const QStringList rutas = datos_.carpetas;
-    QThreadPool::globalInstance()->start([rutas, yo = QPointer<Biblioteca>(this)] {
+    const uint64_t rescan = ++rescan_;
+    QThreadPool::globalInstance()->start([rutas, rescan, yo = QPointer<Biblioteca>(this)] {
         std::vector<Carpeta> arboles;
         for (const QString& r : rutas)
             if (esCarpeta(r)) arboles.push_back(arbol(r, 0));
-        enHiloPrincipal(yo, [arboles, rutas](Biblioteca& b) { b.terminarRescan(arboles, rutas); });
+        enHiloPrincipal(yo, [arboles, rutas, rescan](Biblioteca& b) {
+            b.terminarRescan(arboles, rutas, rescan);
+        });
     });
 }
 
-void Biblioteca::terminarRescan(std::vector<Carpeta> arboles, const QStringList& rutas) {
+void Biblioteca::terminarRescan(std::vector<Carpeta> arboles, const QStringList& rutas,
+                                uint64_t rescan) {
+    if (rescan != rescan_) return;
     ponerRaices(std::move(arboles));
     if (rutas.isEmpty()) {
         analizarPendientes({});

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QThreadPool>
+
 #include <thread>
 
 namespace tarvela {
@@ -158,6 +160,36 @@ TEST_F(CarpetasTest, GrabacionesDeLaMasNueva) {
     fs::remove_all(g);
     b.refrescarGrabaciones();
     EXPECT_TRUE(b.grabaciones().empty());
+}
+
+} // namespace
+} // namespace tarvela
+
+namespace tarvela {
+namespace {
+
+// Two rescans in flight: the older one, over a large tree, finishes last and must not put
+// back the roots it was started with.
+TEST_F(CarpetasTest, UnRescanViejoNoPisaAlNuevo) {
+    const fs::path grande = musica / "Grande", chica = musica / "Chica";
+    for (int i = 0; i < 60; ++i)
+        for (int j = 0; j < 50; ++j)
+            fs::create_directories(grande / ("d" + std::to_string(i)) / ("e" + std::to_string(j)));
+    fs::create_directories(chica / "sub");
+    Biblioteca b(dir);
+    QThreadPool::globalInstance()->waitForDone();
+    pruebas::esperar(20);
+
+    b.ponerRutasRaiz({q(grande)});
+    b.refrescar();
+    b.ponerRutasRaiz({q(chica)});
+    b.refrescar();
+    QThreadPool::globalInstance()->waitForDone();
+    pruebas::esperar(50);
+    QThreadPool::globalInstance()->waitForDone();
+    pruebas::esperar(20);
+    ASSERT_EQ(b.raices().size(), 1u);
+    EXPECT_EQ(b.raices()[0].ruta, q(chica));
 }
 
 } // namespace
