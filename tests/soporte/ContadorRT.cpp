@@ -26,7 +26,9 @@
 #endif
 
 #ifdef TARVELA_ASAN
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer runtime's interface (GCC ships no header for it).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*));
 #else
 extern "C" {
 void* __libc_malloc(size_t);
