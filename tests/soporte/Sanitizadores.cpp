@@ -4,12 +4,6 @@
 
 extern "C" {
 
-// FFTW is built without frame pointers: the fast unwinder stops inside it, and the one
-// accepted leak (the plan table, allocated there) could not be told apart by name.
-const char* __asan_default_options() {
-    return "fast_unwind_on_malloc=0";
-}
-
 const char* __lsan_default_options() {
     return "suppressions='" TARVELA_SUPRESIONES_LSAN "'";
 }
