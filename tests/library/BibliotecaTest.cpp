@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace tarvela {
 namespace {
 
@@ -224,18 +227,22 @@ TEST_F(BibliotecaTest, GuardadoUnSegundoTrasElPrimerCambio) {
     const ino_t primero = pruebas::inodo(archivo);
     ASSERT_NE(primero, 0u);
 
-    // Ten changes over 0.9 s: one write, one second after the first of them.
+    // Ten changes over 0.9 s or more: one write, one second after the first of them. The event
+    // loop stays idle meanwhile, so that on a slow machine the save cannot fire before the last
+    // change is made.
     reloj.restart();
+    qint64 ultimo = 0;
     for (int i = 0; i < 10; ++i) {
+        if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ultimo = reloj.elapsed();
         b.nuevaPlaylist(QString("P%1").arg(i), {});
-        if (i < 9) pruebas::esperar(100);
     }
     EXPECT_EQ(pruebas::inodo(archivo), primero);
     while (b.pendienteGuardar() && reloj.elapsed() < 5000)
         pruebas::esperar(5);
     const qint64 momento = reloj.elapsed();
     EXPECT_GE(momento, 1000);
-    EXPECT_LT(momento, 1700); // not postponed by the later changes (that would be ≥ 1.9 s)
+    EXPECT_LT(momento, ultimo + 1000); // not postponed by the later changes
     const ino_t segundo = pruebas::inodo(archivo);
     EXPECT_NE(segundo, primero);
     EXPECT_EQ(leerJson(archivo)["playlists"].toArray().size(), 10);
