@@ -23,8 +23,8 @@ test: build-pruebas
 	cd build/pruebas && ctest --output-on-failure -j $(JOBS)
 
 # Every test again under AddressSanitizer and UndefinedBehaviorSanitizer (what CI also runs).
-# -O1 with line tables only: half the compile time of -O2 -g, stack traces still name every
-# function, file and line.
+# -O1 with line tables only: much quicker to compile than -O2 -g, and the sanitizers' stack
+# traces still name every function, file and line.
 SAN_FLAGS = -O1 -g1 -DNDEBUG
 build-san: dependencias
 	cmake -S . -B build/san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LAUNCHER) -DTARVELA_SANITIZADORES=ON -DTARVELA_BENCH=OFF \
