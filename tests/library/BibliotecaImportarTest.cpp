@@ -129,8 +129,16 @@ TEST_F(ImportarTest, SinAudioOSinDuracionNoHayPista) {
                     "\x10\0data\0\0\0\0",
                     44);
     pruebas::escribirTexto(medios / "vacio.wav", wav);
+    // A damaged header claiming 687 MHz over a data chunk of the greatest size: no deck
+    // could load it, so it is no track either.
+    std::string absurdo = wav;
+    absurdo.replace(24, 8, "\x8f\xc2\xf5\x28\x3c\x0a\xd7\xa3", 8);
+    absurdo.replace(40, 4, "\xff\xff\xff\xff", 4);
+    absurdo += std::string(2560, '\x11');
+    pruebas::escribirTexto(medios / "687MHz.wav", absurdo);
     EXPECT_FALSE(Biblioteca::leer(q(medios / "texto.mp3")));
     EXPECT_FALSE(Biblioteca::leer(q(medios / "vacio.wav")));
+    EXPECT_FALSE(Biblioteca::leer(q(medios / "687MHz.wav")));
     EXPECT_FALSE(Biblioteca::leer(q(medios / "no-existe.mp3")));
     EXPECT_TRUE(importar(medios).empty());
     EXPECT_TRUE(b.pistas().empty());
