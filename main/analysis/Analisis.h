@@ -41,7 +41,9 @@ struct Analisis {
     // No value when a number is not finite (JSON cannot hold it).
     std::optional<std::string> aJson() const;
     // Accepts any key order and ignores other keys; no value when any of the twelve is
-    // missing or of the wrong type, or the text is not a JSON object.
+    // missing or of the wrong type, or the text is not a JSON object. A beat that is not
+    // finite, or lies more than 1 s before 0 or after the track's end (the longer of
+    // duracion and the peaks' length), also makes it no value: the record is damaged.
     static std::optional<Analisis> desdeJson(std::string_view json);
 
     bool operator==(const Analisis&) const = default;

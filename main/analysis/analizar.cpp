@@ -142,7 +142,11 @@ double faseRejilla(std::span<const double> beats, std::span<const float> x, doub
     std::vector<int> h(2 * m + 1, 0);
     int c = 0;
     for (const double b : beats) {
-        const int64_t v = std::llround(b * sr / static_cast<double>(L));
+        // A beat outside the audio has no blocks around it; skipping it here also keeps
+        // the rounding below within range, whatever the caller passes.
+        const double posicion = b * sr / static_cast<double>(L);
+        if (!(posicion >= 0 && posicion < static_cast<double>(N))) continue;
+        const int64_t v = std::llround(posicion);
         const int64_t s = v - m;
         if (s < 3 || v + m >= N) continue;
         float mayor = 0;
