@@ -216,6 +216,48 @@ TEST_F(ImportarTest, ImportacionesSolapadasDevuelvenLaPistaDeLaBiblioteca) {
     }
 }
 
+// Qt has no text for a file name that is not valid UTF-8 (it decodes such bytes as U+FFFD),
+// and the library holds paths as text: such a file is left out, with a line on standard
+// error that names it, never silently.
+TEST_F(ImportarTest, NombreQueNoEsUtf8) {
+    const auto url = [](const fs::path& p) {
+        return QUrl::fromEncoded("file://" + QByteArray(p.c_str()).toPercentEncoding("/"));
+    };
+    const auto contar = [](const std::string& texto, const std::string& que) {
+        int n = 0;
+        for (size_t i = texto.find(que); i != std::string::npos; i = texto.find(que, i + 1))
+            ++n;
+        return n;
+    };
+    tono(medios / "bien.mp3");
+    fs::copy_file(medios / "bien.mp3", medios / "canción.mp3");
+    const fs::path malo = medios / "caf\xe9 \\\n.mp3";
+    fs::copy_file(medios / "bien.mp3", malo);
+    fs::create_directories(medios / "d\xff");
+    fs::copy_file(medios / "bien.mp3", medios / "d\xff" / "x.mp3");
+    fs::copy_file(medios / "bien.mp3", medios / "nota\xe9.txt"); // no media: not named
+    // A link of such a name given directly is its target, whose name is fine.
+    const fs::path enlace = pruebas::carpetaTemporal("enlaces") / "enl\xe9.mp3";
+    fs::create_symlink(medios / "bien.mp3", enlace);
+
+    testing::internal::CaptureStderr();
+    const std::vector<Pista> v = importar(medios);
+    const std::vector<Pista> directo = importar({url(malo), url(enlace)});
+    const std::string avisos = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(rutas(v), (std::vector<QString>{q(medios / "bien.mp3"), q(medios / "canción.mp3")}));
+    EXPECT_EQ(rutas(directo), std::vector<QString>{q(medios / "bien.mp3")});
+    EXPECT_EQ(b.pistas().size(), 2u);
+    const std::string m = medios.string();
+    EXPECT_EQ(contar(avisos, "no se importa \"" + m +
+                                 "/caf\\xE9 \\x5C\\x0A.mp3\": su nombre no "
+                                 "es UTF-8 válido y la biblioteca no puede guardarlo\n"),
+              2)
+        << avisos;
+    EXPECT_EQ(contar(avisos, "no se importa \"" + m + "/d\\xFF/x.mp3\""), 1) << avisos;
+    EXPECT_EQ(contar(avisos, "no se importa"), 3) << avisos;
+}
+
 TEST_F(ImportarTest, DeshacerYRehacerImportacionYBorrado) {
     tono(medios / "a.mp3");
     fs::copy_file(medios / "a.mp3", medios / "b.mp3");
