@@ -395,14 +395,11 @@ TEST_F(DecodificacionTest, FrecuenciaOCanalesImposibles) {
     const struct {
         const char* nombre;
         uint32_t frecuencia, canales;
-        const char* mensaje;
+        bool rechazado;
     } casos[] = {
-        {"687MHz.wav", 687194767, 2, "No se pudo leer el audio"},
-        {"1Hz.wav", 1, 2, "No se pudo leer el audio"},
-        {"768kHz.wav", 768000, 2, nullptr},
-        {"1kHz.wav", 1000, 2, nullptr},
-        {"8canales.wav", 44100, 8, nullptr},
-        {"65canales.wav", 44100, 65, "No se pudo leer el audio"},
+        {"687MHz.wav", 687194767, 2, true}, {"1Hz.wav", 1, 2, true},
+        {"768kHz.wav", 768000, 2, false},   {"1kHz.wav", 1000, 2, false},
+        {"8canales.wav", 44100, 8, false},  {"65canales.wav", 44100, 65, true},
     };
     const fs::path d = pruebas::carpetaTemporal("cabeceras");
     for (const auto& c : casos) {
@@ -416,13 +413,14 @@ TEST_F(DecodificacionTest, FrecuenciaOCanalesImposibles) {
         poner(bytes, fmt + 20, 2 * c.canales, 2);
         const fs::path archivo = d / c.nombre;
         escribirBytes(archivo, bytes.data(), bytes.size());
-        if (c.mensaje) {
-            EXPECT_EQ(mensajeDe(archivo), c.mensaje) << c.nombre;
+        if (c.rechazado) {
+            EXPECT_EQ(mensajeDe(archivo), "No se pudo leer el audio") << c.nombre;
+            // The import's reader of tags and duration refuses it too.
             try {
                 DecodificadorMedios m(archivo);
                 ADD_FAILURE() << c.nombre << ": abierto";
             } catch (const Fallo& f) {
-                EXPECT_EQ(f.mensaje(), c.mensaje) << c.nombre;
+                EXPECT_EQ(f.mensaje(), "No se pudo leer el audio") << c.nombre;
             }
         } else {
             EXPECT_GT(FuentePCM::abrir(archivo)->frames(), 0) << c.nombre;
