@@ -68,6 +68,9 @@ void Motor::aplicarVolumenes() {
 }
 
 std::optional<uint32_t> Motor::dispositivoPorUid(const QString& uid) const {
+    // No device has an empty uid: the default needs no look at the device list, which
+    // the audio system builds afresh each time.
+    if (uid.isEmpty()) return std::nullopt;
     const std::string u = uid.toStdString();
     for (const DispositivoAudio& d : Dispositivos::todos(*audio_))
         if (d.uid == u) return d.id;

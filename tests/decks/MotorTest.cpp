@@ -8,6 +8,11 @@
 #include "decks/Deck.h"
 #include "decks/Medidor.h"
 #include "library/Biblioteca.h"
+#include "plataforma/AlmacenAjustes.h"
+#include "plataforma/Reloj.h"
+#include "soporte/AudioPrueba.h"
+#include "soporte/ColaManual.h"
+#include "soporte/ContadorRT.h"
 #include "soporte/FuentePrueba.h"
 #include "soporte/MotorPrueba.h"
 #include "soporte/Temporal.h"
@@ -416,6 +421,20 @@ TEST(Motor, ApagadoEnOrden) {
     }
 }
 
+// Without a test driving it, the engine ticks by itself on the main thread's event loop.
+TEST(Motor, ElTemporizadorLlamaAlTick) {
+    pruebas::ProveedorPrueba audio;
+    EntornoMotor e;
+    e.fondo = std::make_shared<pruebas::ColaManual>();
+    e.ajustes = std::make_shared<AlmacenMemoria>();
+    e.audio = &audio;
+    e.carpetaDatos = pruebas::carpetaTemporal("temporizador");
+    Motor m(std::move(e));
+    EXPECT_EQ(m.ultimoPaso(), 0);
+    EXPECT_TRUE(pruebas::girarHasta([&] { return m.ultimoPaso() > 0; }));
+    EXPECT_LE(m.ultimoPaso(), Motor::pasoMaximo);
+}
+
 // What later tests rely on: at every tick a playing deck is heard exactly where the rendered
 // audio ends.
 TEST(MotorPrueba, LasPosicionesNoDerivan) {
@@ -426,11 +445,14 @@ TEST(MotorPrueba, LasPosicionesNoDerivan) {
         rt.cargar(fuente);
         rt.reproducir();
     });
+    pruebas::reiniciarConteoRT();
     for (int s = 1; s <= 10; ++s) {
         m.paso(60);
         const double pos = rt.candado.con([&] { return rt.posicionOida(); });
         EXPECT_NEAR(pos, 44100.0 * s, 1e-6);
     }
+    EXPECT_EQ(pruebas::conteoRT().asignaciones, 0);
+    EXPECT_EQ(pruebas::conteoRT().bloqueos, 0);
     EXPECT_NEAR(m->ultimoPaso(), 1.0 / 60, 1e-9);
     EXPECT_EQ(m.l().size(), size_t(MotorPrueba::framesPorPaso));
     EXPECT_GT(*std::max_element(m.l().begin(), m.l().end()), 0.1f);
