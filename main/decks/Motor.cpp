@@ -95,7 +95,16 @@ Motor::Motor(EntornoMotor e)
     }
 }
 
-Motor::~Motor() = default;
+Motor::~Motor() {
+    // The parts go before this object stops being a QObject: cut their ways back to it
+    // first, so that nothing reaches a half-destroyed engine.
+    temporizador_->stop();
+    if (motorActual() == this) motorActual() = nullptr;
+    salida_->alPerderSalida = nullptr;
+    controles_->ponerMotor(nullptr);
+    for (const auto& d : decks_)
+        d->ponerMotor(nullptr);
+}
 
 Motor* Motor::actual() {
     return motorActual();

@@ -28,6 +28,7 @@ namespace tarvela::pruebas {
 // the clock to its end and ticks, so that at every tick a playing deck is heard exactly at
 // the end of what was rendered and positions never drift.
 //
+// One harness at a time: the real-time players read the most recently created manual clock.
 // Never choose the output "Sin salida" here: its own thread would render too.
 class MotorPrueba {
 public:
