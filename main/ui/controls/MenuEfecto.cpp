@@ -10,6 +10,9 @@
 #include <QPainter>
 #include <QPointer>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tarvela {
 
 namespace {
@@ -41,10 +44,16 @@ const std::vector<QString>& paquetesFX() {
 }
 
 MenuEfecto::MenuEfecto(Enlace<std::optional<QString>> nombre, int ancho, QWidget* padre)
-    : QWidget(padre), nombre_(std::move(nombre)), menu_(std::make_unique<QMenu>()) {
+    : QWidget(padre), nombre_(std::move(nombre)) {
     setFocusPolicy(Qt::NoFocus);
     setFixedWidth(ancho);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    nombre_.seguir(this, [this] { refrescar(); });
+}
+
+QMenu& MenuEfecto::menu() {
+    if (menu_) return *menu_;
+    menu_ = std::make_unique<QMenu>();
     menu_->addAction("Ninguno", this, [this] { elegir(std::nullopt); });
     for (const QString& paquete : paquetesFX()) {
         QMenu* sub = menu_->addMenu(paquete);
@@ -54,7 +63,7 @@ MenuEfecto::MenuEfecto(Enlace<std::optional<QString>> nombre, int ancho, QWidget
             sub->addAction(n, this, [this, n] { elegir(n); });
         }
     }
-    nombre_.seguir(this, [this] { refrescar(); });
+    return *menu_;
 }
 
 MenuEfecto::~MenuEfecto() = default;
@@ -106,7 +115,7 @@ void MenuEfecto::paintEvent(QPaintEvent*) {
 
 void MenuEfecto::mousePressEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return e->ignore();
-    menu_->popup(mapToGlobal(QPoint(0, height())));
+    menu().popup(mapToGlobal(QPoint(0, height())));
 }
 
 } // namespace tarvela

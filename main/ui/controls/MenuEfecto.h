@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -31,8 +32,8 @@ public:
 
     // What the label reads now.
     QString rotulo() const;
-    // The menu the control opens (built once).
-    QMenu& menu() const { return *menu_; }
+    // The menu the control opens, built the first time it is needed.
+    QMenu& menu();
 
     QSize sizeHint() const override;
     void pintar(QPainter& p) const;

@@ -1,10 +1,12 @@
 #include "ui/controls/RelojPantalla.h"
+#include "ui/controls/VistaVumetro.h"
 
 #include <QApplication>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <future>
 #include <memory>
@@ -216,6 +218,40 @@ TEST(RelojPantalla, ScreenTicksCarryTheirScheduledTimes) {
     }
     parada.request_stop();
     EXPECT_FALSE(fuente(parada.get_token()).has_value());
+}
+
+// A meter that counts its paints.
+class VumetroContado : public VistaVumetro {
+public:
+    using VistaVumetro::VistaVumetro;
+    int pinturas = 0;
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        ++pinturas;
+        VistaVumetro::paintEvent(e);
+    }
+};
+
+TEST(RelojPantalla, TheSharedClockRedrawsAShownMeterByItself) {
+    RelojPantalla& r = RelojPantalla::compartido();
+    const int registradas = r.registradas();
+    QWidget ventana;
+    auto* v = new VumetroContado([] { return 0.5f; }, &ventana);
+    v->resize(6, 100);
+    ventana.show();
+    QApplication::processEvents();
+    EXPECT_EQ(r.registradas(), registradas + 1);
+    EXPECT_GE(r.arranques(), 1);
+    // Nothing else asks the meter to redraw: only the screen's ticks do. Waits for three of
+    // them (a bound for a stalled clock, not a measure of its pace).
+    const int antes = v->pinturas;
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (v->pinturas < antes + 3 && std::chrono::steady_clock::now() < limite)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_GE(v->pinturas, antes + 3);
+    ventana.hide();
+    EXPECT_EQ(r.registradas(), registradas);
 }
 
 } // namespace
