@@ -31,13 +31,12 @@ CaraBoton::CaraBoton(QString texto, Enlace<bool> activo, EstiloBoton estilo, QWi
     setSizePolicy(estilo_.ancho ? QSizePolicy::Fixed : QSizePolicy::Expanding,
                   estilo_.flexible ? QSizePolicy::Expanding : QSizePolicy::Fixed);
     ponerActivo(std::move(activo));
-    disponer();
 }
 
 void CaraBoton::ponerTexto(QString t) {
     if (t == texto_) return;
     texto_ = std::move(t);
-    disponer();
+    anchoDispuesto_ = -1;
     updateGeometry();
     update();
 }
@@ -71,11 +70,19 @@ QSize CaraBoton::minimumSizeHint() const {
     return QSize(estilo_.ancho.value_or(10), estilo_.flexible ? 20 : estilo_.alto);
 }
 
-void CaraBoton::resizeEvent(QResizeEvent*) {
+const QFont& CaraBoton::fuenteVisible() const {
     disponer();
+    return fuenteVisible_;
 }
 
-void CaraBoton::disponer() {
+const QString& CaraBoton::textoVisible() const {
+    disponer();
+    return textoVisible_;
+}
+
+void CaraBoton::disponer() const {
+    if (anchoDispuesto_ == width()) return;
+    anchoDispuesto_ = width();
     QFont f = dibujo::fuente(estilo_.letra, QFont::Bold);
     const qreal disponible = std::max<qreal>(width() - 2 * margenTexto, 0);
     const qreal natural = QFontMetricsF(f).horizontalAdvance(texto_);
@@ -96,6 +103,7 @@ void CaraBoton::pintar(QPainter& p) const {
     if (apretado()) p.setOpacity(0.7);
     dibujo::tarjeta(p, r, radio, lit ? c : Color::conOpacidad(Color::blanco, 0.07),
                     !lit || contornoEncendido() ? Color::conOpacidad(c, 0.3) : Qt::transparent);
+    disponer();
     p.setFont(fuenteVisible_);
     p.setPen(lit ? Color::negro : c);
     p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, textoVisible_);

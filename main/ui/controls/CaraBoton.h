@@ -43,8 +43,8 @@ public:
     virtual bool iluminado() const { return activo(); }
 
     // The label as drawn at the current width: its font and its (possibly cut) text.
-    const QFont& fuenteVisible() const { return fuenteVisible_; }
-    const QString& textoVisible() const { return textoVisible_; }
+    const QFont& fuenteVisible() const;
+    const QString& textoVisible() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -61,17 +61,18 @@ protected:
     void refrescar();
 
     void paintEvent(QPaintEvent*) override;
-    void resizeEvent(QResizeEvent*) override;
 
 private:
-    void disponer();
+    // Lays the label out again when the text or the width changed.
+    void disponer() const;
 
     QString texto_;
     Enlace<bool> activo_;
     EstiloBoton estilo_;
     QMetaObject::Connection oyente_;
-    QFont fuenteVisible_;
-    QString textoVisible_;
+    mutable QFont fuenteVisible_;
+    mutable QString textoVisible_;
+    mutable int anchoDispuesto_ = -1;
     bool pintadoIluminado_ = false;
 };
 

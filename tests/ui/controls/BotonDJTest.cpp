@@ -73,6 +73,16 @@ TEST(BotonDJ, LongLabelsShrinkThenAreCut) {
     largo.resize(40, 26);
     EXPECT_EQ(largo.fuenteVisible().pixelSize(), 6); // 0.6 × 10.5
     EXPECT_TRUE(largo.textoVisible().endsWith(QChar(0x2026)));
+
+    // A button that takes the row's width lays its label out for the width it is given.
+    BotonDJ libre("BACKSPIN", false, {}, [] {});
+    libre.resize(200, 26);
+    EXPECT_EQ(libre.fuenteVisible().pixelSize(), 11);
+    libre.resize(30, 26);
+    EXPECT_EQ(libre.fuenteVisible().pixelSize(), 6);
+    libre.ponerTexto("1/4");
+    EXPECT_EQ(libre.textoVisible(), "1/4");
+    EXPECT_EQ(libre.fuenteVisible().pixelSize(), 11);
 }
 
 TEST(BotonDJ, LitAndUnlitFaces) {
