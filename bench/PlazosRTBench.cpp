@@ -17,7 +17,8 @@
 // of one core), tiempoReal (1 when the callback got SCHED_FIFO), cargas (loads finished);
 // to tell why a block was late: despertar_max_ms (the latest wake-up after its period
 // began), and during renders esperas (the thread slept: it waited on something),
-// expulsiones (it was preempted) and fallos (page faults).
+// expulsiones (it was preempted), fallos (page faults served from memory) and fallosDisco
+// (page faults that read the disk).
 // Options after the benchmark's own: --segundos=N (60) for the length of each run, --rondas=N
 // (1) to repeat the whole set N times, interleaved, so that the load of a shared machine
 // falls alike on the runs compared.
@@ -204,7 +205,7 @@ void plazos(benchmark::State& estado, int bloque, bool tiempoReal, Clase clase) 
     const int64_t bloques = static_cast<int64_t>(segundos * 44100 / bloque);
     const int64_t periodo = int64_t(bloque) * 1000000000 / 44100;
     std::vector<int64_t> duracion(static_cast<size_t>(bloques));
-    int64_t tardios = 0, retrasoMax = 0, esperas = 0, expulsiones = 0, fallos = 0;
+    int64_t tardios = 0, retrasoMax = 0, esperas = 0, expulsiones = 0, fallos = 0, fallosDisco = 0;
     double cpu = 0;
     bool fifo = false;
     std::atomic<bool> seguir{true};
@@ -234,7 +235,8 @@ void plazos(benchmark::State& estado, int bloque, bool tiempoReal, Clase clase) 
                 retrasoMax = std::max(retrasoMax, inicio - despertar);
                 esperas += u1.ru_nvcsw - u0.ru_nvcsw;
                 expulsiones += u1.ru_nivcsw - u0.ru_nivcsw;
-                fallos += u1.ru_minflt + u1.ru_majflt - u0.ru_minflt - u0.ru_majflt;
+                fallos += u1.ru_minflt - u0.ru_minflt;
+                fallosDisco += u1.ru_majflt - u0.ru_majflt;
                 if (fin > despertar + periodo) ++tardios;
             }
             cpu = cpuHilo() - c0;
@@ -259,6 +261,7 @@ void plazos(benchmark::State& estado, int bloque, bool tiempoReal, Clase clase) 
     estado.counters["esperas"] = double(esperas);
     estado.counters["expulsiones"] = double(expulsiones);
     estado.counters["fallos"] = double(fallos);
+    estado.counters["fallosDisco"] = double(fallosDisco);
 }
 
 // Pins the process to two of the cores it may use, before any thread exists, so that every

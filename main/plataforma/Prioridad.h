@@ -31,7 +31,10 @@
 namespace tarvela {
 
 // How much less CPU time a background thread is given: the nice value it runs at, above
-// the process's own (the main thread's).
+// the process's own (the main thread's). A nice value rather than a background class:
+// beside the mix on two cores, SCHED_IDLE spared a normal-priority audio thread somewhat
+// more but halved the loads done, and it can starve a load behind busy normal threads or
+// stall it while it holds a lock others wait on; SCHED_BATCH changed nothing measurable.
 inline constexpr int amabilidadFondo = 10;
 
 // Lowers the calling thread to background priority: nice amabilidadFondo above the
