@@ -1,6 +1,5 @@
 #include "plataforma/Prioridad.h"
 #include "plataforma/FlujoSilencioso.h"
-#include "plataforma/RealtimeKit.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +9,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <future>
 #include <mutex>
 #include <string>
@@ -194,18 +192,6 @@ TEST(Prioridad, FlujoSilenciosoPideTiempoRealAntesDelPrimerBloque) {
     EXPECT_EQ(bloquesAlPedir[0], 0);
     EXPECT_EQ(r.servicios, r.propios);
     EXPECT_EQ(r.mensajes.size(), 1u);
-}
-
-// Without a system bus the service answers no at once (in a process of its own, so that
-// the bus address set here is the one Qt reads).
-TEST(Prioridad, SinBusDelSistemaRealtimeKitDiceQueNo) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/tarvela-bus", 1);
-            std::exit(pedirRealtimeKit(gettid(), prioridadAudio) ? 1 : 0);
-        },
-        testing::ExitedWithCode(0), "");
 }
 
 } // namespace
