@@ -22,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -113,6 +114,7 @@ void BM_AnalisisLarga(benchmark::State& estado) {
     for (auto _ : estado) {
         estado.PauseTiming();
         fs::remove(cache);
+        ::malloc_trim(0); // free heap pages of earlier runs would hide this run's allocations
         tocar(*fuente);
         std::ofstream("/proc/self/clear_refs") << "5";
         const int fd = ::open("/proc/self/statm", O_RDONLY);

@@ -7,6 +7,7 @@
 #include "analysis/Analisis.h"
 #include "analysis/AnalisisMusical.h"
 #include "analysis/Golpes.h"
+#include "analysis/SenalMono.h"
 #include "audio/FuentePCM.h"
 #include "audio/Rutas.h"
 #include "soporte/FuentePrueba.h"
@@ -148,14 +149,14 @@ TEST(HuellaAnalisis, PistasDecodificadas) {
         SCOPED_TRACE(c.nombre);
         const Analisis a = analizar(*c.pista, Rutas::clave(c.pista->url()));
         EXPECT_EQ(huella(a), c.analisis);
-        EXPECT_EQ(huella(envolventeGolpes(monoDe(*c.pista), 44100)), c.golpes);
+        EXPECT_EQ(huella(envolventeGolpes(SenalMono(*c.pista), 44100)), c.golpes);
     }
 
     // Beats 50 ms ahead of the kicks get a phase correction.
     std::vector<double> beats;
     for (double t = 4 * 60.0 / 124; t < 85; t += 60.0 / 124)
         beats.push_back(t - 0.05);
-    EXPECT_EQ(faseRejilla(beats, monoDe(*casos[0].pista), 44100), 0x1.ee533144a22fcp-5);
+    EXPECT_EQ(faseRejilla(beats, SenalMono(*casos[0].pista), 44100), 0x1.ee533144a22fcp-5);
 }
 
 // Other sample rates reach the paths a decoded track never takes (no decimation for the
