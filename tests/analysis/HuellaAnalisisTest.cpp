@@ -1,8 +1,9 @@
 // Fingerprints of whole analyses of generated inputs, recorded once: every bit of every
 // result (tempo, beats, key, loudness, bands, peaks, audible range, onset envelopes) must
 // stay the same whenever the way the analysis is computed changes. The inputs cross every
-// block and frame size at odd lengths; one rises steadily, so that its loudest frame comes
-// last. The values hold for x86-64 with the libm and FFTW of this system's packages.
+// block and frame size at odd lengths. In one the loudest band level comes late among many
+// nearly equal ones, so that many onset frames are measured twice; another rises steadily
+// to its end. The values hold for x86-64 with the libm and FFTW of this system's packages.
 
 #include "analysis/Analisis.h"
 #include "analysis/AnalisisMusical.h"
