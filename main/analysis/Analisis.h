@@ -13,6 +13,7 @@
 namespace tarvela {
 
 class FuentePCM;
+class SenalMono;
 
 // What the analysis knows of one file's content.
 struct Analisis {
@@ -59,7 +60,8 @@ std::vector<float> monoDe(const FuentePCM& pista);
 std::vector<float> monoDe(const int16_t* datos, int64_t frames);
 
 // Constant delay in seconds between detected beats and the attacks in the audio, to add to
-// every beat; 0 when no reliable correction is found.
+// every beat; 0 when no reliable correction is found. Reads only the audio around the beats.
+double faseRejilla(std::span<const double> beats, const SenalMono& mono, double sr);
 double faseRejilla(std::span<const double> beats, std::span<const float> mono, double sr);
 
 // Steps of the computation, public so that they can be checked one by one.
@@ -69,6 +71,7 @@ double tempoFinal(double bpm, bool rejillaValida, double bpmRejilla);
 // A beat time brought into the first beat period [0, 60/bpm).
 double enPrimerPeriodo(double t, double bpm);
 // One byte per block of `salto` samples, the loudest block = 255.
+std::vector<uint8_t> picosDe(const SenalMono& mono, int64_t salto);
 std::vector<uint8_t> picosDe(std::span<const float> mono, int64_t salto);
 } // namespace pasosAnalisis
 

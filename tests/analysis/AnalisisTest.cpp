@@ -139,7 +139,7 @@ TEST(Analisis, Picos) {
     EXPECT_EQ(pasosAnalisis::picosDe(x, 441), (std::vector<uint8_t>{255, 127, 51}));
     x.assign(10, 0.00005f); // below the floor of 0.0001
     EXPECT_EQ(pasosAnalisis::picosDe(x, 441), (std::vector<uint8_t>{127}));
-    EXPECT_TRUE(pasosAnalisis::picosDe({}, 441).empty());
+    EXPECT_TRUE(pasosAnalisis::picosDe(std::vector<float>{}, 441).empty());
     const int16_t estereo[] = {32767, 32767, -32768, 0, 2, -2};
     EXPECT_EQ(monoDe(estereo, 3), (std::vector<float>{65534 / 65536.0f, -0.5f, 0.0f}));
 }
