@@ -1,0 +1,42 @@
+#pragma once
+
+// Main thread.
+
+#include "audio/DeckRT.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace tarvela {
+
+class AlmacenAjustes;
+class Ejecutor;
+class ProveedorAudio;
+class Reloj;
+
+// What the engine and the models below it take from the world: time, where work runs, the
+// settings store, the audio system and the data folder. Whatever is left empty gets the
+// real one; tests fill in fakes they drive by hand.
+struct EntornoMotor {
+    // Time steps and animations (monotonic), calendar-bound steps (wall clock).
+    // Default: RelojSistema.
+    std::shared_ptr<Reloj> reloj;
+    // Jobs for the main thread. Default: the event loop.
+    std::shared_ptr<Ejecutor> principal;
+    // Background jobs (decoding, analysis, synthesis). Default: the global thread pool.
+    std::shared_ptr<Ejecutor> fondo;
+    // Preferences, layout and other interface state. Default: ajustes().
+    std::shared_ptr<AlmacenAjustes> ajustes;
+    // Devices and streams. Default: proveedorSistema().
+    ProveedorAudio* audio = nullptr;
+    // The folder of the library file. Default: Rutas::soporte().
+    std::optional<std::filesystem::path> carpetaDatos;
+    // The clock the real-time players stamp their renders with; it must run with `reloj`'s
+    // monotonic seconds, or heard positions drift from the engine's.
+    double (*relojRT)() = &DeckRT::relojMedios;
+    // The 1/60 s tick timer. Tests call Motor::tick() themselves.
+    bool temporizador = true;
+};
+
+} // namespace tarvela

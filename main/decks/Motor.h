@@ -1,0 +1,233 @@
+#pragma once
+
+// Main thread: construction, every operation and every published member. The real-time
+// mixer and the decks' players are written only inside their own locks.
+
+#include "decks/Disposicion.h"
+#include "decks/EntornoMotor.h"
+#include "decks/Preferencias.h"
+#include "library/Pista.h"
+#include "video/TransicionVideo.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <optional>
+
+class QTimer;
+
+namespace tarvela {
+
+class AlmacenAjustes;
+class Automix;
+class Biblioteca;
+class ControlesMezcla;
+class Deck;
+class Ejecutor;
+class Grabadora;
+class Medidor;
+class MezcladorRT;
+class ProveedorAudio;
+class Reloj;
+class Sampler;
+class SalidaAudio;
+class VideoMotor;
+
+// The running recording.
+enum class ModoGrabacion { audio, video };
+
+// The engine object: the one main-thread coordinator of everything that makes sound or
+// picture. It owns the four decks, the library, the real-time mixer and its output, the
+// mix recorder, the meter, the master controls, the video engine, Automix and the sampler;
+// it keeps and applies the preferences and ticks sixty times a second.
+//
+// Failures of its operations end in `aviso`, the one window-wide warning; nothing is
+// thrown to the caller.
+class Motor : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int numDecks = 4;
+    static constexpr double periodoTick = 1.0 / 60;
+    // The largest time step handed to the decks: a longer stall of the main thread moves
+    // their own clocks by this much only.
+    static constexpr double pasoMaximo = 0.1;
+
+    // Builds the whole engine, in this order: library, meter, controls, preferences,
+    // layout, decks, mixer, output, recorder, video engine, Automix, sampler; then applies
+    // the preferences and volumes, starts the audio and the tick.
+    explicit Motor(EntornoMotor entorno = {});
+    ~Motor() override;
+    Motor(const Motor&) = delete;
+    Motor& operator=(const Motor&) = delete;
+
+    // The current engine, for code without a reference of its own; none once it is gone.
+    static Motor* actual();
+
+    // What the engine was given (see EntornoMotor).
+    Reloj& reloj() const { return *reloj_; }
+    Ejecutor& principal() const { return *principal_; }
+    Ejecutor& fondo() const { return *fondo_; }
+    AlmacenAjustes& almacen() const { return *almacen_; }
+    ProveedorAudio& proveedorAudio() const { return *audio_; }
+
+    // Published members: every assignment notifies cambio() (and the finer signal).
+
+    // Each change is saved and applied; an equal record does nothing. A number that is not
+    // finite keeps that field's previous value.
+    const Preferencias& prefs() const { return prefs_; }
+    void ponerPrefs(Preferencias v);
+    // Every assignment is stored under "disposicion".
+    Disposicion disposicion() const { return disposicion_; }
+    void ponerDisposicion(Disposicion d);
+    // The window's warning; a new one replaces the old, only the window clears it.
+    const std::optional<QString>& aviso() const { return aviso_; }
+    void ponerAviso(std::optional<QString> v);
+    // The video mix follows its own crossfader.
+    bool separarAV() const { return separarAV_; }
+    void ponerSepararAV(bool v);
+    TransicionVideo transicionVideo() const { return transicionVideo_; }
+    void ponerTransicionVideo(TransicionVideo v);
+    const std::optional<ModoGrabacion>& grabando() const { return grabando_; }
+    void ponerGrabando(std::optional<ModoGrabacion> v);
+    // The sync master deck, and the deck the user pinned as master.
+    const std::optional<int>& masterID() const { return masterID_; }
+    void ponerMasterID(std::optional<int> v);
+    const std::optional<int>& masterFijo() const { return masterFijo_; }
+    void ponerMasterFijo(std::optional<int> v);
+    // The track previewed in the headphones.
+    const std::optional<Pista>& previewPista() const { return previewPista_; }
+    void ponerPreviewPista(std::optional<Pista> v);
+
+    // The parts, made once and kept for the engine's life.
+    const std::array<std::unique_ptr<Deck>, numDecks>& decks() const { return decks_; }
+    Deck& deck(int id) const { return *decks_.at(static_cast<size_t>(id)); }
+    Biblioteca& biblioteca() const { return *biblioteca_; }
+    MezcladorRT& mezclador() const { return *mezclador_; }
+    SalidaAudio& salida() const { return *salida_; }
+    Grabadora& grabadora() const { return *grabadora_; }
+    Medidor& medidor() const { return *medidor_; }
+    ControlesMezcla& controles() const { return *controles_; }
+    VideoMotor& video() const { return *video_; }
+    Automix& automix() const { return *automix_; }
+    Sampler& sampler() const { return *sampler_; }
+
+    // The master controls, through `controles` (their observers run).
+    double crossfader() const;
+    void ponerCrossfader(double v);
+    double crossfaderVideo() const;
+    void ponerCrossfaderVideo(double v);
+    double maestro() const;
+    void ponerMaestro(double v);
+    double cueMezcla() const;
+    void ponerCueMezcla(double v);
+    double cueVolumen() const;
+    void ponerCueVolumen(double v);
+
+    // The deck named by masterID.
+    Deck* master() const;
+
+    // One engine step; the tick timer calls it every 1/60 s, tests call it themselves.
+    void tick();
+    // The time step the last tick handed to the decks.
+    double ultimoPaso() const { return ultimoPaso_; }
+    // Shutdown: ends a running recording, saves the library at once, stops the audio.
+    void detenerTodo();
+    // A deck reached the end of its track and stopped.
+    void pistaTermino(Deck& deck);
+
+    // Audio routing.
+    //
+    // Applies the current preferences; `anterior` is the previous record, or null to apply
+    // everything (construction).
+    void aplicarPrefs(const Preferencias* anterior);
+    // Channel gains (fader squared), crossfader sides, headphone cues and the crossfader.
+    void aplicarVolumenes();
+    // (Re)starts the main output on the preferred device, then the headphones.
+    void iniciarAudio();
+    // Starts the main output again if it is not running; a failure is ignored.
+    void asegurarAudio();
+    void aplicarAuriculares();
+
+    // Master deck selection, once per tick.
+    void calcularMaster();
+
+    // Crossfader automation.
+    //
+    // Slides the crossfader from where it is to `a` over max(segundos, 0.05) s.
+    void animarCrossfader(double a, double segundos);
+    // While on, the crossfader flips sides 4 (8 when rapido) times a second in step with
+    // the wall clock; off leaves it at the full end of the side it is on.
+    void autoCorte(bool activo, bool rapido);
+    // After a crossfader change from `desde`: starts decks whose side just opened.
+    void faderStart(double desde);
+
+    // Stops the running recording.
+    void terminarGrabacion();
+
+signals:
+    void cambio();
+    void prefsCambiadas();
+    void disposicionCambiada();
+    void avisoCambiado();
+
+private:
+    struct Animacion {
+        double desde;
+        double hasta;
+        double inicio; // monotonic seconds
+        double dur;
+    };
+    struct AutoCorte {
+        double objetivo;
+        double velocidad; // side changes per second
+    };
+
+    void programarTick();
+    // The id of the first device with that uid; none when no device has it.
+    std::optional<uint32_t> dispositivoPorUid(const QString& uid) const;
+
+    // Declared in the order they are made, so that they go in reverse: the output stops
+    // before the mixer and the decks it renders go.
+    std::shared_ptr<Reloj> reloj_;
+    std::shared_ptr<Ejecutor> principal_;
+    std::shared_ptr<Ejecutor> fondo_;
+    std::shared_ptr<AlmacenAjustes> almacen_;
+    ProveedorAudio* audio_;
+
+    std::unique_ptr<Biblioteca> biblioteca_;
+    std::unique_ptr<Medidor> medidor_;
+    std::unique_ptr<ControlesMezcla> controles_;
+    Preferencias prefs_;
+    Disposicion disposicion_ = Disposicion::vinilo;
+    std::array<std::unique_ptr<Deck>, numDecks> decks_;
+    std::unique_ptr<MezcladorRT> mezclador_;
+    std::unique_ptr<SalidaAudio> salida_;
+    std::unique_ptr<Grabadora> grabadora_;
+    std::unique_ptr<VideoMotor> video_;
+    std::unique_ptr<Automix> automix_;
+    std::unique_ptr<Sampler> sampler_;
+
+    bool separarAV_ = false;
+    TransicionVideo transicionVideo_ = TransicionVideo::blend;
+    std::optional<ModoGrabacion> grabando_;
+    std::optional<QString> aviso_;
+    std::optional<int> masterID_;
+    std::optional<int> masterFijo_;
+    std::optional<Pista> previewPista_;
+
+    double ultimoTick_;
+    double inicioGrabacion_;
+    double ultimoPaso_ = 0;
+    std::optional<AutoCorte> autoCorte_;
+    std::optional<Animacion> animacion_;
+
+    std::unique_ptr<QTimer> temporizador_;
+    QElapsedTimer cronometro_;
+    qint64 proximoTick_ = 0; // ns on cronometro_
+};
+
+} // namespace tarvela

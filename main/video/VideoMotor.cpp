@@ -1,0 +1,15 @@
+#include "video/VideoMotor.h"
+
+namespace tarvela {
+
+VideoMotor::VideoMotor(Motor& motor) : motor_(motor) {}
+
+void VideoMotor::tick() {}
+
+void VideoMotor::recargar(Deck&) {}
+
+void VideoMotor::alCambiarTransporte(Deck&) {}
+
+void VideoMotor::cargarFotos() {}
+
+} // namespace tarvela
