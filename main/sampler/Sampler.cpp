@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 namespace tarvela {
 
@@ -38,6 +39,17 @@ void copiarSobre(const std::filesystem::path& origen, const std::filesystem::pat
                                ec);
     if (!ec) std::filesystem::rename(temporal, destino, ec);
     if (ec) std::filesystem::remove(temporal, ec);
+}
+
+// The presets of the file; none when it cannot be read or any part of it fails to decode.
+std::optional<std::vector<PresetSampler>> leerPresets(const std::filesystem::path& archivo) {
+    const auto bytes = archivoBiblioteca::leerBytes(archivo);
+    if (!bytes) return std::nullopt;
+    try {
+        return archivoSampler::decodificar(*bytes);
+    } catch (const Fallo&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -71,16 +83,12 @@ void Sampler::instalarIncluidos(std::vector<KitSampler> kits) {
     }
     std::error_code ec;
     if (std::filesystem::exists(archivoPresets_, ec)) {
-        try {
-            const auto bytes = archivoBiblioteca::leerBytes(archivoPresets_);
-            if (!bytes) throw Fallo("ilegible");
-            for (PresetSampler& p : archivoSampler::decodificar(*bytes))
-                lista.push_back(std::move(p));
-        } catch (const Fallo&) {
+        if (auto propios = leerPresets(archivoPresets_))
+            std::move(propios->begin(), propios->end(), std::back_inserter(lista));
+        else
             // None of it is used, and the file is kept for the user until a save moves it
             // aside.
             ilegible_ = true;
-        }
     }
     // Presets saved before the file was read were not written yet: they go after it.
     bool pendientes = false;
