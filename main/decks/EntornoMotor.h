@@ -30,7 +30,7 @@ struct EntornoMotor {
     std::shared_ptr<AlmacenAjustes> ajustes;
     // Devices and streams. Default: proveedorSistema().
     ProveedorAudio* audio = nullptr;
-    // The folder of the library file. Default: Rutas::soporte().
+    // The data folder: the library file and the sampler's presets. Default: Rutas::soporte().
     std::optional<std::filesystem::path> carpetaDatos;
     // The clock the real-time players stamp their renders with; it must run with `reloj`'s
     // monotonic seconds, or heard positions drift from the engine's.

@@ -37,8 +37,9 @@ Motor::Motor(EntornoMotor e)
       principal_(e.principal ? std::move(e.principal) : std::make_shared<EjecutorPrincipal>()),
       fondo_(e.fondo ? std::move(e.fondo) : std::make_shared<EjecutorGlobal>()),
       almacen_(e.ajustes ? std::move(e.ajustes) : std::make_shared<AlmacenQSettings>(ajustes())),
-      audio_(e.audio ? e.audio : &proveedorSistema()) {
-    biblioteca_ = std::make_unique<Biblioteca>(e.carpetaDatos ? *e.carpetaDatos : Rutas::soporte());
+      audio_(e.audio ? e.audio : &proveedorSistema()),
+      carpetaDatos_(e.carpetaDatos ? *e.carpetaDatos : Rutas::soporte()) {
+    biblioteca_ = std::make_unique<Biblioteca>(carpetaDatos_);
     medidor_ = std::make_unique<Medidor>();
     controles_ = std::make_unique<ControlesMezcla>();
     ultimoTick_ = inicioGrabacion_ = reloj_->monotono();

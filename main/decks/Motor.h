@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -73,6 +74,10 @@ public:
     Ejecutor& fondo() const { return *fondo_; }
     AlmacenAjustes& almacen() const { return *almacen_; }
     ProveedorAudio& proveedorAudio() const { return *audio_; }
+    // For background jobs that come back to the main thread after the engine may be gone.
+    const std::shared_ptr<Ejecutor>& principalCompartido() const { return principal_; }
+    // The data folder: the library file and the sampler's presets.
+    const std::filesystem::path& carpetaDatos() const { return carpetaDatos_; }
 
     // Published members: every assignment notifies cambio() (and the finer signal).
 
@@ -197,6 +202,7 @@ private:
     std::shared_ptr<Ejecutor> fondo_;
     std::shared_ptr<AlmacenAjustes> almacen_;
     ProveedorAudio* audio_;
+    std::filesystem::path carpetaDatos_;
 
     std::unique_ptr<Biblioteca> biblioteca_;
     std::unique_ptr<Medidor> medidor_;

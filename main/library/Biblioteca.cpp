@@ -1,10 +1,9 @@
 #include "library/Biblioteca.h"
 
 #include "audio/Fallo.h"
+#include "library/apartarArchivo.h"
 #include "library/escrituraAtomica.h"
 
-#include <QDateTime>
-#include <QFile>
 #include <QLocale>
 #include <QTimer>
 
@@ -13,14 +12,6 @@
 namespace tarvela {
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QString texto(const std::filesystem::path& p) {
-    return QString::fromStdString(p.string());
-}
-
-} // namespace
 
 Biblioteca::Biblioteca(std::filesystem::path carpeta, QObject* padre)
     : QObject(padre), carpeta_(std::move(carpeta)), archivo_(carpeta_ / archivoBiblioteca::nombre) {
@@ -158,31 +149,16 @@ void Biblioteca::guardarYa() {
     }
 }
 
-// Moves an unreadable library file aside under a name with the time, so that the first
-// save does not destroy what may still be recovered from it. False when it had to be
-// moved and could not be: then nothing may be written.
+// Moves an unreadable library file aside, so that the first save does not destroy what
+// may still be recovered from it. False when it had to be moved and could not be: then
+// nothing may be written.
 bool Biblioteca::apartarIlegible() {
     if (!ilegible_) return true;
-    std::error_code ec;
-    if (!std::filesystem::exists(archivo_, ec)) {
-        ilegible_ = false;
-        return true;
-    }
-    const QString base = u"biblioteca2 ilegible "_s +
-                         QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH.mm.ss"_s);
-    for (int n = 1; n < 100; ++n) {
-        const QString nombre =
-            base + (n > 1 ? u" "_s + QString::number(n) : QString()) + u".json"_s;
-        const std::filesystem::path destino = carpeta_ / nombre.toStdString();
-        // QFile::rename never replaces an existing file.
-        if (QFile::rename(texto(archivo_), texto(destino))) {
-            ilegible_ = false;
-            apartado_ = destino;
-            return true;
-        }
-        if (!std::filesystem::exists(destino, ec)) return false;
-    }
-    return false;
+    Apartado a = apartarArchivo(archivo_, u"biblioteca2"_s);
+    if (!a.libre) return false;
+    ilegible_ = false;
+    if (a.destino) apartado_ = std::move(a.destino);
+    return true;
 }
 
 } // namespace tarvela

@@ -3,6 +3,7 @@
 #include "audio/FuentePCM.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,10 @@ namespace tarvela::pruebas {
 std::shared_ptr<const FuentePCM>
 fuentePrueba(const std::string& nombre, int64_t frames,
              const std::function<std::pair<int16_t, int16_t>(int64_t)>& muestra);
+// The same, returning the stand-in file, for code that opens sources by path.
+std::filesystem::path
+archivoPrueba(const std::string& nombre, int64_t frames,
+              const std::function<std::pair<int16_t, int16_t>(int64_t)>& muestra);
 
 // A sine of the given frequency and amplitude (0 ... 1) on both channels.
 std::shared_ptr<const FuentePCM> fuenteSeno(const std::string& nombre, int64_t frames, double hz,

@@ -71,7 +71,7 @@ public:
     const std::shared_ptr<ColaManual> fondo = std::make_shared<ColaManual>();
     const std::shared_ptr<AlmacenMemoria> ajustes = std::make_shared<AlmacenMemoria>();
     ProveedorPrueba audio;
-    // The data folder: the library file lives here.
+    // The data folder: the library file and the sampler presets live here.
     const std::filesystem::path carpeta;
 
 private:
