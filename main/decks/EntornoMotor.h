@@ -3,6 +3,7 @@
 // Main thread.
 
 #include "audio/DeckRT.h"
+#include "decks/ProcesoCarga.h"
 
 #include <filesystem>
 #include <memory>
@@ -37,6 +38,8 @@ struct EntornoMotor {
     double (*relojRT)() = &DeckRT::relojMedios;
     // The 1/60 s tick timer. Tests call Motor::tick() themselves.
     bool temporizador = true;
+    // How deck loads decode and analyse a track. An empty step gets the real one.
+    ProcesoCarga carga;
 };
 
 } // namespace tarvela
