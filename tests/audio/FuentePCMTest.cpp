@@ -82,6 +82,29 @@ TEST_F(FuentePCMTest, LeeLaCacheEscritaYSusMedidas) {
     EXPECT_EQ(g->frames(), 2);
 }
 
+// The read-ahead of the load thread: the whole track is mapped in afterwards (the render's
+// first pass does not fault) and the samples are the file's, for one frame, a trailing
+// partial frame, one page and a little more.
+TEST_F(FuentePCMTest, PrecargarTraeLaPistaSinCambiarla) {
+    for (const size_t muestras :
+         {size_t(2), size_t(5), size_t(2048), size_t(2050), size_t(300001)}) {
+        SCOPED_TRACE(muestras);
+        std::vector<int16_t> m(muestras);
+        for (size_t k = 0; k < muestras; ++k)
+            m[k] = static_cast<int16_t>(k * 37 - 20000);
+        const auto f = FuentePCM::abrir(fuenteConCache(m));
+        f->precargar();
+        rusage antes{}, despues{};
+        getrusage(RUSAGE_THREAD, &antes);
+        const bool iguales = std::equal(f->datos(), f->datos() + 2 * f->frames(), m.begin());
+        getrusage(RUSAGE_THREAD, &despues);
+        EXPECT_TRUE(iguales);
+        EXPECT_EQ(despues.ru_minflt + despues.ru_majflt, antes.ru_minflt + antes.ru_majflt);
+        f->precargar();
+        EXPECT_TRUE(std::equal(f->datos(), f->datos() + 2 * f->frames(), m.begin()));
+    }
+}
+
 TEST_F(FuentePCMTest, MuestraPorPosicionFraccionaria) {
     // Left: a ramp, which the 4-point interpolation reproduces exactly. Right: one
     // step, whose interpolated value is exact in binary.
