@@ -27,7 +27,7 @@ std::optional<QUrl> clipDe(const Pista& p) {
 
 // Where a deck without an engine sends its work: the real executors.
 std::shared_ptr<Ejecutor> fondoPropio() {
-    static const auto e = std::make_shared<EjecutorGlobal>();
+    static const auto e = std::make_shared<EjecutorFondo>();
     return e;
 }
 std::shared_ptr<Ejecutor> principalPropio() {
@@ -95,14 +95,14 @@ void Deck::cargar(const Pista& p, ModoCarga modo, std::function<void()> alListo)
     const std::filesystem::path archivo(QFile::encodeName(p.ruta).toStdString());
     fondo.enviar([proceso, principal = std::move(principal), archivo, token, p,
                   alListo = std::move(alListo), yo = QPointer<Deck>(this)]() mutable {
-        // Background priority for track loads: the platform's call for it goes here, first
-        // thing in the job, so that decoding and analysis never compete with the render
-        // thread. Once the source is open, its read-ahead (bringing its pages into memory)
-        // goes right after abrir, before the source reaches the player.
+        // The engine's background executor runs this at background priority (never lower a
+        // thread of a shared pool here: its later jobs would all run low).
         std::shared_ptr<const FuentePCM> fuente;
         Analisis analisis;
         try {
             fuente = proceso.abrir(archivo);
+            // Every page in memory now, so that the render never waits on the disk for it.
+            fuente->precargar();
             analisis = proceso.analizar(*fuente, archivo);
         } catch (const std::exception& e) {
             enviarA(*principal, yo, [token, p, razon = QString::fromStdString(e.what())](Deck& d) {

@@ -25,7 +25,8 @@ struct EntornoMotor {
     std::shared_ptr<Reloj> reloj;
     // Jobs for the main thread. Default: the event loop.
     std::shared_ptr<Ejecutor> principal;
-    // Background jobs (decoding, analysis, synthesis). Default: the global thread pool.
+    // Background jobs (decoding, analysis, synthesis). Default: EjecutorFondo, threads of
+    // its own at background priority.
     std::shared_ptr<Ejecutor> fondo;
     // Preferences, layout and other interface state. Default: ajustes().
     std::shared_ptr<AlmacenAjustes> ajustes;

@@ -36,7 +36,7 @@ QPointer<Motor>& motorActual() {
 Motor::Motor(EntornoMotor e)
     : reloj_(e.reloj ? std::move(e.reloj) : std::make_shared<RelojSistema>()),
       principal_(e.principal ? std::move(e.principal) : std::make_shared<EjecutorPrincipal>()),
-      fondo_(e.fondo ? std::move(e.fondo) : std::make_shared<EjecutorGlobal>()),
+      fondo_(e.fondo ? std::move(e.fondo) : std::make_shared<EjecutorFondo>()),
       almacen_(e.ajustes ? std::move(e.ajustes) : std::make_shared<AlmacenQSettings>(ajustes())),
       audio_(e.audio ? e.audio : &proveedorSistema()), carga_(e.carga.completado()) {
     biblioteca_ = std::make_unique<Biblioteca>(e.carpetaDatos ? *e.carpetaDatos : Rutas::soporte());
