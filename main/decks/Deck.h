@@ -278,7 +278,8 @@ public:
     // state, level and loop, reports a track end once, moves the slicer region and counts
     // heard time toward the play history.
     void tick(double dt);
-    // Follows the master deck's tempo while in sync.
+    // Follows the master deck's tempo while in sync. Does nothing until the deck's sync
+    // tools exist.
     void seguirMaster(Deck& master);
 
 signals:
