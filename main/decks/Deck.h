@@ -1,29 +1,51 @@
 #pragma once
 
-// Main thread. The real-time player rt() is written only inside rt().candado.con().
+// Main thread: every member. The real-time player rt() is written only inside
+// rt().candado.con(), for just the stores; the load's background job touches no member.
 
+#include "analysis/Analisis.h"
+#include "analysis/RejillaBeats.h"
 #include "audio/DeckRT.h"
+#include "decks/MezclaPlato.h"
+#include "decks/ModoCarga.h"
+#include "decks/RelojPlato.h"
+#include "library/Pista.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
+#include <QUrl>
 
+#include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace tarvela {
 
 class Motor;
 
-// The main-thread model of one deck. It owns the deck's real-time player and copies into
-// it, under its lock, every value the render thread needs; the render thread never sees
-// the model.
+// The main-thread model of one deck: the loaded track and its analysis, transport, tempo,
+// key, cue points, loop copies, slicer and channel strip. It owns the deck's real-time
+// player and copies into it, under its lock, every value the render thread needs; the
+// render thread never sees the model.
 //
-// For now it holds the deck's identity, its player and the engine it belongs to, with the
-// values the engine reads at their initial state (stopped, out of sync, no tempo, the
-// channel strip as new).
+// Published members notify cambio() on every assignment, also of an unchanged value, and
+// run their reaction after it. Positions and lengths are seconds; beats are fractional
+// indexes along the deck's grid. Failures end in `mensaje`, never as exceptions.
 class Deck : public QObject {
     Q_OBJECT
 
 public:
+    static constexpr int numCues = 8;
+    // A track heard this long enters the play history.
+    static constexpr double segundosHistorial = 30;
+
+    using Cues = std::array<std::optional<PuntoCue>, numCues>;
+    using Loops = std::array<std::optional<LoopGuardado>, numCues>;
+
     // Decks 0 and 2 sit on the left of the crossfader, 1 and 3 on the right.
     explicit Deck(int id);
     ~Deck() override;
@@ -39,40 +61,311 @@ public:
     Motor* motor() const;
     void ponerMotor(Motor* m);
 
-    // One engine step of dt seconds (at most 0.1).
-    void tick(double dt);
+    // ---- State (published unless said otherwise) ----
 
-    bool tocando() const { return false; }
-    bool sync() const { return false; }
-    // Tempo heard now, beats per minute; 0 without a tempo.
-    double bpmActual() const { return 0; }
-    // Fractional beat index at the playhead.
-    double beat() const { return 0; }
-    // Follows the master deck's tempo while in sync.
-    void seguirMaster(Deck& master);
+    // The loaded track: the library's copy, kept current by every edit of the deck.
+    const std::optional<Pista>& pista() const { return pista_; }
+    const std::optional<Analisis>& analisis() const { return analisis_; }
+    // Waveform peaks (one byte per 1/100 s) and band levels (four per 1/100 s).
+    const std::vector<uint8_t>& picos() const { return picos_; }
+    const std::vector<uint8_t>& bandas() const { return bandas_; }
+    // A load is being decoded and analysed.
+    bool cargando() const { return cargando_; }
+    // Follows the player: set by play and pause at once, by the tick when the player stops
+    // by itself (brake ramp, track end).
+    bool tocando() const { return tocando_; }
+    // Playhead shown, written by the tick and by seeks; not published (see reloj()).
+    double posicion() const { return posicion_; }
+    // Playhead and level for views that redraw every display frame; not published.
+    const RelojPlato& reloj() const { return reloj_; }
+    double duracion() const { return duracion_; }
+    // The deck's last message to the user; none = none.
+    const std::optional<QString>& mensaje() const { return mensaje_; }
+    void ponerMensaje(std::optional<QString> v);
 
+    // Tempo offset as a fraction (0.08 = 8 % faster). An unchanged value does nothing; a
+    // change pushes the tempo and, on a deck that is not the master, ends its sync unless
+    // the sync machinery itself made it. A value that is not finite is ignored.
+    double pitch() const { return pitch_; }
+    void ponerPitch(double v);
     // Range of the pitch control, ± this fraction.
     double rango() const { return rango_; }
     void ponerRango(double v);
+    bool sync() const { return sync_; }
+    void ponerSync(bool v);
+    bool keyLock() const { return keyLock_; }
+    void ponerKeyLock(bool v);
+    // Key shift in semitones.
+    int transponer() const { return transponer_; }
+    void ponerTransponer(int v);
+    // Temporary speed offset of the bend controls, added to the rate by the player. A value
+    // that is not finite is ignored.
+    double bend() const { return bend_; }
+    void ponerBend(double v);
 
-    // The channel strip as the mixer sees it: fader position, crossfader side, headphone cue.
-    double volumen() const { return 0.85; }
-    AsignacionCrossfader asignacion() const { return asignacion_; }
-    bool cueAuriculares() const { return false; }
-    // Pushes trim, equaliser and effect placement into the player.
-    void aplicarMezcla();
+    // The main cue point and the eight hot cues (none = empty slot).
+    double cue() const { return cue_; }
+    void ponerCue(double v);
+    const Cues& cues() const { return cues_; }
+    void ponerCues(const Cues& v);
+    const Loops& loops() const { return loops_; }
+    void ponerLoops(const Loops& v);
 
+    // Copies of the player's loop, refreshed by the tick.
+    bool loopActivo() const { return loopActivo_; }
+    void ponerLoopActivo(bool v);
+    double loopIni() const { return loopIni_; }
+    void ponerLoopIni(double v);
+    double loopFin() const { return loopFin_; }
+    void ponerLoopFin(double v);
+    // Loop length in beats.
+    double loopBeats() const { return loopBeats_; }
+    void ponerLoopBeats(double v);
+    // Slip mode; switching it off returns the playhead to where the track kept running.
+    bool slip() const { return slip_; }
+    void ponerSlip(bool v);
+    bool reverse() const { return reverse_; }
+    void ponerReverse(bool v);
+    // Beat-jump size in beats.
+    double saltoBeats() const { return saltoBeats_; }
+    void ponerSaltoBeats(double v);
+    // Slicer mode: switching it on places its region around the playhead.
+    bool slicer() const { return slicer_; }
+    void ponerSlicer(bool v);
+    // Slicer region length in beats; every assignment places the region again.
+    double slicerBeats() const { return slicerBeats_; }
+    void ponerSlicerBeats(double v);
+    bool slicerLoop() const { return slicerLoop_; }
+    void ponerSlicerLoop(bool v);
+    double slicerInicio() const { return slicerInicio_; }
+    void ponerSlicerInicio(double v);
+    // The slice pad held; none = none.
+    const std::optional<int>& sliceActivo() const { return sliceActivo_; }
+    void ponerSliceActivo(std::optional<int> v);
+    // The cue editor of the deck view is open (view state only).
+    bool editandoCues() const { return editandoCues_; }
+    void ponerEditandoCues(bool v);
+
+    // The channel strip, and its members passed through (their reactions run).
+    MezclaPlato& mezcla() const { return *mezcla_; }
+    double gananciaDB() const { return mezcla_->gananciaDB(); }
+    void ponerGananciaDB(double v) { mezcla_->ponerGananciaDB(v); }
+    double bajos() const { return mezcla_->bajos(); }
+    void ponerBajos(double v) { mezcla_->ponerBajos(v); }
+    double medios() const { return mezcla_->medios(); }
+    void ponerMedios(double v) { mezcla_->ponerMedios(v); }
+    double agudos() const { return mezcla_->agudos(); }
+    void ponerAgudos(double v) { mezcla_->ponerAgudos(v); }
+    bool killBajos() const { return mezcla_->killBajos(); }
+    void ponerKillBajos(bool v) { mezcla_->ponerKillBajos(v); }
+    bool killMedios() const { return mezcla_->killMedios(); }
+    void ponerKillMedios(bool v) { mezcla_->ponerKillMedios(v); }
+    bool killAgudos() const { return mezcla_->killAgudos(); }
+    void ponerKillAgudos(bool v) { mezcla_->ponerKillAgudos(v); }
+    double filtro() const { return mezcla_->filtro(); }
+    void ponerFiltro(double v) { mezcla_->ponerFiltro(v); }
+    double volumen() const { return mezcla_->volumen(); }
+    void ponerVolumen(double v) { mezcla_->ponerVolumen(v); }
+    double pan() const { return mezcla_->pan(); }
+    void ponerPan(double v) { mezcla_->ponerPan(v); }
+    bool cueAuriculares() const { return mezcla_->cueAuriculares(); }
+    void ponerCueAuriculares(bool v) { mezcla_->ponerCueAuriculares(v); }
+    AsignacionCrossfader asignacion() const { return mezcla_->asignacion(); }
+    void ponerAsignacion(AsignacionCrossfader v) { mezcla_->ponerAsignacion(v); }
+
+    // Output level for the meters, written by the tick; not published (see reloj()).
+    float nivel() const { return nivel_; }
+    // The deck's clip; none = audio only. A real change tells the engine's observers.
+    const std::optional<QUrl>& videoURL() const { return videoURL_; }
+    void ponerVideoURL(std::optional<QUrl> v);
+
+    // ---- Derived values (computed at every read) ----
+
+    // The deck number shown to the user, id + 1.
+    QString numero() const;
+    // This deck is the engine's master.
+    bool esMaster() const;
+    // The track's octave setting, 0 without one.
+    int octava() const;
+    // Native tempo: the track's manual tempo as stored, else the analysed tempo × 2^octava;
+    // 0 when no tempo is known.
+    double bpm() const;
+    // The track's manual first beat, else the analysis', else 0.
+    double primerBeat() const;
+    // 1 + pitch.
+    double velocidad() const { return 1 + pitch_; }
+    // bpm × (1 + pitch); a held bend is left out.
+    double bpmActual() const { return bpm() * (1 + pitch_); }
+    // Seconds per beat at the native tempo; 0.5 (120 beats a minute) without a tempo.
+    double duracionBeat() const;
+    // Seconds left, never below 0.
+    double restante() const;
+    // The detected tonic 0 … 11, when found with confidence 0.1 or more.
+    std::optional<int> tonica() const;
+    // The key shown after transposition, in the notation of the preferences.
+    std::optional<QString> tonoActual() const;
+    // Fractional beat index at the playhead.
+    double beat() const { return beatEn(posicion_); }
+    // Fractional beat index at a time, along the grid (the straight grid from primerBeat and
+    // bpm when the track has none).
+    double beatEn(double t) const;
+    // Time of a fractional beat index; the inverse of beatEn.
+    double tiempoDe(double b) const;
+    // The time n beats (either sign) after t, along the grid.
+    double mover(double t, double beats) const { return tiempoDe(beatEn(t) + beats); }
+    // The beat grid of the loaded analysis; none = the straight grid.
+    const std::optional<RejillaBeats>& rejilla() const { return rejilla_; }
+
+    // ---- Loading ----
+
+    // Loads a track (see ModoCarga). Returns at once: a deck that plays audibly while the
+    // preferences protect it refuses with a message; otherwise the deck stops and shows the
+    // new track at once, and decoding and analysis run in the background. `alListo` runs on
+    // the main thread after this very load is installed, and never otherwise. Only the
+    // newest audio load of a deck installs; a failed one leaves the deck empty with its
+    // message.
+    void cargar(const Pista& pista, ModoCarga modo = ModoCarga::todo,
+                std::function<void()> alListo = {});
+    // Puts the strip's trim, equaliser, kills, filter and pan back to neutral.
+    void reiniciarControles();
+
+    // ---- Transport and cue points ----
+
+    // Starts playback (with the track loaded and not loading); starts the output if needed.
+    void reproducir();
     // Stops playback, with the player's brake ramp when frenar is set.
     void pausar(bool frenar);
+    void alternar();
+    // Seeks to t, clamped to the track; a target outside a running loop ends the loop. A
+    // target that is not finite is ignored.
+    void buscar(double t);
+    // Empties the deck; the cue arrays stay until the next load.
+    void expulsar();
+    // Loads the other deck's track here, then takes its pitch, its position (plus what it
+    // moved during the load) and its play state.
+    void duplicar(Deck& otro);
+    // The position heard now, exactly, in seconds.
+    double posicionAhora() const;
+    // t snapped to the nearest beat, when a tempo is known and either `siempre` or the
+    // loop-quantise preference is on.
+    double cuantizar(double t, bool siempre = false) const;
+    // Main cue here (quantised).
+    void cueSet();
+    // The CUE button: pressed, it plays from the cue; released, a deck that was stopped goes
+    // back to the cue and stops. With slipForzado the release returns to where the track
+    // would have been.
+    void cueJump(bool presionado, bool slipForzado = false);
+    // Hot cues 0 … 7; any other index is ignored. A press on an empty slot sets it.
+    void hotCue(int i);
+    void fijarHotCue(int i);
+    void borrarHotCue(int i);
+    void renombrarCue(int i, const QString& nombre);
+    void colorCue(int i, int color);
+    void borrarTodosLosCues();
+
+    // ---- Mixer strip ----
+
+    // Pushes trim (with the automatic gain), equaliser and effect placement into the
+    // player; republishes the automatic gain later on the main queue when it changed.
+    void aplicarMezcla();
+    // The channel fader moved from `anterior`: re-applies the mixer volumes and runs the
+    // channel fader start.
+    void alCambiarVolumenPublico(double anterior);
+
+    // ---- Engine step ----
+
+    // One engine step of dt seconds (at most 0.1): follows the player's position, play
+    // state, level and loop, reports a track end once, moves the slicer region and counts
+    // heard time toward the play history.
+    void tick(double dt);
+    // Follows the master deck's tempo while in sync. Does nothing until the deck's sync
+    // tools exist.
+    void seguirMaster(Deck& master);
 
 signals:
     void cambio();
 
 private:
+    template <class T> void publicar(T& campo, T valor) {
+        campo = std::move(valor);
+        emit cambio();
+    }
+    void ponerPista(std::optional<Pista> v);
+    void ponerAnalisis(std::optional<Analisis> v);
+    void ponerPicos(std::vector<uint8_t> v);
+    void ponerBandas(std::vector<uint8_t> v);
+    void ponerCargando(bool v);
+    void ponerTocando(bool v);
+    void ponerPosicion(double v);
+    void ponerDuracion(double v);
+    void ponerNivel(float v);
+
+    // Pushes pitch and bend to the player and tells the video engine and the engine.
+    void aplicarTempo();
+    // Rebuilds the grid from the analysis and the track's settings.
+    void actualizarRejilla();
+    // Places the slicer region on the grid around the playhead.
+    void fijarRegionSlicer();
+    // The published loop copies follow the player's loop.
+    void leerLoop();
+    // Applies an edit to the loaded track and, when the library holds it, to the library.
+    void guardarEnPista(const std::function<void(Pista&)>& cambio);
+    void guardarCues();
+
+    // The end of a load's background job, on the main thread.
+    void terminarCarga(uint64_t token, std::shared_ptr<const FuentePCM> fuente, Analisis analisis,
+                       const Pista& pista, const std::function<void()>& alListo);
+    void fallarCarga(uint64_t token, const Pista& pista, const QString& razon);
+    void instalar(std::shared_ptr<const FuentePCM> fuente, Analisis analisis, const Pista& pista);
+
     const std::shared_ptr<DeckRT> rt_;
     QPointer<Motor> motor_;
+    const std::unique_ptr<MezclaPlato> mezcla_;
+
+    std::optional<Pista> pista_;
+    std::optional<Analisis> analisis_;
+    std::vector<uint8_t> picos_;
+    std::vector<uint8_t> bandas_;
+    bool cargando_ = false;
+    bool tocando_ = false;
+    double posicion_ = 0;
+    RelojPlato reloj_;
+    double duracion_ = 0;
+    std::optional<QString> mensaje_;
+    double pitch_ = 0;
     double rango_ = 0.08;
-    AsignacionCrossfader asignacion_;
+    bool sync_ = false;
+    bool keyLock_ = true;
+    int transponer_ = 0;
+    double bend_ = 0;
+    double cue_ = 0;
+    Cues cues_{};
+    Loops loops_{};
+    bool loopActivo_ = false;
+    double loopIni_ = 0;
+    double loopFin_ = 0;
+    double loopBeats_ = 4;
+    bool slip_ = false;
+    bool reverse_ = false;
+    double saltoBeats_ = 4;
+    bool slicer_ = false;
+    double slicerBeats_ = 8;
+    bool slicerLoop_ = false;
+    double slicerInicio_ = 0;
+    std::optional<int> sliceActivo_;
+    bool editandoCues_ = false;
+    float nivel_ = 0;
+    std::optional<QUrl> videoURL_;
+
+    // True only while the sync machinery assigns the pitch.
+    bool cambioPorSync_ = false;
+    // Counts audio loads; a load installs only while it still holds the newest count.
+    uint64_t cargaID_ = 0;
+    bool registradoEnHistorial_ = false;
+    double tiempoSonando_ = 0;
+    bool cueJumpTocabaAntes_ = false;
+    bool cueJumpPresionado_ = false;
+    std::optional<RejillaBeats> rejilla_;
 };
 
 } // namespace tarvela

@@ -3,6 +3,7 @@
 // Main thread.
 
 #include "audio/DeckRT.h"
+#include "decks/ProcesoCarga.h"
 
 #include <filesystem>
 #include <memory>
@@ -24,7 +25,8 @@ struct EntornoMotor {
     std::shared_ptr<Reloj> reloj;
     // Jobs for the main thread. Default: the event loop.
     std::shared_ptr<Ejecutor> principal;
-    // Background jobs (decoding, analysis, synthesis). Default: the global thread pool.
+    // Background jobs (decoding, analysis, synthesis). Default: EjecutorFondo, threads of
+    // its own at background priority.
     std::shared_ptr<Ejecutor> fondo;
     // Preferences, layout and other interface state. Default: ajustes().
     std::shared_ptr<AlmacenAjustes> ajustes;
@@ -37,6 +39,8 @@ struct EntornoMotor {
     double (*relojRT)() = &DeckRT::relojMedios;
     // The 1/60 s tick timer. Tests call Motor::tick() themselves.
     bool temporizador = true;
+    // How deck loads decode and analyse a track. An empty step gets the real one.
+    ProcesoCarga carga;
 };
 
 } // namespace tarvela

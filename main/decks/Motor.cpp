@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <cmath>
 #include <utility>
 
 namespace tarvela {
@@ -35,10 +36,11 @@ QPointer<Motor>& motorActual() {
 Motor::Motor(EntornoMotor e)
     : reloj_(e.reloj ? std::move(e.reloj) : std::make_shared<RelojSistema>()),
       principal_(e.principal ? std::move(e.principal) : std::make_shared<EjecutorPrincipal>()),
-      fondo_(e.fondo ? std::move(e.fondo) : std::make_shared<EjecutorGlobal>()),
+      fondo_(e.fondo ? std::move(e.fondo) : std::make_shared<EjecutorFondo>()),
       almacen_(e.ajustes ? std::move(e.ajustes) : std::make_shared<AlmacenQSettings>(ajustes())),
       audio_(e.audio ? e.audio : &proveedorSistema()),
-      carpetaDatos_(e.carpetaDatos ? *e.carpetaDatos : Rutas::soporte()) {
+      carpetaDatos_(e.carpetaDatos ? *e.carpetaDatos : Rutas::soporte()),
+      carga_(e.carga.completado()) {
     biblioteca_ = std::make_unique<Biblioteca>(carpetaDatos_);
     medidor_ = std::make_unique<Medidor>();
     controles_ = std::make_unique<ControlesMezcla>();
@@ -168,6 +170,52 @@ void Motor::ponerMasterID(std::optional<int> v) {
 void Motor::ponerMasterFijo(std::optional<int> v) {
     masterFijo_ = v;
     emit cambio();
+}
+
+void Motor::ponerMicActivo(bool v) {
+    const bool cambia = v != micActivo_;
+    micActivo_ = v;
+    emit cambio();
+    if (cambia) aplicarMic();
+}
+
+void Motor::ponerMicVolumen(double v) {
+    if (!std::isfinite(v)) return;
+    micVolumen_ = v;
+    emit cambio();
+    MezcladorRT& m = *mezclador_;
+    m.candado.con([&] { m.micVolumen = float(v); });
+}
+
+void Motor::ponerMicEco(double v) {
+    if (!std::isfinite(v)) return;
+    micEco_ = v;
+    emit cambio();
+    MezcladorRT& m = *mezclador_;
+    m.candado.con([&] { m.micEco = float(v); });
+}
+
+void Motor::ponerMicEcoTiempo(double v) {
+    if (!std::isfinite(v)) return;
+    micEcoTiempo_ = v;
+    emit cambio();
+    MezcladorRT& m = *mezclador_;
+    m.candado.con([&] { m.micEcoTiempo = v; });
+}
+
+void Motor::ponerMicPitch(double v) {
+    if (!std::isfinite(v)) return;
+    micPitch_ = v;
+    emit cambio();
+    // The render thread reads it without the lock; the lock keeps the mixer's one rule.
+    MezcladorRT& m = *mezclador_;
+    m.candado.con([&] { m.micPitch.store(v, std::memory_order_relaxed); });
+}
+
+void Motor::ponerFxMaster(std::array<SlotFX, 2> v) {
+    const std::array<SlotFX, 2> anterior = std::exchange(fxMaster_, std::move(v));
+    emit cambio();
+    aplicarFXMaster(anterior);
 }
 
 void Motor::ponerPreviewPista(std::optional<Pista> v) {

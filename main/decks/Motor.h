@@ -6,6 +6,7 @@
 #include "decks/Disposicion.h"
 #include "decks/EntornoMotor.h"
 #include "decks/Preferencias.h"
+#include "decks/SlotFX.h"
 #include "library/Pista.h"
 #include "video/TransicionVideo.h"
 
@@ -27,6 +28,7 @@ class Automix;
 class Biblioteca;
 class ControlesMezcla;
 class Deck;
+class EfectoAudio;
 class Ejecutor;
 class Grabadora;
 class Medidor;
@@ -71,11 +73,12 @@ public:
     // What the engine was given (see EntornoMotor).
     Reloj& reloj() const { return *reloj_; }
     Ejecutor& principal() const { return *principal_; }
+    // For jobs that post back to the main thread and may outlive the engine.
+    const std::shared_ptr<Ejecutor>& principalCompartido() const { return principal_; }
     Ejecutor& fondo() const { return *fondo_; }
+    const ProcesoCarga& procesoCarga() const { return carga_; }
     AlmacenAjustes& almacen() const { return *almacen_; }
     ProveedorAudio& proveedorAudio() const { return *audio_; }
-    // For background jobs that come back to the main thread after the engine may be gone.
-    const std::shared_ptr<Ejecutor>& principalCompartido() const { return principal_; }
     // The data folder: the library file and the sampler's presets.
     const std::filesystem::path& carpetaDatos() const { return carpetaDatos_; }
 
@@ -103,6 +106,26 @@ public:
     void ponerMasterID(std::optional<int> v);
     const std::optional<int>& masterFijo() const { return masterFijo_; }
     void ponerMasterFijo(std::optional<int> v);
+    // The microphone: on/off (a change applies it), level, echo amount and time (seconds),
+    // pitch shift (semitones). Every assignment of the last four is copied into the mixer;
+    // a number that is not finite is ignored.
+    bool micActivo() const { return micActivo_; }
+    void ponerMicActivo(bool v);
+    double micVolumen() const { return micVolumen_; }
+    void ponerMicVolumen(double v);
+    double micEco() const { return micEco_; }
+    void ponerMicEco(double v);
+    double micEcoTiempo() const { return micEcoTiempo_; }
+    void ponerMicEcoTiempo(double v);
+    double micPitch() const { return micPitch_; }
+    void ponerMicPitch(double v);
+    // The two master effect slots; every assignment installs and sets their effects.
+    const std::array<SlotFX, 2>& fxMaster() const { return fxMaster_; }
+    void ponerFxMaster(std::array<SlotFX, 2> v);
+    // The effect of each master slot; none for an empty slot or a name the catalogue lacks.
+    const std::array<std::shared_ptr<EfectoAudio>, 2>& instanciasMaster() const {
+        return instanciasMaster_;
+    }
     // The track previewed in the headphones.
     const std::optional<Pista>& previewPista() const { return previewPista_; }
     void ponerPreviewPista(std::optional<Pista> v);
@@ -156,9 +179,27 @@ public:
     // Starts the main output again if it is not running; a failure is ignored.
     void asegurarAudio();
     void aplicarAuriculares();
+    // Microphone on or off, on the preferred input device.
+    void aplicarMic();
+    // Installs and sets the master effects; `anterior` is the previous slot array.
+    void aplicarFXMaster(const std::array<SlotFX, 2>& anterior);
 
-    // Master deck selection, once per tick.
+    // Master deck selection.
+    //
+    // Chooses the master, once per tick: a pinned deck with a track; else, among the decks
+    // that play audibly with a known tempo, the current master while it is one of them,
+    // else the best by score (level × crossfader gain, + 10 while playing), the lower id on
+    // a tie. With no candidate the master stays.
     void calcularMaster();
+    // The deck that `d` should sync to: the pinned deck, the master, or the best other deck
+    // with a track and a tempo; none when there is none.
+    Deck* masterPara(const Deck& d) const;
+    // The deck is heard in the main mix: playing, fader and crossfader gain above 0.03.
+    bool platoAudible(const Deck& d) const;
+    // The crossfader gain of the deck at position x (-1 ... 1), the current one by default.
+    double gananciaCrossfader(const Deck& d, std::optional<double> x = std::nullopt) const;
+    // The deck's tempo changed: when it is the master, the decks in sync follow at once.
+    void alCambiarTempo(Deck& d);
 
     // Crossfader automation.
     //
@@ -224,6 +265,14 @@ private:
     std::optional<int> masterID_;
     std::optional<int> masterFijo_;
     std::optional<Pista> previewPista_;
+    bool micActivo_ = false;
+    double micVolumen_ = 0.8;
+    double micEco_ = 0;
+    double micEcoTiempo_ = 0.35;
+    double micPitch_ = 0;
+    std::array<SlotFX, 2> fxMaster_{};
+    std::array<std::shared_ptr<EfectoAudio>, 2> instanciasMaster_{};
+    ProcesoCarga carga_;
 
     double ultimoTick_;
     double inicioGrabacion_;

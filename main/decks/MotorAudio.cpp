@@ -9,8 +9,11 @@
 #include "decks/ControlesMezcla.h"
 #include "decks/Deck.h"
 #include "decks/Motor.h"
+#include "fx/CatalogoFX.h"
 #include "library/Biblioteca.h"
 #include "video/VideoMotor.h"
+
+#include <utility>
 
 namespace tarvela {
 
@@ -42,7 +45,7 @@ void Motor::aplicarPrefs(const Preferencias* anterior) {
                p.dispositivoAuriculares != anterior->dispositivoAuriculares) {
         aplicarAuriculares();
     }
-    // A new microphone device is taken up by the microphone channel when it is on.
+    if (p.dispositivoMic != anterior->dispositivoMic && micActivo_) aplicarMic();
     if (p.carpetaFotos != anterior->carpetaFotos) video_->cargarFotos();
 }
 
@@ -109,6 +112,40 @@ void Motor::aplicarAuriculares() {
     } else {
         salida_->auriculares(std::nullopt);
         ponerAviso(QStringLiteral("Elige el dispositivo de auriculares en Preferencias > Audio"));
+    }
+}
+
+void Motor::aplicarMic() {
+    const bool activo = micActivo_;
+    MezcladorRT& m = *mezclador_;
+    m.candado.con([&] { m.micActivo = activo; });
+    salida_->microfono(activo, dispositivoPorUid(prefs_.dispositivoMic).value_or(0));
+}
+
+void Motor::aplicarFXMaster(const std::array<SlotFX, 2>& anterior) {
+    MezcladorRT& m = *mezclador_;
+    for (size_t i = 0; i < fxMaster_.size(); ++i) {
+        const SlotFX& s = fxMaster_[i];
+        if (s.nombre != anterior[i].nombre) {
+            // Made here, outside the lock; a new name always brings a fresh effect.
+            std::shared_ptr<EfectoAudio> e;
+            if (s.nombre) e = CatalogoFX::crear(s.nombre->toStdString());
+            std::shared_ptr<EfectoAudio> fuera =
+                m.candado.con([&] { return std::exchange(m.fxMaster[i], e); });
+            instanciasMaster_[i] = std::move(e);
+            // The replaced effect goes here, on the main thread, never on the render thread.
+            fuera.reset();
+        }
+        if (EfectoAudio* e = instanciasMaster_[i].get()) {
+            const bool activo = s.activo;
+            const auto mezcla = float(s.mezcla);
+            const auto parametro = float(s.parametro);
+            m.candado.con([&] {
+                e->ponerActivo(activo);
+                e->ponerMezcla(mezcla);
+                e->ponerParametro(parametro);
+            });
+        }
     }
 }
 

@@ -84,11 +84,6 @@ void Motor::tick() {
     sampler_->tick();
 }
 
-void Motor::calcularMaster() {
-    // A deck becomes master once it plays audibly with a known tempo; the decks carry no
-    // tempo yet, so the master stays as it is.
-}
-
 void Motor::animarCrossfader(double a, double segundos) {
     if (!std::isfinite(a) || !std::isfinite(segundos)) return;
     animacion_ = Animacion{crossfader(), a, reloj_->monotono(), std::max(segundos, 0.05)};

@@ -1,5 +1,7 @@
 #include "plataforma/Ejecutor.h"
 
+#include "plataforma/Prioridad.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThreadPool>
@@ -15,6 +17,20 @@ void EjecutorPrincipal::enviar(std::function<void()> trabajo) {
 
 void EjecutorGlobal::enviar(std::function<void()> trabajo) {
     QThreadPool::globalInstance()->start(std::move(trabajo));
+}
+
+EjecutorFondo::EjecutorFondo() : pool_(std::make_unique<QThreadPool>()) {}
+
+EjecutorFondo::~EjecutorFondo() {
+    pool_->waitForDone();
+}
+
+void EjecutorFondo::enviar(std::function<void()> trabajo) {
+    pool_->start([trabajo = std::move(trabajo)] {
+        // Idempotent: a thread of this pool stays low from its first job on.
+        prioridadFondo();
+        trabajo();
+    });
 }
 
 } // namespace tarvela

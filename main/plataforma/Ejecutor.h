@@ -5,7 +5,10 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <utility>
+
+class QThreadPool;
 
 namespace tarvela {
 
@@ -29,6 +32,20 @@ public:
 class EjecutorGlobal final : public Ejecutor {
 public:
     void enviar(std::function<void()> trabajo) override;
+};
+
+// Background work that competes with the audio and the interface (deck loads: decoding and
+// analysis): a thread pool of its own whose threads run at background priority
+// (prioridadFondo), so that the shared global pool is never lowered. Jobs run at once, side
+// by side, up to one per core; the destructor waits for the running ones.
+class EjecutorFondo final : public Ejecutor {
+public:
+    EjecutorFondo();
+    ~EjecutorFondo() override;
+    void enviar(std::function<void()> trabajo) override;
+
+private:
+    std::unique_ptr<QThreadPool> pool_;
 };
 
 // Sends fn(objeto) to the executor; the job does nothing if the object is gone by then.

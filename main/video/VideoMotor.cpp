@@ -10,6 +10,8 @@ void VideoMotor::recargar(Deck&) {}
 
 void VideoMotor::alCambiarTransporte(Deck&) {}
 
+void VideoMotor::alSaltar(Deck&) {}
+
 void VideoMotor::cargarFotos() {}
 
 } // namespace tarvela

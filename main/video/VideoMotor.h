@@ -25,8 +25,10 @@ public:
     void tick();
     // The deck's clip may have changed: follow its videoURL.
     void recargar(Deck& deck);
-    // The deck started or stopped.
+    // The deck started or stopped, or its rate changed.
     void alCambiarTransporte(Deck& deck);
+    // The deck's playhead jumped.
+    void alSaltar(Deck& deck);
     // Reads the photo folder of the preferences again.
     void cargarFotos();
 

@@ -1,5 +1,8 @@
 #include "plataforma/Prioridad.h"
+#include "plataforma/Ejecutor.h"
 #include "plataforma/FlujoSilencioso.h"
+
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +83,24 @@ TEST(Prioridad, FondoBajaSoloAlHiloQueLaPideYLaHeredanSusHilos) {
     EXPECT_EQ(v.hija, esperada);
     EXPECT_EQ(v.clase, SCHED_OTHER);
     EXPECT_EQ(amabilidad(), propia);
+}
+
+// The background executor runs its jobs low on threads of its own; the shared pool and the
+// sender keep their priority.
+TEST(Prioridad, ElEjecutorDeFondoCorreBajoSinTocarElPoolGlobal) {
+    const int propia = amabilidad();
+    std::promise<std::pair<int, pid_t>> visto;
+    {
+        EjecutorFondo fondo;
+        fondo.enviar([&] { visto.set_value({amabilidad(), gettid()}); });
+    }
+    const auto [enFondo, hilo] = visto.get_future().get();
+    EXPECT_EQ(enFondo, std::min(propia + amabilidadFondo, 19));
+    EXPECT_NE(hilo, gettid());
+    EXPECT_EQ(amabilidad(), propia);
+    std::promise<int> global;
+    QThreadPool::globalInstance()->start([&] { global.set_value(amabilidad()); });
+    EXPECT_EQ(global.get_future().get(), propia);
 }
 
 // Every path of TiempoReal::hacer: by itself, through the service, neither (said once).

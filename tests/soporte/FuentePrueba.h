@@ -11,9 +11,14 @@
 
 namespace tarvela::pruebas {
 
-// A decoded source made without decoding: an empty stand-in file in a temporary folder
-// and, under its content key in the caches folder, the raw frames that `muestra(k)` gives
-// for frame k (left, right), so that FuentePCM::abrir only maps them.
+// A track file that needs no decoding: an empty stand-in file in a temporary folder and,
+// under its content key in the caches folder, the raw frames that `muestra(k)` gives for
+// frame k (left, right), so that FuentePCM::abrir only maps them. Returns the stand-in.
+std::filesystem::path
+archivoPrueba(const std::string& nombre, int64_t frames,
+              const std::function<std::pair<int16_t, int16_t>(int64_t)>& muestra);
+
+// The source of such a file, opened.
 std::shared_ptr<const FuentePCM>
 fuentePrueba(const std::string& nombre, int64_t frames,
              const std::function<std::pair<int16_t, int16_t>(int64_t)>& muestra);

@@ -2,6 +2,7 @@
 
 #include "audio/HiloRT.h"
 #include "audio/MezcladorRT.h"
+#include "decks/Deck.h"
 #include "library/ArchivoBiblioteca.h"
 #include "library/escrituraAtomica.h"
 #include "soporte/Temporal.h"
@@ -35,6 +36,10 @@ MotorPrueba::MotorPrueba(Opciones o) : carpeta(carpetaTemporal("motor")) {
     e.carpetaDatos = carpeta;
     e.relojRT = &RelojManual::ahoraRT;
     e.temporizador = false;
+    e.carga.analizar = [this](const FuentePCM& f, const std::filesystem::path& archivo) {
+        if (analisis) return *analisis;
+        return ProcesoCarga::real().analizar(f, archivo);
+    };
     motor_ = std::make_unique<Motor>(std::move(e));
 }
 
@@ -77,6 +82,37 @@ int MotorPrueba::ejecutarTrabajos() {
         if (k == 0) return n;
         n += k;
     }
+}
+
+Deck& MotorPrueba::cargar(int deck, const Pista& pista, ModoCarga modo) {
+    Deck& d = motor_->deck(deck);
+    d.cargar(pista, modo);
+    ejecutarTrabajos();
+    return d;
+}
+
+Pista pistaDe(const std::filesystem::path& archivo, double duracion) {
+    Pista p;
+    p.ruta = QString::fromStdString(archivo.string());
+    p.titulo = QString::fromStdString(archivo.stem().string());
+    p.duracion = duracion;
+    return p;
+}
+
+Analisis analisisRecto(double bpm, double primerBeat, double duracion, double lufs) {
+    Analisis a;
+    a.bpm = bpm;
+    a.primerBeat = primerBeat;
+    a.duracion = duracion;
+    a.lufs = lufs;
+    a.finAudible = duracion;
+    const auto bloques = static_cast<size_t>(duracion * Analisis::porSegundo);
+    a.picos.assign(bloques, 128);
+    a.bandas.assign(4 * bloques, 64);
+    if (bpm > 0)
+        for (int k = 0; primerBeat + k * 60 / bpm < duracion; ++k)
+            a.beats.push_back(primerBeat + k * 60 / bpm);
+    return a;
 }
 
 } // namespace tarvela::pruebas

@@ -3,6 +3,8 @@
 // The test's thread only: it is the engine's main thread and, while it renders, its render
 // thread.
 
+#include "analysis/Analisis.h"
+#include "decks/ModoCarga.h"
 #include "decks/Motor.h"
 #include "library/Pista.h"
 #include "plataforma/AlmacenAjustes.h"
@@ -17,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tarvela::pruebas {
@@ -66,6 +69,12 @@ public:
     // Runs background and main jobs, oldest first, until none is left; returns how many ran.
     int ejecutarTrabajos();
 
+    // What deck loads take as the analysis of every track while set; the real analysis
+    // (from the cache, or computed) while empty. Read when a load's job runs.
+    std::optional<Analisis> analisis;
+    // Loads the track into the deck and runs the jobs until the load is over.
+    Deck& cargar(int deck, const Pista& pista, ModoCarga modo = ModoCarga::todo);
+
     const std::shared_ptr<RelojManual> reloj = std::make_shared<RelojManual>();
     const std::shared_ptr<ColaManual> principal = std::make_shared<ColaManual>();
     const std::shared_ptr<ColaManual> fondo = std::make_shared<ColaManual>();
@@ -78,5 +87,12 @@ private:
     std::vector<float> l_, r_;
     std::unique_ptr<Motor> motor_;
 };
+
+// A track record for a file, with its duration in seconds (as the library would have it).
+Pista pistaDe(const std::filesystem::path& archivo, double duracion);
+
+// An analysis with a straight grid: `bpm` beats a minute from `primerBeat` over `duracion`
+// seconds (no beats without a tempo), flat peaks and bands, no key, the loudness given.
+Analisis analisisRecto(double bpm, double primerBeat, double duracion, double lufs = -14);
 
 } // namespace tarvela::pruebas
