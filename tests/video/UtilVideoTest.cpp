@@ -1,5 +1,6 @@
 #include "ImagenPrueba.h"
 
+#include "video/NivelesAudio.h"
 #include "video/UtilVideo.h"
 
 #include <QPainter>
@@ -175,6 +176,20 @@ TEST(UtilVideo, LienzoComoInstantanea) {
     EXPECT_EQ(px.en(2, 1), rgba(255, 0, 0, 255));
     EXPECT_EQ(px.en(2, 0), transparente);
     EXPECT_TRUE(UtilVideo::desdeQImage(QImage()).vacia());
+}
+
+TEST(NivelesAudio, VacioTiene32BandasEnCero) {
+    const NivelesAudio n;
+    ASSERT_EQ(n.espectro.size(), 32u);
+    for (float b : n.espectro)
+        EXPECT_EQ(b, 0.0f);
+    EXPECT_EQ(n.graves + n.medios + n.agudos + n.total, 0.0f);
+    EXPECT_FALSE(n.golpe);
+    // Readers never assume 32 bands: a missing band reads 0.
+    const NivelesAudio corto{.espectro = {0.5f, 0.25f}};
+    EXPECT_EQ(corto.banda(1), 0.25f);
+    EXPECT_EQ(corto.banda(2), 0.0f);
+    EXPECT_EQ(n.banda(40), 0.0f);
 }
 
 } // namespace

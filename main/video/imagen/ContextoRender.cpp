@@ -17,9 +17,9 @@ using namespace img;
 
 namespace {
 
-// A raster larger than this many pixels is not made (a recipe that would need one renders
-// transparent there instead of exhausting memory).
-constexpr long maxPixelesRaster = long(1) << 26;
+// A raster larger than this is not made (a recipe that would need one renders transparent
+// there instead of exhausting memory): 256 MB, a float picture of 4096 × 4096.
+constexpr long maxBytesRaster = long(1) << 28;
 // Deformation maps kept between renders.
 constexpr std::size_t maxMapas = 4;
 // Scratch blocks not used for this many renders are freed.
@@ -103,7 +103,8 @@ public:
 
     Raster nuevoRaster(const Caja& caja, bool flotante) override {
         Raster r;
-        if (caja.vacia() || long(caja.ancho()) * caja.alto() > maxPixelesRaster) return r;
+        if (caja.vacia() || long(caja.ancho()) * caja.alto() * (flotante ? 16 : 4) > maxBytesRaster)
+            return r;
         const std::ptrdiff_t paso =
             (std::ptrdiff_t(caja.ancho()) * (flotante ? 16 : 4) + 63) / 64 * 64;
         r.datos = c_.almacen.tomar(std::size_t(paso) * std::size_t(caja.alto()));
@@ -123,12 +124,15 @@ public:
             const int w = r.caja.ancho();
             porFilas(r.caja, [&](int y, Hilo& h) {
                 Ambito a(h);
-                if (r.flotante) {
-                    e.fila(h, y, r.caja.x0, w, r.filaFlot(y));
-                } else {
-                    Px* t = h.tomar(w);
-                    e.fila(h, y, r.caja.x0, w, t);
-                    filaA8(t, w, r.bytesFila(y));
+                Px* t = r.flotante ? nullptr : h.tomar(std::min(w, anchoTrozo));
+                for (int x = r.caja.x0; x < r.caja.x1; x += anchoTrozo) {
+                    const int n = std::min(anchoTrozo, r.caja.x1 - x);
+                    if (r.flotante) {
+                        e.fila(h, y, x, n, r.filaFlot(y) + (x - r.caja.x0));
+                    } else {
+                        e.fila(h, y, x, n, t);
+                        filaA8(t, n, r.bytesFila(y) + 4 * (x - r.caja.x0));
+                    }
                 }
             });
         }
@@ -180,6 +184,20 @@ private:
     ContextoRender::Impl& c_;
     std::unordered_map<const Evaluador*, Raster> materiales_;
 };
+
+// Row y, pixels x0 … x0 + n − 1, of an 8-bit raster that holds `valida`: transparent
+// elsewhere.
+void copiarBytes(const Raster& r, const Caja& valida, int y, int x0, int n, uint8_t* destino) {
+    const int a = std::max(x0, valida.x0), z = std::min(x0 + n, valida.x1);
+    if (y < valida.y0 || y >= valida.y1 || a >= z) {
+        std::memset(destino, 0, std::size_t(n) * 4);
+        return;
+    }
+    std::memset(destino, 0, std::size_t(a - x0) * 4);
+    std::memcpy(destino + 4 * (a - x0), r.bytesFila(y) + 4 * std::ptrdiff_t(a - r.caja.x0),
+                std::size_t(z - a) * 4);
+    std::memset(destino + 4 * (z - x0), 0, std::size_t(x0 + n - z) * 4);
+}
 
 // The nodes reachable from the root, every node after all of its inputs.
 std::vector<const Nodo*> ordenTopologico(const Nodo* raiz) {
@@ -255,18 +273,30 @@ void ContextoRender::Impl::render(const Imagen& imagen, const Caja& region, cons
             raiz = evs.back();
         }
 
+        // Pixels already in memory as 8 bits are copied as they are.
+        const Raster* bytes = raiz && raiz->raster() && !raiz->raster()->flotante && !d.flotante
+                                  ? raiz->raster()
+                                  : nullptr;
         prep.porFilas(region, [&](int y, Hilo& h) {
-            const std::ptrdiff_t fila = std::ptrdiff_t(region.y1 - 1 - y) * d.paso;
+            uint8_t* fila = d.datos + std::ptrdiff_t(region.y1 - 1 - y) * d.paso;
+            if (bytes) {
+                copiarBytes(*bytes, raiz->roi, y, region.x0, w, fila);
+                return;
+            }
             Ambito a(h);
-            Px* t = h.tomar(w);
-            if (raiz)
-                pedir(*raiz, h, y, region.x0, w, t);
-            else
-                std::fill(t, t + w, Px{});
-            if (d.flotante)
-                std::memcpy(d.datos + fila, t, std::size_t(w) * sizeof(Px));
-            else
-                filaA8(t, w, d.datos + fila);
+            Px* t = h.tomar(std::min(w, anchoTrozo));
+            for (int x = region.x0; x < region.x1; x += anchoTrozo) {
+                const int n = std::min(anchoTrozo, region.x1 - x);
+                uint8_t* destino = fila + std::ptrdiff_t(x - region.x0) * (d.flotante ? 16 : 4);
+                if (raiz)
+                    pedir(*raiz, h, y, x, n, t);
+                else
+                    std::fill(t, t + n, Px{});
+                if (d.flotante)
+                    std::memcpy(destino, t, std::size_t(n) * sizeof(Px));
+                else
+                    filaA8(t, n, destino);
+            }
         });
         propios.clear();
     }
@@ -304,7 +334,7 @@ void ContextoRender::renderizarFlotante(const Imagen& imagen, const Rectangulo& 
 
 Imagen ContextoRender::fijar(const Imagen& imagen, const Rectangulo& limites) {
     const Caja c = cajaDe(limites);
-    if (c.vacia() || long(c.ancho()) * c.alto() > maxPixelesRaster) return {};
+    if (c.vacia() || long(c.ancho()) * c.alto() * 16 > maxBytesRaster) return {};
     const std::ptrdiff_t paso = std::ptrdiff_t(c.ancho()) * 16;
     auto memoria = std::make_shared<Px[]>(std::size_t(c.ancho()) * std::size_t(c.alto()));
     renderizarFlotante(imagen, limites, reinterpret_cast<float*>(memoria.get()), paso);

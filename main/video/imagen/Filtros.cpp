@@ -1,6 +1,7 @@
 #include "video/imagen/Filtros.h"
 
 #include <array>
+#include <iterator>
 
 namespace tarvela {
 
@@ -11,7 +12,8 @@ struct FiltroConNombre {
     Imagen (*crear)(const Parametros&);
 };
 
-constexpr std::array<FiltroConNombre, 7> filtros{{
+// One line per kernel.
+constexpr FiltroConNombre filtros[] = {
     {"CIColorMatrix", filtroMatrizColor},
     {"CIDissolveTransition", filtroDisolver},
     {"CIRadialGradient", filtroGradienteRadial},
@@ -19,11 +21,11 @@ constexpr std::array<FiltroConNombre, 7> filtros{{
     {"CIGaussianBlur", filtroDesenfoqueGaussiano},
     {"CIBloom", filtroBloom},
     {"CIPixellate", filtroPixelar},
-}};
+};
 
 constexpr auto nombres = [] {
-    std::array<std::string_view, filtros.size()> n{};
-    for (std::size_t i = 0; i < filtros.size(); ++i)
+    std::array<std::string_view, std::size(filtros)> n{};
+    for (std::size_t i = 0; i < n.size(); ++i)
         n[i] = filtros[i].nombre;
     return n;
 }();

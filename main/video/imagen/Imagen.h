@@ -26,7 +26,8 @@
 // lie inside the crop rectangle.
 //
 // Sampling. Transforms sample bilinearly on premultiplied values (nearest after
-// conMuestreoCercano()). Generators are evaluated exactly at the transformed point.
+// conMuestreoCercano()), with sample positions resolved to 1/256 of a pixel as texture units
+// do. Generators are evaluated exactly at the transformed point.
 //
 // Execution. A render walks the graph once: it propagates the region of interest from the
 // output to every node (a blur grows it by its reach, a transform maps it back, a crop or an

@@ -22,6 +22,10 @@ class Deformacion;
 
 namespace tarvela::img {
 
+// Rows are computed in pieces of at most this many pixels, so that the scratch rows of a
+// run of operations stay in the first-level cache.
+inline constexpr int anchoTrozo = 256;
+
 // Pixels in memory over a box: 8-bit BGRA or float Px, rows top first (memory row 0 holds
 // y = caja.y1 − 1).
 struct Raster {

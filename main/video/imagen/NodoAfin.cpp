@@ -86,7 +86,7 @@ private:
             excede = e.excede;
             if (!roi.vacia()) f_ = fuenteDe(p, e);
         }
-        void fila(Hilo&, int y, int x0, int n, Px* out) const override {
+        void fila(Hilo& h, int y, int x0, int n, Px* out) const override {
             const double py = y + 0.5;
             const double bx = inv_.c * py + inv_.tx, by = inv_.d * py + inv_.ty;
             if (cercano_) {
@@ -94,11 +94,13 @@ private:
                     const double px = x0 + i + 0.5;
                     out[i] = img::cercano(f_, inv_.a * px + bx, inv_.b * px + by);
                 }
+            } else if (inv_.b == 0 && inv_.c == 0) {
+                // No rotation: the row reads one blended source row.
+                const double px = x0 + 0.5;
+                muestrearFilaEjes(f_, h, n, inv_.a * px + bx, inv_.a, by, out);
             } else {
-                for (int i = 0; i < n; ++i) {
-                    const double px = x0 + i + 0.5;
-                    out[i] = bilineal(f_, inv_.a * px + bx, inv_.b * px + by);
-                }
+                const double px = x0 + 0.5;
+                muestrearLinea(f_, n, inv_.a * px + bx, inv_.b * px + by, inv_.a, inv_.b, out);
             }
         }
         bool puntual() const override { return f_.puntual != nullptr; }

@@ -49,8 +49,11 @@ inline Px desde8(const uint8_t* p) {
     return Px(_mm_mul_ps(_mm_cvtepi32_ps(v), _mm_set1_ps(1.0f / 255.0f)));
 }
 
+// Values above 2 are capped before converting so that they cannot overflow; the rest of
+// the clamping is the saturation of the packing instructions (a negative value or NaN
+// converts to 0 or to the most negative integer, both packed to 0).
 inline __m128i a32(Px v) {
-    const __m128 x = _mm_min_ps(_mm_max_ps(__m128(v), _mm_setzero_ps()), _mm_set1_ps(1.0f));
+    const __m128 x = _mm_min_ps(__m128(v), _mm_set1_ps(2.0f));
     return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(x, _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f)));
 }
 

@@ -25,8 +25,9 @@ public:
     void aplicar(int n, const Px* const* e, Px* out) const override {
         const Px* s = e[0];
         const Px* b = e[1];
+        const float k = k_;
         for (int i = 0; i < n; ++i) {
-            const Px kb = b[i] * k_;
+            const Px kb = b[i] * k;
             out[i] = s[i] + kb - s[i] * kb;
         }
     }

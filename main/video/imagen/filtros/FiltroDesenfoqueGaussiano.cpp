@@ -24,7 +24,7 @@ using namespace img;
 namespace {
 
 constexpr double sigmaMaximo = 256;
-constexpr int anchoFranja = 16; // columns per job of the vertical passes
+constexpr int anchoFranja = 8; // columns per job of the vertical passes
 
 struct CajaExtendida {
     int r = 0;
@@ -48,26 +48,32 @@ CajaExtendida cajaPara(double sigma) {
 // One pass over a row of L pixels: the L − 2(r + 1) outputs whose taps all lie in the row.
 void pasoFila(const Px* a, int L, const CajaExtendida& k, Px* o) {
     const int r = k.r, m = L - 2 * (r + 1);
+    const float alfa = k.alfa, norma = k.norma;
     Px s{};
     for (int j = 1; j <= 2 * r + 1; ++j)
         s += a[j];
+    const Px* antes = a;               // tap c − r − 1 of output i (c = i + r + 1)
+    const Px* sale = a + 1;            // tap c − r, leaving the running sum
+    const Px* despues = a + 2 * r + 2; // tap c + r + 1, entering it
+#pragma GCC unroll 4
     for (int i = 0; i < m; ++i) {
-        const int c = i + r + 1;
-        o[i] = (s + (a[c - r - 1] + a[c + r + 1]) * k.alfa) * k.norma;
-        s += a[c + r + 1] - a[c - r];
+        o[i] = (s + (antes[i] + despues[i]) * alfa) * norma;
+        s += despues[i] - sale[i];
     }
 }
 
-// The same down the columns of a strip `ancho` wide: entrada(j) is input row j, salida(i)
-// where output row i goes, listo(i) once it is written.
-template <typename Entrada, typename Salida, typename Listo>
-void pasoColumnas(int L, int ancho, const CajaExtendida& k, Px* s, Entrada entrada, Salida salida,
-                  Listo listo) {
+// The same down the columns of a strip of A columns: entrada(j) is input row j, salida(i)
+// where output row i goes, listo(i) once it is written. The running sums of the strip stay
+// in registers.
+template <int A, typename Entrada, typename Salida, typename Listo>
+void pasoColumnas(int L, const CajaExtendida& k, Entrada entrada, Salida salida, Listo listo) {
     const int r = k.r, m = L - 2 * (r + 1);
-    std::fill(s, s + ancho, Px{});
+    const float alfa = k.alfa, norma = k.norma;
+    Px s[A] = {};
     for (int j = 1; j <= 2 * r + 1; ++j) {
         const Px* f = entrada(j);
-        for (int x = 0; x < ancho; ++x)
+#pragma GCC unroll 16
+        for (int x = 0; x < A; ++x)
             s[x] += f[x];
     }
     for (int i = 0; i < m; ++i) {
@@ -76,12 +82,37 @@ void pasoColumnas(int L, int ancho, const CajaExtendida& k, Px* s, Entrada entra
         const Px* despues = entrada(c + r + 1);
         const Px* sale = entrada(c - r);
         Px* o = salida(i);
-        for (int x = 0; x < ancho; ++x) {
-            o[x] = (s[x] + (antes[x] + despues[x]) * k.alfa) * k.norma;
+#pragma GCC unroll 16
+        for (int x = 0; x < A; ++x) {
+            o[x] = (s[x] + (antes[x] + despues[x]) * alfa) * norma;
             s[x] += despues[x] - sale[x];
         }
         listo(i);
     }
+}
+
+// The three passes down a strip of A columns starting at column xa of t, into o.
+template <int A>
+void franja(const Raster& t, const Raster& o, const Caja& roi, int xa, const CajaExtendida& k,
+            Hilo& h) {
+    Ambito a(h);
+    const int L = t.caja.alto(), paso = 2 * (k.r + 1);
+    Px* b1 = h.tomar((L - paso) * A);
+    Px* b2 = h.tomar((L - 2 * paso) * A);
+    Px* fila = h.tomar(A);
+    const auto enB1 = [&](int i) { return b1 + std::ptrdiff_t(i) * A; };
+    const auto enB2 = [&](int i) { return b2 + std::ptrdiff_t(i) * A; };
+    const auto nada = [](int) {};
+    pasoColumnas<A>(
+        L, k, [&](int j) { return t.filaFlot(t.caja.y0 + j) + xa; }, enB1, nada);
+    pasoColumnas<A>(L - paso, k, enB1, enB2, nada);
+    if (o.flotante)
+        pasoColumnas<A>(
+            L - 2 * paso, k, enB2, [&](int i) { return o.filaFlot(roi.y0 + i) + xa; }, nada);
+    else
+        pasoColumnas<A>(
+            L - 2 * paso, k, enB2, [&](int) { return fila; },
+            [&](int i) { filaA8(fila, A, o.bytesFila(roi.y0 + i) + 4 * xa); });
 }
 
 class NodoDesenfoque : public Nodo {
@@ -108,7 +139,7 @@ private:
             : Evaluador(roi) {
             excede = e.excede;
             if (roi.vacia()) return;
-            const int S = k.alcance, W = roi.ancho(), L = roi.alto() + 2 * S;
+            const int S = k.alcance, W = roi.ancho();
             const Raster t = p.nuevoRaster({roi.x0, roi.y0 - S, roi.x1, roi.y1 + S}, true);
             Raster o = p.nuevoRaster(roi, excede);
             if (!t.datos || !o.datos) return;
@@ -130,29 +161,13 @@ private:
             // fixed, so the result does not depend on the number of threads.
             const int franjas = (W + anchoFranja - 1) / anchoFranja;
             p.paraCada(franjas, [&](int f, Hilo& h) {
-                Ambito a(h);
-                const int xa = f * anchoFranja, ws = std::min(anchoFranja, W - xa);
-                const int paso = 2 * (k.r + 1);
-                Px* b1 = h.tomar((L - paso) * ws);
-                Px* b2 = h.tomar((L - 2 * paso) * ws);
-                Px* suma = h.tomar(ws);
-                Px* fila = h.tomar(ws);
-                const auto enB1 = [&](int i) { return b1 + std::ptrdiff_t(i) * ws; };
-                const auto enB2 = [&](int i) { return b2 + std::ptrdiff_t(i) * ws; };
-                const auto nada = [](int) {};
-                pasoColumnas(
-                    L, ws, k, suma, [&](int j) { return t.filaFlot(t.caja.y0 + j) + xa; }, enB1,
-                    nada);
-                pasoColumnas(L - paso, ws, k, suma, enB1, enB2, nada);
-                if (o.flotante) {
-                    pasoColumnas(
-                        L - 2 * paso, ws, k, suma, enB2,
-                        [&](int i) { return o.filaFlot(roi.y0 + i) + xa; }, nada);
-                } else {
-                    pasoColumnas(
-                        L - 2 * paso, ws, k, suma, enB2, [&](int) { return fila; },
-                        [&](int i) { filaA8(fila, ws, o.bytesFila(roi.y0 + i) + 4 * xa); });
+                const int xa = f * anchoFranja;
+                if (W - xa >= anchoFranja) {
+                    franja<anchoFranja>(t, o, roi, xa, k, h);
+                    return;
                 }
+                for (int x = xa; x < W; ++x)
+                    franja<1>(t, o, roi, x, k, h);
             });
             salida_ = o;
         }

@@ -23,9 +23,9 @@ public:
     void aplicar(int n, const Px* const* e, Px* out) const override {
         const Px* s = e[0];
         const Px* d = e[1];
-        const float u = 1.0f - t_;
+        const float t = t_, u = 1.0f - t_;
         for (int i = 0; i < n; ++i)
-            out[i] = s[i] * u + d[i] * t_;
+            out[i] = s[i] * u + d[i] * t;
     }
 
 private:

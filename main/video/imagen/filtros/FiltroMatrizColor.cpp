@@ -43,13 +43,14 @@ public:
 
     void aplicar(int n, const Px* const* e, Px* out) const override {
         const Px* in = e[0];
+        const Px colR = colR_, colG = colG_, colB = colB_, colA = colA_, sesgo = sesgo_;
         for (int i = 0; i < n; ++i) {
             const Px p = in[i];
             const float a = p[canalA];
             const float k = a > 0.0f ? 1.0f / a : 0.0f;
             const float r = p[canalR] * k, g = p[canalG] * k, b = p[canalB] * k;
             const float aa = a > 0.0f ? a : 0.0f;
-            const Px c = colR_ * r + colG_ * g + colB_ * b + colA_ * aa + sesgo_;
+            const Px c = colR * r + colG * g + colB * b + colA * aa + sesgo;
             const float a2 = c[canalA];
             out[i] = c * Px{a2, a2, a2, 1.0f};
         }
