@@ -132,6 +132,19 @@ TEST(ContextoRender, LaDeformacionMuestreaComoLaTransformacionYGuardaSuMapa) {
     EXPECT_EQ(ctx.mapasCalculados(), antes); // same parameters and region: from the cache
     render(ctx, deformar(i, std::make_shared<Corrimiento>(1.4, -0.7)), 0, 0, 36, 22);
     EXPECT_EQ(ctx.mapasCalculados(), antes + 1);
+
+    // A deformation that declares an extent shows nothing outside it.
+    struct Ventana : Corrimiento {
+        Ventana() : Corrimiento(0, 0) {}
+        Rectangulo extension(const Rectangulo&) const override {
+            return Rectangulo::de(4, 4, 10, 5);
+        }
+    };
+    const Imagen v = deformar(i.sujetada(), std::make_shared<Ventana>());
+    EXPECT_EQ(v.extension(), Rectangulo::de(4, 4, 10, 5));
+    const Pixeles px = render(ctx, v, 0, 0, 20, 12);
+    EXPECT_EQ(px.en(3, 5), transparente);
+    EXPECT_EQ(px.en(5, 5), render(ctx, i.sujetada(), 5, 5, 1, 1).p[0]);
 }
 
 TEST(PoolHilos, CadaIndiceUnaVezYEnUnHiloDelPool) {

@@ -12,8 +12,8 @@ class NodoDeformacion : public Nodo {
 public:
     NodoDeformacion(std::shared_ptr<const Nodo> e, std::shared_ptr<const Deformacion> d)
         : d_(std::move(d)) {
-        extension = Rectangulo::infinito();
-        caja = Caja::infinita();
+        extension = d_->extension(e->extension);
+        caja = extension.esInfinito() ? Caja::infinita() : cajaQueToca(extension);
         entradas = {std::move(e)};
     }
 

@@ -25,11 +25,18 @@ public:
     // The input point (qx, qy) shown at output point (x, y). A non-finite point shows
     // transparency.
     virtual void mapear(double x, double y, double& qx, double& qy) const = 0;
+    // The output's extent for an input of that extent (default: the whole plane; a
+    // deformation that shows nothing outside some rectangle, such as a perspective
+    // transform, says so here and the region of interest shrinks to it).
+    virtual Rectangulo extension(const Rectangulo& entrada) const {
+        (void)entrada;
+        return Rectangulo::infinito();
+    }
 };
 
-// The input seen through the deformation. The result covers the whole plane; where a
-// sample point falls outside the input's extent it takes the input's transparency (or its
-// edge, for a clamped input).
+// The input seen through the deformation, over the deformation's extent; where a sample
+// point falls outside the input's extent it takes the input's transparency (or its edge, for
+// a clamped input).
 Imagen deformar(const Imagen& entrada, std::shared_ptr<const Deformacion> d);
 
 namespace img {
