@@ -38,12 +38,13 @@ private:
         }
         void fila(Hilo&, int y, int x0, int n, Px* out) const override {
             const float* q = mapa_->fila(y) + 2 * std::size_t(x0 - roi.x0);
+            if (!cercano_) {
+                muestrearPuntos(f_, n, q, out);
+                return;
+            }
             for (int i = 0; i < n; ++i) {
                 const float qx = q[2 * i], qy = q[2 * i + 1];
-                if (!std::isfinite(qx) || !std::isfinite(qy))
-                    out[i] = Px{};
-                else
-                    out[i] = cercano_ ? img::cercano(f_, qx, qy) : bilineal(f_, qx, qy);
+                out[i] = std::isfinite(qx) && std::isfinite(qy) ? img::cercano(f_, qx, qy) : Px{};
             }
         }
 

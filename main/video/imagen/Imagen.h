@@ -40,6 +40,11 @@
 // computed by the same arithmetic whatever the split into bands, so a render on n threads
 // equals the render on one thread bit for bit.
 //
+// Frames. A frame is rendered into a BufferBGRA taken from a PoolBuffers (PoolBuffers.h);
+// once handed on as std::shared_ptr<const BufferBGRA> it is never written again, and
+// Imagen::desdeBuffer() turns it back into a picture. ContextoRender::fijar() keeps a picture
+// as floats between frames (the feedback of an accumulator).
+//
 // Filters by name. Filtros.h creates the named filters (CIColorMatrix, CIGaussianBlur, …)
 // from a Parametros dictionary; a name without a kernel, or a filter missing a required
 // input, gives the empty image, never an error.
@@ -60,6 +65,7 @@
 //      img::pedir() or, for random access, img::fuenteDe() and bilineal().
 //   3. its creation function: Imagen filtro<Name>(const Parametros&), reading each input
 //      with its documented default and returning Imagen() when a required image is missing.
+// The file opens with what the filter computes: inputs, defaults, formula, extent.
 // Then declare the function in Filtros.h and add one line {"CIName", filtro<Name>} to the
 // table in Filtros.cpp. Tests go in tests/video/Filtro<Name>Test.cpp: mapping and geometry
 // on tiny images, and a render on several threads equal to one thread.

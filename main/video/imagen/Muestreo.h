@@ -125,6 +125,9 @@ void muestrearFilaEjes(const Fuente& f, Hilo& h, int n, double x, double dx, dou
 // or the edge repeated for a clamp).
 void filaDeFuente(const Fuente& f, int j, int ia, int n, Px* out);
 
+// n bilinear samples at the points q (x, y pairs); a non-finite point gives transparency.
+void muestrearPuntos(const Fuente& f, int n, const float* q, Px* out);
+
 // The pixel containing point (x, y).
 inline Px cercano(const Fuente& f, double x, double y) {
     if (f.puntual) return f.puntual->punto(std::floor(x) + 0.5, std::floor(y) + 0.5);

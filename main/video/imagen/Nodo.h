@@ -175,7 +175,7 @@ public:
     template <typename F> void porFilas(const Caja& c, F&& f) {
         const int filas = c.alto();
         if (filas <= 0) return;
-        const int bandas = std::min(filas, 4 * pool_.hilos());
+        const int bandas = std::min(filas, 16 * pool_.hilos());
         paraCada(bandas, [&](int b, Hilo& h) {
             const int a = c.y0 + int(long(filas) * b / bandas);
             const int z = c.y0 + int(long(filas) * (b + 1) / bandas);
