@@ -1,5 +1,6 @@
 #include "video/AnalizadorEspectro.h"
 
+#include "audio/DeckRT.h"
 #include "fx/FXAzar.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +58,8 @@ TEST(AnalizadorEspectro, AnalizaLosMasNuevosYConsumeTodo) {
 // 60 dB line. At 1 kHz (bin 23.2) the Hann window loses 0.27 dB to the nearest bin, so a
 // −30 dBFS sine reads −19.99 dB: level 0.667 in band 17 (bins 22 … 26).
 TEST(AnalizadorEspectro, SenoDe1kHzAMenos30dBFSEnLaBanda17) {
-    AnilloAudio anillo(8192);
+    DeckRT deck(0); // the ring the video engine reads: a deck's level ring
+    AnilloAudio& anillo = deck.anilloNiveles;
     AnalizadorEspectro fft;
     escribirSeno(anillo, 1024, 1000, -30);
     const auto n = fft.analizar(anillo);
