@@ -83,6 +83,10 @@ TEST_F(ImagenTest, MuestreoBilinealContraLaTransparencia) {
     const Imagen fila = imagenDe(2, 1, {gris(0), gris(255)});
     EXPECT_EQ(render(ctx, fila.trasladada(0.5, 0), 0, 0, 3, 1),
               (Pixeles{3, 1, {rgba(0, 0, 0, 128), gris(128), rgba(128, 128, 128, 128)}}));
+    // Halved: each output centre falls between two source pixels of the same value.
+    const Imagen cuatro = imagenDe(4, 1, {gris(0), gris(0), gris(255), gris(255)});
+    EXPECT_EQ(render(ctx, cuatro.sujetada().escalada(0.5, 1), 0, 0, 2, 1),
+              (Pixeles{2, 1, {gris(0), gris(255)}}));
     // A transform that keeps pixel centres on pixel centres reproduces the pixels.
     const Imagen espejo = anclas().transformada(Afin::escala(-1, 1).luego(Afin::traslacion(2, 0)));
     EXPECT_EQ(render(ctx, espejo, 0, 0, 2, 2), (Pixeles{2, 2, {B, A, D, C}}));

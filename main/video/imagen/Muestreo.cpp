@@ -168,6 +168,10 @@ void muestrearFilaEjes(const Fuente& f, Hilo& h, int n, double x, double dx, dou
     const int64_t s0 = u >> 32, s1 = (u + (n - 1) * du) >> 32;
     const int ia = int(std::min(s0, s1) >> 8), iz = int(std::max(s0, s1) >> 8) + 1;
     const int m = iz - ia + 1;
+    if (m > 2 * n + 64) { // a strong reduction: reading every source column would cost more
+        muestrearLinea(f, n, x, y, dx, 0, out);
+        return;
+    }
 
     Ambito ambito(h);
     Px* fila = h.tomar(m);

@@ -161,7 +161,8 @@ public:
 class MapaDeformacion;
 
 // What a render offers its evaluators while they are built: the pool's threads, scratch
-// rasters that live until the end of the render, and memoised materialisations.
+// rasters that live until the end of the render, and memoised materialisations. Only
+// evaluator constructors and regiones() use it (on the rendering thread), never fila().
 class Preparacion {
 public:
     Preparacion(PoolHilos& pool, std::vector<Hilo>& hilos) : pool_(pool), hilos_(hilos) {}
