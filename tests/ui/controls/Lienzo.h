@@ -4,6 +4,7 @@
 // the interface. The images are also written to the test build folder, for eyes.
 
 #include "ui/controls/Color.h"
+#include "ui/controls/VistaVumetro.h"
 
 #include <QApplication>
 #include <QDir>
@@ -62,6 +63,21 @@ inline ::testing::AssertionResult cerca(QColor real, QColor esperado, int tol = 
     if (d <= tol) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << real.name().toStdString() << " is not " << esperado.name().toStdString();
+}
+
+// Checks that a level meter drawn into `img` (over the panel colour) lights exactly its `n`
+// lowest segments: probes the highest lit one, the one above it, and both ends.
+inline void vumetroEncendido(const QImage& img, int n) {
+    const qreal alto = img.height() / img.devicePixelRatio(),
+                x = img.width() / img.devicePixelRatio() / 2;
+    const QColor fondo = sobre(Color::panel, Color::negro, 0.45);
+    for (int i : {1, n, n + 1, VistaVumetro::segmentos}) {
+        if (i < 1 || i > VistaVumetro::segmentos) continue;
+        const auto [a, b] = VistaVumetro::filas(i, alto, img.devicePixelRatio());
+        const QColor c = VistaVumetro::colorSegmento(i);
+        EXPECT_TRUE(cerca(en(img, x, (a + b) / 2), i <= n ? c : sobre(fondo, c, 0.13)))
+            << "segment " << i << " of " << n << " lit, at " << img.devicePixelRatio() << "x";
+    }
 }
 
 // The mouse, in the widget's own logical coordinates.
