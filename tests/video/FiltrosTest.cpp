@@ -85,6 +85,41 @@ TEST_F(FiltrosTest, MatrizDeColorSobreElColorSinPremultiplicar) {
     }
 }
 
+// The limits act on the unpremultiplied colour, then the colour is premultiplied again.
+TEST_F(FiltrosTest, LimitarColorSobreElColorSinPremultiplicar) {
+    struct Caso {
+        const char* nombre;
+        P entrada;
+        Parametros p;
+        P esperado;
+    };
+    const Caso casos[] = {
+        {"por defecto no cambia nada", rgba(100, 52, 24, 128), {}, rgba(100, 52, 24, 128)},
+        {"máximo del rojo",
+         rgba(200, 100, 50, 255),
+         {{"inputMaxComponents", Vector(0.5, 1, 1, 1)}},
+         rgba(128, 100, 50, 255)},
+        {"mínimo por alfa",
+         rgba(0, 0, 0, 128),
+         {{"inputMinComponents", Vector(0.5, 0.5, 0.5, 0)}},
+         rgba(64, 64, 64, 128)},
+        {"alfa limitado",
+         gris(255),
+         {{"inputMaxComponents", Vector(1, 1, 1, 0.5)}},
+         rgba(128, 128, 128, 128)},
+        {"transparente queda transparente", transparente, {}, transparente},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Parametros p = c.p;
+        p.poner(clave::imagen, imagenDe(1, 1, {c.entrada}));
+        const Imagen m = crearFiltro("CIColorClamp", p);
+        EXPECT_EQ(m.extension(), Rectangulo::de(0, 0, 1, 1));
+        EXPECT_EQ(render(ctx, m, 0, 0, 1, 1).p[0], c.esperado);
+    }
+    EXPECT_TRUE(crearFiltro("CIColorClamp", {}).vacia());
+}
+
 TEST_F(FiltrosTest, FundidoEntreDosImagenes) {
     const Imagen negro = imagenDe(1, 1, {gris(0)}), blanco = imagenDe(1, 1, {gris(255)});
     const auto fundido = [&](const Imagen& a, const Imagen& b, double t) {

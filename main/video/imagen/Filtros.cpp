@@ -21,6 +21,7 @@ constexpr FiltroConNombre filtros[] = {
     {"CIGaussianBlur", filtroDesenfoqueGaussiano},
     {"CIBloom", filtroBloom},
     {"CIPixellate", filtroPixelar},
+    {"CIColorClamp", filtroLimitarColor},
 };
 
 constexpr auto nombres = [] {

@@ -28,5 +28,6 @@ Imagen filtroGradienteLineal(const Parametros& p);     // CILinearGradient
 Imagen filtroDesenfoqueGaussiano(const Parametros& p); // CIGaussianBlur
 Imagen filtroBloom(const Parametros& p);               // CIBloom
 Imagen filtroPixelar(const Parametros& p);             // CIPixellate
+Imagen filtroLimitarColor(const Parametros& p);        // CIColorClamp
 
 } // namespace tarvela
