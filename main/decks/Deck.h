@@ -37,7 +37,8 @@ class Motor;
 QString formatoBeats(double beats);
 
 // The main-thread model of one deck: the loaded track and its analysis, transport, tempo,
-// key, cue points, loop copies, slicer and channel strip. It owns the deck's real-time
+// sync, key, beat grid, cue points, loops and rolls, slicer, vinyl actions, effect slots and
+// channel strip. It owns the deck's real-time
 // player and copies into it, under its lock, every value the render thread needs; the
 // render thread never sees the model.
 //

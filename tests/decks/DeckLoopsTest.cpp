@@ -85,14 +85,16 @@ TEST(DeckLoops, ElInicioSeAjustaAlBeatOAlPaso) {
         {true, 0.25, 10.49, 10.5},
         {false, 4, 10.85, 10.85}, // without quantisation, the heard position
     };
+    MotorPrueba m;
+    pruebas::sinKits(m);
+    m.analisis = analisisRecto(120, 0, 20);
+    Deck& d = m.cargar(0, pistaSeno("inicio", 20));
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.enBeat);
-        Preferencias prefs;
+        Preferencias prefs = m->prefs();
         prefs.cuantizarLoops = c.cuantizar;
-        MotorPrueba m(conPrefs(prefs));
-        pruebas::sinKits(m);
-        m.analisis = analisisRecto(120, 0, 20);
-        Deck& d = m.cargar(0, pistaSeno("inicio", 20));
+        m->ponerPrefs(prefs);
+        d.loopOff();
         d.buscar(c.enBeat * 0.5);
         d.autoLoop(c.beats);
         EXPECT_NEAR(d.loopIni(), c.inicioBeat * 0.5, exacto);
@@ -286,6 +288,14 @@ TEST(DeckLoops, ElRollVuelveDondeIriaLaPista) {
     EXPECT_NEAR(d.loopFin(), 12, exacto);
     d.bounce(1, false); // a release without a roll changes nothing
     EXPECT_TRUE(d.loopActivo());
+
+    // A load ends a roll held over a loop: the release brings back nothing of the old track.
+    d.bounce(1, true);
+    d.pausar(false);
+    pruebas::cargarConTempo(m, 0, 120, 20);
+    ASSERT_EQ(d.mensaje(), std::nullopt);
+    d.bounce(1, false);
+    EXPECT_FALSE(loopRT(d).activo);
 }
 
 TEST(DeckLoops, PadXYDeLoop) {
