@@ -41,11 +41,11 @@ std::filesystem::path jpegConOrientacion(const std::filesystem::path& carpeta) {
     EXPECT_TRUE(mitades().save(QString::fromStdString(plano.string()), "JPEG", 95));
     const std::string jpeg = leerBytes(plano);
     const unsigned char exif[] = {
-        0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0, 0,       // APP1, 34 bytes
-        'I', 'I', 0x2A, 0x00, 0x08, 0x00, 0x00, 0x00,            // TIFF, little-endian
+        0xFF, 0xE1, 0x00, 0x22, 'E',  'x',  'i',  'f',  0,    0, // APP1, 34 bytes
+        'I',  'I',  0x2A, 0x00, 0x08, 0x00, 0x00, 0x00,          // TIFF, little-endian
         0x01, 0x00,                                              // one entry
         0x12, 0x01, 0x03, 0x00, 0x01, 0x00, 0x00, 0x00, 0x06, 0x00, 0x00, 0x00, // orientation
-        0x00, 0x00, 0x00, 0x00};                                 // no next directory
+        0x00, 0x00, 0x00, 0x00};                                                // no next directory
     const auto ruta = carpeta / "girada.JPG";
     std::ofstream f(ruta, std::ios::binary);
     f << jpeg.substr(0, 2) << std::string(reinterpret_cast<const char*>(exif), sizeof exif)
@@ -122,16 +122,15 @@ struct BorrarContexto {
 TEST(LectorFoto, HeicPorLibheif) {
     std::unique_ptr<heif_context, BorrarContexto> ctx(heif_context_alloc());
     heif_encoder* codificador = nullptr;
-    if (heif_context_get_encoder_for_format(ctx.get(), heif_compression_HEVC, &codificador)
-            .code != heif_error_Ok)
+    if (heif_context_get_encoder_for_format(ctx.get(), heif_compression_HEVC, &codificador).code !=
+        heif_error_Ok)
         GTEST_SKIP() << "libheif no tiene codificador HEVC aquí";
     heif_encoder_set_lossy_quality(codificador, 95);
     const QImage origen = mitades().convertToFormat(QImage::Format_RGBA8888);
     heif_image* imagen = nullptr;
-    ASSERT_EQ(heif_image_create(40, 20, heif_colorspace_RGB, heif_chroma_interleaved_RGBA,
-                                &imagen)
-                  .code,
-              heif_error_Ok);
+    ASSERT_EQ(
+        heif_image_create(40, 20, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, &imagen).code,
+        heif_error_Ok);
     ASSERT_EQ(heif_image_add_plane(imagen, heif_channel_interleaved, 40, 20, 8).code,
               heif_error_Ok);
     int paso = 0;

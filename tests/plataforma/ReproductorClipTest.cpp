@@ -29,8 +29,8 @@ std::filesystem::path clip(const std::string& nombre, double segundos,
 // H.264 with a keyframe every second and reordered (B) frames; 4:3.
 const std::filesystem::path& clipH264() {
     static const auto p = clip("h264.mp4", 10,
-                               {"-c:v", "libx264", "-g", "25", "-keyint_min", "25",
-                                "-sc_threshold", "0", "-bf", "2", "-pix_fmt", "yuv420p"},
+                               {"-c:v", "libx264", "-g", "25", "-keyint_min", "25", "-sc_threshold",
+                                "0", "-bf", "2", "-pix_fmt", "yuv420p"},
                                "160x120");
     return p;
 }
@@ -81,8 +81,8 @@ TEST(ReproductorClip, CadaBusquedaMuestraElCuadroExacto) {
     };
     // Keyframes, frames between them, back and forth, a small step forward (decoded on
     // from where the decoder is), exact frame starts, the last frame and past the end.
-    const Caso casos[] = {{5.0, 125},  {5.5, 137},   {0.02, 0},  {9.98, 249}, {3.3, 82},
-                          {3.36, 84},  {3.9, 97},    {1.0, 25},  {0.96, 24},  {7.04, 176},
+    const Caso casos[] = {{5.0, 125},   {5.5, 137},  {0.02, 0},  {9.98, 249}, {3.3, 82},
+                          {3.36, 84},   {3.9, 97},   {1.0, 25},  {0.96, 24},  {7.04, 176},
                           {6.999, 174}, {12.0, 249}, {4.52, 113}};
     for (const Caso& c : casos) {
         r.buscar(c.t);
@@ -168,11 +168,10 @@ TEST(ReproductorClip, EncajaElCuadroConSuAspectoSobreNegro) {
     };
     // The 4:3 clip in a 16:9 output: bars left and right (the picture is 240 wide from
     // x = 40); in a tall output, bars above and below (120 high from y = 60).
-    const Caso casos[] = {{320, 180, 10, 90, true},   {320, 180, 39, 90, true},
-                          {320, 180, 41, 90, false},  {320, 180, 278, 5, false},
-                          {320, 180, 281, 170, true}, {160, 240, 80, 30, true},
-                          {160, 240, 80, 59, true},   {160, 240, 80, 61, false},
-                          {160, 240, 80, 181, true}};
+    const Caso casos[] = {
+        {320, 180, 10, 90, true},  {320, 180, 39, 90, true},   {320, 180, 41, 90, false},
+        {320, 180, 278, 5, false}, {320, 180, 281, 170, true}, {160, 240, 80, 30, true},
+        {160, 240, 80, 59, true},  {160, 240, 80, 61, false},  {160, 240, 80, 181, true}};
     for (const auto& [w, h] : {std::pair{320, 180}, std::pair{160, 240}}) {
         ReproductorClip r(clipH264(), w, h, {}, reloj.funcion());
         r.buscar(2.0);
@@ -187,8 +186,8 @@ TEST(ReproductorClip, EncajaElCuadroConSuAspectoSobreNegro) {
             if (c.negro)
                 EXPECT_EQ(p[0] + p[1] + p[2], 0) << w << "x" << h << " " << c.x << "," << c.y;
             else
-                EXPECT_EQ(numero(k.imagen, c.x, c.y), 50) << w << "x" << h << " " << c.x << ","
-                                                          << c.y;
+                EXPECT_EQ(numero(k.imagen, c.x, c.y), 50)
+                    << w << "x" << h << " " << c.x << "," << c.y;
         }
         // A new output size: the same frame again, at that size.
         r.ponerTamano(64, 48);
@@ -202,8 +201,8 @@ TEST(ReproductorClip, EncajaElCuadroConSuAspectoSobreNegro) {
 TEST(ReproductorClip, LoQueNoEsUnVideoNuncaEstaListo) {
     const auto carpeta = pruebas::carpetaTemporal("clips");
     std::ofstream(carpeta / "texto.mp4") << "esto no es un video";
-    const auto audio = pruebas::generarMedio(
-        "tono.wav", {{"-f", "lavfi", "-i", "sine=frequency=440:duration=1"}});
+    const auto audio =
+        pruebas::generarMedio("tono.wav", {{"-f", "lavfi", "-i", "sine=frequency=440:duration=1"}});
     for (const auto& p : {carpeta / "texto.mp4", carpeta / "no-existe.mp4", audio}) {
         ReproductorClip r(p, 160, 120);
         r.esperarInactivo();

@@ -17,17 +17,16 @@ TEST(ListaFotos, RecorreSubcarpetasSinOcultosEnOrdenNatural) {
                           "viaje/foto2.heic", "viaje/foto1.WebP", ".oculta/x.jpg", "sin"})
         std::ofstream(c / f) << "x";
     const QString raiz = QString::fromStdString(c.string());
-    EXPECT_EQ(listarFotos(raiz), QStringList({raiz + "/a.png", raiz + "/b.JPG",
-                                              raiz + "/viaje/foto1.WebP",
-                                              raiz + "/viaje/foto2.heic",
-                                              raiz + "/viaje/foto10.jpeg"}));
+    EXPECT_EQ(listarFotos(raiz),
+              QStringList({raiz + "/a.png", raiz + "/b.JPG", raiz + "/viaje/foto1.WebP",
+                           raiz + "/viaje/foto2.heic", raiz + "/viaje/foto10.jpeg"}));
 }
 
 TEST(ListaFotos, SinCarpetaNoHayFotos) {
     EXPECT_TRUE(listarFotos("").isEmpty());
     EXPECT_TRUE(listarFotos("/no/existe/esta/carpeta").isEmpty());
-    EXPECT_TRUE(listarFotos(QString::fromStdString(pruebas::carpetaTemporal("vacia").string()))
-                    .isEmpty());
+    EXPECT_TRUE(
+        listarFotos(QString::fromStdString(pruebas::carpetaTemporal("vacia").string())).isEmpty());
 }
 
 } // namespace
