@@ -28,7 +28,7 @@ GrabadorVideo::GrabadorVideo(const std::filesystem::path& url, int ancho, int al
       cola_("dj.grabador.video", ColaSerie::Prioridad::normal) {
     auto contenedor = std::make_unique<ContenedorFFmpeg>(url, "mov");
     auto video = std::make_unique<PistaVideoFFmpeg>(*contenedor, ancho, alto, bitRateVideo(ancho),
-                                                    cuadrosPorSegundo);
+                                                    cuadrosPorSegundo, hilosVideo(ancho));
     auto audio = std::make_unique<PistaAudioFFmpeg>(*contenedor, "aac", bitRateAudio);
     contenedor->abrir();
     contenedor_ = std::move(contenedor);

@@ -15,10 +15,10 @@ extern "C" {
 namespace tarvela {
 
 PistaVideoFFmpeg::PistaVideoFFmpeg(ContenedorFFmpeg& contenedor, int ancho, int alto,
-                                   int64_t bitRate, int cuadrosPorSegundo)
+                                   int64_t bitRate, int cuadrosPorSegundo, int hilos)
     : contenedor_(contenedor) {
     try {
-        preparar(ancho, alto, bitRate, cuadrosPorSegundo);
+        preparar(ancho, alto, bitRate, cuadrosPorSegundo, hilos);
     } catch (...) {
         liberar();
         throw;
@@ -37,7 +37,8 @@ void PistaVideoFFmpeg::liberar() {
     avcodec_free_context(&cod_);
 }
 
-void PistaVideoFFmpeg::preparar(int ancho, int alto, int64_t bitRate, int cuadrosPorSegundo) {
+void PistaVideoFFmpeg::preparar(int ancho, int alto, int64_t bitRate, int cuadrosPorSegundo,
+                                int hilos) {
     const auto falla = [](const std::string& que) {
         throw Fallo("No se pudo preparar el codificador de video: " + que);
     };
@@ -61,6 +62,7 @@ void PistaVideoFFmpeg::preparar(int ancho, int alto, int64_t bitRate, int cuadro
     cod_->color_trc = AVCOL_TRC_BT709;
     cod_->colorspace = AVCOL_SPC_BT709;
     cod_->color_range = AVCOL_RANGE_MPEG;
+    cod_->thread_count = hilos;
     av_opt_set(cod_->priv_data, "preset", "superfast", 0);
     av_opt_set(cod_->priv_data, "tune", "zerolatency", 0);
     AVFormatContext* ctx = contenedor_.contexto();

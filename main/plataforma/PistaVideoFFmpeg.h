@@ -24,10 +24,11 @@ public:
     static constexpr int ticksPorSegundo = 600;
 
     // Add it before the container's abrir(). `cuadrosPorSegundo` is the nominal rate the
-    // bit rate is spread over; the timestamps decide when each picture shows. Throws Fallo,
-    // also when FFmpeg was built without libx264.
+    // bit rate is spread over; the timestamps decide when each picture shows. `hilos`: the
+    // encoder's threads (0: as many as it likes). Throws Fallo, also when FFmpeg was built
+    // without libx264.
     PistaVideoFFmpeg(ContenedorFFmpeg& contenedor, int ancho, int alto, int64_t bitRate,
-                     int cuadrosPorSegundo);
+                     int cuadrosPorSegundo, int hilos);
     ~PistaVideoFFmpeg();
     PistaVideoFFmpeg(const PistaVideoFFmpeg&) = delete;
     PistaVideoFFmpeg& operator=(const PistaVideoFFmpeg&) = delete;
@@ -39,7 +40,7 @@ public:
     void terminar();
 
 private:
-    void preparar(int ancho, int alto, int64_t bitRate, int cuadrosPorSegundo);
+    void preparar(int ancho, int alto, int64_t bitRate, int cuadrosPorSegundo, int hilos);
     void liberar();
     void codificar(AVFrame* frame);
 

@@ -130,6 +130,7 @@ struct ReproductorClip::Estado {
     bool hayPosicion = false; // the decoder's position follows a decoded frame
     double ultimoFin = 0;     // end of the last decoded frame
     double ultimoPtsReverso = 0;
+    double saltarHasta = -1; // the target of the seek under way
 
     std::thread hilo;
 
@@ -383,8 +384,20 @@ bool ReproductorClip::Estado::leer(AVFrame* f) {
             finLectura = true;
             continue;
         }
-        // A damaged packet is skipped, as players do.
-        if (paquete->stream_index == flujo) avcodec_send_packet(codec.get(), paquete.get());
+        if (paquete->stream_index == flujo) {
+            // On the way to a seek's target, frames that nothing refers to and that end
+            // before the target need not be decoded at all.
+            AVDiscard saltar = AVDISCARD_DEFAULT;
+            if (saltarHasta >= 0 && paquete->pts != AV_NOPTS_VALUE) {
+                const double p = double(paquete->pts - inicio) * base;
+                const double d =
+                    paquete->duration > 0 ? double(paquete->duration) * base : durCuadro;
+                if (p + d < saltarHasta - eps) saltar = AVDISCARD_NONREF;
+            }
+            codec->skip_frame = saltar;
+            // A damaged packet is skipped, as players do.
+            avcodec_send_packet(codec.get(), paquete.get());
+        }
         av_packet_unref(paquete.get());
     }
 }
@@ -399,6 +412,11 @@ void ReproductorClip::Estado::tiempos(const AVFrame* f, double& pts, double& fin
 std::optional<Pendiente> ReproductorClip::Estado::buscarCuadro(double t, int w, int h) {
     AVFrame* f = cuadro.get();
     av_frame_unref(previo.get());
+    saltarHasta = t;
+    struct Fin {
+        double& s;
+        ~Fin() { s = -1; }
+    } restaurar{saltarHasta};
     const bool seguir =
         hayPosicion && !finLectura && t >= ultimoFin - eps && t < ultimoFin + avanceSinSalto;
     if (!seguir) {
