@@ -336,10 +336,21 @@ bool ReproductorClip::Estado::abrir() {
             flujo = int(i);
     }
     if (flujo < 0) return false;
+    // Time 0 of the clip is where the file's sound starts, the deck's position 0; a file
+    // without sound starts at its first picture. Sound stamped before 0 is the encoder's
+    // priming, which the audio decoder drops: it starts at 0 then.
+    AVStream* s = f->streams[flujo];
+    inicio = s->start_time != AV_NOPTS_VALUE ? s->start_time : 0;
+    for (unsigned i = 0; i < f->nb_streams; ++i) {
+        const AVStream* a = f->streams[i];
+        if (a->codecpar->codec_type == AVMEDIA_TYPE_AUDIO && a->start_time != AV_NOPTS_VALUE) {
+            inicio = av_rescale_q(std::max<int64_t>(a->start_time, 0), a->time_base, s->time_base);
+            break;
+        }
+    }
     // Muted: only the picture is read; the demuxer drops every other packet.
     for (unsigned i = 0; i < f->nb_streams; ++i)
         if (int(i) != flujo) f->streams[i]->discard = AVDISCARD_ALL;
-    AVStream* s = f->streams[flujo];
     const AVCodec* decodificador = avcodec_find_decoder(s->codecpar->codec_id);
     if (!decodificador) return false;
     codec.reset(avcodec_alloc_context3(decodificador));
@@ -355,12 +366,13 @@ bool ReproductorClip::Estado::abrir() {
     if (avcodec_open2(codec.get(), decodificador, nullptr) < 0) return false;
 
     base = av_q2d(s->time_base);
-    inicio = s->start_time != AV_NOPTS_VALUE ? s->start_time : 0;
     const AVRational fps = s->avg_frame_rate.num > 0 ? s->avg_frame_rate : s->r_frame_rate;
     if (fps.num > 0 && fps.den > 0) durCuadro = av_q2d(av_inv_q(fps));
     double d = std::numeric_limits<double>::infinity();
     if (s->duration != AV_NOPTS_VALUE && s->duration > 0)
-        d = double(s->duration) * base;
+        d = double((s->start_time != AV_NOPTS_VALUE ? s->start_time : inicio) - inicio +
+                   s->duration) *
+            base;
     else if (f->duration != AV_NOPTS_VALUE && f->duration > 0)
         d = double(f->duration) / AV_TIME_BASE;
     duracion = d;
@@ -421,20 +433,27 @@ std::optional<Pendiente> ReproductorClip::Estado::buscarCuadro(double t, int w, 
         hayPosicion && !finLectura && t >= ultimoFin - eps && t < ultimoFin + avanceSinSalto;
     if (!seguir) {
         // To the keyframe at or before the target. Some containers index their keyframes by
-        // decoding time, which with reordered frames can land just after the target: then
-        // again from further back, as far as the start.
+        // decoding time, which with reordered frames can land just after the target, and
+        // those without an index (transport streams) only guess: then again from further
+        // back, and at last from the file's first byte.
         for (double atras = 0;; atras = atras == 0 ? 1 : atras * 4) {
             const double desde = std::max(t - atras, 0.0);
             const int64_t ts = inicio + int64_t(std::floor(desde / base));
-            if (av_seek_frame(formato.get(), flujo, ts, AVSEEK_FLAG_BACKWARD) < 0)
+            const bool primerByte = atras > 0 && desde == 0 &&
+                                    av_seek_frame(formato.get(), -1, 0, AVSEEK_FLAG_BYTE) >= 0;
+            if (!primerByte && av_seek_frame(formato.get(), flujo, ts, AVSEEK_FLAG_BACKWARD) < 0)
                 av_seek_frame(formato.get(), flujo, inicio, AVSEEK_FLAG_BACKWARD);
             avcodec_flush_buffers(codec.get());
             finLectura = vaciando = false;
             hayPosicion = false;
-            if (!leer(f)) return std::nullopt;
-            double pts, fin;
-            tiempos(f, pts, fin);
-            if (pts <= t + eps || desde == 0) break;
+            double pts = 0, fin = 0;
+            const bool leido = leer(f);
+            if (leido) tiempos(f, pts, fin);
+            if (leido && pts <= t + eps) break;
+            if (desde == 0 && atras > 0) {
+                if (!leido) return std::nullopt;
+                break; // the picture starts after the target
+            }
             av_frame_unref(f);
         }
     } else if (!leer(f)) {
@@ -489,6 +508,7 @@ std::optional<Pendiente> ReproductorClip::Estado::anterior(double reloj, int w, 
 
 std::optional<Pendiente> ReproductorClip::Estado::convertir(const AVFrame* f, double pts,
                                                             double fin, int w, int h) {
+    if (w <= 0 || h <= 0) return std::nullopt;
     ImagenBGRA d;
     // The pool is full while the caller holds many pictures: wait for one to come back.
     while (!(d = fabrica(w, h))) {

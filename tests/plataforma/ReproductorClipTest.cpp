@@ -3,6 +3,10 @@
 #include "soporte/Medios.h"
 #include "soporte/Temporal.h"
 
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -45,8 +49,9 @@ int digito(uint8_t v) {
     return int(std::lround((v - 16) / 32.0));
 }
 
-// The frame number drawn at pixel (x, y).
+// The frame number drawn at pixel (x, y); -1 for no picture.
 int numero(const ImagenBGRA& i, int x, int y) {
+    if (!i) return -1;
     const uint8_t* p = i.fila(y) + 4 * x;
     return digito(p[2]) + 8 * digito(p[1]) + 64 * digito(p[0]);
 }
@@ -195,6 +200,38 @@ TEST(ReproductorClip, EncajaElCuadroConSuAspectoSobreNegro) {
         EXPECT_EQ(n.imagen.ancho, 64);
         EXPECT_EQ(n.imagen.alto, 48);
         EXPECT_EQ(numero(n.imagen, 32, 24), 50);
+    }
+}
+
+// A transport stream whose pictures start 0.4 s after its sound: the clip's time is the
+// sound's (the deck's position), so frame n shows at the video's offset + n / 25.
+TEST(ReproductorClip, ElTiempoDelClipEsElDeSuSonido) {
+    const std::string filtro = "color=c=black:s=160x120:r=25:d=4,format=gbrp,"
+                               "geq=r='32*mod(N\\,8)+16':g='32*mod(floor(N/8)\\,8)+16':"
+                               "b='32*mod(floor(N/64)\\,8)+16'";
+    const auto ruta = pruebas::generarMedio(
+        "desfase.ts", {{"-itsoffset", "0.4", "-f", "lavfi", "-i", filtro},
+                       {"-f", "lavfi", "-i", "sine=duration=5", "-c:v", "libx264", "-c:a", "mp2"}});
+    AVFormatContext* f = nullptr;
+    ASSERT_EQ(avformat_open_input(&f, ruta.c_str(), nullptr, nullptr), 0);
+    avformat_find_stream_info(f, nullptr);
+    double video = 0, audio = 0;
+    for (unsigned i = 0; i < f->nb_streams; ++i) {
+        const AVStream* s = f->streams[i];
+        const double t = double(s->start_time) * av_q2d(s->time_base);
+        (s->codecpar->codec_type == AVMEDIA_TYPE_VIDEO ? video : audio) = t;
+    }
+    avformat_close_input(&f);
+    const double desfase = video - audio;
+    ASSERT_NEAR(desfase, 0.4, 0.05);
+
+    RelojPrueba reloj;
+    ReproductorClip r(ruta, 160, 120, {}, reloj.funcion());
+    for (double t : {1.0, 2.5, 1.52}) {
+        r.buscar(t);
+        EXPECT_EQ(numero(cuadroAhora(r, reloj).imagen, 80, 60),
+                  int(std::floor((t - desfase) * fps + 1e-6)))
+            << t;
     }
 }
 
