@@ -35,23 +35,29 @@ double ahora() {
     return std::chrono::duration<double>(Reloj::now().time_since_epoch()).count();
 }
 
+// The clip, in a temporary folder removed when the program ends.
 const std::filesystem::path& clip() {
-    static const std::filesystem::path p = [] {
-        char plantilla[] = "/tmp/tarvela-bench-XXXXXX";
-        const std::filesystem::path ruta = std::filesystem::path(mkdtemp(plantilla)) / "c.mp4";
-        if (!bench::ejecutar({"ffmpeg",      "-nostdin",   "-v",
-                              "error",       "-y",         "-f",
-                              "lavfi",       "-i",         "testsrc2=s=1920x1080:r=30:d=30",
-                              "-c:v",        "libx264",    "-preset",
-                              "veryfast",    "-g",         "30",
-                              "-keyint_min", "30",         "-sc_threshold",
-                              "0",           "-bf",        "2",
-                              "-b:v",        "8M",         "-pix_fmt",
-                              "yuv420p",     ruta.string()}))
-            std::abort();
-        return ruta;
-    }();
-    return p;
+    struct Temporal {
+        std::filesystem::path carpeta, ruta;
+        Temporal() {
+            char plantilla[] = "/tmp/tarvela-bench-XXXXXX";
+            carpeta = mkdtemp(plantilla);
+            ruta = carpeta / "c.mp4";
+            if (!bench::ejecutar({"ffmpeg",      "-nostdin",   "-v",
+                                  "error",       "-y",         "-f",
+                                  "lavfi",       "-i",         "testsrc2=s=1920x1080:r=30:d=30",
+                                  "-c:v",        "libx264",    "-preset",
+                                  "veryfast",    "-g",         "30",
+                                  "-keyint_min", "30",         "-sc_threshold",
+                                  "0",           "-bf",        "2",
+                                  "-b:v",        "8M",         "-pix_fmt",
+                                  "yuv420p",     ruta.string()}))
+                std::abort();
+        }
+        ~Temporal() { std::filesystem::remove_all(carpeta); }
+    };
+    static const Temporal t;
+    return t.ruta;
 }
 
 // CPU seconds of this process's thread named `nombre`.
