@@ -26,7 +26,7 @@ Biblioteca::Biblioteca(std::filesystem::path carpeta, QObject* padre)
     : QObject(padre), carpeta_(std::move(carpeta)), archivo_(carpeta_ / archivoBiblioteca::nombre) {
     cargar();
     nuevaSesion();
-    contar();
+    // The folders were counted when the tracks were set, and nothing has moved since.
     refrescar();
     refrescarGrabaciones();
 }
@@ -44,18 +44,14 @@ const QSet<QString>& Biblioteca::extensiones() {
 void Biblioteca::cargar() {
     std::error_code ec;
     if (std::filesystem::exists(archivo_, ec)) {
-        if (const auto bytes = archivoBiblioteca::leerBytes(archivo_)) {
-            try {
-                Guardado g = archivoBiblioteca::decodificar(*bytes);
-                ponerPistas(std::move(g.pistas));
-                datos_.carpetas = std::move(g.carpetas);
-                ponerPlaylists(std::move(g.playlists));
-                ponerInteligentes(std::move(g.inteligentes));
-                ponerCola(std::move(g.cola));
-                ponerSesiones(std::move(g.sesiones));
-                return;
-            } catch (const Fallo&) {
-            }
+        if (std::optional<Guardado> g = archivoBiblioteca::leer(archivo_)) {
+            ponerPistas(std::move(g->pistas));
+            datos_.carpetas = std::move(g->carpetas);
+            ponerPlaylists(std::move(g->playlists));
+            ponerInteligentes(std::move(g->inteligentes));
+            ponerCola(std::move(g->cola));
+            ponerSesiones(std::move(g->sesiones));
+            return;
         }
         // The user's library is still in that file: keep it from being saved over.
         ilegible_ = true;
