@@ -75,6 +75,8 @@ void Biblioteca::ponerPistas(std::vector<Pista> pistas) {
     for (Pista& p : pistas)
         p.sanear();
     datos_.pistas = std::move(pistas);
+    indiceBusqueda_.deshacer();
+    rangos_.olvidar();
     reconstruirIndice();
     emit cambio();
 }
@@ -100,14 +102,18 @@ void Biblioteca::actualizar(const QUuid& id, const std::function<void(Pista&)>& 
     const auto it = indice_.constFind(id);
     if (it == indice_.cend()) return;
     Pista& p = datos_.pistas[static_cast<size_t>(*it)];
-    const QString ruta = p.ruta;
+    const Pista antes = p;
     cambiar(p);
     p.sanear();
+    rangos_.cambio(antes, p);
+    if (p.titulo != antes.titulo || p.artista != antes.artista || p.album != antes.album ||
+        p.genero != antes.genero)
+        indiceBusqueda_.deshacer();
     // Positions only move when an id does; the index is rebuilt then, and the folders
     // recounted, as they are when only the path changes.
     if (p.id != id)
         reconstruirIndice();
-    else if (p.ruta != ruta)
+    else if (p.ruta != antes.ruta)
         conteo_ = calcularConteo();
     emit cambio();
     guardarPronto();

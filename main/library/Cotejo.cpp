@@ -1,13 +1,12 @@
 #include "library/Cotejo.h"
 
-#include "library/vistaTexto.h"
+#include "library/enParalelo.h"
 
 #include <QChar>
 
 #include <algorithm>
 #include <numeric>
-#include <thread>
-#include <unordered_map>
+#include <optional>
 
 namespace tarvela {
 
@@ -33,88 +32,82 @@ int Cotejo::comparar(const QString& a, const QString& b) const {
 
 namespace {
 
-// Below this many distinct texts one thread computes the keys.
+// Below this many distinct texts per thread, fewer threads compute the keys.
 constexpr size_t textosPorHilo = 4096;
+
+// The distinct texts, each once in order of first appearance, and for each text the index
+// of its distinct text. An open-addressing table of indices: no allocation per text.
+struct Distintos {
+    std::vector<QStringView> textos;
+    std::vector<int> grupo;
+};
+
+Distintos distinguir(const std::vector<QStringView>& textos) {
+    Distintos d;
+    d.grupo.resize(textos.size());
+    size_t capacidad = 16;
+    while (capacidad < 2 * textos.size())
+        capacidad *= 2;
+    std::vector<int> tabla(capacidad, -1);
+    for (size_t k = 0; k < textos.size(); ++k) {
+        const QStringView t = textos[k];
+        size_t i = qHash(t, 0) & (capacidad - 1);
+        while (tabla[i] >= 0 && d.textos[static_cast<size_t>(tabla[i])] != t)
+            i = (i + 1) & (capacidad - 1);
+        if (tabla[i] < 0) {
+            tabla[i] = static_cast<int>(d.textos.size());
+            d.textos.push_back(t);
+        }
+        d.grupo[k] = tabla[i];
+    }
+    return d;
+}
 
 } // namespace
 
-std::vector<QCollatorSortKey> Cotejo::claves(const std::vector<QString>& textos) const {
-    std::vector<QCollatorSortKey> resultado;
-    resultado.reserve(textos.size());
-    const size_t hilos = std::clamp<size_t>(textos.size() / textosPorHilo, 1,
-                                            std::max(1u, std::thread::hardware_concurrency()));
-    if (hilos == 1) {
-        for (const QString& t : textos)
-            resultado.push_back(colador_.sortKey(t));
-        return resultado;
-    }
-    // A collator is not shared between threads: each part gets its own.
-    std::vector<std::vector<QCollatorSortKey>> partes(hilos);
-    std::vector<std::thread> trabajadores;
-    const size_t porParte = (textos.size() + hilos - 1) / hilos;
-    for (size_t h = 0; h < hilos; ++h)
-        trabajadores.emplace_back([&, h] {
-            const Cotejo propio;
-            const size_t fin = std::min(textos.size(), (h + 1) * porParte);
-            partes[h].reserve(porParte);
-            for (size_t i = h * porParte; i < fin; ++i)
-                partes[h].push_back(propio.clave(textos[i]));
-        });
-    for (std::thread& t : trabajadores)
-        t.join();
-    for (std::vector<QCollatorSortKey>& parte : partes)
-        for (QCollatorSortKey& k : parte)
-            resultado.push_back(std::move(k));
-    return resultado;
+std::vector<int> Cotejo::rangos(const std::vector<QStringView>& textos) const {
+    const Distintos d = distinguir(textos);
+    const size_t n = d.textos.size();
+    // A key for each distinct text; a collator is not shared between threads, so each part
+    // gets its own.
+    std::vector<std::optional<QCollatorSortKey>> claves(n);
+    enParalelo(n, textosPorHilo, [&](size_t, size_t desde, size_t hasta) {
+        const Cotejo propio;
+        for (size_t i = desde; i < hasta; ++i)
+            claves[i] = propio.clave(QString::fromRawData(d.textos[i].data(), d.textos[i].size()));
+    });
+    std::vector<int> orden(n);
+    std::iota(orden.begin(), orden.end(), 0);
+    std::sort(orden.begin(), orden.end(), [&](int a, int b) {
+        const int c = claves[static_cast<size_t>(a)]->compare(*claves[static_cast<size_t>(b)]);
+        if (c != 0) return c < 0;
+        return d.textos[static_cast<size_t>(a)].compare(d.textos[static_cast<size_t>(b)],
+                                                        Qt::CaseSensitive) < 0;
+    });
+    std::vector<int> rangoDistinto(n);
+    for (size_t r = 0; r < n; ++r)
+        rangoDistinto[static_cast<size_t>(orden[r])] = static_cast<int>(r);
+    std::vector<int> r(textos.size());
+    for (size_t k = 0; k < textos.size(); ++k)
+        r[k] = rangoDistinto[static_cast<size_t>(d.grupo[k])];
+    return r;
 }
 
 void Cotejo::ordenar(std::vector<int>& elementos,
                      const std::function<QString(int)>& textoDe) const {
-    // Each distinct text is ranked once; the elements then follow their text's rank.
-    // The views look into the texts kept in `textos`, whose characters never move.
-    std::unordered_map<std::u16string_view, int> grupos;
     std::vector<QString> textos;
-    std::vector<int> grupo(elementos.size());
-    for (size_t k = 0; k < elementos.size(); ++k) {
-        QString t = textoDe(elementos[k]);
-        const auto it = grupos.find(vistaTexto(t));
-        if (it != grupos.end()) {
-            grupo[k] = it->second;
-            continue;
-        }
-        grupo[k] = static_cast<int>(textos.size());
-        textos.push_back(std::move(t));
-        grupos.emplace(vistaTexto(textos.back()), grupo[k]);
-    }
-    const std::vector<QCollatorSortKey> k = claves(textos);
-    std::vector<int> orden(textos.size());
-    std::iota(orden.begin(), orden.end(), 0);
-    std::sort(orden.begin(), orden.end(), [&](int a, int b) {
-        const int c = k[static_cast<size_t>(a)].compare(k[static_cast<size_t>(b)]);
-        if (c != 0) return c < 0;
-        return QString::compare(textos[static_cast<size_t>(a)], textos[static_cast<size_t>(b)],
-                                Qt::CaseSensitive) < 0;
-    });
-    std::vector<int> rango(textos.size());
-    for (size_t r = 0; r < orden.size(); ++r)
-        rango[static_cast<size_t>(orden[r])] = static_cast<int>(r);
-
-    // A counting sort by rank: linear, and stable.
-    std::vector<int> inicio(textos.size() + 1, 0);
-    for (const int g : grupo)
-        ++inicio[static_cast<size_t>(rango[static_cast<size_t>(g)]) + 1];
-    std::partial_sum(inicio.begin(), inicio.end(), inicio.begin());
-    std::vector<int> ordenados(elementos.size());
-    for (size_t i = 0; i < elementos.size(); ++i)
-        ordenados[static_cast<size_t>(
-            inicio[static_cast<size_t>(rango[static_cast<size_t>(grupo[i])])]++)] = elementos[i];
-    elementos = std::move(ordenados);
+    textos.reserve(elementos.size());
+    for (const int e : elementos)
+        textos.push_back(textoDe(e));
+    const std::vector<QStringView> vistas(textos.begin(), textos.end());
+    ordenarPorRango(elementos, rangos(vistas));
 }
 
 void Cotejo::ordenar(std::vector<QString>& textos) const {
     std::vector<int> orden(textos.size());
     std::iota(orden.begin(), orden.end(), 0);
-    ordenar(orden, [&](int i) { return textos[static_cast<size_t>(i)]; });
+    const std::vector<QStringView> vistas(textos.begin(), textos.end());
+    ordenarPorRango(orden, rangos(vistas));
     std::vector<QString> ordenados;
     ordenados.reserve(textos.size());
     for (const int i : orden)
@@ -122,42 +115,29 @@ void Cotejo::ordenar(std::vector<QString>& textos) const {
     textos = std::move(ordenados);
 }
 
-namespace {
-
-// Simple case folding of one UTF-16 unit, with a fast path for ASCII. Surrogates are
-// compared as they are.
-inline char16_t plegarUnidad(char16_t c) {
-    if (c < 0x80) return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
-    if (QChar::isSurrogate(c)) return c;
-    return static_cast<char16_t>(QChar::toCaseFolded(static_cast<char32_t>(c)));
-}
-
-} // namespace
-
-QString plegarMayusculas(QStringView texto) {
-    QString r(texto.size(), Qt::Uninitialized);
-    char16_t* d = reinterpret_cast<char16_t*>(r.data());
-    for (qsizetype i = 0; i < texto.size(); ++i)
-        d[i] = plegarUnidad(texto.utf16()[i]);
-    return r;
-}
-
-bool contieneSinMayusculas(QStringView texto, QStringView buscado) {
-    const qsizetype n = buscado.size();
-    if (n == 0) return true;
-    if (texto.size() < n) return false;
-    const char16_t* t = texto.utf16();
-    const char16_t* b = buscado.utf16();
-    const char16_t primera = b[0];
-    const qsizetype ultimo = texto.size() - n;
-    for (qsizetype i = 0; i <= ultimo; ++i) {
-        if (plegarUnidad(t[i]) != primera) continue;
-        qsizetype j = 1;
-        while (j < n && plegarUnidad(t[i + j]) == b[j])
-            ++j;
-        if (j == n) return true;
+void ordenarPorRango(std::vector<int>& elementos, const std::vector<int>& rango) {
+    const size_t n = elementos.size();
+    if (n < 2) return;
+    const int maximo = *std::max_element(rango.begin(), rango.end());
+    // Few elements among many ranks: a comparison sort; otherwise a counting sort, linear.
+    if (n * 16 < static_cast<size_t>(maximo)) {
+        std::vector<std::pair<int, int>> pares(n);
+        for (size_t k = 0; k < n; ++k)
+            pares[k] = {rango[k], elementos[k]};
+        std::stable_sort(pares.begin(), pares.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t k = 0; k < n; ++k)
+            elementos[k] = pares[k].second;
+        return;
     }
-    return false;
+    std::vector<int> inicio(static_cast<size_t>(maximo) + 2, 0);
+    for (const int r : rango)
+        ++inicio[static_cast<size_t>(r) + 1];
+    std::partial_sum(inicio.begin(), inicio.end(), inicio.begin());
+    std::vector<int> ordenados(n);
+    for (size_t k = 0; k < n; ++k)
+        ordenados[static_cast<size_t>(inicio[static_cast<size_t>(rango[k])]++)] = elementos[k];
+    elementos = std::move(ordenados);
 }
 
 QString recortarEspacios(const QString& texto) {

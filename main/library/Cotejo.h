@@ -30,8 +30,10 @@ public:
     // order of comparar, much faster when one text takes part in many comparisons.
     QCollatorSortKey clave(const QString& texto) const { return colador_.sortKey(texto); }
 
-    // The keys of many texts, computed on several threads when there are many.
-    std::vector<QCollatorSortKey> claves(const std::vector<QString>& textos) const;
+    // The place of each text in this order among the distinct texts given: equal texts
+    // share a rank, and ranks run from 0 without gaps. Sorting by rank, stably, sorts by
+    // text. The work is spread over several threads when there are many texts.
+    std::vector<int> rangos(const std::vector<QStringView>& textos) const;
 
     // Sorts the elements by the text that textoDe gives for each, in this order; elements
     // with equal texts keep their relative order.
@@ -43,11 +45,9 @@ private:
     QCollator colador_;
 };
 
-// The text with letter case folded, as contieneSinMayusculas compares it.
-QString plegarMayusculas(QStringView texto);
-// Whether `texto` holds `buscado`, letter case ignored and accents significant. `buscado`
-// comes from plegarMayusculas.
-bool contieneSinMayusculas(QStringView texto, QStringView buscado);
+// Sorts the elements, stably, by their ranks: rango[k] (0 or more) is the rank of
+// elementos[k].
+void ordenarPorRango(std::vector<int>& elementos, const std::vector<int>& rango);
 
 // The text without the spaces (Unicode space separators) and tabs at both ends; line
 // breaks stay.

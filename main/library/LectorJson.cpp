@@ -1,6 +1,7 @@
 #include "library/LectorJson.h"
 
 #include "library/codificacion.h"
+#include "library/enParalelo.h"
 
 #include <simdjson.h>
 
@@ -16,9 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <exception>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace tarvela {
@@ -517,29 +516,11 @@ void ValorJson::arregloEnParalelo(FuncionRef<void(size_t)> cuantos,
     }
     const Tramos tramos = tramosDeArreglo(i_);
     cuantos(tramos.size());
-    const size_t n = tramos.size();
-    const size_t hilos = std::clamp<size_t>(
-        std::min<size_t>(std::thread::hardware_concurrency(), n / elementosPorHilo), 1, 8);
-    if (hilos == 1) {
-        leerTramos(tramos, 0, n, i_.contexto, elemento);
-        return;
-    }
-    std::vector<std::exception_ptr> fallos(hilos);
-    {
-        std::vector<std::jthread> trabajo;
-        for (size_t h = 0; h < hilos; ++h)
-            trabajo.emplace_back([&, h] {
-                try {
-                    od::parser parser;
-                    Contexto propio{i_.contexto->finTexto, &parser};
-                    leerTramos(tramos, h * n / hilos, (h + 1) * n / hilos, &propio, elemento);
-                } catch (...) {
-                    fallos[h] = std::current_exception();
-                }
-            });
-    }
-    for (const auto& f : fallos)
-        if (f) std::rethrow_exception(f);
+    enParalelo(tramos.size(), elementosPorHilo, [&](size_t, size_t desde, size_t hasta) {
+        od::parser parser;
+        Contexto propio{i_.contexto->finTexto, &parser};
+        leerTramos(tramos, desde, hasta, &propio, elemento);
+    });
 }
 
 void ValorJson::saltar() {

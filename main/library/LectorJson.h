@@ -8,6 +8,8 @@
 // Every failure (text that is not JSON, a value of another type than the one asked for)
 // throws Fallo through codificacion::invalido().
 
+#include "library/FuncionRef.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -15,31 +17,9 @@
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <type_traits>
 #include <utility>
 
 namespace tarvela {
-
-// A callable passed down without being copied or allocated; it lives as long as the call
-// that receives it.
-template <class> class FuncionRef;
-template <class R, class... A> class FuncionRef<R(A...)> {
-public:
-    template <class F>
-    requires(!std::is_same_v<std::remove_cvref_t<F>, FuncionRef> &&
-             std::is_invocable_r_v<R, F&, A...>)
-        FuncionRef(F&& f) // NOLINT: implicit, as a function parameter
-        : objeto_(const_cast<void*>(static_cast<const void*>(std::addressof(f)))),
-          llamar_([](void* o, A... a) -> R {
-              return (*static_cast<std::remove_reference_t<F>*>(o))(std::forward<A>(a)...);
-          }) {}
-
-    R operator()(A... a) const { return llamar_(objeto_, std::forward<A>(a)...); }
-
-private:
-    void* objeto_;
-    R (*llamar_)(void*, A...);
-};
 
 // One value of the document being read. Valid only inside the call that hands it over;
 // each value is read once, by one of the methods below.

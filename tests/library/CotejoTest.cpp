@@ -65,27 +65,6 @@ TEST(Cotejo, MuchosTextosEnVariosHilos) {
         ASSERT_EQ(r[i], QStringLiteral("Tema %1").arg(i + 1));
 }
 
-TEST(Cotejo, ContieneSinMayusculas) {
-    struct Caso {
-        const char* texto;
-        const char* buscado;
-        bool contiene;
-    };
-    const Caso casos[] = {
-        {"Heartbeat", "beat", true},  {"Heartbeat", "BEAT", true},
-        {"rock", "ROCK", true},       {"Canción", "cancion", false},
-        {"Canción", "CANCIÓN", true}, {"ÉXITO", "éxito", true},
-        {"ab", "abc", false},         {"", "a", false},
-        {"Straße", "STRASSE", false}, {"x", "", true},
-        {"aaab", "aab", true},        {"Ωmega", "ωMEGA", true},
-    };
-    for (const Caso& c : casos)
-        EXPECT_EQ(contieneSinMayusculas(QString::fromUtf8(c.texto),
-                                        plegarMayusculas(QString::fromUtf8(c.buscado))),
-                  c.contiene)
-            << c.texto << " / " << c.buscado;
-}
-
 TEST(Cotejo, RecortaEspaciosYTabuladoresPeroNoSaltos) {
     EXPECT_EQ(recortarEspacios(QString::fromUtf8(" \t\u00a0beat\u2003 ")), "beat");
     EXPECT_EQ(recortarEspacios("\nbeat\n"), "\nbeat\n");
