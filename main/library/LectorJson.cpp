@@ -28,6 +28,8 @@ using codificacion::invalido;
 namespace {
 
 constexpr size_t relleno = simdjson::SIMDJSON_PADDING;
+// Deeper nesting is refused: reading a value goes down one call per level.
+constexpr int profundidadMaxima = 1024;
 // A value longer than this is walked by the reader itself, one level at a time, and only its
 // smaller parts are handed to the parser: the parser's index of a whole large library file
 // would take as much memory as the tracks read from it.
@@ -255,6 +257,7 @@ struct ValorJson::Interno {
     const char* inicio = nullptr;
     const char* fin = nullptr;
     Contexto* contexto = nullptr;
+    int profundidad = 0; // the objects and arrays it lies in
 };
 
 namespace {
@@ -263,6 +266,13 @@ using Interno = ValorJson::Interno;
 using Campos = FuncionRef<void(std::string_view, ValorJson&)>;
 using Elementos = FuncionRef<void(ValorJson&)>;
 using Tramos = std::vector<std::pair<const char*, const char*>>;
+
+// A value inside padre: one the parser reads, or a part of the text.
+Interno hijo(const Interno& padre, od::value* valor, const char* inicio = nullptr,
+             const char* fin = nullptr) {
+    if (padre.profundidad >= profundidadMaxima) invalido();
+    return {valor, inicio, fin, padre.contexto, padre.profundidad + 1};
+}
 
 // A part of the text read by the parser as a document of its own, with lee(document&);
 // nothing may follow the value.
@@ -279,17 +289,20 @@ template <class Lector> auto conDocumento(const Interno& t, Lector lee) {
 void conValor(const Interno& t, FuncionRef<void(Interno&)> lee) {
     conDocumento(t, [&](od::document& doc) {
         od::value v = obtener(doc.get_value());
-        Interno i{&v, nullptr, nullptr, t.contexto};
+        Interno i{&v, nullptr, nullptr, t.contexto, t.profundidad};
         lee(i);
         return 0;
     });
 }
 
+// Whether the reader walks the value itself. Only the top two levels are (a library's
+// track list is the second), so that the text is scanned for their ends at most twice
+// whatever the nesting.
 bool esGrande(const Interno& t) {
-    return static_cast<size_t>(t.fin - t.inicio) > tramoGrande;
+    return t.profundidad <= 1 && static_cast<size_t>(t.fin - t.inicio) > tramoGrande;
 }
 
-void recorrer(od::object o, Contexto* contexto, Campos campo) {
+void recorrer(od::object o, const Interno& padre, Campos campo) {
     std::string escapada;
     for (auto resultado : o) {
         od::field f = obtener(std::move(resultado));
@@ -302,16 +315,16 @@ void recorrer(od::object o, Contexto* contexto, Campos campo) {
             escapada = decodificarTexto(p, &fin).toStdString();
             clave = escapada;
         }
-        Interno i{&f.value(), nullptr, nullptr, contexto};
+        Interno i = hijo(padre, &f.value());
         ValorJson v(i);
         campo(clave, v);
     }
 }
 
-void recorrer(od::array a, Contexto* contexto, Elementos elemento) {
+void recorrer(od::array a, const Interno& padre, Elementos elemento) {
     for (auto resultado : a) {
         od::value e = obtener(std::move(resultado));
-        Interno i{&e, nullptr, nullptr, contexto};
+        Interno i = hijo(padre, &e);
         ValorJson v(i);
         elemento(v);
     }
@@ -341,7 +354,7 @@ void recorrerTramo(const Interno& t, Campos campo) {
         if (*p != ':') invalido();
         p = saltarEspacios(p + 1, fin);
         const char* finValor = finDeValor(p, fin - 1);
-        Interno i{nullptr, p, finValor, t.contexto};
+        Interno i = hijo(t, nullptr, p, finValor);
         ValorJson v(i);
         campo(clave, v);
         p = saltarEspacios(finValor, fin);
@@ -368,10 +381,10 @@ Tramos tramosDeArreglo(const Interno& t) {
     }
 }
 
-void leerTramos(const Tramos& tramos, size_t desde, size_t hasta, Contexto* contexto,
+void leerTramos(const Tramos& tramos, size_t desde, size_t hasta, const Interno& padre,
                 FuncionRef<void(size_t, ValorJson&)> elemento) {
     for (size_t k = desde; k < std::min(hasta, tramos.size()); ++k) {
-        Interno i{nullptr, tramos[k].first, tramos[k].second, contexto};
+        Interno i = hijo(padre, nullptr, tramos[k].first, tramos[k].second);
         ValorJson v(i);
         elemento(k, v);
     }
@@ -475,7 +488,7 @@ bool ValorJson::booleano() {
 
 void ValorJson::objeto(Campos campo) {
     if (i_.valor)
-        recorrer(obtener(i_.valor->get_object()), i_.contexto, campo);
+        recorrer(obtener(i_.valor->get_object()), i_, campo);
     else if (esGrande(i_))
         recorrerTramo(i_, campo);
     else
@@ -484,9 +497,9 @@ void ValorJson::objeto(Campos campo) {
 
 void ValorJson::arreglo(Elementos elemento) {
     if (i_.valor)
-        recorrer(obtener(i_.valor->get_array()), i_.contexto, elemento);
+        recorrer(obtener(i_.valor->get_array()), i_, elemento);
     else if (esGrande(i_))
-        leerTramos(tramosDeArreglo(i_), 0, SIZE_MAX, i_.contexto,
+        leerTramos(tramosDeArreglo(i_), 0, SIZE_MAX, i_,
                    [&](size_t, ValorJson& v) { elemento(v); });
     else
         conValor(i_, [&](Interno& i) { ValorJson(i).arreglo(elemento); });
@@ -496,12 +509,11 @@ void ValorJson::arreglo(FuncionRef<void(size_t)> cuantos, Elementos elemento) {
     if (i_.valor) {
         od::array a = obtener(i_.valor->get_array());
         cuantos(obtener(a.count_elements()));
-        recorrer(a, i_.contexto, elemento);
+        recorrer(a, i_, elemento);
     } else if (esGrande(i_)) {
         const Tramos tramos = tramosDeArreglo(i_);
         cuantos(tramos.size());
-        leerTramos(tramos, 0, tramos.size(), i_.contexto,
-                   [&](size_t, ValorJson& v) { elemento(v); });
+        leerTramos(tramos, 0, tramos.size(), i_, [&](size_t, ValorJson& v) { elemento(v); });
     } else {
         conValor(i_, [&](Interno& i) { ValorJson(i).arreglo(cuantos, elemento); });
     }
@@ -519,7 +531,9 @@ void ValorJson::arregloEnParalelo(FuncionRef<void(size_t)> cuantos,
     enParalelo(tramos.size(), elementosPorHilo, [&](size_t, size_t desde, size_t hasta) {
         od::parser parser;
         Contexto propio{i_.contexto->finTexto, &parser};
-        leerTramos(tramos, desde, hasta, &propio, elemento);
+        Interno padre = i_;
+        padre.contexto = &propio;
+        leerTramos(tramos, desde, hasta, padre, elemento);
     });
 }
 

@@ -208,5 +208,19 @@ TEST(LectorJson, ArchivoMapeadoYArchivoQueNoLoEs) {
     EXPECT_TRUE(archivoBiblioteca::leer(dir / "justo.json"));
 }
 
+TEST(LectorJson, AnidamientoSinFin) {
+    // Arrays nested far deeper than any library file, small and large, in an unknown key:
+    // refused, and no stack is exhausted on the way.
+    for (const size_t niveles : {2000, 100000, 2000000}) {
+        const std::string t =
+            biblioteca(1, "\"x\":" + std::string(niveles, '[') + std::string(niveles, ']'));
+        EXPECT_THROW(archivoBiblioteca::decodificar(QByteArray::fromStdString(t)), Fallo)
+            << niveles;
+    }
+    // Within the limit, it reads.
+    const std::string t = biblioteca(1, "\"x\":" + std::string(500, '[') + std::string(500, ']'));
+    EXPECT_NO_THROW(archivoBiblioteca::decodificar(QByteArray::fromStdString(t)));
+}
+
 } // namespace
 } // namespace tarvela
