@@ -1,8 +1,10 @@
 #include "library/RangosOrden.h"
 
+#include "analysis/AnalisisMusical.h"
 #include "library/Cotejo.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 
 namespace tarvela {
@@ -16,19 +18,35 @@ bool esDeTexto(ColumnaOrden c) {
            c == ColumnaOrden::genero || c == ColumnaOrden::tono;
 }
 
+// The Camelot code of a track's key, or "~" (after every code) for a track without one.
+QStringView textoTono(const Pista& p) {
+    static const std::array<QString, 25> codigos = [] {
+        std::array<QString, 25> r;
+        for (int t = 0; t < 12; ++t)
+            for (const bool menor : {false, true})
+                r[static_cast<size_t>(2 * t + menor)] =
+                    QString::fromStdString(AnalisisMusical::camelot(t, menor).value_or(""));
+        r[24] = u"~"_s;
+        return r;
+    }();
+    if (!p.tonica || *p.tonica < 0 || !p.menor) return codigos[24];
+    if (*p.tonica > 11) return {};
+    return codigos[static_cast<size_t>(2 * *p.tonica + *p.menor)];
+}
+
 // The text a text column sorts by.
-QString texto(const Pista& p, ColumnaOrden c) {
+QStringView texto(const Pista& p, ColumnaOrden c) {
     switch (c) {
     case ColumnaOrden::titulo:
         return p.titulo;
     case ColumnaOrden::artista:
         return p.artista;
     case ColumnaOrden::album:
-        return p.album.value_or(QString());
+        return p.album ? QStringView(*p.album) : QStringView();
     case ColumnaOrden::genero:
-        return p.genero.value_or(QString());
+        return p.genero ? QStringView(*p.genero) : QStringView();
     case ColumnaOrden::tono:
-        return p.camelot().value_or(u"~"_s); // no key after every code
+        return textoTono(p);
     default:
         return {};
     }
@@ -51,11 +69,7 @@ double numero(const Pista& p, ColumnaOrden c) {
 }
 
 std::vector<int> rangosDeTexto(const std::vector<Pista>& pistas, ColumnaOrden c) {
-    std::vector<QString> textos;
-    textos.reserve(pistas.size());
-    for (const Pista& p : pistas)
-        textos.push_back(texto(p, c));
-    return Cotejo().rangos(std::vector<QStringView>(textos.begin(), textos.end()));
+    return Cotejo().rangos(pistas.size(), [&](size_t i) { return texto(pistas[i], c); });
 }
 
 std::vector<int> rangosDeNumero(const std::vector<Pista>& pistas, ColumnaOrden c) {

@@ -2,7 +2,7 @@
 #include "soporte/Temporal.h"
 #include "soporteBiblioteca.h"
 
-#include "library/Cotejo.h"
+#include <QCollator>
 
 #include <gtest/gtest.h>
 
@@ -227,10 +227,17 @@ TEST_F(ListaTest, BuscaTextosCanonicamenteEquivalentes) {
 }
 
 // The track list sorted as the plain comparison sorts it: a stable sort of the source by
-// the column's comparison; descending is its exact reverse.
+// the column's comparison (QCollator's sort keys, es_ES, numeric, case as the last
+// difference, then code units); descending is its exact reverse.
 std::vector<int> esperada(const Biblioteca& b, const std::vector<int>& fuente, ColumnaOrden c,
                           bool ascendente) {
-    const Cotejo cotejo;
+    QCollator cotejo(QLocale(QStringLiteral("es_ES")));
+    cotejo.setNumericMode(true);
+    cotejo.setCaseSensitivity(Qt::CaseSensitive);
+    const auto comparar = [&](const QString& a, const QString& b) {
+        const int c = cotejo.sortKey(a).compare(cotejo.sortKey(b));
+        return c != 0 ? c : QString::compare(a, b, Qt::CaseSensitive);
+    };
     const auto texto = [&](const Pista& p) -> QString {
         switch (c) {
         case ColumnaOrden::titulo:
@@ -261,7 +268,7 @@ std::vector<int> esperada(const Biblioteca& b, const std::vector<int>& fuente, C
     const auto antes = [&](int x, int y) {
         const Pista& a = b.pistas()[static_cast<size_t>(x)];
         const Pista& d = b.pistas()[static_cast<size_t>(y)];
-        return deTexto ? cotejo.comparar(texto(a), texto(d)) < 0 : numero(a) < numero(d);
+        return deTexto ? comparar(texto(a), texto(d)) < 0 : numero(a) < numero(d);
     };
     std::vector<int> r = fuente;
     std::stable_sort(r.begin(), r.end(), antes);
