@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 
 // The load in a process of its own, started for it, so that its peak memory is that of a
 // program that loads the library and nothing else: "--cargar <folder> <result file>" writes
-// the milliseconds the load took and the process's peak resident memory in MiB.
+// the milliseconds the load took, the process's peak resident memory in MiB and the
+// processor time of all its threads in milliseconds (start-up included).
 int cargarSolo(const char* carpeta, const char* resultado) {
     const auto inicio = std::chrono::steady_clock::now();
     {
@@ -32,7 +33,9 @@ int cargarSolo(const char* carpeta, const char* resultado) {
                 .count();
         rusage uso{};
         ::getrusage(RUSAGE_SELF, &uso);
-        std::ofstream(resultado) << ms << ' ' << static_cast<double>(uso.ru_maxrss) / 1024 << '\n';
+        const auto msDe = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+        std::ofstream(resultado) << ms << ' ' << static_cast<double>(uso.ru_maxrss) / 1024 << ' '
+                                 << msDe(uso.ru_utime) + msDe(uso.ru_stime) << '\n';
     }
     return 0;
 }
@@ -40,17 +43,21 @@ int cargarSolo(const char* carpeta, const char* resultado) {
 void BM_CargarBiblioteca(benchmark::State& estado) {
     const fs::path carpeta = entorno().carpeta;
     const fs::path resultado = carpeta / "carga.txt";
-    double pico = 0;
+    double pico = 0, procesador = 0, menor = 1e300;
     for (auto _ : estado) {
         if (!bench::ejecutar({"/proc/self/exe", "--cargar", carpeta.string(), resultado.string()}))
             estado.SkipWithError("la carga falló");
-        double ms = 0, mib = 0;
-        std::ifstream(resultado) >> ms >> mib;
+        double ms = 0, mib = 0, cpu = 0;
+        std::ifstream(resultado) >> ms >> mib >> cpu;
         estado.SetIterationTime(ms / 1000);
         pico = std::max(pico, mib);
+        procesador += cpu;
+        menor = std::min(menor, ms);
     }
     estado.counters["bytes"] = static_cast<double>(fs::file_size(carpeta / "biblioteca2.json"));
     estado.counters["picoMiB"] = pico;
+    estado.counters["minimoMs"] = menor;
+    estado.counters["cpuMs"] = procesador / static_cast<double>(estado.iterations());
 }
 BENCHMARK(BM_CargarBiblioteca)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 

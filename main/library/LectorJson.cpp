@@ -476,6 +476,26 @@ QString ValorJson::texto() {
     return r;
 }
 
+std::string_view ValorJson::textoUtf8(std::string& escapado) {
+    const char* inicio;
+    if (i_.valor) {
+        inicio = obtener(i_.valor->get_raw_json_string()).raw();
+    } else {
+        const size_t largo = static_cast<size_t>(i_.fin - i_.inicio);
+        if (*i_.inicio != '"' || !simdjson::validate_utf8(i_.inicio, largo)) invalido();
+        inicio = i_.inicio + 1;
+    }
+    const char* c = inicio;
+    while (*c != '"' && *c != '\\' && static_cast<unsigned char>(*c) >= 0x20)
+        ++c;
+    if (*c == '"' && (i_.valor || c == i_.fin - 1))
+        return {inicio, static_cast<size_t>(c - inicio)};
+    const char* fin = nullptr;
+    escapado = decodificarTexto(inicio, &fin).toStdString();
+    if (!i_.valor && fin != i_.fin - 1) invalido();
+    return escapado;
+}
+
 double ValorJson::numero() {
     if (i_.valor) return obtener(i_.valor->get_double());
     return conDocumento(i_, [](od::document& d) { return obtener(d.get_double()); });

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -28,6 +29,9 @@ public:
     // Null is consumed and gives true; any other value is left to be read.
     bool esNulo();
     QString texto();
+    // The same text in UTF-8: a view into the document when the string holds no escape,
+    // else into escapado, where it is decoded. Lone surrogates do not survive this form.
+    std::string_view textoUtf8(std::string& escapado);
     // Any JSON number (a number too large for a double is not JSON this reader accepts).
     double numero();
     bool booleano();

@@ -34,16 +34,17 @@ bool booleano(ValorJson& v) {
 }
 
 QUuid uuid(ValorJson& v) {
-    const QString t = texto(v);
+    std::string escapado;
+    const std::string_view t = v.textoUtf8(escapado);
     // Only the canonical 8-4-4-4-12 form, in either case: no braces, no other layouts.
     if (t.size() != 36) invalido();
-    for (qsizetype i = 0; i < t.size(); ++i) {
-        const char16_t c = t[i].unicode();
+    for (size_t i = 0; i < t.size(); ++i) {
+        const char c = t[i];
         const bool guion = i == 8 || i == 13 || i == 18 || i == 23;
         const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
         if (guion ? c != '-' : !hex) invalido();
     }
-    return QUuid::fromString(t);
+    return QUuid::fromString(QLatin1StringView(t.data(), static_cast<qsizetype>(t.size())));
 }
 
 Fecha fecha(ValorJson& v) {

@@ -83,12 +83,13 @@ template <auto Leer> std::vector<Leido<Leer>> listaLarga(ValorJson& v) {
 // A slot array: null is an empty slot.
 template <auto Leer> std::vector<std::optional<Leido<Leer>>> ranuras(ValorJson& v) {
     std::vector<std::optional<Leido<Leer>>> r;
-    v.arreglo([&](ValorJson& e) {
-        if (e.esNulo())
-            r.emplace_back();
-        else
-            r.emplace_back(Leer(e));
-    });
+    v.arreglo([&](size_t n) { r.reserve(n); },
+              [&](ValorJson& e) {
+                  if (e.esNulo())
+                      r.emplace_back();
+                  else
+                      r.emplace_back(Leer(e));
+              });
     return r;
 }
 

@@ -177,6 +177,23 @@ TEST(LectorJson, CualquierJsonValidoSeLee) {
     }
 }
 
+TEST(LectorJson, UuidConEscapes) {
+    const std::vector<QUuid> id{QUuid::fromString(u"0F8FAD5B-D9CB-469F-A165-70867728950E")};
+    const auto leerUuid = [](const std::string& json) {
+        return leer(json, [](ValorJson& v) {
+            std::vector<QUuid> r;
+            v.arreglo([&](ValorJson& e) { r.push_back(cod::uuid(e)); });
+            return r;
+        });
+    };
+    EXPECT_EQ(leerUuid(R"(["\u0030F8FAD5B-D9CB-469F-A165-70867728950E"])"), id);
+    EXPECT_EQ(leerUuid(R"(["0f8fad5b-d9cb-469f-a165-70867728950e"])"), id);
+    for (const char* malo : {R"(["\u0047F8FAD5B-D9CB-469F-A165-70867728950E"])",
+                             R"(["\ud800F8FAD5B-D9CB-469F-A165-70867728950E"])",
+                             R"(["0F8FAD5B-D9CB-469F-A165-70867728950E "])"})
+        EXPECT_THROW(leerUuid(malo), Fallo) << malo;
+}
+
 TEST(LectorJson, ClaveRepetidaTomaElUltimoValor) {
     const std::string t =
         R"({"id":"0F8FAD5B-D9CB-469F-A165-70867728950E","ruta":"r","titulo":"t","artista":"a",)"
