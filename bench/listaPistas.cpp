@@ -92,8 +92,25 @@ BENCHMARK_CAPTURE(BM_Busqueda, una_letra, "t")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Busqueda, titulos, "Tema número 4")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Busqueda, nada, "zq")->Unit(benchmark::kMillisecond);
 
-// The first search after the tracks changed.
+// The first search after the tracks were replaced (a load, an import, a removal): the
+// searched texts are made again.
 void BM_PrimeraBusqueda(benchmark::State& estado) {
+    Biblioteca& b = biblioteca();
+    limpiar(b);
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        b.ponerBusqueda({});
+        b.ponerPistas(std::vector<Pista>(b.pistas()));
+        estado.ResumeTiming();
+        b.ponerBusqueda("zq");
+        benchmark::DoNotOptimize(b.posicionesLista().data());
+    }
+    limpiar(b);
+}
+BENCHMARK(BM_PrimeraBusqueda)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The first search after one track's title changed.
+void BM_BusquedaTrasCambio(benchmark::State& estado) {
     Biblioteca& b = biblioteca();
     limpiar(b);
     for (auto _ : estado) {
@@ -106,7 +123,7 @@ void BM_PrimeraBusqueda(benchmark::State& estado) {
     }
     limpiar(b);
 }
-BENCHMARK(BM_PrimeraBusqueda)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusquedaTrasCambio)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Typing, one keystroke per iteration, while the list is sorted by a column (0: none).
 void BM_Tecla(benchmark::State& estado) {

@@ -108,7 +108,7 @@ void Biblioteca::actualizar(const QUuid& id, const std::function<void(Pista&)>& 
     rangos_.cambio(antes, p);
     if (p.titulo != antes.titulo || p.artista != antes.artista || p.album != antes.album ||
         p.genero != antes.genero)
-        indiceBusqueda_.deshacer();
+        indiceBusqueda_.cambiar(static_cast<size_t>(*it), p);
     // Positions only move when an id does; the index is rebuilt then, and the folders
     // recounted, as they are when only the path changes.
     if (p.id != id)

@@ -8,7 +8,6 @@ namespace tarvela {
 
 namespace {
 
-constexpr size_t campos = 4;
 // Below this many tracks per thread, fewer threads make the texts.
 constexpr size_t pistasPorHilo = 8192;
 
@@ -46,6 +45,7 @@ void anadirForma(QStringView texto, std::u16string& d) {
     }
 }
 
+// Field k of the four searched.
 QStringView campo(const Pista& p, size_t k) {
     switch (k) {
     case 0:
@@ -69,46 +69,62 @@ QString formaDeBusqueda(QStringView texto) {
 
 void IndiceBusqueda::hacer(const std::vector<Pista>& pistas) {
     const size_t n = pistas.size();
-    struct Parte {
-        std::u16string textos;
-        std::vector<uint32_t> inicios;
-    };
-    std::vector<Parte> partes(partesDe(n, pistasPorHilo));
+    bloques_.clear();
+    const size_t partes = partesDe(n, pistasPorHilo);
+    bloques_.resize(partes);
+    entradas_.assign(n, Entrada{});
     enParalelo(n, pistasPorHilo, [&](size_t parte, size_t desde, size_t hasta) {
-        Parte& p = partes[parte];
-        p.inicios.reserve((hasta - desde) * campos);
+        std::u16string& textos = bloques_[parte];
+        size_t unidades = 0;
         for (size_t i = desde; i < hasta; ++i)
+            for (size_t k = 0; k < campos; ++k)
+                unidades += static_cast<size_t>(campo(pistas[i], k).size());
+        textos.reserve(unidades + unidades / 8);
+        std::vector<size_t> inicios(hasta - desde);
+        for (size_t i = desde; i < hasta; ++i) {
+            inicios[i - desde] = textos.size();
             for (size_t k = 0; k < campos; ++k) {
-                p.inicios.push_back(static_cast<uint32_t>(p.textos.size()));
-                anadirForma(campo(pistas[i], k), p.textos);
+                const size_t antes = textos.size();
+                anadirForma(campo(pistas[i], k), textos);
+                entradas_[i].largo[k] = static_cast<uint32_t>(textos.size() - antes);
             }
+        }
+        for (size_t i = desde; i < hasta; ++i)
+            entradas_[i].texto = textos.data() + inicios[i - desde];
     });
-    textos_.clear();
-    inicios_.clear();
-    inicios_.reserve(n * campos + 1);
-    for (Parte& p : partes) {
-        const auto base = static_cast<uint32_t>(textos_.size());
-        for (const uint32_t inicio : p.inicios)
-            inicios_.push_back(base + inicio);
-        textos_ += p.textos;
-        p = Parte{};
-    }
-    inicios_.push_back(static_cast<uint32_t>(textos_.size()));
     hecho_ = true;
 }
 
 void IndiceBusqueda::deshacer() {
-    textos_ = {};
-    inicios_ = {};
+    entradas_ = {};
+    bloques_ = {};
     hecho_ = false;
 }
 
+void IndiceBusqueda::cambiar(size_t i, const Pista& p) {
+    if (!hecho_) return;
+    // Each change keeps a text of its own; after many, making everything again is cheaper
+    // than keeping them.
+    if (bloques_.size() > 4096) {
+        deshacer();
+        return;
+    }
+    std::u16string& textos = bloques_.emplace_back();
+    for (size_t k = 0; k < campos; ++k) {
+        const size_t antes = textos.size();
+        anadirForma(campo(p, k), textos);
+        entradas_[i].largo[k] = static_cast<uint32_t>(textos.size() - antes);
+    }
+    entradas_[i].texto = textos.data();
+}
+
 bool IndiceBusqueda::contiene(size_t i, std::u16string_view buscado) const {
-    const std::u16string_view todo(textos_);
-    for (size_t k = i * campos; k < (i + 1) * campos; ++k)
-        if (todo.substr(inicios_[k], inicios_[k + 1] - inicios_[k]).find(buscado) !=
-            std::u16string_view::npos)
-            return true;
+    const Entrada& e = entradas_[i];
+    const char16_t* t = e.texto;
+    for (const uint32_t largo : e.largo) {
+        if (std::u16string_view(t, largo).find(buscado) != std::u16string_view::npos) return true;
+        t += largo;
+    }
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,16 +27,22 @@ public:
     bool hecho() const { return hecho_; }
     void hacer(const std::vector<Pista>& pistas);
     void deshacer();
+    // Track i changed in place: its fields are made again, alone.
+    void cambiar(size_t i, const Pista& p);
 
     // Whether a field of track i (its position in the tracks it was made from) holds
     // buscado, which comes from formaDeBusqueda.
     bool contiene(size_t i, std::u16string_view buscado) const;
 
 private:
-    std::u16string textos_;
-    // For each track, where each of its four fields starts in textos_; then where the last
-    // ends.
-    std::vector<uint32_t> inicios_;
+    static constexpr size_t campos = 4;
+    struct Entrada {
+        const char16_t* texto; // the four fields one after another
+        uint32_t largo[campos];
+    };
+    std::vector<Entrada> entradas_;
+    // The texts the entries look into; a deque, so that adding one moves none.
+    std::deque<std::u16string> bloques_;
     bool hecho_ = false;
 };
 

@@ -67,5 +67,36 @@ TEST(IndiceBusqueda, CadaCampoPorSeparado) {
     EXPECT_FALSE(busca(1, "rock"));
 }
 
+TEST(IndiceBusqueda, UnaPistaCambiadaSeBuscaPorLoNuevo) {
+    std::vector<Pista> pistas;
+    for (int i = 0; i < 20000; ++i)
+        pistas.push_back(Pista{.ruta = "/r",
+                               .titulo = QString("Tema %1").arg(i),
+                               .artista = "A",
+                               .duracion = 1,
+                               .esVideo = false});
+    IndiceBusqueda indice;
+    indice.hacer(pistas);
+    const auto busca = [&](size_t i, const char* t) {
+        return indice.contiene(i, vistaTexto(formaDeBusqueda(QString::fromUtf8(t))));
+    };
+    EXPECT_TRUE(busca(12345, "tema 12345"));
+    pistas[12345].titulo = "Otra cosa";
+    pistas[12345].genero = "Jazz";
+    indice.cambiar(12345, pistas[12345]);
+    EXPECT_FALSE(busca(12345, "tema"));
+    EXPECT_TRUE(busca(12345, "jazz"));
+    EXPECT_TRUE(busca(12346, "tema 12346"));
+    // Many changes: each is found until the index has to be made again.
+    for (size_t i = 0; i < 5000 && indice.hecho(); ++i) {
+        pistas[i].titulo = QString("Nuevo %1").arg(i);
+        indice.cambiar(i, pistas[i]);
+        if (indice.hecho()) {
+            ASSERT_TRUE(busca(i, "nuevo")) << i;
+        }
+    }
+    EXPECT_FALSE(indice.hecho());
+}
+
 } // namespace
 } // namespace tarvela
