@@ -404,6 +404,12 @@ public:
     void apagarEfectosTransicion();
     // Empties both slots; the effects are released here, never by the render thread.
     void vaciarEfectosTransicion();
+    // The effects in the transition slots now, held weakly, to recognise them later.
+    std::array<std::weak_ptr<EfectoAudio>, numFXTransicion> efectosTransicion() const;
+    // Empties each slot that still holds the effect given for it: one put there since stays.
+    // What is emptied is released here.
+    void vaciarEfectosTransicion(
+        const std::array<std::weak_ptr<EfectoAudio>, numFXTransicion>& siSiguen);
 
     // ---- Mixer strip ----
 

@@ -145,4 +145,31 @@ void Deck::vaciarEfectosTransicion() {
         e.reset();
 }
 
+std::array<std::weak_ptr<EfectoAudio>, Deck::numFXTransicion> Deck::efectosTransicion() const {
+    DeckRT& r = *rt_;
+    return r.candado.con([&] {
+        std::array<std::weak_ptr<EfectoAudio>, numFXTransicion> w;
+        for (size_t i = 0; i < w.size(); ++i)
+            w[i] = r.fxTransicion[i];
+        return w;
+    });
+}
+
+void Deck::vaciarEfectosTransicion(
+    const std::array<std::weak_ptr<EfectoAudio>, numFXTransicion>& siSiguen) {
+    // Held here while the lock is taken, so that a slot is compared with a living object.
+    std::array<std::shared_ptr<EfectoAudio>, numFXTransicion> esperados;
+    for (size_t i = 0; i < esperados.size(); ++i)
+        esperados[i] = siSiguen[i].lock();
+    std::array<std::shared_ptr<EfectoAudio>, numFXTransicion> fuera;
+    DeckRT& r = *rt_;
+    r.candado.con([&] {
+        for (size_t i = 0; i < fuera.size(); ++i)
+            if (esperados[i] && r.fxTransicion[i] == esperados[i])
+                fuera[i] = std::exchange(r.fxTransicion[i], nullptr);
+    });
+    fuera = {};
+    esperados = {};
+}
+
 } // namespace tarvela
