@@ -20,6 +20,22 @@ float cobertura(double v) {
     return float(std::clamp(v, 0.0, 1.0));
 }
 
+// The coverage of a pixel whose centre lies at distance `d` from the middle of a band of
+// width w (a stroke): the overlap of a one-pixel box with the band, so that a line thinner
+// than a pixel lays down its width, not a pixel's worth.
+float coberturaBanda(double d, double w) {
+    return cobertura(std::min(std::min(w, 1.0), (w + 1) / 2 - d));
+}
+
+// The factor that makes a disc of radius r lay down its area: the coverage estimated from
+// the distance to the edge overshoots by π/12 square pixels (the edge's curvature), which
+// matters only for the smallest discs. 1 from a radius of one pixel on.
+double factorDisco(double r) {
+    if (r >= 1) return 1;
+    if (r >= 0.5) return (r * r + (2 * r - 1) / 12) / (r * r + 1.0 / 12);
+    return 3 * r * r / ((r + 0.5) * (r + 0.5) * (r + 0.5));
+}
+
 // Distance from p to the segment a–b.
 double distanciaSegmento(Punto2 p, Punto2 a, Punto2 b) {
     const double ex = b.x - a.x, ey = b.y - a.y;
@@ -176,7 +192,7 @@ void Lienzo::mezclar(int i, int j, const Pintura& p, float cov) {
 void Lienzo::disco(Punto2 c, double radio, const Pintura& p) {
     if (!valido() || !(radio > 0)) return;
     escribir();
-    const double R = radio + 0.5, escala = std::min(1.0, 2 * radio);
+    const double R = radio + 0.5, escala = factorDisco(radio);
     int j0, j1;
     filas(c.y - R, c.y + R, j0, j1);
     for (int j = j0; j < j1; ++j) {
@@ -186,7 +202,7 @@ void Lienzo::disco(Punto2 c, double radio, const Pintura& p) {
         int i0, i1;
         columnas(c.x - h, c.x + h, ancho(), i0, i1);
         for (int i = i0; i < i1; ++i) {
-            const float cov = cobertura((R - std::hypot(i + 0.5 - c.x, dy)) * escala);
+            const float cov = cobertura(R - std::hypot(i + 0.5 - c.x, dy)) * float(escala);
             if (cov > 0) mezclar(i, j, p, cov);
         }
     }
@@ -195,8 +211,7 @@ void Lienzo::disco(Punto2 c, double radio, const Pintura& p) {
 void Lienzo::anillo(Punto2 c, double radio, double ancho, const Pintura& p) {
     if (!valido() || !(ancho > 0) || !(radio + ancho / 2 > 0)) return;
     escribir();
-    const double a = radio - ancho / 2, b = radio + ancho / 2, escala = std::min(1.0, ancho);
-    const double Ro = b + 0.5, Ri = a - 0.5;
+    const double Ro = radio + ancho / 2 + 0.5, Ri = radio - ancho / 2 - 0.5;
     int j0, j1;
     filas(c.y - Ro, c.y + Ro, j0, j1);
     for (int j = j0; j < j1; ++j) {
@@ -208,8 +223,8 @@ void Lienzo::anillo(Punto2 c, double radio, double ancho, const Pintura& p) {
             int i0, i1;
             columnas(x0, x1, this->ancho(), i0, i1);
             for (int i = i0; i < i1; ++i) {
-                const double d = std::hypot(i + 0.5 - c.x, dy);
-                const float cov = cobertura((std::min(d - a, b - d) + 0.5) * escala);
+                const float cov =
+                    coberturaBanda(std::abs(std::hypot(i + 0.5 - c.x, dy) - radio), ancho);
                 if (cov > 0) mezclar(i, j, p, cov);
             }
         };
@@ -226,7 +241,7 @@ void Lienzo::linea(Punto2 a, Punto2 b, double ancho, const Pintura& p) {
     const Punto2 v[2] = {a, b};
     if (!valido() || !(ancho > 0)) return;
     escribir();
-    const double hw = ancho / 2, R = hw + 0.5, escala = std::min(1.0, ancho);
+    const double R = ancho / 2 + 0.5;
     int j0, j1;
     filas(std::min(a.y, b.y) - R, std::max(a.y, b.y) + R, j0, j1);
     for (int j = j0; j < j1; ++j) {
@@ -236,7 +251,7 @@ void Lienzo::linea(Punto2 a, Punto2 b, double ancho, const Pintura& p) {
         int i0, i1;
         columnas(t.x0, t.x1, this->ancho(), i0, i1);
         for (int i = i0; i < i1; ++i) {
-            const float cov = cobertura((R - distanciaSegmento({i + 0.5, yc}, a, b)) * escala);
+            const float cov = coberturaBanda(distanciaSegmento({i + 0.5, yc}, a, b), ancho);
             if (cov > 0) mezclar(i, j, p, cov);
         }
     }
@@ -246,7 +261,7 @@ void Lienzo::contorno(std::span<const Punto2> v, double ancho, const Pintura& p)
     const std::size_t n = v.size();
     if (!valido() || n < 2 || !(ancho > 0)) return;
     escribir();
-    const double hw = ancho / 2, R = hw + 0.5, escala = std::min(1.0, ancho);
+    const double R = ancho / 2 + 0.5;
     double y0 = v[0].y, y1 = v[0].y;
     for (const Punto2& q : v) {
         y0 = std::min(y0, q.y);
@@ -273,7 +288,7 @@ void Lienzo::contorno(std::span<const Punto2> v, double ancho, const Pintura& p)
                 double d = distanciaSegmento({i + 0.5, yc}, v[n - 1], v[0]);
                 for (std::size_t k = 0; k + 1 < n; ++k)
                     d = std::min(d, distanciaSegmento({i + 0.5, yc}, v[k], v[k + 1]));
-                const float cov = cobertura((R - d) * escala);
+                const float cov = coberturaBanda(d, ancho);
                 if (cov > 0) mezclar(i, j, p, cov);
             }
             hecho = std::max(hecho, i1);

@@ -52,9 +52,9 @@ private:
 // top first), in coordinates with the origin at the bottom left and y up. Pixel (i, j)
 // covers [i, i + 1] × [j, j + 1]; a shape's coverage of a pixel is estimated from the
 // signed distance of the pixel's centre to the shape's edge (exact for axis-aligned
-// rectangles), so edges are soft over one pixel and lines thinner than a pixel fade by their
-// width. Single-threaded and deterministic: the same calls give the same bytes on any
-// machine.
+// rectangles), so edges are soft over one pixel, and lines thinner than a pixel and discs
+// smaller than one lay down about their area. Single-threaded and deterministic: the same
+// calls give the same bytes on any machine.
 class Lienzo {
 public:
     // A transparent canvas; false (and no canvas) when it cannot be made.

@@ -132,15 +132,16 @@ Imagen ajustar(const Imagen& imagen, Tamano tamano, bool llenar) {
     const double sx = W / e.ancho(), sy = H / e.alto();
     const double k = llenar ? (sy >= sx ? sy : sx) : (sx > sy ? sy : sx);
     Imagen p = imagen.trasladada(-e.x0, -e.y0);
-    if (std::abs(k - 1) > 1e-6) {
-        if (k < 0.5)
-            p = UtilVideo::filtro(
-                "CILanczosScaleTransform",
-                {{clave::imagen, p}, {clave::escala, k}, {clave::relacionAspecto, 1}});
-        else
-            p = p.escalada(k, k);
-    }
-    p = p.trasladada((W - e.ancho() * k) * 0.5, (H - e.alto() * k) * 0.5);
+    if (std::abs(k - 1) > 1e-6 && k < 0.5)
+        p = UtilVideo::filtro(
+            "CILanczosScaleTransform",
+            {{clave::imagen, p}, {clave::escala, k}, {clave::relacionAspecto, 1}});
+    else if (std::abs(k - 1) > 1e-6)
+        p = p.sujetada().escalada(k, k);
+    // Sampled clamped to its own edge and cut at its place, so that a picture that spans the
+    // frame has no half-transparent border row where sampling met the outside.
+    const double x = (W - e.ancho() * k) * 0.5, y = (H - e.alto() * k) * 0.5;
+    p = p.sujetada().trasladada(x, y).recortada(Rectangulo::de(x, y, e.ancho() * k, e.alto() * k));
     return p.sobre(UtilVideo::negro(tamano)).recortada(UtilVideo::rect(tamano));
 }
 

@@ -91,7 +91,10 @@ Imagen rejilla(const Imagen& A, const Imagen& B, double x, Tamano t) {
                 mascara.rectangulo(j * cw + (cw - cw * v) / 2, i * ch + (ch - ch * v) / 2, cw * v,
                                    ch * v, blanco);
         }
-    const Imagen m = UtilVideo::desdeQImage(mascara.imagen()).escalada(t.ancho / gw, t.alto / gh);
+    // Clamped, so that the frame's border rows, sampled half outside the mask, are not
+    // mixed with its transparent outside.
+    const Imagen m =
+        UtilVideo::desdeQImage(mascara.imagen()).sujetada().escalada(t.ancho / gw, t.alto / gh);
     if (m.vacia()) return UtilVideo::mezclar(A, B, x);
     return UtilVideo::filtro("CIBlendWithMask",
                              {{clave::imagen, B}, {clave::fondo, A}, {clave::mascara, m}});

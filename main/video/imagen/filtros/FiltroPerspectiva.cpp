@@ -16,18 +16,20 @@
 // transparency over about a pixel. Extent: the bounding box of the four points. A
 // degenerate quadrilateral (no area) or an infinite input gives the empty image.
 //
-// The sample points of a render are kept by the render context and reused while the
-// points, the input's extent and the region stay the same (a cube standing still costs only
-// its sampling).
+// The homography is evaluated afresh at every pixel (three dot products and a division): that
+// costs less than reading a stored map of sample points, so nothing is kept between frames,
+// and a cube that turns with the crossfader costs no more than one standing still.
 
-#include "video/imagen/Deformacion.h"
 #include "video/imagen/Filtros.h"
+#include "video/imagen/Muestreo.h"
+#include "video/imagen/Nodo.h"
 
 #include <array>
 #include <cmath>
-#include <cstdio>
 
 namespace tarvela {
+
+using namespace img;
 
 namespace {
 
@@ -35,7 +37,7 @@ struct Punto {
     double x, y;
 };
 
-class Perspectiva : public Deformacion {
+class Perspectiva {
 public:
     // False when the quadrilateral has no area.
     bool preparar(const Rectangulo& e, const std::array<Punto, 4>& p) {
@@ -70,18 +72,8 @@ public:
         return det_ != 0 && std::isfinite(det_);
     }
 
-    std::string clave() const override {
-        std::string c = "perspectiva";
-        char t[32];
-        for (double v : {e_.x0, e_.y0, e_.x1, e_.y1, p_[0].x, p_[0].y, p_[1].x, p_[1].y, p_[2].x,
-                         p_[2].y, p_[3].x, p_[3].y}) {
-            std::snprintf(t, sizeof t, " %a", v);
-            c += t;
-        }
-        return c;
-    }
-
-    void mapear(double x, double y, double& qx, double& qy) const override {
+    // The input point shown at output point (x, y); NaN where nothing is shown.
+    void mapear(double x, double y, double& qx, double& qy) const {
         const double up = inv_[0] * x + inv_[1] * y + inv_[2];
         const double vp = inv_[3] * x + inv_[4] * y + inv_[5];
         const double wp = inv_[6] * x + inv_[7] * y + inv_[8];
@@ -99,7 +91,8 @@ public:
         qy = e_.y0 + v * e_.alto();
     }
 
-    Rectangulo extension(const Rectangulo&) const override {
+    // The bounding box of the four points.
+    Rectangulo extension() const {
         Rectangulo r{p_[0].x, p_[0].y, p_[0].x, p_[0].y};
         for (const Punto& q : p_) {
             r.x0 = std::min(r.x0, q.x);
@@ -118,6 +111,61 @@ private:
     double margenU_ = 0, margenV_ = 0;
 };
 
+class NodoPerspectiva : public Nodo {
+public:
+    NodoPerspectiva(std::shared_ptr<const Nodo> e, const Perspectiva& d) : d_(d) {
+        extension = d.extension();
+        caja = cajaQueToca(extension);
+        entradas = {std::move(e)};
+    }
+
+    // The input's pixels that a sample can reach: all of them, one more around for the
+    // bilinear footprint at the edges.
+    void regiones(Preparacion&, const Caja&, std::span<Caja> porEntrada) const override {
+        porEntrada[0] = cajaQueToca(entradas[0]->extension).agrandada(1, 1);
+    }
+
+    std::unique_ptr<Evaluador> evaluador(Preparacion& p, const Caja& roi,
+                                         std::span<const Evaluador* const> ent) const override {
+        return std::make_unique<Ev>(roi, *ent[0], p, d_, entradas[0]->cercano);
+    }
+
+private:
+    class Ev : public Evaluador {
+    public:
+        Ev(const Caja& roi, const Evaluador& e, Preparacion& p, const Perspectiva& d, bool cercano)
+            : Evaluador(roi), d_(d), cercano_(cercano) {
+            excede = e.excede;
+            if (!roi.vacia()) f_ = fuenteDe(p, e);
+        }
+        void fila(Hilo& h, int y, int x0, int n, Px* out) const override {
+            Ambito a(h);
+            float* q = reinterpret_cast<float*>(h.tomar((n + 1) / 2));
+            for (int i = 0; i < n; ++i) {
+                double qx, qy;
+                d_.mapear(x0 + i + 0.5, y + 0.5, qx, qy);
+                q[2 * i] = float(qx);
+                q[2 * i + 1] = float(qy);
+            }
+            if (!cercano_) {
+                muestrearPuntos(f_, n, q, out);
+                return;
+            }
+            for (int i = 0; i < n; ++i) {
+                const float qx = q[2 * i], qy = q[2 * i + 1];
+                out[i] = std::isfinite(qx) && std::isfinite(qy) ? img::cercano(f_, qx, qy) : Px{};
+            }
+        }
+
+    private:
+        const Perspectiva& d_;
+        bool cercano_;
+        Fuente f_;
+    };
+
+    Perspectiva d_;
+};
+
 } // namespace
 
 Imagen filtroPerspectiva(const Parametros& p) {
@@ -134,9 +182,9 @@ Imagen filtroPerspectiva(const Parametros& p) {
         punto("inputTopRight", {646, 507}), punto("inputTopLeft", {118, 484})};
     for (const Punto& v : q)
         if (!std::isfinite(v.x) || !std::isfinite(v.y)) return {};
-    auto d = std::make_shared<Perspectiva>();
-    if (!d->preparar(e, q)) return {};
-    return deformar(img, std::move(d));
+    Perspectiva d;
+    if (!d.preparar(e, q)) return {};
+    return Imagen(std::make_shared<NodoPerspectiva>(img.nodo(), d));
 }
 
 } // namespace tarvela
