@@ -16,6 +16,12 @@ ColorRGBA limitado(const ColorRGBA& c) {
     return {f(c.r), f(c.g), f(c.b), f(c.a)};
 }
 
+// The length of (x, y) (std::hypot guards against overflow, which canvas distances never
+// reach, at many times the cost).
+inline double longitud(double x, double y) {
+    return std::sqrt(x * x + y * y);
+}
+
 float cobertura(double v) {
     return float(std::clamp(v, 0.0, 1.0));
 }
@@ -42,7 +48,7 @@ double distanciaSegmento(Punto2 p, Punto2 a, Punto2 b) {
     const double l2 = ex * ex + ey * ey;
     double t = l2 > 0 ? ((p.x - a.x) * ex + (p.y - a.y) * ey) / l2 : 0;
     t = std::clamp(t, 0.0, 1.0);
-    return std::hypot(p.x - (a.x + t * ex), p.y - (a.y + t * ey));
+    return longitud(p.x - (a.x + t * ex), p.y - (a.y + t * ey));
 }
 
 struct Tramo {
@@ -103,7 +109,7 @@ Pintura& Pintura::parada(double posicion, const ColorRGBA& c) {
 Px Pintura::en(double x, double y) const {
     if (tipo_ == Tipo::solido || n_ <= 1) return n_ ? stops_[0].c : Px{};
     const double t = tipo_ == Tipo::lineal ? (x - p0_.x) * d_.x + (y - p0_.y) * d_.y
-                                           : std::hypot(x - p0_.x, y - p0_.y) * inv_;
+                                           : longitud(x - p0_.x, y - p0_.y) * inv_;
     const float f = float(std::clamp(t, 0.0, 1.0));
     if (f <= stops_[0].t) return stops_[0].c;
     for (int k = 1; k < n_; ++k) {
@@ -120,9 +126,12 @@ Px Pintura::en(double x, double y) const {
 bool Lienzo::crear(int ancho, int alto) {
     imagen_ = QImage();
     filas_ = nullptr;
+    ancho_ = alto_ = 0;
     if (ancho <= 0 || alto <= 0) return false;
     imagen_ = QImage(ancho, alto, QImage::Format_ARGB32_Premultiplied);
     if (imagen_.isNull()) return false;
+    ancho_ = ancho;
+    alto_ = alto;
     limpiar();
     return true;
 }
@@ -183,10 +192,28 @@ void columnas(double x0, double x1, int w, int& i0, int& i1) {
 
 } // namespace
 
-void Lienzo::mezclar(int i, int j, const Pintura& p, float cov) {
+inline void Lienzo::mezclar(int i, int j, const Pintura& p, float cov) {
     uint8_t* d = pixel(i, j);
     const Px s = (p.esSolida() ? p.color() : p.en(i + 0.5, j + 0.5)) * cov;
     a8(s + desde8(d) * (1.0f - s[canalA]), d);
+}
+
+void Lienzo::mezclarTramo(int j, int i0, int i1, const Pintura& p) {
+    if (!p.esSolida()) {
+        for (int i = i0; i < i1; ++i)
+            mezclar(i, j, p, 1);
+        return;
+    }
+    const Px s = p.color(), k = pxUniforme(1.0f - s[canalA]);
+    Px t[64];
+    for (int i = i0; i < i1; i += 64) {
+        const int n = std::min(64, i1 - i);
+        uint8_t* d = pixel(i, j);
+        filaDesde8(d, n, t);
+        for (int q = 0; q < n; ++q)
+            t[q] = s + t[q] * k;
+        filaA8(t, n, d);
+    }
 }
 
 void Lienzo::disco(Punto2 c, double radio, const Pintura& p) {
@@ -202,7 +229,7 @@ void Lienzo::disco(Punto2 c, double radio, const Pintura& p) {
         int i0, i1;
         columnas(c.x - h, c.x + h, ancho(), i0, i1);
         for (int i = i0; i < i1; ++i) {
-            const float cov = cobertura(R - std::hypot(i + 0.5 - c.x, dy)) * float(escala);
+            const float cov = cobertura(R - longitud(i + 0.5 - c.x, dy)) * float(escala);
             if (cov > 0) mezclar(i, j, p, cov);
         }
     }
@@ -224,7 +251,7 @@ void Lienzo::anillo(Punto2 c, double radio, double ancho, const Pintura& p) {
             columnas(x0, x1, this->ancho(), i0, i1);
             for (int i = i0; i < i1; ++i) {
                 const float cov =
-                    coberturaBanda(std::abs(std::hypot(i + 0.5 - c.x, dy) - radio), ancho);
+                    coberturaBanda(std::abs(longitud(i + 0.5 - c.x, dy) - radio), ancho);
                 if (cov > 0) mezclar(i, j, p, cov);
             }
         };
@@ -316,7 +343,7 @@ void Lienzo::poligono(std::span<const Punto2> v, const Pintura& p) {
     const double signo = area > 0 ? 1 : -1;
     for (std::size_t k = 0; k < n; ++k) {
         const Punto2 a = v[k], b = v[(k + 1) % n];
-        const double ex = b.x - a.x, ey = b.y - a.y, l = std::hypot(ex, ey);
+        const double ex = b.x - a.x, ey = b.y - a.y, l = longitud(ex, ey);
         if (!(l > 0)) continue;
         const double nx = -ey / l * signo, ny = ex / l * signo;
         lados.push_back({nx, ny, -(nx * a.x + ny * a.y)});
@@ -325,20 +352,34 @@ void Lienzo::poligono(std::span<const Punto2> v, const Pintura& p) {
     filas(y0 - 0.5, y1 + 0.5, j0, j1);
     for (int j = j0; j < j1; ++j) {
         const double yc = j + 0.5;
-        // The x where every side's distance is at least −½.
-        double lo = -1, hi = ancho() + 1;
-        for (const Lado& s : lados) {
-            const double resto = -0.5 - s.ny * yc - s.c; // nx·x ≥ resto
-            if (s.nx > 1e-12)
-                lo = std::max(lo, resto / s.nx);
-            else if (s.nx < -1e-12)
-                hi = std::min(hi, resto / s.nx);
-            else if (resto > 0)
-                hi = lo - 1;
+        // The x where every side's distance is at least −½ (some coverage) and at least ½
+        // (full coverage).
+        const auto tramo = [&](double minimo, int& i0, int& i1) {
+            double lo = -1, hi = ancho() + 1;
+            for (const Lado& s : lados) {
+                const double resto = minimo - s.ny * yc - s.c; // nx·x ≥ resto
+                if (s.nx > 1e-12)
+                    lo = std::max(lo, resto / s.nx);
+                else if (s.nx < -1e-12)
+                    hi = std::min(hi, resto / s.nx);
+                else if (resto > 0)
+                    hi = lo - 1;
+            }
+            columnas(lo, hi, ancho(), i0, i1);
+        };
+        int i0, i1, lleno0, lleno1;
+        tramo(-0.5, i0, i1);
+        tramo(0.5, lleno0, lleno1);
+        if (lleno0 < lleno1) {
+            lleno0 = std::max(lleno0, i0);
+            lleno1 = std::min(lleno1, i1);
         }
-        int i0, i1;
-        columnas(lo, hi, ancho(), i0, i1);
+        if (lleno0 < lleno1) mezclarTramo(j, lleno0, lleno1, p);
         for (int i = i0; i < i1; ++i) {
+            if (i == lleno0 && lleno0 < lleno1) {
+                i = lleno1 - 1;
+                continue;
+            }
             double d = 1e300;
             for (const Lado& s : lados)
                 d = std::min(d, s.nx * (i + 0.5) + s.ny * yc + s.c);
@@ -384,7 +425,7 @@ void Lienzo::rectanguloRedondeado(double x, double y, double w, double h, double
         const double qy = std::abs(j + 0.5 - cy) - by + r;
         for (int i = i0; i < i1; ++i) {
             const double qx = std::abs(i + 0.5 - cx) - bx + r;
-            const double sd = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) +
+            const double sd = longitud(std::max(qx, 0.0), std::max(qy, 0.0)) +
                               std::min(std::max(qx, qy), 0.0) - r;
             const float cov = cobertura(0.5 - sd);
             if (cov > 0) mezclar(i, j, p, cov);

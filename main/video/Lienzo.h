@@ -60,8 +60,8 @@ public:
     // A transparent canvas; false (and no canvas) when it cannot be made.
     bool crear(int ancho, int alto);
     bool valido() const { return !imagen_.isNull(); }
-    int ancho() const { return imagen_.width(); }
-    int alto() const { return imagen_.height(); }
+    int ancho() const { return ancho_; }
+    int alto() const { return alto_; }
     // The pixels. A copy of it (a snapshot) is unaffected by later drawing: drawing detaches
     // the storage first when it is shared.
     const QImage& imagen() const { return imagen_; }
@@ -91,7 +91,9 @@ public:
 private:
     // Blends paint p with coverage cov (0…1) into pixel (i, j), inside the canvas.
     void mezclar(int i, int j, const Pintura& p, float cov);
-    uint8_t* pixel(int i, int j) { return filas_ + (alto() - 1 - j) * paso_ + 4 * i; }
+    // The same with full coverage over pixels i0 … i1 − 1 of row j.
+    void mezclarTramo(int j, int i0, int i1, const Pintura& p);
+    uint8_t* pixel(int i, int j) { return filas_ + (alto_ - 1 - j) * paso_ + 4 * i; }
     // Rows j0 … j1 − 1 within the canvas.
     void filas(double y0, double y1, int& j0, int& j1) const;
     // Prepares the storage for writing (detaching it from snapshots).
@@ -100,6 +102,7 @@ private:
     QImage imagen_;
     uint8_t* filas_ = nullptr;
     qsizetype paso_ = 0;
+    int ancho_ = 0, alto_ = 0;
 };
 
 } // namespace tarvela
