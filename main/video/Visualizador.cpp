@@ -47,7 +47,7 @@ double Visualizador::r() {
 
 Imagen Visualizador::imagen(Visualizacion tipo, Tamano tamano, const NivelesAudio& niveles,
                             double beat, double tiempo, const ColorRGBA& color) {
-    // 1–2. The canvas, remade when the pixel size changes.
+    // The canvas, remade when the pixel size changes.
     const int W = lado(tamano.ancho), H = lado(tamano.alto);
     const Rectangulo resultado = UtilVideo::rect(tamano);
     if (!lienzo_.valido() || lienzo_.ancho() != W || lienzo_.alto() != H) {
@@ -55,13 +55,13 @@ Imagen Visualizador::imagen(Visualizacion tipo, Tamano tamano, const NivelesAudi
             return UtilVideo::negro(tamano);
     }
 
-    // 3. Time step.
+    // The time step.
     const double dt = std::isfinite(e_.ultimoTiempo)
                           ? UtilVideo::limitar(tiempo - e_.ultimoTiempo, 0, 0.1)
                           : 1.0 / 30;
     e_.ultimoTiempo = tiempo;
 
-    // 4. Beat hit: a whole beat crossed by playing (not by a jump of two beats or more), or
+    // Beat hit: a whole beat crossed by playing (not by a jump of two beats or more), or
     // the engine's trigger.
     bool golpe = niveles.golpe;
     if (std::isfinite(beat)) {
@@ -71,7 +71,7 @@ Imagen Visualizador::imagen(Visualizacion tipo, Tamano tamano, const NivelesAudi
     }
     if (golpe) e_.ultimoGolpe = tiempo;
 
-    // 5–6. Smoothed bands, peaks and levels.
+    // Smoothed bands, peaks and levels.
     const double caida = std::exp(-6 * dt);
     for (std::size_t i = 0; i < NivelesAudio::bandas; ++i) {
         const double v = UtilVideo::limitar(double(niveles.banda(i)), 0, 1);
@@ -83,11 +83,11 @@ Imagen Visualizador::imagen(Visualizacion tipo, Tamano tamano, const NivelesAudi
     e_.agudos = std::max(double(niveles.agudos), e_.agudos * caida);
     e_.total = std::max(double(niveles.total), e_.total * caida);
 
-    // 7. Flash: 1 in the frame of a hit, decaying (a time running backwards cannot push it
+    // Flash: 1 in the frame of a hit, decaying (a time running backwards cannot push it
     // above 1).
     const double flash = std::min(1.0, std::exp(-5 * (tiempo - e_.ultimoGolpe)));
 
-    // 8. A new kind starts from an empty canvas.
+    // A new kind starts from an empty canvas.
     if (!e_.ultimoTipo || *e_.ultimoTipo != tipo) {
         lienzo_.limpiar();
         e_.particulas.clear();
@@ -95,11 +95,11 @@ Imagen Visualizador::imagen(Visualizacion tipo, Tamano tamano, const NivelesAudi
         e_.ultimoTipo = tipo;
     }
 
-    // 9. Colour.
+    // The colours all derive from the channel colour's hue and saturation.
     const UtilVideo::TonoSatBrillo hsb = UtilVideo::aHSB(color);
     const Cuadro c{W, H, W / 2.0, H / 2.0, dt, tiempo, golpe, flash, hsb.h, std::max(hsb.s, 0.55)};
 
-    // 10. Draw.
+    // Draw: every kind but Levels first fades the previous picture.
     const Acabado acabado = acabados[static_cast<std::size_t>(tipo)];
     if (acabado.desvanecer < 0)
         lienzo_.limpiar();
@@ -126,7 +126,7 @@ Imagen Visualizador::imagen(Visualizacion tipo, Tamano tamano, const NivelesAudi
         break;
     }
 
-    // 11. Finish: a dark radial background that glows a little on every hit, and the canvas
+    // Finish: a dark radial background that glows a little on every hit, and the canvas
     // with a glow over it.
     const Imagen fondo =
         UtilVideo::filtro("CIRadialGradient",

@@ -90,7 +90,7 @@ TEST(FiltroPerspectiva, CasosSinImagen) {
     // An infinite input has no corners to move.
     EXPECT_TRUE(perspectiva(img.sujetada(), {{0, 0}, {10, 0}, {10, 10}, {0, 10}}).vacia());
     EXPECT_TRUE(perspectiva(Imagen(), {{0, 0}, {10, 0}, {10, 10}, {0, 10}}).vacia());
-    // The platform's default corners when none are given.
+    // The filter's default corners when none are given.
     EXPECT_EQ(crearFiltro("CIPerspectiveTransform", {{clave::imagen, img}}).extension(),
               Rectangulo(118, 140, 646, 507));
 }
