@@ -2,8 +2,6 @@
 
 // Any thread: plain values.
 
-#include <optional>
-
 namespace tarvela {
 
 // The anchor of a layer on a 3 × 3 grid: column = raw value mod 3 (left, centre, right),
@@ -19,11 +17,5 @@ enum class AlineacionCapa {
     abajo = 7,
     abajoDer = 8
 };
-
-// The case of a raw value; none outside 0…8.
-inline std::optional<AlineacionCapa> alineacionDesdeCrudo(int v) {
-    if (v < 0 || v > 8) return std::nullopt;
-    return static_cast<AlineacionCapa>(v);
-}
 
 } // namespace tarvela
