@@ -22,6 +22,9 @@ constexpr FiltroConNombre filtros[] = {
     {"CIBloom", filtroBloom},
     {"CIPixellate", filtroPixelar},
     {"CIColorClamp", filtroLimitarColor},
+    {"CIBlendWithMask", filtroMezclarConMascara},
+    {"CIPerspectiveTransform", filtroPerspectiva},
+    {"CILanczosScaleTransform", filtroEscalaLanczos},
 };
 
 constexpr auto nombres = [] {

@@ -29,5 +29,8 @@ Imagen filtroDesenfoqueGaussiano(const Parametros& p); // CIGaussianBlur
 Imagen filtroBloom(const Parametros& p);               // CIBloom
 Imagen filtroPixelar(const Parametros& p);             // CIPixellate
 Imagen filtroLimitarColor(const Parametros& p);        // CIColorClamp
+Imagen filtroMezclarConMascara(const Parametros& p);   // CIBlendWithMask
+Imagen filtroPerspectiva(const Parametros& p);         // CIPerspectiveTransform
+Imagen filtroEscalaLanczos(const Parametros& p);       // CILanczosScaleTransform
 
 } // namespace tarvela
