@@ -20,9 +20,10 @@ inline constexpr std::array<std::string_view, 9> extensionesFoto = {
 bool esExtensionFoto(std::string_view extension);
 
 // A photo upright (its EXIF orientation applied) in premultiplied BGRA
-// (QImage::Format_ARGB32_Premultiplied). A photo larger than needed to cover `cubrir` (when
-// given) is decoded smaller, its aspect kept, still covering it. A null image when the file
-// cannot be read.
+// (QImage::Format_ARGB32_Premultiplied: B, G, R, A bytes on little-endian machines); HEIC
+// through libheif, everything else through Qt's image readers. A photo larger than needed
+// to cover `cubrir` (when given) is decoded smaller, its aspect kept, still covering it. A
+// null image when the file cannot be read.
 QImage leerFoto(const std::filesystem::path& archivo, QSize cubrir = {});
 
 } // namespace tarvela

@@ -10,10 +10,11 @@
 
 namespace tarvela {
 
-// A stand-in until the photo listing exists.
 QStringList listarFotos(const QString& carpeta) {
     if (carpeta.isEmpty()) return {};
     std::vector<QString> rutas;
+    // Without QDir::Hidden neither hidden files nor hidden folders are visited; symbolic
+    // links to folders are not followed, so a link loop cannot trap the walk.
     QDirIterator it(carpeta, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString ruta = it.next();

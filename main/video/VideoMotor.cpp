@@ -12,7 +12,6 @@
 #include "video/LogoMarca.h"
 #include "video/RitmoCuadros.h"
 #include "video/SalidaPantalla.h"
-#include "video/SlotsPlato.h"
 #include "video/UtilVideo.h"
 #include "video/imagen/ContextoRender.h"
 #include "video/imagen/PoolBuffers.h"
@@ -186,9 +185,16 @@ EstadoCanal VideoMotor::estadoCanal(Deck& deck) {
     c.niveles = std::move(n);
     c.fuente = fuenteSinVideo_[i];
     c.visualizacion = visualizacion_[i];
-    c.visuales = visualesDe(deck);
-    c.efectoAV = efectoAVDe(deck);
-    if (c.efectoAV) c.mezclaAV = mezclaAV(fxDe(deck), *c.efectoAV);
+    c.visuales = deck.visuales();
+    c.efectoAV = deck.efectoAV();
+    if (c.efectoAV) {
+        // The amount of the first switched-on audio slot named after the effect.
+        const QString nombre = textoCrudo(*c.efectoAV);
+        const auto& fx = deck.fx();
+        const auto s = std::find_if(
+            fx.begin(), fx.end(), [&](const SlotFX& f) { return f.nombre == nombre && f.activo; });
+        c.mezclaAV = s != fx.end() ? s->mezcla : 1.0;
+    }
     c.color = deck.id == 0 ? ColorRGBA{0.24, 0.55, 1.0, 1} : ColorRGBA{0.96, 0.27, 0.27, 1};
     return c;
 }

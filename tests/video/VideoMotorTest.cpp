@@ -9,7 +9,6 @@
 #include "soporte/MotorPrueba.h"
 #include "soporte/Temporal.h"
 #include "video/SalidaPantalla.h"
-#include "video/SlotsPlato.h"
 
 #include <QImage>
 
@@ -139,16 +138,30 @@ TEST(VideoMotor, CanalesSiguenASusPlatos) {
     EXPECT_TRUE(estado(m).canales[0].conPista);
 }
 
-TEST(VideoMotor, MezclaDelEfectoAV) {
-    std::array<SlotFX, 3> fx{};
-    EXPECT_EQ(mezclaAV(fx, EfectoVisual::echoAV), 1.0);
+TEST(VideoMotor, SlotsVisualesYEfectoAVDelPlato) {
+    MotorPrueba m;
+    Deck& d = m->deck(1);
+    Deck::SlotsVisuales visuales{};
+    visuales[0] = {EfectoVisual::mosaic, true, 0.5, 0.2};
+    d.ponerVisuales(visuales);
+    Deck::SlotsFX fx{};
     fx[0] = {QStringLiteral("Echo AV"), false, 0.2, 0.5};
     fx[1] = {QStringLiteral("Echo"), true, 0.3, 0.5};
-    fx[2] = {QStringLiteral("Echo AV"), true, 0.4, 0.5};
-    EXPECT_EQ(mezclaAV(fx, EfectoVisual::echoAV), 0.4);
+    fx[2] = {QStringLiteral("Crush AV"), true, 0.4, 0.5};
+    d.ponerFx(fx);
+    tick(m);
+    EstadoCanal c = estado(m).canales[1];
+    EXPECT_EQ(c.visuales, visuales);
+    EXPECT_EQ(c.efectoAV, EfectoVisual::crushAV);
+    EXPECT_EQ(c.mezclaAV, 0.4);
+    // The first switched-on AV slot wins, with its own amount.
     fx[0].activo = true;
-    EXPECT_EQ(mezclaAV(fx, EfectoVisual::echoAV), 0.2);
-    EXPECT_EQ(mezclaAV(fx, EfectoVisual::crushAV), 1.0);
+    d.ponerFx(fx);
+    tick(m);
+    c = estado(m).canales[1];
+    EXPECT_EQ(c.efectoAV, EfectoVisual::echoAV);
+    EXPECT_EQ(c.mezclaAV, 0.2);
+    EXPECT_FALSE(estado(m).canales[0].efectoAV);
 }
 
 TEST(VideoMotor, NivelesDeUnPlatoParadoSeApagan) {
