@@ -1,8 +1,8 @@
 #pragma once
 
-// Main thread: url, ultimaBusqueda, ponerSalida(). The video queue: procesadores,
-// visualizador. salida() and ultimo are read and replaced whole under the channel's own
-// lock, from either side.
+// Main thread: url, ultimaBusqueda, ponerSalida(), pedirReinicio(). The video queue:
+// procesadores, visualizador, tomarReinicio(). salida() and ultimo are read and replaced
+// whole under the channel's own lock, from either side.
 
 #include "video/ProcesadorVisual.h"
 #include "video/Visualizador.h"
@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <array>
+#include <atomic>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -44,6 +45,11 @@ public:
     std::optional<Imagen> ultimo() const;
     void ponerUltimo(std::optional<Imagen> i);
 
+    // The effect processors forget their memory before the channel's next frame (a new
+    // track in the deck): the main thread asks, the video queue does it.
+    void pedirReinicio() { reinicio_.store(true, std::memory_order_release); }
+    bool tomarReinicio() { return reinicio_.exchange(false, std::memory_order_acq_rel); }
+
     // 0 and 1 serve the deck's two visual slots, 2 its AV effect.
     std::array<ProcesadorVisual, 3> procesadores;
     Visualizador visualizador;
@@ -52,6 +58,7 @@ private:
     mutable std::mutex m_;
     std::shared_ptr<SalidaClip> salida_;
     std::optional<Imagen> ultimo_;
+    std::atomic<bool> reinicio_{false};
 };
 
 } // namespace tarvela

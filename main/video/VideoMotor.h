@@ -220,10 +220,12 @@ private:
     std::unique_ptr<ContextoRender> contexto_;
     std::unique_ptr<PoolBuffers> poolMaster_;
     std::unique_ptr<PoolBuffers> poolPlato_;
+    std::unique_ptr<PoolBuffers> poolCanal_; // the channels at the program size, per frame
     Tamano tamanoPool_;
     std::array<ProcesadorVisual, 2> procesadorMaster_;
     int cuadros_ = 0;
     double inicioCuenta_ = 0;
+    bool enPausa_ = false; // the last call rendered nothing
 
     // Last: stopped first, while everything it uses still exists.
     std::unique_ptr<RitmoCuadros> temporizador_;

@@ -40,7 +40,8 @@ Imagen VideoMotor::imagenLogo(Tamano tamano) {
     if (!(tamanoLogo_ == tamano) || logoEscalado_.vacia()) {
         // The longer side becomes 55 % of the frame height, centred. The picture is reduced
         // smoothly once per frame size; the exact size and place then come from a transform
-        // of less than half a pixel.
+        // of less than half a pixel. The whole frame is rendered once and kept, since the
+        // logo never changes.
         const double w = logoOriginal_.width(), h = logoOriginal_.height();
         const double s = 0.55 * tamano.alto / std::max(w, h);
         const double ws = w * s, hs = h * s;
@@ -50,8 +51,14 @@ Imagen VideoMotor::imagenLogo(Tamano tamano) {
         const Afin a =
             Afin::escala(ws / wi, hs / hi)
                 .luego(Afin::traslacion((tamano.ancho - ws) / 2, (tamano.alto - hs) / 2));
-        logoEscalado_ =
+        const Imagen receta =
             UtilVideo::desdeQImage(reducido).transformada(a).sobre(UtilVideo::negro(tamano));
+        logoEscalado_ = receta;
+        if (std::shared_ptr<BufferBGRA> b =
+                BufferBGRA::crear(int(std::lround(tamano.ancho)), int(std::lround(tamano.alto)))) {
+            contexto().renderizar(receta, UtilVideo::rect(tamano), *b);
+            logoEscalado_ = Imagen::desdeBuffer(std::move(b));
+        }
         tamanoLogo_ = tamano;
     }
     return logoEscalado_;
@@ -82,6 +89,9 @@ Imagen VideoMotor::imagenCanal(int i, const EstadoVideo& e, double t, Tamano tam
     const EstadoCanal& ec = e.canales[std::size_t(i)];
     CanalVideo& canal = *canales_[std::size_t(i)];
     const double W = tamano.ancho, H = tamano.alto;
+    if (canal.tomarReinicio())
+        for (ProcesadorVisual& pv : canal.procesadores)
+            pv.reiniciar();
 
     Imagen p;
     const std::shared_ptr<SalidaClip> salida = ec.tieneVideo ? canal.salida() : nullptr;
@@ -143,12 +153,24 @@ void VideoMotor::cuadro() {
         copia = estado_;
         grabador = grabador_;
     });
-    if (!copia) return;
+    if (!copia) {
+        enPausa_ = true;
+        return;
+    }
+    if (enPausa_) {
+        // The rate is measured over frames rendered one after another, not across a pause:
+        // this frame starts the count.
+        enPausa_ = false;
+        cuadros_ = -1;
+        inicioCuenta_ = motor_.reloj().monotono();
+    }
     const EstadoVideo& e = *copia;
 
     if (!(tamanoPool_ == e.tamano)) {
         poolMaster_ = std::make_unique<PoolBuffers>(int(std::lround(e.tamano.ancho)),
                                                     int(std::lround(e.tamano.alto)));
+        poolCanal_ = std::make_unique<PoolBuffers>(int(std::lround(e.tamano.ancho)),
+                                                   int(std::lround(e.tamano.alto)));
         poolPlato_ = std::make_unique<PoolBuffers>(anchoPlato, altoPlato);
         tamanoPool_ = e.tamano;
     }
@@ -157,7 +179,14 @@ void VideoMotor::cuadro() {
     // One time for everything time-dependent in this frame.
     const double t = motor_.reloj().monotono();
 
-    const std::array<Imagen, 2> p{imagenCanal(0, e, t, tamano), imagenCanal(1, e, t, tamano)};
+    std::array<Imagen, 2> p{imagenCanal(0, e, t, tamano), imagenCanal(1, e, t, tamano)};
+    // Each channel's picture is computed once, into a buffer that both the program and the
+    // channel's preview read (the buffers go back to their pool with the frame's recipes).
+    for (Imagen& canal : p)
+        if (std::shared_ptr<BufferBGRA> c = poolCanal_->tomar()) {
+            contexto().renderizar(canal, R, *c);
+            canal = Imagen::desdeBuffer(std::move(c));
+        }
     Imagen m = Transiciones::componer(p[0], p[1], e.x, e.transicion, tamano);
     for (std::size_t k = 0; k < e.visualesMaster.size() && k < procesadorMaster_.size(); ++k) {
         const SlotVisual& s = e.visualesMaster[k];

@@ -161,8 +161,7 @@ TEST(VideoMotorCuadro, FuenteDeCadaCanal) {
         m->ponerCrossfader(-1); // only channel 0 in the program
         tick(m);
         v.cuadro();
-        EXPECT_EQ(en(v.ultimoBuffer(Fuente::master()), 640, 360), c.centro)
-            << valorCrudo(c.fuente);
+        EXPECT_EQ(en(v.ultimoBuffer(Fuente::master()), 640, 360), c.centro) << valorCrudo(c.fuente);
         EXPECT_EQ(en(v.ultimoBuffer(Fuente::plato(0)), 320, 180), c.centro);
         EXPECT_EQ(en(v.ultimoBuffer(Fuente::plato(1)), 320, 180), rojo);
     }
@@ -242,7 +241,7 @@ TEST(VideoMotorCuadro, CapasPorDestino) {
     const auto b = v.ultimoBuffer(Fuente::master());
     EXPECT_EQ(en(*b, 640, 360), verde);
     EXPECT_EQ(en(*b, 470, 280), verde); // 9 times the picture: its edges blend
-    EXPECT_EQ(en(*b, 458, 360), rojo); // the logo of channel 1 around it
+    EXPECT_EQ(en(*b, 458, 360), rojo);  // the logo of channel 1 around it
     EXPECT_EQ(en(*b, 40, 680), negro);
     // Channel 0 has its layer (its preview at half size: margin 14.4, 180 × 90).
     const auto c0 = v.ultimoBuffer(Fuente::plato(0));
@@ -357,6 +356,15 @@ TEST(VideoMotorCuadro, CuadrosPorSegundoMedidos) {
     }
     m.ejecutarTrabajos();
     EXPECT_NEAR(v.fpsReal(), 31, 1e-9);
+    // Rendering again: the rate is measured from there, not across the pause.
+    m->ponerDisposicion(Disposicion::video);
+    tick(m);
+    for (int i = 0; i < 32; ++i) {
+        m.reloj->avanzar(1.0 / 25);
+        v.cuadro();
+    }
+    m.ejecutarTrabajos();
+    EXPECT_NEAR(v.fpsReal(), 25, 1e-9);
 }
 
 TEST(RitmoCuadros, LlamaEnSuHiloHastaDestruirse) {
