@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -114,9 +115,17 @@ std::optional<Analisis> Analisis::desdeJson(std::string_view json) {
     a.finAudible = *fin;
     const QJsonArray lista = beats.toArray();
     a.beats.reserve(lista.size());
+    // The track's length by the record itself: its duration or its peaks, whichever is
+    // longer. The grid-phase correction moves beats by a tenth of a second at most, and
+    // the tracker finds none outside the audio, so a beat more than a second away from the
+    // audio (or not finite) only comes from a damaged file.
+    const double margen = 1;
+    const double largo = std::max(a.duracion, static_cast<double>(a.picos.size()) / porSegundo);
     for (const QJsonValue& b : lista) {
         if (!b.isDouble()) return std::nullopt;
-        a.beats.push_back(b.toDouble());
+        const double t = b.toDouble();
+        if (!(t >= -margen && t <= largo + margen)) return std::nullopt;
+        a.beats.push_back(t);
     }
     return a;
 }

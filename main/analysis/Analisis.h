@@ -13,6 +13,7 @@
 namespace tarvela {
 
 class FuentePCM;
+class SenalMono;
 
 // What the analysis knows of one file's content.
 struct Analisis {
@@ -41,7 +42,9 @@ struct Analisis {
     // No value when a number is not finite (JSON cannot hold it).
     std::optional<std::string> aJson() const;
     // Accepts any key order and ignores other keys; no value when any of the twelve is
-    // missing or of the wrong type, or the text is not a JSON object.
+    // missing or of the wrong type, or the text is not a JSON object. A beat that is not
+    // finite, or lies more than 1 s before 0 or after the track's end (the longer of
+    // duracion and the peaks' length), also makes it no value: the record is damaged.
     static std::optional<Analisis> desdeJson(std::string_view json);
 
     bool operator==(const Analisis&) const = default;
@@ -57,7 +60,8 @@ std::vector<float> monoDe(const FuentePCM& pista);
 std::vector<float> monoDe(const int16_t* datos, int64_t frames);
 
 // Constant delay in seconds between detected beats and the attacks in the audio, to add to
-// every beat; 0 when no reliable correction is found.
+// every beat; 0 when no reliable correction is found. Reads only the audio around the beats.
+double faseRejilla(std::span<const double> beats, const SenalMono& mono, double sr);
 double faseRejilla(std::span<const double> beats, std::span<const float> mono, double sr);
 
 // Steps of the computation, public so that they can be checked one by one.
@@ -67,6 +71,7 @@ double tempoFinal(double bpm, bool rejillaValida, double bpmRejilla);
 // A beat time brought into the first beat period [0, 60/bpm).
 double enPrimerPeriodo(double t, double bpm);
 // One byte per block of `salto` samples, the loudest block = 255.
+std::vector<uint8_t> picosDe(const SenalMono& mono, int64_t salto);
 std::vector<uint8_t> picosDe(std::span<const float> mono, int64_t salto);
 } // namespace pasosAnalisis
 

@@ -1,6 +1,7 @@
 #include "analysis/AnalisisMusical.h"
 
 #include "analysis/CascadaBiquad.h"
+#include "analysis/SenalMono.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,20 +84,28 @@ CascadaBiquad banda(int j, double sr) {
     return c;
 }
 
-// Filters the whole signal chunk by chunk and hands each block's filtered samples to
-// `medir(block, samples, count)`.
-template <typename Medir>
-void filtrarPorBloques(CascadaBiquad& filtro, const float* x, const std::vector<int64_t>& bordes,
-                       std::vector<float>& trozo, Medir medir) {
+// Hands the signal to `trabajar(b0, b1, samples)` a chunk at a time, the blocks b0 … b1 − 1
+// of it; the samples may be read into `trozo`, which has room for the longest chunk.
+template <typename Trabajar>
+void porTrozos(const SenalMono& x, const std::vector<int64_t>& bordes, std::vector<float>& trozo,
+               Trabajar trabajar) {
     const int64_t N = static_cast<int64_t>(bordes.size()) - 1;
     for (int64_t b0 = 0; b0 < N; b0 += bloquesPorTrozo) {
         const int64_t b1 = std::min(N, b0 + bloquesPorTrozo);
-        const int64_t inicio = bordes[b0];
-        filtro.filtrar(x + inicio, trozo.data(), bordes[b1] - inicio);
-        for (int64_t b = b0; b < b1; ++b) {
-            medir(b, trozo.data() + (bordes[b] - inicio), bordes[b + 1] - bordes[b]);
-        }
+        trabajar(b0, b1, x.leer(bordes[b0], bordes[b1] - bordes[b0], trozo.data()));
     }
+}
+
+// Filters the chunk of blocks b0 … b1 − 1 into `trozo` (the samples may already lie there)
+// and hands each block's filtered samples to `medir(block, samples, count)`. The filter's
+// state carries over from one chunk to the next.
+template <typename Medir>
+void filtrarTrozo(CascadaBiquad& filtro, const float* v, int64_t b0, int64_t b1,
+                  const std::vector<int64_t>& bordes, std::vector<float>& trozo, Medir medir) {
+    const int64_t inicio = bordes[b0];
+    filtro.filtrar(v, trozo.data(), bordes[b1] - inicio);
+    for (int64_t b = b0; b < b1; ++b)
+        medir(b, trozo.data() + (bordes[b] - inicio), bordes[b + 1] - bordes[b]);
 }
 
 double sumaCuadrados(const float* v, int64_t n) {
@@ -160,7 +169,14 @@ std::array<double, 5> AnalisisMusical::biquad(bool paso, double f, double fs) {
 
 ResultadoMusical AnalisisMusical::analizar(const float* x, int64_t n, double sampleRate,
                                            int bloquesPorSegundo) {
+    if (n <= 0) return {};
+    return analizar(SenalMono({x, static_cast<std::size_t>(n)}), sampleRate, bloquesPorSegundo);
+}
+
+ResultadoMusical AnalisisMusical::analizar(const SenalMono& x, double sampleRate,
+                                           int bloquesPorSegundo) {
     const double sr = sampleRate;
+    const int64_t n = x.size();
     if (n <= 0 || sr < 4000 || bloquesPorSegundo <= 0) return {};
 
     // Blocks of sr/B samples, their edges rounded, the last one possibly shorter.
@@ -188,18 +204,23 @@ ResultadoMusical AnalisisMusical::analizar(const float* x, int64_t n, double sam
             CascadaBiquad filtro = banda(trabajo, sr);
             std::vector<float> trozo(trozoMayor);
             auto& plano = planos[trabajo];
-            filtrarPorBloques(filtro, x, bordes, trozo,
-                              [&](int64_t b, const float* v, int64_t k) { plano[b] = rms(v, k); });
+            porTrozos(x, bordes, trozo, [&](int64_t b0, int64_t b1, const float* v) {
+                filtrarTrozo(filtro, v, b0, b1, bordes, trozo,
+                             [&](int64_t b, const float* y, int64_t k) { plano[b] = rms(y, k); });
+            });
         } else if (trabajo == 4) {
             CascadaBiquad filtro = ponderacionK(sr);
             std::vector<float> trozo(trozoMayor);
-            filtrarPorBloques(filtro, x, bordes, trozo, [&](int64_t b, const float* v, int64_t k) {
-                energiaK[b] = sumaCuadrados(v, k);
+            porTrozos(x, bordes, trozo, [&](int64_t b0, int64_t b1, const float* v) {
+                for (int64_t b = b0; b < b1; ++b)
+                    nivel[b] = rms(v + (bordes[b] - bordes[b0]), bordes[b + 1] - bordes[b]);
+                filtrarTrozo(filtro, v, b0, b1, bordes, trozo,
+                             [&](int64_t b, const float* y, int64_t k) {
+                                 energiaK[b] = sumaCuadrados(y, k);
+                             });
             });
-            for (int64_t b = 0; b < N; ++b)
-                nivel[b] = rms(x + bordes[b], bordes[b + 1] - bordes[b]);
         } else {
-            crom = croma(x, n, sr);
+            crom = croma(x, sr);
         }
     });
 

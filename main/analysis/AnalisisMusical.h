@@ -12,6 +12,8 @@
 
 namespace tarvela {
 
+class SenalMono;
+
 struct ResultadoMusical {
     int tonica = -1; // 0 = C … 11 = B; −1 = no key
     bool menor = false;
@@ -28,8 +30,10 @@ class AnalisisMusical {
 public:
     AnalisisMusical() = delete;
 
-    // Band levels per block, integrated loudness, audible range and key of `n` mono samples
-    // (±1). Six independent jobs run on worker threads; returns when all are done.
+    // Band levels per block, integrated loudness, audible range and key of a mono signal
+    // (±1), or of `n` mono samples. Six independent jobs run on worker threads, each reading
+    // the signal in chunks of its own; returns when all are done.
+    static ResultadoMusical analizar(const SenalMono& x, double sampleRate, int bloquesPorSegundo);
     static ResultadoMusical analizar(const float* x, int64_t n, double sampleRate,
                                      int bloquesPorSegundo);
 
@@ -50,6 +54,7 @@ public:
 
     // Pitch-class profile of the whole track (index 0 = C), tuning compensated; all 0 when
     // the signal is too short or too quiet.
+    static std::array<double, 12> croma(const SenalMono& x, double sr);
     static std::array<double, 12> croma(const float* x, int64_t n, double sr);
 
     struct Tonalidad {

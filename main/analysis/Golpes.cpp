@@ -1,10 +1,12 @@
 #include "analysis/Golpes.h"
 
+#include "analysis/SenalMono.h"
 #include "plataforma/FFTReal.h"
 #include "plataforma/senal.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 namespace tarvela {
@@ -49,6 +51,126 @@ float media(const std::array<float, numBandas>& d, int b0, int b1) {
     return s / static_cast<float>(std::max(b1 - b0, 1));
 }
 
+// Band levels in dB of the analysis frames, measured from the signal a batch of frames at
+// a time. The scale of window and FFT shifts them all by one constant, which the flux
+// removes. A frame measured twice gets the same levels to the bit.
+class NivelesTramas {
+public:
+    NivelesTramas(const SenalMono& x, FFTReal fft, std::vector<std::vector<PesoBin>> bandas)
+        : x_(x), fft_(std::move(fft)), bandas_(std::move(bandas)),
+          ventana_(ventanaHann(longitudTrama)), potencia_(numBins),
+          muestras_(2 * (saltoTrama * (porLote - 1) + longitudTrama)),
+          h_(saltoTrama * (porLote - 1) + longitudTrama) {}
+
+    // f(k, levels of frame k) for the frames k0 … k1 − 1 in order.
+    template <typename F> void recorrer(std::size_t k0, std::size_t k1, F f) {
+        porLotes(k0, k1, [&](std::size_t l0, std::size_t l1) {
+            for (std::size_t k = l0; k < l1; ++k) {
+                medir(h_.data() + (k - l0) * saltoTrama);
+                f(k, nivel_);
+            }
+        });
+    }
+
+    // f(k, sum of squares of frame k's half-rate samples) for every frame, in order.
+    template <typename F> void energias(std::size_t tramas, F f) {
+        constexpr std::size_t saltos = longitudTrama / saltoTrama;
+        std::vector<double> porSalto(porLote + saltos);
+        porLotes(0, tramas, [&](std::size_t l0, std::size_t l1) {
+            for (std::size_t j = 0; j < l1 - l0 + saltos - 1; ++j) {
+                double q = 0;
+                for (std::size_t i = j * saltoTrama; i < (j + 1) * saltoTrama; ++i)
+                    q += static_cast<double>(h_[i]) * h_[i];
+                porSalto[j] = q;
+            }
+            for (std::size_t k = l0; k < l1; ++k) {
+                double q = 0;
+                for (std::size_t j = k - l0; j < k - l0 + saltos; ++j)
+                    q += porSalto[j];
+                f(k, q);
+            }
+        });
+    }
+
+private:
+    static constexpr std::size_t porLote = 256;
+
+    // f(l0, l1) with the half-rate samples of the frames l0 … l1 − 1 in h_, a batch of
+    // frames at a time: frame k covers h_[256·(k − l0) …] of the batch starting at l0.
+    template <typename F> void porLotes(std::size_t k0, std::size_t k1, F f) {
+        for (std::size_t l0 = k0; l0 < k1; l0 += porLote) {
+            const std::size_t l1 = std::min(k1, l0 + porLote);
+            const std::size_t nh = saltoTrama * (l1 - 1 - l0) + longitudTrama;
+            const float* x = x_.leer(static_cast<int64_t>(2 * saltoTrama * l0),
+                                     static_cast<int64_t>(2 * nh), muestras_.data());
+            for (std::size_t i = 0; i < nh; ++i)
+                h_[i] = (x[2 * i] + x[2 * i + 1]) / 2.0f;
+            f(l0, l1);
+        }
+    }
+
+    void medir(const float* trama) {
+        auto entrada = fft_.entrada();
+        for (std::size_t i = 0; i < longitudTrama; ++i)
+            entrada[i] = trama[i] * ventana_[i];
+        fft_.transformar();
+        fft_.potencias(potencia_);
+        for (int b = 0; b < numBandas; ++b) {
+            float s = 0.0f;
+            for (const PesoBin& pb : bandas_[b])
+                s += pb.peso * potencia_[pb.bin];
+            nivel_[b] = 10.0f * std::log10(s + 1e-12f);
+        }
+    }
+
+    const SenalMono& x_;
+    FFTReal fft_;
+    std::vector<std::vector<PesoBin>> bandas_;
+    std::vector<float> ventana_, potencia_, muestras_, h_;
+    std::array<float, numBandas> nivel_{};
+};
+
+// The bands of each envelope: all, those below 2000 Hz, the kick's and the snare's.
+struct Grupos {
+    int bajo = 0, bomboFin = 0, cajaIni = numBandas, cajaFin = 0;
+};
+
+// The four envelope values of frame k from the levels of frames k − 1 and k, each level
+// raised to the floor first.
+void escribirFlujo(Golpes& g, const Grupos& grupos, std::size_t k,
+                   const std::array<float, numBandas>& antes,
+                   const std::array<float, numBandas>& ahora, float suelo) {
+    std::array<float, numBandas> subida{};
+    for (int b = 0; b < numBandas; ++b) {
+        const float c = std::max(ahora[b], suelo);
+        subida[b] = std::max(c - std::max(antes[b], suelo), 0.0f);
+    }
+    g.todo[k] = media(subida, 0, numBandas);
+    g.bajo[k] = media(subida, 0, grupos.bajo);
+    g.bombo[k] = media(subida, 0, grupos.bomboFin);
+    g.caja[k] = media(subida, grupos.cajaIni, grupos.cajaFin);
+}
+
+// The frames whose half-rate samples hold the most energy, at most 32 of them.
+std::vector<std::size_t> tramasMasFuertes(NivelesTramas& niveles, std::size_t tramas) {
+    constexpr std::size_t cuantas = 32;
+    std::vector<std::pair<double, std::size_t>> mayores; // a min-heap
+    niveles.energias(tramas, [&](std::size_t k, double q) {
+        if (mayores.size() < cuantas) {
+            mayores.emplace_back(q, k);
+            std::push_heap(mayores.begin(), mayores.end(), std::greater<>());
+        } else if (q > mayores.front().first) {
+            std::pop_heap(mayores.begin(), mayores.end(), std::greater<>());
+            mayores.back() = {q, k};
+            std::push_heap(mayores.begin(), mayores.end(), std::greater<>());
+        }
+    });
+    std::vector<std::size_t> k;
+    for (const auto& m : mayores)
+        k.push_back(m.second);
+    return k;
+}
+
 } // namespace
 
 std::array<double, 66> bordesBandasGolpes() {
@@ -62,9 +184,13 @@ std::array<double, 66> bordesBandasGolpes() {
 }
 
 Golpes envolventeGolpes(std::span<const float> x, double sr) {
+    return envolventeGolpes(SenalMono(x), sr);
+}
+
+Golpes envolventeGolpes(const SenalMono& x, double sr) {
     Golpes g;
     g.fs = sr / 512.0;
-    const std::size_t n = x.size();
+    const std::size_t n = static_cast<std::size_t>(x.size());
     if (n <= 1) return g;
 
     const std::size_t nh = n / 2;
@@ -72,68 +198,88 @@ Golpes envolventeGolpes(std::span<const float> x, double sr) {
     auto fft = FFTReal::crear(longitudTrama);
     if (!fft) return g;
 
-    std::vector<float> h(nh);
-    for (std::size_t i = 0; i < nh; ++i)
-        h[i] = (x[2 * i] + x[2 * i + 1]) / 2.0f;
     const double srMedio = sr / 2.0;
     const std::size_t tramas = (nh - longitudTrama) / saltoTrama + 1;
 
     const std::array<double, 66> e = bordesBandasGolpes();
-    const auto bandas = pesosBandas(e, srMedio);
     // The bands are ordered by centre, so each group is a contiguous range.
-    int cBajo = 0, bomboFin = 0, cajaIni = numBandas, cajaFin = 0;
+    Grupos grupos;
     for (int b = 0; b < numBandas; ++b) {
         const double c = e[b + 1];
-        if (c < 2000.0) cBajo = b + 1;
-        if (c < 150.0) bomboFin = b + 1;
+        if (c < 2000.0) grupos.bajo = b + 1;
+        if (c < 150.0) grupos.bomboFin = b + 1;
         if (c > 1500.0 && c < 5000.0) {
-            cajaIni = std::min(cajaIni, b);
-            cajaFin = b + 1;
+            grupos.cajaIni = std::min(grupos.cajaIni, b);
+            grupos.cajaFin = b + 1;
         }
     }
-    if (cajaFin == 0) cajaIni = 0;
+    if (grupos.cajaFin == 0) grupos.cajaIni = 0;
+    NivelesTramas niveles(x, std::move(*fft), pesosBandas(e, srMedio));
 
-    // Band levels in dB of every frame; the scale of window and FFT shifts them all by one
-    // constant, which the differences below remove.
-    const std::vector<float> ventana = ventanaHann(longitudTrama);
-    std::vector<float> niveles(tramas * numBandas);
-    std::vector<float> potencia(numBins);
-    float maximo = -200.0f;
-    auto entrada = fft->entrada();
-    for (std::size_t k = 0; k < tramas; ++k) {
-        const float* trama = h.data() + k * saltoTrama;
-        for (std::size_t i = 0; i < longitudTrama; ++i)
-            entrada[i] = trama[i] * ventana[i];
-        fft->transformar();
-        fft->potencias(potencia);
-        float* nivel = niveles.data() + k * numBandas;
-        for (int b = 0; b < numBandas; ++b) {
-            float s = 0.0f;
-            for (const PesoBin& pb : bandas[b])
-                s += pb.peso * potencia[pb.bin];
-            nivel[b] = 10.0f * std::log10(s + 1e-12f);
-            maximo = std::max(maximo, nivel[b]);
-        }
-    }
-
-    const float suelo = maximo - 80.0f;
+    // The flux clamps every level to a floor 80 dB below the loudest band level of the whole
+    // track, which is known only at the end; no level matrix of the whole track is held to
+    // wait for it. The frames of most energy are measured first, as the loudest level
+    // usually lies in one of them; then every frame is measured once, its flux computed
+    // against the floor of the loudest level so far. That is the final floor from the frame
+    // holding the loudest level on. An earlier frame's flux depends on the floor only
+    // through the bands that rise above the floor used from a previous level below the final
+    // one: the lowest such previous level is kept per frame, and the frames where it lies
+    // below the final floor are measured again with it at the end (none, when the loudest
+    // level was found first).
     g.todo.assign(tramas, 0.0f);
     g.bajo.assign(tramas, 0.0f);
     g.bombo.assign(tramas, 0.0f);
     g.caja.assign(tramas, 0.0f);
-    std::array<float, numBandas> previo{}, subida{};
-    for (std::size_t k = 0; k < tramas; ++k) {
-        const float* nivel = niveles.data() + k * numBandas;
-        for (int b = 0; b < numBandas; ++b) {
-            const float c = std::max(nivel[b], suelo);
-            subida[b] = k == 0 ? 0.0f : std::max(c - previo[b], 0.0f);
-            previo[b] = c;
+    float maximo = -200.0f;
+    for (const std::size_t k : tramasMasFuertes(niveles, tramas)) {
+        niveles.recorrer(k, k + 1, [&](std::size_t, const std::array<float, numBandas>& nivel) {
+            for (const float v : nivel)
+                maximo = std::max(maximo, v);
+        });
+    }
+    std::size_t desdeMaximo = 0;
+    std::vector<float> previoBajo(tramas, INFINITY);
+    std::array<float, numBandas> anterior{};
+    niveles.recorrer(0, tramas, [&](std::size_t k, const std::array<float, numBandas>& nivel) {
+        for (const float v : nivel) {
+            if (maximo < v) {
+                maximo = v;
+                desdeMaximo = k;
+            }
         }
-        if (k == 0) continue;
-        g.todo[k] = media(subida, 0, numBandas);
-        g.bajo[k] = media(subida, 0, cBajo);
-        g.bombo[k] = media(subida, 0, bomboFin);
-        g.caja[k] = media(subida, cajaIni, cajaFin);
+        const float suelo = maximo - 80.0f;
+        if (k > 0) {
+            escribirFlujo(g, grupos, k, anterior, nivel, suelo);
+            for (int b = 0; b < numBandas; ++b) {
+                // A level that is not a number counts as the lowest, so that its frame is
+                // measured again.
+                if (!(nivel[b] <= std::max(anterior[b], suelo)))
+                    previoBajo[k] =
+                        std::min(previoBajo[k], std::isnan(anterior[b]) ? -INFINITY : anterior[b]);
+            }
+        }
+        anterior = nivel;
+    });
+
+    // An infinite floor (from infinite samples) makes every clamped band's rise undefined:
+    // then all the earlier frames are measured again.
+    const float suelo = maximo - 80.0f;
+    const auto exacta = [&](std::size_t k) {
+        return std::isfinite(suelo) && previoBajo[k] >= suelo;
+    };
+    for (std::size_t k = 1; k < desdeMaximo;) {
+        if (exacta(k)) {
+            ++k;
+            continue;
+        }
+        std::size_t fin = k + 1;
+        while (fin < desdeMaximo && !exacta(fin))
+            ++fin;
+        niveles.recorrer(k - 1, fin, [&](std::size_t j, const std::array<float, numBandas>& nivel) {
+            if (j >= k) escribirFlujo(g, grupos, j, anterior, nivel, suelo);
+            anterior = nivel;
+        });
+        k = fin;
     }
     g.fs = srMedio / static_cast<double>(saltoTrama);
     g.desfase = Golpes::desfaseCalibrado;

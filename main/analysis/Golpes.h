@@ -8,6 +8,8 @@
 
 namespace tarvela {
 
+class SenalMono;
+
 // Onset-strength envelopes of a track: the mean decibel rise per band from one analysis
 // frame to the next, over four groups of 64 mel bands. Frame k starts at input sample 512·k.
 struct Golpes {
@@ -28,6 +30,7 @@ struct Golpes {
 std::array<double, 66> bordesBandasGolpes();
 
 // Never fails: too short an input (6143 samples or fewer) gives empty envelopes.
+Golpes envolventeGolpes(const SenalMono& mono, double sr);
 Golpes envolventeGolpes(std::span<const float> mono, double sr);
 
 } // namespace tarvela

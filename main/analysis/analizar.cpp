@@ -3,6 +3,7 @@
 #include "analysis/AnalisisMusical.h"
 #include "analysis/Golpes.h"
 #include "analysis/RejillaBeats.h"
+#include "analysis/SenalMono.h"
 #include "analysis/beats.h"
 #include "audio/FuentePCM.h"
 #include "audio/Rutas.h"
@@ -55,10 +56,12 @@ void desplazar(std::vector<double>& beats, double d) {
         b += d;
 }
 
+// Every step reads the mapped samples in pieces of its own: a long track is never copied
+// whole.
 Analisis calcular(const FuentePCM& pista) {
     const double sr = frecuenciaMotor;
     const int64_t n = pista.frames();
-    const std::vector<float> mono = monoDe(pista);
+    const SenalMono mono(pista);
 
     Analisis a;
     a.picos = pasosAnalisis::picosDe(mono, static_cast<int64_t>(sr / Analisis::porSegundo));
@@ -73,7 +76,7 @@ Analisis calcular(const FuentePCM& pista) {
     a.bpm = bpm;
     a.primerBeat = valida && bpm > 0 ? pasosAnalisis::enPrimerPeriodo(beats.front(), bpm) : 0;
 
-    const ResultadoMusical m = AnalisisMusical::analizar(mono.data(), n, sr, Analisis::porSegundo);
+    const ResultadoMusical m = AnalisisMusical::analizar(mono, sr, Analisis::porSegundo);
     a.bandas = m.bandas;
     a.duracion = static_cast<double>(n) / sr;
     a.tonica = m.tonica;
@@ -89,7 +92,7 @@ Analisis calcular(const FuentePCM& pista) {
 // A record of the previous version lacks only the grid-phase correction of its beats.
 void actualizarDesdeV3(Analisis& a, const FuentePCM& pista) {
     if (a.beats.empty()) return;
-    const double d = faseRejilla(a.beats, monoDe(pista), frecuenciaMotor);
+    const double d = faseRejilla(a.beats, SenalMono(pista), frecuenciaMotor);
     if (d == 0) return;
     desplazar(a.beats, d);
     if (a.bpm > 0) a.primerBeat = pasosAnalisis::enPrimerPeriodo(a.primerBeat + d, a.bpm);
@@ -116,39 +119,46 @@ std::vector<float> monoDe(const FuentePCM& pista) {
 }
 
 std::vector<float> monoDe(const int16_t* datos, int64_t frames) {
-    std::vector<float> mono(std::max<int64_t>(0, frames));
-    for (int64_t i = 0; i < frames; ++i) {
-        mono[i] =
-            static_cast<float>(static_cast<int32_t>(datos[2 * i]) + datos[2 * i + 1]) / 65536.0f;
-    }
+    const SenalMono senal(datos, frames);
+    std::vector<float> mono(senal.size());
+    senal.leer(0, senal.size(), mono.data());
     return mono;
 }
 
 double faseRejilla(std::span<const double> beats, std::span<const float> x, double sr) {
+    return faseRejilla(beats, SenalMono(x), sr);
+}
+
+double faseRejilla(std::span<const double> beats, const SenalMono& x, double sr) {
     const int64_t L = std::max<int64_t>(1, std::llround(64 * sr / 22050));
-    const int64_t N = static_cast<int64_t>(x.size()) / L;
+    const int64_t N = x.size() / L;
     if (N <= 100 || beats.size() <= 32) return 0;
 
-    std::vector<float> e(N);
-    for (int64_t i = 0; i < N; ++i) {
-        float s = 0;
-        for (int64_t j = i * L; j < (i + 1) * L; ++j)
-            s += x[j] * x[j];
-        e[i] = 10 * std::log10(s / static_cast<float>(L) + 1e-10f);
-    }
-
-    // For each beat, where within ±100 ms the level rises most steeply.
+    // For each beat, where within ±100 ms the level rises most steeply. The levels of the
+    // blocks s − 3 … s + 2m that a beat looks at are measured for that beat alone.
     const int64_t m = static_cast<int64_t>(0.1 * sr / static_cast<double>(L));
+    std::vector<float> trozo((2 * m + 4) * L), e(2 * m + 4);
     std::vector<int> h(2 * m + 1, 0);
     int c = 0;
     for (const double b : beats) {
-        const int64_t v = std::llround(b * sr / static_cast<double>(L));
+        // A beat outside the audio has no blocks around it; skipping it here also keeps
+        // the rounding below within range, whatever the caller passes.
+        const double posicion = b * sr / static_cast<double>(L);
+        if (!(posicion >= 0 && posicion < static_cast<double>(N))) continue;
+        const int64_t v = std::llround(posicion);
         const int64_t s = v - m;
         if (s < 3 || v + m >= N) continue;
+        const float* y = x.leer((s - 3) * L, (2 * m + 4) * L, trozo.data());
+        for (int64_t i = 0; i < 2 * m + 4; ++i) {
+            float q = 0;
+            for (int64_t j = i * L; j < (i + 1) * L; ++j)
+                q += y[j] * y[j];
+            e[i] = 10 * std::log10(q / static_cast<float>(L) + 1e-10f);
+        }
         float mayor = 0;
         int64_t donde = -1;
         for (int64_t k = s; k <= s + 2 * m; ++k) {
-            const float subida = e[k] - e[k - 3];
+            const float subida = e[k - s + 3] - e[k - s];
             if (subida > mayor) {
                 mayor = subida;
                 donde = k;
@@ -191,13 +201,25 @@ double enPrimerPeriodo(double t, double bpm) {
 }
 
 std::vector<uint8_t> picosDe(std::span<const float> mono, int64_t salto) {
-    const int64_t n = static_cast<int64_t>(mono.size());
+    return picosDe(SenalMono(mono), salto);
+}
+
+std::vector<uint8_t> picosDe(const SenalMono& mono, int64_t salto) {
+    const int64_t n = mono.size();
+    // Whole blocks are read a few hundred at a time.
+    const int64_t porTrozo = std::max<int64_t>(1, 131072 / salto) * salto;
+    std::vector<float> trozo(std::min(n, porTrozo));
     std::vector<float> bloques;
-    for (int64_t inicio = 0; inicio < n; inicio += salto) {
-        float p = 0;
-        for (int64_t i = inicio; i < std::min(inicio + salto, n); ++i)
-            p = std::max(p, std::fabs(mono[i]));
-        bloques.push_back(p);
+    bloques.reserve((n + salto - 1) / salto);
+    for (int64_t t0 = 0; t0 < n; t0 += porTrozo) {
+        const int64_t t1 = std::min(n, t0 + porTrozo);
+        const float* x = mono.leer(t0, t1 - t0, trozo.data());
+        for (int64_t inicio = 0; inicio < t1 - t0; inicio += salto) {
+            float p = 0;
+            for (int64_t i = inicio; i < std::min(inicio + salto, t1 - t0); ++i)
+                p = std::max(p, std::fabs(x[i]));
+            bloques.push_back(p);
+        }
     }
     float M = 0.0001f; // keeps a silent track defined: all zeros
     for (const float p : bloques)

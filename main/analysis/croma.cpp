@@ -1,5 +1,6 @@
 #include "analysis/AnalisisMusical.h"
 
+#include "analysis/SenalMono.h"
 #include "plataforma/FFTReal.h"
 #include "plataforma/senal.h"
 
@@ -28,9 +29,9 @@ constexpr std::array<double, 12> perfilMayor = {6.35, 2.23, 3.48, 2.33, 4.38, 4.
 constexpr std::array<double, 12> perfilMenor = {6.33, 2.68, 3.52, 5.38, 2.60, 3.53,
                                                 2.54, 4.75, 3.98, 2.69, 3.34, 3.17};
 
-// Low-pass at 0.42 of the reduced rate (Blackman-windowed sinc) followed by keeping every
-// D-th output.
-std::vector<float> decimar(const float* x, int64_t n, int D, double sr, double fd) {
+// Low-pass at 0.42 of the reduced rate (Blackman-windowed sinc), for keeping every D-th
+// output.
+std::array<float, tapsDecimacion> filtroDecimacion(double sr, double fd) {
     std::array<float, tapsDecimacion> h;
     const double c = 0.42 * fd / sr;
     for (int i = 0; i < tapsDecimacion; ++i) {
@@ -39,22 +40,28 @@ std::vector<float> decimar(const float* x, int64_t n, int D, double sr, double f
             0.42 - 0.5 * std::cos(2 * pi * i / 95) + 0.08 * std::cos(4 * pi * i / 95);
         h[i] = static_cast<float>(std::sin(2 * pi * c * t) / (pi * t) * blackman);
     }
-    const int64_t m = (n - tapsDecimacion) / D + 1;
-    std::vector<float> y(m, 0.0f);
+    return h;
+}
+
+// Outputs k0 … k1 − 1 of the decimation into y: output k = Σ_j x[D·k + j]·h[j]. `muestras`
+// has room for the D·(k1 − k0 − 1) + 96 input samples they need.
+void decimar(const SenalMono& x, int D, const std::array<float, tapsDecimacion>& h, int64_t k0,
+             int64_t k1, float* y, std::vector<float>& muestras) {
+    const int64_t m = k1 - k0;
+    const float* xs = x.leer(D * k0, D * (m - 1) + tapsDecimacion, muestras.data());
+    std::fill(y, y + m, 0.0f);
     // Tap by tap over a run of outputs: each output still sums its taps in index order,
     // while the run vectorises.
     constexpr int64_t corrida = 1024;
-    for (int64_t k0 = 0; k0 < m; k0 += corrida) {
-        const int64_t k1 = std::min(m, k0 + corrida);
-        float* yk = y.data();
+    for (int64_t c0 = 0; c0 < m; c0 += corrida) {
+        const int64_t c1 = std::min(m, c0 + corrida);
         for (int j = 0; j < tapsDecimacion; ++j) {
             const float hj = h[j];
-            const float* xj = x + j;
-            for (int64_t k = k0; k < k1; ++k)
-                yk[k] += xj[D * k] * hj;
+            const float* xj = xs + j;
+            for (int64_t k = c0; k < c1; ++k)
+                y[k] += xj[D * k] * hj;
         }
     }
-    return y;
 }
 
 // Adds one frame's spectral peaks to the fine chroma (ten bins per semitone, bin 0 = C at
@@ -94,18 +101,20 @@ void sumarTrama(const std::vector<float>& P, int lo, int hi, double fd,
 } // namespace
 
 std::array<double, 12> AnalisisMusical::croma(const float* x, int64_t n, double sr) {
+    if (n <= 0) return {};
+    return croma(SenalMono({x, static_cast<std::size_t>(n)}), sr);
+}
+
+std::array<double, 12> AnalisisMusical::croma(const SenalMono& x, double sr) {
     std::array<double, 12> croma{};
+    const int64_t n = x.size();
     const int D = std::max(1, static_cast<int>(std::lround(sr / frecuenciaReducida)));
     const double fd = sr / D;
 
-    std::vector<float> reducida;
-    const float* s = x;
-    int64_t m = n;
+    int64_t m = n; // samples of the reduced signal
     if (D > 1) {
         if (n < tapsDecimacion + 1) return croma;
-        reducida = decimar(x, n, D, sr, fd);
-        s = reducida.data();
-        m = static_cast<int64_t>(reducida.size());
+        m = (n - tapsDecimacion) / D + 1;
     }
     if (m < tamanoTrama) return croma;
 
@@ -116,10 +125,24 @@ std::array<double, 12> AnalisisMusical::croma(const float* x, int64_t n, double 
     auto fft = FFTReal::crear(tamanoTrama);
     if (!fft) return croma;
     const std::vector<float> ventana = ventanaHann(tamanoTrama);
+    const auto h = filtroDecimacion(sr, fd);
     std::vector<float> P(tamanoTrama / 2);
     std::array<double, 120> fina{};
+    // The reduced signal is made a hop at a time: `actual` holds the frame's samples
+    // [p, p + 4096), the second half of one frame being the first of the next.
+    static_assert(tamanoTrama == 2 * saltoTrama);
+    std::vector<float> actual(tamanoTrama);
+    std::vector<float> muestras(D > 1 ? D * (tamanoTrama - 1) + tapsDecimacion : 0);
     for (int64_t p = 0; p + tamanoTrama <= m; p += saltoTrama) {
-        const float* trama = s + p;
+        const float* trama = actual.data();
+        if (D == 1) {
+            trama = x.leer(p, tamanoTrama, actual.data());
+        } else if (p == 0) {
+            decimar(x, D, h, 0, tamanoTrama, actual.data(), muestras);
+        } else {
+            std::copy(actual.begin() + saltoTrama, actual.end(), actual.begin());
+            decimar(x, D, h, p + saltoTrama, p + tamanoTrama, actual.data() + saltoTrama, muestras);
+        }
         double cuadrados = 0;
         for (int i = 0; i < tamanoTrama; ++i)
             cuadrados += static_cast<double>(trama[i]) * trama[i];

@@ -3,6 +3,7 @@
 #include "audio/Fallo.h"
 #include "audio/Rutas.h"
 #include "plataforma/DecodificadorMedios.h"
+#include "plataforma/Paginas.h"
 
 #include <QUuid>
 
@@ -119,6 +120,10 @@ std::shared_ptr<const FuentePCM> FuentePCM::mapear(const std::filesystem::path& 
 FuentePCM::FuentePCM(Llave, std::filesystem::path url, const void* base, size_t bytes)
     : url_(std::move(url)), base_(base), bytes_(bytes), datos_(static_cast<const int16_t*>(base)),
       frames_(static_cast<int64_t>(bytes / bytesPorFrame)) {}
+
+void FuentePCM::precargar() const {
+    traerPaginas(base_, bytes_);
+}
 
 FuentePCM::~FuentePCM() {
     ::munmap(const_cast<void*>(base_), bytes_);

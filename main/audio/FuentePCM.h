@@ -1,7 +1,7 @@
 #pragma once
 
-// abrir and limpiarCache: background queues only, never the render thread (they decode and
-// touch files). muestra and the accessors: any thread, the render thread included; a
+// abrir, precargar and limpiarCache: background queues only, never the render thread (they
+// decode and touch files). muestra and the accessors: any thread, the render thread included; a
 // source is immutable, so readers need no lock. The render thread never holds the last
 // reference: whoever swaps a source out of a deck frees it elsewhere.
 
@@ -30,6 +30,11 @@ public:
     // Deletes ".pcm" files of the caches folder, least recently opened first, until they
     // add up to at most `limite` bytes. Never fails visibly.
     static void limpiarCache(int64_t limite = limiteCache);
+
+    // Brings every page of the track into memory, so that the render never waits on the disk
+    // for it: the load thread calls it before installing the source in a deck. Waits for the
+    // disk; the data are unchanged.
+    void precargar() const;
 
     FuentePCM(Llave, std::filesystem::path url, const void* base, size_t bytes);
     ~FuentePCM();

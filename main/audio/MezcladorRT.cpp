@@ -142,8 +142,11 @@ MezcladorRT::AjustesMic MezcladorRT::mezclarPads(int n) {
 
 void MezcladorRT::microfono(int n, const AjustesMic& mic) {
     if (!mic.activo) {
-        // Input that arrived while the channel was off is never played later.
+        // Input that arrived while the channel was off is never played later, and a capture
+        // of the microphone hears silence, not the last block the channel played.
         if (anilloMic.disponibles() > 0) anilloMic.vaciar();
+        std::fill_n(tL.get(), n, 0.0f);
+        std::fill_n(tR.get(), n, 0.0f);
         return;
     }
     const double semitonos = micPitch.load(std::memory_order_relaxed);

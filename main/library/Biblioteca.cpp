@@ -1,10 +1,9 @@
 #include "library/Biblioteca.h"
 
 #include "audio/Fallo.h"
+#include "library/apartarArchivo.h"
 #include "library/escrituraAtomica.h"
 
-#include <QDateTime>
-#include <QFile>
 #include <QLocale>
 #include <QTimer>
 
@@ -14,19 +13,11 @@ namespace tarvela {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QString texto(const std::filesystem::path& p) {
-    return QString::fromStdString(p.string());
-}
-
-} // namespace
-
 Biblioteca::Biblioteca(std::filesystem::path carpeta, QObject* padre)
     : QObject(padre), carpeta_(std::move(carpeta)), archivo_(carpeta_ / archivoBiblioteca::nombre) {
     cargar();
     nuevaSesion();
-    contar();
+    // The folders were counted when the tracks were set, and nothing has moved since.
     refrescar();
     refrescarGrabaciones();
 }
@@ -44,18 +35,14 @@ const QSet<QString>& Biblioteca::extensiones() {
 void Biblioteca::cargar() {
     std::error_code ec;
     if (std::filesystem::exists(archivo_, ec)) {
-        if (const auto bytes = archivoBiblioteca::leerBytes(archivo_)) {
-            try {
-                Guardado g = archivoBiblioteca::decodificar(*bytes);
-                ponerPistas(std::move(g.pistas));
-                datos_.carpetas = std::move(g.carpetas);
-                ponerPlaylists(std::move(g.playlists));
-                ponerInteligentes(std::move(g.inteligentes));
-                ponerCola(std::move(g.cola));
-                ponerSesiones(std::move(g.sesiones));
-                return;
-            } catch (const Fallo&) {
-            }
+        if (std::optional<Guardado> g = archivoBiblioteca::leer(archivo_)) {
+            ponerPistas(std::move(g->pistas));
+            datos_.carpetas = std::move(g->carpetas);
+            ponerPlaylists(std::move(g->playlists));
+            ponerInteligentes(std::move(g->inteligentes));
+            ponerCola(std::move(g->cola));
+            ponerSesiones(std::move(g->sesiones));
+            return;
         }
         // The user's library is still in that file: keep it from being saved over.
         ilegible_ = true;
@@ -79,6 +66,8 @@ void Biblioteca::ponerPistas(std::vector<Pista> pistas) {
     for (Pista& p : pistas)
         p.sanear();
     datos_.pistas = std::move(pistas);
+    indiceBusqueda_.deshacer();
+    rangos_.olvidar();
     reconstruirIndice();
     emit cambio();
 }
@@ -104,14 +93,18 @@ void Biblioteca::actualizar(const QUuid& id, const std::function<void(Pista&)>& 
     const auto it = indice_.constFind(id);
     if (it == indice_.cend()) return;
     Pista& p = datos_.pistas[static_cast<size_t>(*it)];
-    const QString ruta = p.ruta;
+    const Pista antes = p;
     cambiar(p);
     p.sanear();
+    rangos_.cambio(antes, p);
+    if (p.titulo != antes.titulo || p.artista != antes.artista || p.album != antes.album ||
+        p.genero != antes.genero)
+        indiceBusqueda_.cambiar(static_cast<size_t>(*it), p);
     // Positions only move when an id does; the index is rebuilt then, and the folders
     // recounted, as they are when only the path changes.
     if (p.id != id)
         reconstruirIndice();
-    else if (p.ruta != ruta)
+    else if (p.ruta != antes.ruta)
         conteo_ = calcularConteo();
     emit cambio();
     guardarPronto();
@@ -158,31 +151,16 @@ void Biblioteca::guardarYa() {
     }
 }
 
-// Moves an unreadable library file aside under a name with the time, so that the first
-// save does not destroy what may still be recovered from it. False when it had to be
-// moved and could not be: then nothing may be written.
+// Moves an unreadable library file aside, so that the first save does not destroy what
+// may still be recovered from it. False when it had to be moved and could not be: then
+// nothing may be written.
 bool Biblioteca::apartarIlegible() {
     if (!ilegible_) return true;
-    std::error_code ec;
-    if (!std::filesystem::exists(archivo_, ec)) {
-        ilegible_ = false;
-        return true;
-    }
-    const QString base = u"biblioteca2 ilegible "_s +
-                         QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH.mm.ss"_s);
-    for (int n = 1; n < 100; ++n) {
-        const QString nombre =
-            base + (n > 1 ? u" "_s + QString::number(n) : QString()) + u".json"_s;
-        const std::filesystem::path destino = carpeta_ / nombre.toStdString();
-        // QFile::rename never replaces an existing file.
-        if (QFile::rename(texto(archivo_), texto(destino))) {
-            ilegible_ = false;
-            apartado_ = destino;
-            return true;
-        }
-        if (!std::filesystem::exists(destino, ec)) return false;
-    }
-    return false;
+    Apartado a = apartarArchivo(archivo_, u"biblioteca2"_s);
+    if (!a.libre) return false;
+    ilegible_ = false;
+    if (a.destino) apartado_ = std::move(a.destino);
+    return true;
 }
 
 } // namespace tarvela

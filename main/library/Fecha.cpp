@@ -16,6 +16,8 @@ Fecha Fecha::desde(const QDateTime& momento) {
 }
 
 QDateTime Fecha::local() const {
+    // Also keeps the conversion to an integer below within range, and NaN out.
+    if (!(segundos >= segundosPasadoLejano && segundos <= segundosFuturoLejano)) return {};
     const double ms = std::floor((segundos + desdeEpoca) * 1000.0);
     return QDateTime::fromMSecsSinceEpoch(static_cast<int64_t>(ms)).toLocalTime();
 }

@@ -22,7 +22,12 @@ struct Fecha {
     static Fecha pasadoLejano() { return {segundosPasadoLejano}; }
     static Fecha desde(const QDateTime& momento);
 
-    // The moment in the current time zone (milliseconds rounded down).
+    // The latest date the library shows: 9999-12-31 23:59:59.999 UTC.
+    static constexpr double segundosFuturoLejano = 252423993599.999;
+
+    // The moment in the current time zone (milliseconds rounded down). Invalid (shown as an
+    // empty text) before segundosPasadoLejano or after segundosFuturoLejano, where only a
+    // damaged file puts a date: no calendar shows it.
     QDateTime local() const;
 
     auto operator<=>(const Fecha&) const = default;

@@ -1,8 +1,8 @@
 #include "plataforma/ColaSerie.h"
 
+#include "plataforma/Prioridad.h"
+
 #include <pthread.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <exception>
 #include <future>
@@ -46,9 +46,7 @@ void ColaSerie::esperar(const std::function<void()>& trabajo) {
 }
 
 void ColaSerie::bucle(Prioridad prioridad) {
-    // On Linux the nice value belongs to the thread; a failure leaves the normal priority.
-    if (prioridad == Prioridad::baja)
-        (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+    if (prioridad == Prioridad::baja) prioridadFondo();
     for (;;) {
         std::function<void()> t;
         {

@@ -17,7 +17,7 @@ namespace tarvela {
 class ColaSerie {
 public:
     // baja: background work that must not compete with the interface or the audio; the
-    // worker runs at a lower scheduling priority (nice 10).
+    // worker runs at background priority (prioridadFondo).
     enum class Prioridad { normal, baja };
 
     explicit ColaSerie(std::string etiqueta, Prioridad prioridad = Prioridad::normal);

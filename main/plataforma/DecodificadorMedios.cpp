@@ -1,6 +1,7 @@
 #include "plataforma/DecodificadorMedios.h"
 
 #include "audio/Fallo.h"
+#include "plataforma/entradaLocal.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -22,6 +23,23 @@ namespace {
 
 constexpr int frecuenciaSalida = 44100;
 constexpr int canalesSalida = 2;
+
+// The rates and channel counts of real audio. A damaged header can claim anything, and
+// the resampler sizes its filters by the ratio of the rates: a claim of hundreds of MHz
+// costs it a gigabyte and many seconds, one of a few Hz turns a small file into hours of
+// output. 768 kHz is the highest rate recorders and interfaces offer; 1 kHz is far below
+// any recording meant to be heard. 64 channels are the most an FFmpeg channel layout
+// describes, and the most its resampler takes.
+constexpr int frecuenciaMinima = 1000;
+constexpr int frecuenciaMaxima = 768000;
+constexpr int canalesMaximos = 64;
+
+// 0 stands for "not known yet": the decoder then tells it with its first frame.
+bool formatoCreible(int frecuencia, int canales) {
+    return (frecuencia == 0 ||
+            (frecuencia >= frecuenciaMinima && frecuencia <= frecuenciaMaxima)) &&
+           canales >= 0 && canales <= canalesMaximos;
+}
 
 // FFmpeg writes warnings for every odd packet of an ordinary file; only errors matter.
 void silenciarRegistro() {
@@ -73,6 +91,7 @@ struct DecodificadorMedios::Estado {
     int64_t entregados = 0;
     int64_t limite = std::numeric_limits<int64_t>::max();
     bool finLectura = false;  // the demuxer has no more packets
+    bool vaciando = false;    // the decoder was told the end and is giving what it holds
     bool terminado = false;   // everything, the resampler's tail included, is out
     bool huboErrores = false; // some packet could not be decoded
 
@@ -87,15 +106,8 @@ struct DecodificadorMedios::Estado {
 DecodificadorMedios::DecodificadorMedios(const std::filesystem::path& archivo)
     : e_(std::make_unique<Estado>()) {
     silenciarRegistro();
-    // Always through the file protocol and only it: a name must never be taken for a
-    // URL, and a playlist-like file must not make FFmpeg open anything but local files.
-    const std::string url = "file:" + std::filesystem::absolute(archivo).string();
-    AVDictionary* opciones = nullptr;
-    av_dict_set(&opciones, "protocol_whitelist", "file", 0);
-    AVFormatContext* f = nullptr;
-    const int r = avformat_open_input(&f, url.c_str(), nullptr, &opciones);
-    av_dict_free(&opciones);
-    if (r < 0) {
+    AVFormatContext* f = abrirEntradaLocal(archivo);
+    if (!f) {
         std::error_code ec;
         const auto tamano = std::filesystem::file_size(archivo, ec);
         if (!ec && tamano == 0) throw Fallo("El archivo no tiene audio");
@@ -109,6 +121,12 @@ DecodificadorMedios::DecodificadorMedios(const std::filesystem::path& archivo)
             e_->flujoAudio = static_cast<int>(i);
             break;
         }
+    }
+    // Refused here, at once, so that neither the import nor a deck spends anything on it.
+    if (e_->flujoAudio >= 0) {
+        const AVCodecParameters& p = *f->streams[e_->flujoAudio]->codecpar;
+        if (!formatoCreible(p.sample_rate, p.ch_layout.nb_channels))
+            throw Fallo("No se pudo leer el audio");
     }
 }
 
@@ -172,6 +190,9 @@ void DecodificadorMedios::Estado::iniciar() {
 }
 
 void DecodificadorMedios::Estado::configurarRemuestreo(const AVFrame& f) {
+    if (f.sample_rate == 0 || f.ch_layout.nb_channels == 0 ||
+        !formatoCreible(f.sample_rate, f.ch_layout.nb_channels))
+        throw Fallo("No se pudo leer el audio");
     AVChannelLayout canales{};
     if (f.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
         av_channel_layout_default(&canales, f.ch_layout.nb_channels);
@@ -234,15 +255,26 @@ bool DecodificadorMedios::Estado::decodificarSiguiente() {
             if (remuestreo) convertir(nullptr, 0);
             return framesPendientes > 0;
         }
-        if (r != AVERROR(EAGAIN)) throw Fallo("Error al convertir");
+        // A damaged packet is skipped, as players do; the rest of the file still plays.
+        // Most decoders refuse it when it is sent, some (PCM among them: the partial frame
+        // at the end of an interrupted copy) only when its frame is asked for. Either way
+        // the decoder has dropped it, and the next packet follows.
+        const bool danado = r == AVERROR_INVALIDDATA;
+        if (danado)
+            huboErrores = true;
+        else if (r != AVERROR(EAGAIN))
+            throw Fallo("Error al convertir");
 
         if (finLectura) {
-            // A decoder that does not drain after the end is treated as done.
-            if (avcodec_send_packet(codec.get(), nullptr) < 0) {
+            // The drain goes on past a damaged frame; a decoder that asks for more after
+            // the end is treated as done.
+            if (danado && vaciando) continue;
+            if (vaciando || avcodec_send_packet(codec.get(), nullptr) < 0) {
                 terminado = true;
                 if (remuestreo) convertir(nullptr, 0);
                 return framesPendientes > 0;
             }
+            vaciando = true;
             continue;
         }
         const int leido = av_read_frame(formato.get(), paquete.get());
@@ -253,7 +285,6 @@ bool DecodificadorMedios::Estado::decodificarSiguiente() {
         if (leido < 0) throw Fallo("Error al convertir");
         if (paquete->stream_index == flujoAudio) {
             const int enviado = avcodec_send_packet(codec.get(), paquete.get());
-            // A damaged packet is skipped, as players do; the rest of the file still plays.
             if (enviado == AVERROR_INVALIDDATA)
                 huboErrores = true;
             else if (enviado < 0 && enviado != AVERROR(EAGAIN)) {

@@ -16,8 +16,9 @@ namespace tarvela {
 // padding are trimmed, so the decoded length matches the stream's duration.
 class DecodificadorMedios {
 public:
-    // Throws Fallo("No se pudo leer el audio") when the file cannot be opened or is not
-    // a media file, and Fallo("El archivo no tiene audio") when it is empty.
+    // Throws Fallo("No se pudo leer el audio") when the file cannot be opened, is not a
+    // media file or its audio claims a rate or channel count no real audio has (1 kHz to
+    // 768 kHz, 1 to 64 channels), and Fallo("El archivo no tiene audio") when it is empty.
     explicit DecodificadorMedios(const std::filesystem::path& archivo);
     ~DecodificadorMedios();
     DecodificadorMedios(const DecodificadorMedios&) = delete;
@@ -34,7 +35,9 @@ public:
     // stream and returns how many it wrote; 0 means the end. The first call throws
     // Fallo("El archivo no tiene audio") for a file without audio and
     // Fallo("No se pudo leer el audio") when its decoder cannot start; a failure while
-    // decoding throws Fallo("Error al convertir").
+    // decoding throws Fallo("Error al convertir"). Damaged packets (a partial frame at the
+    // end of an interrupted copy, for one) are skipped; only a stream of which nothing at
+    // all decodes fails.
     size_t leerAudio(int16_t* destino, size_t maxFrames);
 
 private:

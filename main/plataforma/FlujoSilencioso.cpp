@@ -1,13 +1,15 @@
 #include "plataforma/FlujoSilencioso.h"
 
+#include "plataforma/Prioridad.h"
+
 #include <pthread.h>
 
 #include <chrono>
 
 namespace tarvela {
 
-FlujoSilencioso::FlujoSilencioso(RellenoAudio relleno)
-    : relleno_(std::move(relleno)), l_(std::make_unique<float[]>(bloque)),
+FlujoSilencioso::FlujoSilencioso(RellenoAudio relleno, TiempoReal& tiempoReal)
+    : relleno_(std::move(relleno)), tiempoReal_(tiempoReal), l_(std::make_unique<float[]>(bloque)),
       r_(std::make_unique<float[]>(bloque)) {}
 
 FlujoSilencioso::~FlujoSilencioso() {
@@ -27,6 +29,8 @@ void FlujoSilencioso::detener() {
 }
 
 void FlujoSilencioso::bucle() {
+    // Before the first block: a device's callback thread would be real-time as well.
+    tiempoReal_.hacer();
     using Reloj = std::chrono::steady_clock;
     const auto periodo = std::chrono::duration_cast<Reloj::duration>(
         std::chrono::duration<double>(double(bloque) / frecuenciaFlujos));

@@ -3,6 +3,7 @@
 // Main thread: iniciar(), detener(), the queries. Its own thread calls the RellenoAudio.
 
 #include "plataforma/FlujoAudio.h"
+#include "plataforma/Prioridad.h"
 
 #include <atomic>
 #include <memory>
@@ -12,12 +13,13 @@ namespace tarvela {
 
 // "Sin salida": an output without a device. Its own thread calls the fill callback with
 // blocks of 512 frames at the pace of the clock and drops what it gets, so the whole
-// engine runs on a machine without sound hardware.
+// engine runs on a machine without sound hardware. The thread runs with real-time
+// scheduling where tiempoReal can give it.
 class FlujoSilencioso final : public FlujoAudio {
 public:
     static constexpr int bloque = 512;
 
-    explicit FlujoSilencioso(RellenoAudio relleno);
+    explicit FlujoSilencioso(RellenoAudio relleno, TiempoReal& tiempoReal = TiempoReal::proceso());
     ~FlujoSilencioso() override;
 
     void iniciar() override;
@@ -33,6 +35,7 @@ private:
     void bucle();
 
     RellenoAudio relleno_;
+    TiempoReal& tiempoReal_;
     std::unique_ptr<float[]> l_, r_;
     std::atomic<bool> seguir_{false};
     std::atomic<int64_t> cuadros_{0};

@@ -47,7 +47,9 @@ void PistaAudioFFmpeg::preparar(const char* codificador, int64_t bitRate) {
     if (!cod_ || !frame_ || !paquete_) falla("sin memoria");
     const AVSampleFormat preferido =
         codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_NONE;
-    if (preferido != AV_SAMPLE_FMT_FLTP && preferido != AV_SAMPLE_FMT_S32) falla(codificador);
+    if (preferido != AV_SAMPLE_FMT_FLTP && preferido != AV_SAMPLE_FMT_FLT &&
+        preferido != AV_SAMPLE_FMT_S32)
+        falla(codificador);
     cod_->sample_fmt = preferido;
     cod_->sample_rate = frecuenciaFlujos;
     cod_->time_base = AVRational{1, frecuenciaFlujos};
@@ -93,6 +95,12 @@ void PistaAudioFFmpeg::escribir(const float* l, const float* r, int n) {
         if (cod_->sample_fmt == AV_SAMPLE_FMT_FLTP) {
             std::copy(l + i, l + i + k, reinterpret_cast<float*>(frame_->data[0]) + lleno_);
             std::copy(r + i, r + i + k, reinterpret_cast<float*>(frame_->data[1]) + lleno_);
+        } else if (cod_->sample_fmt == AV_SAMPLE_FMT_FLT) {
+            auto* d = reinterpret_cast<float*>(frame_->data[0]) + 2 * lleno_;
+            for (int j = 0; j < k; ++j) {
+                d[2 * j] = l[i + j];
+                d[2 * j + 1] = r[i + j];
+            }
         } else {
             auto* d = reinterpret_cast<int32_t*>(frame_->data[0]) + 2 * lleno_;
             for (int j = 0; j < k; ++j) {

@@ -1,10 +1,12 @@
 #include "plataforma/PortAudio.h"
 
 #include "audio/Fallo.h"
+#include "plataforma/Prioridad.h"
 #include "plataforma/Remuestreo.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <pa_linux_alsa.h>
 #include <portaudio.h>
 #include <unistd.h>
 
@@ -91,7 +93,8 @@ std::string nombreDe(int indice) {
 class FlujoPortAudio final : public FlujoAudio {
 public:
     FlujoPortAudio(int indice, bool salida, RellenoAudio relleno, CapturaAudio captura)
-        : relleno_(std::move(relleno)), captura_(std::move(captura)), salida_(salida) {
+        : relleno_(std::move(relleno)), captura_(std::move(captura)), salida_(salida),
+          tiempoReal_(TiempoReal::proceso()) {
         auto& s = Sistema::uno();
         std::lock_guard g(s.m);
         s.asegurar();
@@ -134,6 +137,10 @@ public:
         if (e != paNoError)
             throw Fallo("No se pudo abrir «" + nombre_ + "»: " + Pa_GetErrorText(e));
         Pa_SetStreamFinishedCallback(flujo_, &FlujoPortAudio::terminado);
+        // The ALSA host starts its callback thread with real-time scheduling when asked and
+        // permitted (and silently without it otherwise); the first callback checks.
+        const PaHostApiInfo* api = Pa_GetHostApiInfo(info->hostApi);
+        if (api && api->type == paALSA) PaAlsa_EnableRealtimeScheduling(flujo_, 1);
         s.abrir();
     }
 
@@ -151,6 +158,7 @@ public:
         if (Pa_IsStreamStopped(flujo_) == 0) Pa_AbortStream(flujo_);
         perdido_ = false;
         debeCorrer_ = true;
+        revisado_ = false;
         const PaError e = Pa_StartStream(flujo_);
         if (e != paNoError) {
             debeCorrer_ = false;
@@ -181,8 +189,15 @@ private:
 
     static int llamada(const void* entrada, void* salida, unsigned long n,
                        const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags, void* yo) {
-        static_cast<FlujoPortAudio*>(yo)->procesar(static_cast<const float* const*>(entrada),
-                                                   static_cast<float* const*>(salida), int(n));
+        auto* f = static_cast<FlujoPortAudio*>(yo);
+        // Once per start: a callback thread the host did not make real-time is handed to
+        // the real-time helper (ALSA without permission, or another host).
+        if (!f->revisado_.load(std::memory_order_relaxed)) {
+            f->revisado_.store(true, std::memory_order_relaxed);
+            f->tiempoReal_.pedir();
+        }
+        f->procesar(static_cast<const float* const*>(entrada), static_cast<float* const*>(salida),
+                    int(n));
         return paContinue;
     }
 
@@ -230,6 +245,8 @@ private:
     std::unique_ptr<float[]> monoL_, monoR_;
     std::atomic<bool> debeCorrer_{false};
     std::atomic<bool> perdido_{false};
+    std::atomic<bool> revisado_{false};
+    TiempoReal& tiempoReal_;
 };
 
 } // namespace

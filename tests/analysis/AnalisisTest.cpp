@@ -139,7 +139,7 @@ TEST(Analisis, Picos) {
     EXPECT_EQ(pasosAnalisis::picosDe(x, 441), (std::vector<uint8_t>{255, 127, 51}));
     x.assign(10, 0.00005f); // below the floor of 0.0001
     EXPECT_EQ(pasosAnalisis::picosDe(x, 441), (std::vector<uint8_t>{127}));
-    EXPECT_TRUE(pasosAnalisis::picosDe({}, 441).empty());
+    EXPECT_TRUE(pasosAnalisis::picosDe(std::vector<float>{}, 441).empty());
     const int16_t estereo[] = {32767, 32767, -32768, 0, 2, -2};
     EXPECT_EQ(monoDe(estereo, 3), (std::vector<float>{65534 / 65536.0f, -0.5f, 0.0f}));
 }
@@ -183,6 +183,11 @@ TEST(Analisis, FaseRejilla) {
     for (const Caso& c : casos) {
         EXPECT_EQ(faseRejilla(c.beats, std::span(x.data(), c.muestras), 44100), 0) << c.que;
     }
+    // Beats beyond any audio, or not numbers, are left out: the result stays the same.
+    std::vector<double> conMalos = rejilla(50, 0.2);
+    for (const double malo : {3e16, -3e16, 1e300, -1e300, double(INFINITY), double(NAN)})
+        conMalos.push_back(malo);
+    EXPECT_EQ(faseRejilla(conMalos, x, 44100), d);
     // Fewer than 32 beats show a rise of 3 dB: only 31 clicks lie within reach.
     const auto pocos = clics(30, 0.5, 14.75);
     EXPECT_EQ(faseRejilla(rejilla(59, 0.2), pocos, 44100), 0);
@@ -276,6 +281,45 @@ TEST_F(AnalisisCache, VersionAnteriorSeActualiza) {
     viejo.primerBeat = 0.48;
     escribir(v3_, *viejo.aJson());
     EXPECT_NEAR(analizar(*pista_, clave_).primerBeat, 0.48 + d - 0.5, 1e-12);
+}
+
+// A record (of either version) whose beats are not finite or lie far outside the track is
+// damaged: it counts as absent, and the track is analysed again.
+TEST_F(AnalisisCache, BeatsFueraDeLaPistaSeRecalculan) {
+    const Analisis calculado = analizar(*pista_, clave_);
+    fs::remove(v4_);
+    Analisis viejo = ejemplo();
+    viejo.bpm = 120;
+    viejo.beats = rejilla(39, 0.2);
+    viejo.primerBeat = 0.2;
+    viejo.duracion = 20; // picos: 2.56 s; the longer of the two counts
+    const auto conBeat = [&](const std::string& beat) {
+        std::string json = *viejo.aJson();
+        const size_t fin = json.find(']', json.find("\"beats\""));
+        return json.insert(fin, "," + beat);
+    };
+    const struct {
+        const char* beat;
+        bool valido;
+    } casos[] = {
+        {"2.6e16", false}, {"-2.6e16", false}, {"1e400", false}, {"21.01", false},
+        {"-1.01", false},  {"20.99", true},    {"-0.99", true},
+    };
+    for (const auto& c : casos) {
+        for (const fs::path& ruta : {v3_, v4_}) {
+            fs::remove(v3_);
+            fs::remove(v4_);
+            escribir(ruta, conBeat(c.beat));
+            const Analisis a = analizar(*pista_, clave_);
+            if (c.valido) {
+                EXPECT_EQ(a.beats.size(), viejo.beats.size() + 1) << c.beat << ruta;
+                EXPECT_EQ(a.lufs, viejo.lufs) << c.beat << ruta;
+            } else {
+                EXPECT_EQ(a, calculado) << c.beat << ruta;
+                EXPECT_EQ(Analisis::desdeJson(leer(v4_)), calculado) << c.beat << ruta;
+            }
+        }
+    }
 }
 
 TEST_F(AnalisisCache, DosAnalisisALaVez) {

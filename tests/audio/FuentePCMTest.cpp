@@ -2,6 +2,7 @@
 #include "audio/Fallo.h"
 #include "audio/HiloRT.h"
 #include "audio/Rutas.h"
+#include "plataforma/DecodificadorMedios.h"
 #include "soporte/ContadorRT.h"
 #include "soporte/Medios.h"
 #include "soporte/Temporal.h"
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <csignal>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <thread>
@@ -78,6 +80,29 @@ TEST_F(FuentePCMTest, LeeLaCacheEscritaYSusMedidas) {
     // A trailing partial frame is not a frame.
     const auto g = FuentePCM::abrir(fuenteConCache({1, 2, 3, 4, 5}, 10));
     EXPECT_EQ(g->frames(), 2);
+}
+
+// The read-ahead of the load thread: the whole track is mapped in afterwards (the render's
+// first pass does not fault) and the samples are the file's, for one frame, a trailing
+// partial frame, one page and a little more.
+TEST_F(FuentePCMTest, PrecargarTraeLaPistaSinCambiarla) {
+    for (const size_t muestras :
+         {size_t(2), size_t(5), size_t(2048), size_t(2050), size_t(300001)}) {
+        SCOPED_TRACE(muestras);
+        std::vector<int16_t> m(muestras);
+        for (size_t k = 0; k < muestras; ++k)
+            m[k] = static_cast<int16_t>(k * 37 - 20000);
+        const auto f = FuentePCM::abrir(fuenteConCache(m));
+        f->precargar();
+        rusage antes{}, despues{};
+        getrusage(RUSAGE_THREAD, &antes);
+        const bool iguales = std::equal(f->datos(), f->datos() + 2 * f->frames(), m.begin());
+        getrusage(RUSAGE_THREAD, &despues);
+        EXPECT_TRUE(iguales);
+        EXPECT_EQ(despues.ru_minflt + despues.ru_majflt, antes.ru_minflt + antes.ru_majflt);
+        f->precargar();
+        EXPECT_TRUE(std::equal(f->datos(), f->datos() + 2 * f->frames(), m.begin()));
+    }
 }
 
 TEST_F(FuentePCMTest, MuestraPorPosicionFraccionaria) {
@@ -334,6 +359,98 @@ TEST_F(DecodificacionTest, ArchivoCortadoSeLeeHastaDondeLlega) {
     EXPECT_GT(f->frames(), 10000);
     EXPECT_LT(f->frames(), 44100);
     EXPECT_EQ(pruebas::leerMuestras(f->url()), pruebas::pcmDeFfmpeg(archivo));
+}
+
+// An interrupted copy: the data ends inside a frame, and the header may still claim the
+// whole length. Every whole frame the tool decodes is kept; the damaged tail is dropped.
+TEST_F(DecodificacionTest, DatosQueAcabanEnUnFrameParcial) {
+    const std::vector<std::string> corto = {
+        "-f", "lavfi", "-i", "aevalsrc=0.5*sin(2*PI*440*t)|0.25*sin(2*PI*660*t):s=44100:d=0.05"};
+    const struct {
+        const char* nombre;
+        std::vector<std::string> entrada, opciones;
+        int64_t bytes;  // 0: half the file and one byte
+        int64_t frames; // 0: as the tool decodes it
+    } casos[] = {
+        {"corto.wav", corto, {}, 7899, 1955},
+        {"mitad.wav", tonoEstereo, {}, 0, 0},
+        {"mitad.aiff", tonoEstereo, {}, 0, 0},
+        {"mono24.wav", tonoEstereo, {"-ac", "1", "-c:a", "pcm_s24le"}, 0, 0},
+    };
+    for (const auto& c : casos) {
+        const fs::path archivo = pruebas::generarMedio(c.nombre, {c.entrada, c.opciones});
+        const auto tamano = static_cast<int64_t>(fs::file_size(archivo));
+        fs::resize_file(archivo, c.bytes ? c.bytes : tamano / 2 + 1);
+        std::shared_ptr<const FuentePCM> f;
+        try {
+            f = FuentePCM::abrir(archivo);
+        } catch (const Fallo& e) {
+            ADD_FAILURE() << c.nombre << ": " << e.mensaje();
+            continue;
+        }
+        const std::vector<int16_t> ffmpeg = pruebas::pcmDeFfmpeg(archivo);
+        EXPECT_GT(ffmpeg.size(), 2000u) << c.nombre;
+        if (c.frames) {
+            EXPECT_EQ(f->frames(), c.frames) << c.nombre;
+        }
+        EXPECT_EQ(pruebas::leerMuestras(f->url()), ffmpeg) << c.nombre;
+    }
+}
+
+// A damaged header that claims a rate or a channel count no real audio has: refused when
+// the file is opened, before any decoder or resampler is set up for it.
+TEST_F(DecodificacionTest, FrecuenciaOCanalesImposibles) {
+    const fs::path bueno = pruebas::generarMedio(
+        "bueno.wav", {{"-f", "lavfi", "-i", "sine=f=440:d=0.015:r=44100"}, {"-ac", "2"}});
+    std::string cabecera;
+    {
+        std::ifstream f(bueno, std::ios::binary);
+        cabecera.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    }
+    const size_t fmt = cabecera.find("fmt ");
+    const size_t datos = cabecera.find("data");
+    ASSERT_NE(fmt, std::string::npos);
+    ASSERT_NE(datos, std::string::npos);
+    const auto poner = [](std::string& s, size_t en, uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            s[en + i] = static_cast<char>(v >> (8 * i));
+    };
+    const struct {
+        const char* nombre;
+        uint32_t frecuencia, canales;
+        bool rechazado;
+    } casos[] = {
+        {"687MHz.wav", 687194767, 2, true}, {"1Hz.wav", 1, 2, true},
+        {"768kHz.wav", 768000, 2, false},   {"1kHz.wav", 1000, 2, false},
+        {"8canales.wav", 44100, 8, false},  {"65canales.wav", 44100, 65, true},
+    };
+    const fs::path d = pruebas::carpetaTemporal("cabeceras");
+    for (const auto& c : casos) {
+        std::string bytes = cabecera;
+        // fmt chunk: tag, channels, rate, byte rate, block align, bits. The data chunk
+        // claims the most a WAV can hold, as a streamed one does.
+        poner(bytes, datos + 4, 0xFFFFFFFF, 4);
+        poner(bytes, fmt + 10, c.canales, 2);
+        poner(bytes, fmt + 12, c.frecuencia, 4);
+        poner(bytes, fmt + 16, c.frecuencia * 2 * c.canales, 4);
+        poner(bytes, fmt + 20, 2 * c.canales, 2);
+        const fs::path archivo = d / c.nombre;
+        escribirBytes(archivo, bytes.data(), bytes.size());
+        if (c.rechazado) {
+            EXPECT_EQ(mensajeDe(archivo), "No se pudo leer el audio") << c.nombre;
+            // The import's reader of tags and duration refuses it too.
+            try {
+                DecodificadorMedios m(archivo);
+                ADD_FAILURE() << c.nombre << ": abierto";
+            } catch (const Fallo& f) {
+                EXPECT_EQ(f.mensaje(), "No se pudo leer el audio") << c.nombre;
+            }
+        } else {
+            EXPECT_GT(FuentePCM::abrir(archivo)->frames(), 0) << c.nombre;
+        }
+        for (const fs::path& p : enCache())
+            EXPECT_NE(p.extension(), ".tmp") << c.nombre;
+    }
 }
 
 TEST_F(DecodificacionTest, FalloDeEscrituraBorraElTemporal) {

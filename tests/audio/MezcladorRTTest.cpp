@@ -208,6 +208,15 @@ TEST_F(SinDecks, CapturaDelMasterYDelMicrofono) {
     for (int i = 0; i < 512; ++i)
         ASSERT_EQ(c[2 * i], v[i]) << i;
 
+    // With the channel off, a microphone capture is silence, not the last block heard.
+    m.candado.con([&] { m.micActivo = false; });
+    m.empezarCaptura(4);
+    s.render(m, 512);
+    c = m.terminarCaptura();
+    ASSERT_EQ(c.size(), 1024u);
+    EXPECT_EQ(*std::max_element(c.begin(), c.end()), 0.0f);
+    EXPECT_EQ(*std::min_element(c.begin(), c.end()), 0.0f);
+
     // A new capture starts again from the beginning with the new source.
     m.empezarCaptura(7);
     s.render(m, 100);

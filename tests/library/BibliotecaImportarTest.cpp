@@ -129,8 +129,16 @@ TEST_F(ImportarTest, SinAudioOSinDuracionNoHayPista) {
                     "\x10\0data\0\0\0\0",
                     44);
     pruebas::escribirTexto(medios / "vacio.wav", wav);
+    // A damaged header claiming 687 MHz over a data chunk of the greatest size: no deck
+    // could load it, so it is no track either.
+    std::string absurdo = wav;
+    absurdo.replace(24, 8, "\x8f\xc2\xf5\x28\x3c\x0a\xd7\xa3", 8);
+    absurdo.replace(40, 4, "\xff\xff\xff\xff", 4);
+    absurdo += std::string(2560, '\x11');
+    pruebas::escribirTexto(medios / "687MHz.wav", absurdo);
     EXPECT_FALSE(Biblioteca::leer(q(medios / "texto.mp3")));
     EXPECT_FALSE(Biblioteca::leer(q(medios / "vacio.wav")));
+    EXPECT_FALSE(Biblioteca::leer(q(medios / "687MHz.wav")));
     EXPECT_FALSE(Biblioteca::leer(q(medios / "no-existe.mp3")));
     EXPECT_TRUE(importar(medios).empty());
     EXPECT_TRUE(b.pistas().empty());
@@ -206,6 +214,48 @@ TEST_F(ImportarTest, ImportacionesSolapadasDevuelvenLaPistaDeLaBiblioteca) {
         ASSERT_EQ(r.size(), 1u);
         EXPECT_EQ(r[0].id, b.pistas()[0].id);
     }
+}
+
+// Qt has no text for a file name that is not valid UTF-8 (it decodes such bytes as U+FFFD),
+// and the library holds paths as text: such a file is left out, with a line on standard
+// error that names it, never silently.
+TEST_F(ImportarTest, NombreQueNoEsUtf8) {
+    const auto url = [](const fs::path& p) {
+        return QUrl::fromEncoded("file://" + QByteArray(p.c_str()).toPercentEncoding("/"));
+    };
+    const auto contar = [](const std::string& texto, const std::string& que) {
+        int n = 0;
+        for (size_t i = texto.find(que); i != std::string::npos; i = texto.find(que, i + 1))
+            ++n;
+        return n;
+    };
+    tono(medios / "bien.mp3");
+    fs::copy_file(medios / "bien.mp3", medios / "canción.mp3");
+    const fs::path malo = medios / "caf\xe9 \\\n.mp3";
+    fs::copy_file(medios / "bien.mp3", malo);
+    fs::create_directories(medios / "d\xff");
+    fs::copy_file(medios / "bien.mp3", medios / "d\xff" / "x.mp3");
+    fs::copy_file(medios / "bien.mp3", medios / "nota\xe9.txt"); // no media: not named
+    // A link of such a name given directly is its target, whose name is fine.
+    const fs::path enlace = pruebas::carpetaTemporal("enlaces") / "enl\xe9.mp3";
+    fs::create_symlink(medios / "bien.mp3", enlace);
+
+    testing::internal::CaptureStderr();
+    const std::vector<Pista> v = importar(medios);
+    const std::vector<Pista> directo = importar({url(malo), url(enlace)});
+    const std::string avisos = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(rutas(v), (std::vector<QString>{q(medios / "bien.mp3"), q(medios / "canción.mp3")}));
+    EXPECT_EQ(rutas(directo), std::vector<QString>{q(medios / "bien.mp3")});
+    EXPECT_EQ(b.pistas().size(), 2u);
+    const std::string m = medios.string();
+    EXPECT_EQ(contar(avisos, "no se importa \"" + m +
+                                 "/caf\\xE9 \\x5C\\x0A.mp3\": su nombre no "
+                                 "es UTF-8 válido y la biblioteca no puede guardarlo\n"),
+              2)
+        << avisos;
+    EXPECT_EQ(contar(avisos, "no se importa \"" + m + "/d\\xFF/x.mp3\""), 1) << avisos;
+    EXPECT_EQ(contar(avisos, "no se importa"), 3) << avisos;
 }
 
 TEST_F(ImportarTest, DeshacerYRehacerImportacionYBorrado) {

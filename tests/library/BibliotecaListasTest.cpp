@@ -1,5 +1,7 @@
 #include "audio/Fallo.h"
+#include "library/ArchivoBiblioteca.h"
 #include "library/Biblioteca.h"
+#include "library/historialCSV.h"
 #include "soporte/Temporal.h"
 #include "soporteBiblioteca.h"
 
@@ -117,6 +119,33 @@ TEST_F(ListasTest, DosArranquesSinTocarNadaDejanUnaSesion) {
     }
     Biblioteca tercera(dir);
     EXPECT_EQ(tercera.sesiones().size(), 1u);
+}
+
+// Whatever a stored entry holds that the reader accepts is exported: a date no calendar
+// shows leaves its time empty, the greatest deck index still counts from 1.
+TEST(HistorialCSV, ValoresExtremosDelArchivo) {
+    const auto entrada = [](const std::string& fecha, const std::string& plato) {
+        return R"({"id":"16FD2706-8BAF-433B-82EB-8C7FADA847DA",)"
+               R"("pista":"0F8FAD5B-D9CB-469F-A165-70867728950E","titulo":"A","artista":"B",)"
+               R"("fecha":)" +
+               fecha + R"(,"plato":)" + plato + "}";
+    };
+    const std::string json =
+        R"({"pistas":[],"carpetas":[],"playlists":[],"inteligentes":[],"cola":[],)"
+        R"("sesiones":[{"id":"7C9E6679-7425-40DE-944B-E07FC1F90AE7","nombre":"S","inicio":0,)"
+        R"("entradas":[)" +
+        entrada("1e303", "2147483647") + "," + entrada("-1e303", "-2147483648") + "," +
+        entrada("252423993599.999", "0") + "," + entrada("252423993600", "0") + "," +
+        entrada("-63114076800", "0") + "," + entrada("-63114076800.001", "0") + "]}]}";
+    const Guardado g = archivoBiblioteca::decodificar(QByteArray::fromStdString(json));
+    ASSERT_EQ(g.sesiones.size(), 1u);
+    EXPECT_EQ(historialCSV(g.sesiones[0]).toStdString(), "Hora,Título,Artista,Plato\n"
+                                                         ",\"A\",\"B\",2147483648\n"
+                                                         ",\"A\",\"B\",-2147483647\n"
+                                                         "9999-12-31 23:59:59,\"A\",\"B\",1\n"
+                                                         ",\"A\",\"B\",1\n"
+                                                         "-0001-12-30 00:00:00,\"A\",\"B\",1\n"
+                                                         ",\"A\",\"B\",1\n");
 }
 
 TEST(HistorialCSV, Bytes) {

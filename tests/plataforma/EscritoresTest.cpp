@@ -1,6 +1,7 @@
 #include "audio/Fallo.h"
 #include "plataforma/EscritorM4a.h"
 #include "plataforma/EscritorWav.h"
+#include "plataforma/EscritorWavFlotante.h"
 #include "soporte/AudioPrueba.h"
 #include "soporte/Temporal.h"
 
@@ -48,6 +49,17 @@ TEST(Escritores, WavDe24BitsEstereoGuardaCadaMuestraExacta) {
         ASSERT_EQ(leido.enteros[t], t - 32768) << t;
         ASSERT_EQ(leido.r[t], -leido.l[t]) << t;
     }
+}
+
+TEST(Escritores, WavFlotanteEstereoGuardaCadaMuestraExacta) {
+    const auto leido = escribirYLeer<EscritorWavFlotante>("f.wav", MezclaPrueba::Senal::ruido,
+                                                          10000, "wav", "pcm_f32le");
+    EXPECT_EQ(leido.bits, 32);
+    MezclaPrueba m(MezclaPrueba::Senal::ruido);
+    std::vector<float> l(10000), r(10000);
+    m.render(l.data(), r.data(), 10000);
+    EXPECT_EQ(leido.l, l);
+    EXPECT_EQ(leido.r, r);
 }
 
 // Noise, so that the encoder spends its whole bit rate.

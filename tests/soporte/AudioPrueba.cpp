@@ -61,6 +61,12 @@ MedioLeido leerMedio(const std::filesystem::path& ruta) {
                     vl = reinterpret_cast<float*>(f->data[0])[i];
                     vr = reinterpret_cast<float*>(f->data[c > 1 ? 1 : 0])[i];
                     break;
+                case AV_SAMPLE_FMT_FLT: {
+                    const auto* d = reinterpret_cast<float*>(f->data[0]) + c * i;
+                    vl = d[0];
+                    vr = d[c > 1 ? 1 : 0];
+                    break;
+                }
                 case AV_SAMPLE_FMT_S32: {
                     const auto* d = reinterpret_cast<int32_t*>(f->data[0]) + c * i;
                     m.enteros.push_back(d[0] >> 8);

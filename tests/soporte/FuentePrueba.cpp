@@ -9,9 +9,9 @@
 
 namespace tarvela::pruebas {
 
-std::shared_ptr<const FuentePCM>
-fuentePrueba(const std::string& nombre, int64_t frames,
-             const std::function<std::pair<int16_t, int16_t>(int64_t)>& muestra) {
+std::filesystem::path
+archivoPrueba(const std::string& nombre, int64_t frames,
+              const std::function<std::pair<int16_t, int16_t>(int64_t)>& muestra) {
     const auto origen = carpetaTemporal("fuentes-" + nombre) / (nombre + ".wav");
     std::ofstream(origen) << nombre;
     std::vector<int16_t> datos(2 * frames);
@@ -24,7 +24,22 @@ fuentePrueba(const std::string& nombre, int64_t frames,
     pcm.write(reinterpret_cast<const char*>(datos.data()),
               static_cast<std::streamsize>(datos.size() * sizeof(int16_t)));
     pcm.close();
-    return FuentePCM::abrir(origen);
+    return origen;
+}
+
+std::filesystem::path archivoSilencio(const std::string& nombre, int64_t frames) {
+    const auto origen = carpetaTemporal("fuentes-" + nombre) / (nombre + ".wav");
+    std::ofstream(origen) << nombre;
+    const auto pcm = Rutas::cache() / (Rutas::clave(origen) + ".pcm");
+    std::ofstream(pcm, std::ios::binary).close();
+    std::filesystem::resize_file(pcm, static_cast<uintmax_t>(frames) * 2 * sizeof(int16_t));
+    return origen;
+}
+
+std::shared_ptr<const FuentePCM>
+fuentePrueba(const std::string& nombre, int64_t frames,
+             const std::function<std::pair<int16_t, int16_t>(int64_t)>& muestra) {
+    return FuentePCM::abrir(archivoPrueba(nombre, frames, muestra));
 }
 
 std::shared_ptr<const FuentePCM> fuenteSeno(const std::string& nombre, int64_t frames, double hz,

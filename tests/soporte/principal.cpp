@@ -2,7 +2,7 @@
 // music folders all live inside it and are removed at the end, so that tests never touch
 // the user's files and can run in parallel.
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path raiz = prepararEntorno();
     int codigo = 0;
     {
-        QGuiApplication app(argc, argv);
+        // A widget application: the interface's tests draw widgets (offscreen).
+        QApplication app(argc, argv);
         testing::InitGoogleTest(&argc, argv);
         codigo = RUN_ALL_TESTS();
     }

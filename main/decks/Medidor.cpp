@@ -1,0 +1,18 @@
+#include "decks/Medidor.h"
+
+#include <cmath>
+
+namespace tarvela {
+
+void Medidor::ponerLimitando(bool v) {
+    limitando_ = v;
+    emit cambio();
+}
+
+void Medidor::ponerGrabado(double v) {
+    const double antes = std::trunc(grabado_);
+    grabado_ = v;
+    if (std::trunc(v) != antes) emit cambio();
+}
+
+} // namespace tarvela

@@ -1,0 +1,33 @@
+#pragma once
+
+// Main thread.
+
+#include <QObject>
+
+namespace tarvela {
+
+// The master meter and the recording clock, filled by the engine's tick.
+class Medidor : public QObject {
+    Q_OBJECT
+
+public:
+    // The master output level; not published, the meters read it on their display clock.
+    float maestro() const { return maestro_; }
+    void ponerMaestro(float v) { maestro_ = v; }
+    // The limiter is reducing gain now.
+    bool limitando() const { return limitando_; }
+    void ponerLimitando(bool v);
+    // Seconds recorded so far. Observers are told once per whole second, not every tick.
+    double grabado() const { return grabado_; }
+    void ponerGrabado(double v);
+
+signals:
+    void cambio();
+
+private:
+    float maestro_ = 0;
+    bool limitando_ = false;
+    double grabado_ = 0;
+};
+
+} // namespace tarvela

@@ -1,0 +1,18 @@
+#pragma once
+
+// Any thread but the render thread: both calls wait for the disk.
+
+#include <cstddef>
+
+namespace tarvela {
+
+// Brings every page of the readable memory [inicio, inicio + bytes) in, and maps it, so that
+// later reads never wait on the disk nor fault: MADV_POPULATE_READ where the kernel has it,
+// else tocarPaginas. A range the file no longer covers is left alone.
+void traerPaginas(const void* inicio, size_t bytes);
+
+// The fallback on its own: asks for the range to be read ahead, then reads one byte of
+// every page of it.
+void tocarPaginas(const void* inicio, size_t bytes);
+
+} // namespace tarvela

@@ -1,0 +1,46 @@
+#include "ui/controls/Etiqueta.h"
+
+#include "ui/controls/Color.h"
+#include "ui/controls/dibujo.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace tarvela {
+
+Etiqueta::Etiqueta(QString t, QWidget* padre) : QWidget(padre), t_(std::move(t)) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+const QFont& Etiqueta::fuente() {
+    static const QFont f = dibujo::fuente(letra, QFont::Bold);
+    return f;
+}
+
+void Etiqueta::ponerTexto(QString t) {
+    if (t == t_) return;
+    t_ = std::move(t);
+    updateGeometry();
+    update();
+}
+
+QSize Etiqueta::sizeHint() const {
+    const QFontMetricsF fm(fuente());
+    return QSize(int(std::ceil(fm.horizontalAdvance(t_))), int(std::ceil(fm.height())));
+}
+
+void Etiqueta::pintar(QPainter& p) const {
+    p.setFont(fuente());
+    p.setPen(Color::texto2);
+    const QFontMetricsF fm(fuente());
+    p.drawText(QRectF(rect()), Qt::AlignCenter, fm.elidedText(t_, Qt::ElideRight, width()));
+}
+
+void Etiqueta::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    pintar(p);
+}
+
+} // namespace tarvela

@@ -1,0 +1,159 @@
+#include "ui/controls/RelojPantalla.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+namespace tarvela {
+
+namespace {
+
+using Reloj = std::chrono::steady_clock;
+
+// Ticks whose spacing is off by less than this still count as 1/62 s apart: the difference
+// of two times in seconds carries rounding of its own.
+constexpr double tolerancia = 1e-9;
+
+double frecuenciaPantalla() {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    const double hz = s ? s->refreshRate() : 0;
+    return std::isfinite(hz) && hz >= 20 && hz <= 1000 ? hz : 60;
+}
+
+} // namespace
+
+RelojPantalla::FuenteTics RelojPantalla::ticsCada(double hz) {
+    struct Estado {
+        std::mutex m;
+        std::condition_variable_any cv;
+        std::optional<Reloj::time_point> siguiente;
+    };
+    const auto periodo =
+        std::chrono::duration_cast<Reloj::duration>(std::chrono::duration<double>(1.0 / hz));
+    auto e = std::make_shared<Estado>();
+    return [e, periodo](std::stop_token parada) -> std::optional<double> {
+        const auto ahora = Reloj::now();
+        if (!e->siguiente) {
+            e->siguiente = ahora + periodo;
+        } else {
+            *e->siguiente += periodo;
+            // Late by a period or more: go on from the next tick still ahead.
+            if (*e->siguiente < ahora)
+                *e->siguiente += ((ahora - *e->siguiente) / periodo + 1) * periodo;
+        }
+        std::unique_lock bloqueo(e->m);
+        e->cv.wait_until(bloqueo, parada, *e->siguiente, [] { return false; });
+        if (parada.stop_requested()) return std::nullopt;
+        return std::chrono::duration<double>(e->siguiente->time_since_epoch()).count();
+    };
+}
+
+RelojPantalla& RelojPantalla::compartido() {
+    static RelojPantalla reloj;
+    static const bool detenerAlSalir = [] {
+        // The thread must not post to an application that is going away.
+        qAddPostRoutine([] { compartido().parar(); });
+        return true;
+    }();
+    (void)detenerAlSalir;
+    return reloj;
+}
+
+RelojPantalla::RelojPantalla(FuenteTics fuente, QObject* padre)
+    : QObject(padre), fuente_(std::move(fuente)) {}
+
+RelojPantalla::~RelojPantalla() {
+    parar();
+}
+
+void RelojPantalla::parar() {
+    if (!hilo_.joinable()) return;
+    hilo_.request_stop();
+    hilo_.join();
+    hilo_ = std::jthread();
+}
+
+void RelojPantalla::arrancar() {
+    FuenteTics fuente = fuente_ ? fuente_ : ticsCada(frecuenciaPantalla());
+    try {
+        hilo_ = std::jthread([this, fuente = std::move(fuente)](std::stop_token parada) {
+            while (const auto t = fuente(parada))
+                tic(*t);
+        });
+        ++arranques_;
+    } catch (const std::system_error&) {
+        // No thread to be had: the views are not redrawn by the clock; the next
+        // registration tries again.
+    }
+}
+
+void RelojPantalla::registrar(QWidget* vista) {
+    if (!vista) return;
+    std::erase_if(vistas_, [](const QPointer<QWidget>& v) { return v.isNull(); });
+    if (std::none_of(vistas_.begin(), vistas_.end(), [&](const auto& v) { return v == vista; }))
+        vistas_.emplace_back(vista);
+    if (!hilo_.joinable()) arrancar();
+}
+
+void RelojPantalla::quitar(QWidget* vista) {
+    std::erase_if(vistas_, [&](const QPointer<QWidget>& v) { return v.isNull() || v == vista; });
+}
+
+void RelojPantalla::seguir(QWidget* vista) {
+    vista->installEventFilter(this);
+    if (vista->isVisible()) registrar(vista);
+}
+
+bool RelojPantalla::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::Show)
+        registrar(static_cast<QWidget*>(objeto));
+    else if (evento->type() == QEvent::Hide)
+        quitar(static_cast<QWidget*>(objeto));
+    return false;
+}
+
+bool RelojPantalla::tic(double t) {
+    if (t - ultimo_ < intervaloMinimo - tolerancia) return false;
+    // Moved before the pending check: a refused tick still sets the reference time.
+    ultimo_ = t;
+    const bool yaPendiente = candado_.con([this] { return std::exchange(pendiente_, true); });
+    if (yaPendiente) return false;
+    QMetaObject::invokeMethod(
+        this, [this] { pasada(); }, Qt::QueuedConnection);
+    return true;
+}
+
+void RelojPantalla::pasada() {
+    // First of all, so that a tick arriving while the views are marked queues the next pass.
+    candado_.con([this] { pendiente_ = false; });
+    ++pasadas_;
+    bool libres = false;
+    for (const QPointer<QWidget>& v : vistas_) {
+        if (!v) {
+            libres = true;
+        } else if (v->isVisible()) {
+            v->update();
+            ++marcadas_;
+        }
+    }
+    if (libres) std::erase_if(vistas_, [](const QPointer<QWidget>& v) { return v.isNull(); });
+}
+
+int RelojPantalla::registradas() const {
+    return int(std::count_if(vistas_.begin(), vistas_.end(),
+                             [](const QPointer<QWidget>& v) { return !v.isNull(); }));
+}
+
+bool RelojPantalla::pendiente() {
+    return candado_.con([this] { return pendiente_; });
+}
+
+} // namespace tarvela

@@ -1,0 +1,52 @@
+#pragma once
+
+// Main thread: the reading function runs inside drawing.
+
+#include <QWidget>
+
+#include <functional>
+
+namespace tarvela {
+
+class RelojPantalla;
+
+// A vertical level meter of 24 segments (green up to −12 dB, yellow up to −3 dB, red
+// above), from −48 dB at the bottom to 0 dB at the top. It reads its level when it draws
+// and is redrawn only by the display clock, never when the level changes.
+class VistaVumetro : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int segmentos = 24;
+    static constexpr double rangoDB = 48;
+
+    // A level on a linear amplitude scale, 1.0 = full scale.
+    using Lectura = std::function<float()>;
+
+    // Follows `reloj` while shown (the shared display clock by default).
+    explicit VistaVumetro(Lectura leer = {}, QWidget* padre = nullptr);
+    VistaVumetro(Lectura leer, RelojPantalla& reloj, QWidget* padre = nullptr);
+
+    void ponerLectura(Lectura leer) { leer_ = std::move(leer); }
+
+    // How much of the meter a level lights: 0 at −48 dB and below, 1 at 0 dB and above.
+    static float posicion(float nivel);
+    // The number of lit segments for a level.
+    static int encendidos(float nivel);
+    // The colour of segment i (1 at the bottom … 24 at the top), opaque.
+    static QColor colorSegmento(int i);
+    // Segment i's extent [arriba, abajo) in logical pixels within a meter `alto` high, its
+    // edges on the device pixels of ratio `dpr`.
+    static std::pair<qreal, qreal> filas(int i, qreal alto, qreal dpr = 1);
+
+    QSize sizeHint() const override { return QSize(6, 100); }
+    void pintar(QPainter& p) const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    Lectura leer_;
+};
+
+} // namespace tarvela

@@ -1,0 +1,192 @@
+#include "video/imagen/Muestreo.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvela::img {
+
+Fuente fuenteDe(Preparacion& p, const Evaluador& e) {
+    Fuente f;
+    if (e.roi.vacia()) return f;
+    if (e.puntual()) {
+        f.puntual = &e;
+        return f;
+    }
+    Caja borde;
+    if (const Evaluador* s = e.sujeta(&borde)) {
+        const Raster& r = p.materializar(*s);
+        f.valida = borde.interseccion(s->roi).interseccion(r.caja);
+        if (!r.datos || f.valida.vacia()) return {};
+        f.r = &r;
+        f.sujetar = true;
+        return f;
+    }
+    const Raster& r = p.materializar(e);
+    if (!r.datos) return f;
+    f.r = &r;
+    f.valida = e.roi.interseccion(r.caja);
+    return f;
+}
+
+namespace {
+
+// Samples k of [a, z] of a line over an 8-bit raster, every 2 × 2 footprint inside c:
+// positions stepped in 32.32 fixed point of subpixels (an error below 2⁻²⁰ subpixel over any
+// row), a few integer operations per sample. False, writing nothing, when the stepped
+// positions of the ends are not both inside (then the caller samples them one by one).
+bool tramoInterior(const Raster& r, const Caja& c, int a, int z, double x, double y, double dx,
+                   double dy, Px* out) {
+    constexpr double escala = 4294967296.0 * pasosSubpixel;
+    const double xa = x + a * dx, ya = y + a * dy;
+    constexpr double lejos = double(1 << 22); // keeps the fixed-point positions in 64 bits
+    if (!(std::abs(xa) < lejos && std::abs(ya) < lejos && std::abs(dx) < lejos &&
+          std::abs(dy) < lejos))
+        return false;
+    int64_t u = int64_t(std::floor(((xa - 0.5) * pasosSubpixel + 0.5) * 4294967296.0));
+    int64_t v = int64_t(std::floor(((ya - 0.5) * pasosSubpixel + 0.5) * 4294967296.0));
+    const int64_t du = std::llround(dx * escala), dv = std::llround(dy * escala);
+    const auto dentro = [&](int64_t fu, int64_t fv) {
+        const int i = int((fu >> 32) >> 8), j = int((fv >> 32) >> 8);
+        return i >= c.x0 && i + 1 < c.x1 && j >= c.y0 && j + 1 < c.y1;
+    };
+    if (!dentro(u, v) || !dentro(u + (z - a) * du, v + (z - a) * dv)) return false;
+    const uint8_t* base =
+        r.datos + std::ptrdiff_t(r.caja.y1 - 1) * r.paso - 4 * std::ptrdiff_t(r.caja.x0);
+    for (int k = a; k <= z; ++k, u += du, v += dv) {
+        const int64_t su = u >> 32, sv = v >> 32;
+        const uint8_t* p = base - std::ptrdiff_t(sv >> 8) * r.paso + 4 * std::ptrdiff_t(su >> 8);
+        out[k] =
+            detalle::interior8(p, r.paso, int(su & 255), float(sv & 255) * (1.0f / pasosSubpixel));
+    }
+    return true;
+}
+
+// Narrows [ka, kz] to the k whose position p0 + k·dp lies in [lo, hi).
+void acotar(double p0, double dp, double lo, double hi, double& ka, double& kz) {
+    if (dp == 0) {
+        if (!(p0 >= lo && p0 < hi)) kz = -1;
+        return;
+    }
+    double k1 = (lo - p0) / dp, k2 = (hi - p0) / dp;
+    if (dp < 0) std::swap(k1, k2);
+    ka = std::max(ka, k1);
+    kz = std::min(kz, k2);
+}
+
+} // namespace
+
+void muestrearLinea(const Fuente& f, int n, double x, double y, double dx, double dy, Px* out) {
+    if (f.puntual) {
+        for (int k = 0; k < n; ++k)
+            out[k] = f.puntual->punto(x + k * dx, y + k * dy);
+        return;
+    }
+    if (!f.r || n <= 0) {
+        std::fill(out, out + n, Px{});
+        return;
+    }
+    int a = 0, z = -1;
+    if (!f.r->flotante) {
+        // The samples whose 2 × 2 footprint lies inside form one run (the positions are
+        // linear in k); it is found in real numbers and kept one sample away from its ends.
+        const Caja& c = f.valida;
+        double ka = 0, kz = n - 1;
+        acotar(x - 0.5, dx, c.x0, c.x1 - 1, ka, kz);
+        acotar(y - 0.5, dy, c.y0, c.y1 - 1, ka, kz);
+        if (kz >= ka) {
+            a = std::max(0, int(std::ceil(ka)) + 1);
+            z = std::min(n - 1, int(std::floor(kz)) - 1);
+        }
+        if (a > z || !tramoInterior(*f.r, c, a, z, x, y, dx, dy, out)) {
+            a = 0;
+            z = -1;
+        }
+    }
+    for (int k = 0; k < a; ++k)
+        out[k] = bilineal(f, x + k * dx, y + k * dy);
+    for (int k = std::max(a, z + 1); k < n; ++k)
+        out[k] = bilineal(f, x + k * dx, y + k * dy);
+}
+
+void muestrearPuntos(const Fuente& f, int n, const float* q, Px* out) {
+    const Raster* r = f.r;
+    if (!r || r->flotante || f.puntual) {
+        for (int k = 0; k < n; ++k) {
+            const float x = q[2 * k], y = q[2 * k + 1];
+            out[k] = std::isfinite(x) && std::isfinite(y) ? bilineal(f, x, y) : Px{};
+        }
+        return;
+    }
+    const Caja& c = f.valida;
+    const uint8_t* base =
+        r->datos + std::ptrdiff_t(r->caja.y1 - 1) * r->paso - 4 * std::ptrdiff_t(r->caja.x0);
+    for (int k = 0; k < n; ++k) {
+        const float x = q[2 * k], y = q[2 * k + 1];
+        if (!std::isfinite(x) || !std::isfinite(y)) {
+            out[k] = Px{};
+            continue;
+        }
+        const detalle::Vecinos v = detalle::vecinos(x, y);
+        if (v.i >= c.x0 && v.i + 1 < c.x1 && v.j >= c.y0 && v.j + 1 < c.y1)
+            out[k] =
+                detalle::interior8(base - std::ptrdiff_t(v.j) * r->paso + 4 * std::ptrdiff_t(v.i),
+                                   r->paso, v.wx, v.fy);
+        else
+            out[k] = detalle::mezclar(f.pixel(v.i, v.j), f.pixel(v.i + 1, v.j),
+                                      f.pixel(v.i, v.j + 1), f.pixel(v.i + 1, v.j + 1), v.wx, v.fy);
+    }
+}
+
+void filaDeFuente(const Fuente& f, int j, int ia, int n, Px* out) {
+    const Caja& c = f.valida;
+    if (f.sujetar) j = std::clamp(j, c.y0, c.y1 - 1);
+    if (j < c.y0 || j >= c.y1) {
+        std::fill(out, out + n, Px{});
+        return;
+    }
+    const int a = std::clamp(ia, c.x0, c.x1), z = std::clamp(ia + n, c.x0, c.x1);
+    if (a < z) f.r->leer(j, a, z - a, out + (a - ia));
+    const Px izquierda = f.sujetar ? f.r->pixel(c.x0, j) : Px{};
+    const Px derecha = f.sujetar ? f.r->pixel(c.x1 - 1, j) : Px{};
+    std::fill(out, out + (a - ia), izquierda);
+    std::fill(out + (z - ia), out + n, derecha);
+}
+
+void muestrearFilaEjes(const Fuente& f, Hilo& h, int n, double x, double dx, double y, Px* out) {
+    constexpr double lejos = double(1 << 22); // keeps the fixed-point positions in 64 bits
+    if (f.puntual || !f.r || n <= 0 || !(std::abs(x) < lejos && std::abs(dx) < lejos) ||
+        !(std::abs(x + n * dx) < lejos)) {
+        muestrearLinea(f, n, x, y, dx, 0, out);
+        return;
+    }
+    const int64_t v = detalle::enSubpixeles(y);
+    const int j = int(v >> 8);
+    const float fy = float(v & 255) * (1.0f / pasosSubpixel);
+    constexpr double escala = 4294967296.0 * pasosSubpixel;
+    int64_t u = int64_t(std::floor(((x - 0.5) * pasosSubpixel + 0.5) * 4294967296.0));
+    const int64_t du = std::llround(dx * escala);
+    const int64_t s0 = u >> 32, s1 = (u + (n - 1) * du) >> 32;
+    const int ia = int(std::min(s0, s1) >> 8), iz = int(std::max(s0, s1) >> 8) + 1;
+    const int m = iz - ia + 1;
+    if (m > 2 * n + 64) { // a strong reduction: reading every source column would cost more
+        muestrearLinea(f, n, x, y, dx, 0, out);
+        return;
+    }
+
+    Ambito ambito(h);
+    Px* fila = h.tomar(m);
+    Px* otra = h.tomar(m);
+    filaDeFuente(f, j, ia, m, fila);
+    filaDeFuente(f, j + 1, ia, m, otra);
+    for (int i = 0; i < m; ++i)
+        fila[i] += (otra[i] - fila[i]) * fy;
+    const Px* t = fila - ia;
+    for (int k = 0; k < n; ++k, u += du) {
+        const int64_t su = u >> 32;
+        const int i = int(su >> 8);
+        const float fx = float(su & 255) * (1.0f / pasosSubpixel);
+        out[k] = t[i] + (t[i + 1] - t[i]) * fx;
+    }
+}
+
+} // namespace tarvela::img

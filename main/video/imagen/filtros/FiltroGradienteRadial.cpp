@@ -1,0 +1,59 @@
+// CIRadialGradient: a colour ramp between two circles, over the whole plane.
+//
+// inputCenter (150, 150), inputRadius0 5, inputRadius1 100, inputColor0 opaque white,
+// inputColor1 opaque black. With d the distance of the point from the centre,
+// t = (d − r0)/(r1 − r0) limited to 0…1 (a step at r0 when r1 = r0: inside 0, from r0 on 1);
+// colour = (1 − t)·C0 + t·C1, interpolating the premultiplied colours (so a ramp from
+// transparent black to white is white of rising alpha).
+
+#include "video/imagen/Filtros.h"
+#include "video/imagen/Generador.h"
+
+#include <cmath>
+
+namespace tarvela {
+
+using namespace img;
+
+namespace {
+
+class GradienteRadial : public Generador<GradienteRadial> {
+public:
+    GradienteRadial(Vector centro, double r0, double r1, Px c0, Px c1)
+        : cx_(float(centro.x())), cy_(float(centro.y())), r0_(float(r0)), c0_(c0), c1_(c1) {
+        escalon_ = !(r1 != r0);
+        inv_ = escalon_ ? 0.0f : float(1.0 / (r1 - r0));
+        excedeGenerador = !enRango(c0) || !enRango(c1);
+    }
+
+    Px en(float x, float y) const {
+        const float dx = x - cx_, dy = y - cy_;
+        const float d = std::sqrt(dx * dx + dy * dy);
+        float t;
+        if (escalon_)
+            t = d < r0_ ? 0.0f : 1.0f;
+        else
+            t = std::clamp((d - r0_) * inv_, 0.0f, 1.0f);
+        return c0_ * (1.0f - t) + c1_ * t;
+    }
+
+private:
+    float cx_, cy_, r0_, inv_;
+    bool escalon_;
+    Px c0_, c1_;
+};
+
+} // namespace
+
+Imagen filtroGradienteRadial(const Parametros& p) {
+    Vector c = p.vector(clave::centro, {150, 150});
+    if (!std::isfinite(c.x()) || !std::isfinite(c.y())) c = {150, 150};
+    double r0 = p.numero("inputRadius0", 5), r1 = p.numero("inputRadius1", 100);
+    if (!std::isfinite(r0)) r0 = 5;
+    if (!std::isfinite(r1)) r1 = 100;
+    const Px c0 = premultiplicado(p.color("inputColor0", {1, 1, 1, 1}));
+    const Px c1 = premultiplicado(p.color("inputColor1", {0, 0, 0, 1}));
+    return Imagen(std::make_shared<GradienteRadial>(c, r0, r1, c0, c1));
+}
+
+} // namespace tarvela

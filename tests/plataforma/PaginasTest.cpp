@@ -1,0 +1,106 @@
+#include "plataforma/Paginas.h"
+#include "soporte/Temporal.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+namespace tarvela {
+namespace {
+
+const size_t pagina = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+
+long fallosDePagina() {
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return u.ru_minflt + u.ru_majflt;
+}
+
+// A file of known bytes, mapped read-only as the sample cache is, with its pages dropped
+// from memory as far as the system allows.
+class Mapa {
+public:
+    explicit Mapa(size_t bytes) : bytes_(bytes), datos_(bytes) {
+        for (size_t k = 0; k < bytes; ++k)
+            datos_[k] = static_cast<unsigned char>((k * 7 + k / 4096) & 0xff);
+        const auto ruta = pruebas::carpetaTemporal("paginas") / "datos.pcm";
+        std::ofstream(ruta, std::ios::binary)
+            .write(reinterpret_cast<const char*>(datos_.data()), std::streamsize(bytes));
+        fd_ = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
+        ::fdatasync(fd_);
+        ::posix_fadvise(fd_, 0, 0, POSIX_FADV_DONTNEED);
+        base_ = ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE, fd_, 0);
+    }
+    ~Mapa() {
+        ::munmap(base_, bytes_);
+        ::close(fd_);
+    }
+    const unsigned char* base() const { return static_cast<const unsigned char*>(base_); }
+    const std::vector<unsigned char>& datos() const { return datos_; }
+
+    bool residente(size_t desde, size_t n) const {
+        const size_t ini = desde / pagina * pagina;
+        std::vector<unsigned char> v((desde + n - ini + pagina - 1) / pagina);
+        ::mincore(const_cast<unsigned char*>(base()) + ini, desde + n - ini, v.data());
+        for (unsigned char c : v)
+            if (!(c & 1)) return false;
+        return true;
+    }
+
+private:
+    size_t bytes_;
+    std::vector<unsigned char> datos_;
+    int fd_ = -1;
+    void* base_ = nullptr;
+};
+
+// Both ways bring every page of the range in and map it (reading it afterwards does not
+// fault), leave the bytes as they were, and take ranges of any size and alignment.
+TEST(Paginas, TraeCadaPaginaSinCambiarLosDatos) {
+    struct Caso {
+        size_t bytes, desde, n;
+    };
+    const Caso casos[] = {
+        {4, 0, 4},
+        {pagina, 0, pagina},
+        {pagina + 1, 0, pagina + 1},
+        {64 * pagina + 100, 0, 64 * pagina + 100},
+        {64 * pagina + 100, 3 * pagina + 17, 20 * pagina + 5},
+        {64 * pagina, 5 * pagina - 1, 2},
+    };
+    using Funcion = void (*)(const void*, size_t);
+    for (Funcion traer : {Funcion(traerPaginas), Funcion(tocarPaginas)}) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(testing::Message() << (traer == tocarPaginas ? "tocar " : "traer ")
+                                            << c.bytes << " " << c.desde << " " << c.n);
+            Mapa m(c.bytes);
+            traer(m.base() + c.desde, c.n);
+            EXPECT_TRUE(m.residente(c.desde, c.n));
+            const long antes = fallosDePagina();
+            const bool iguales =
+                std::memcmp(m.base() + c.desde, m.datos().data() + c.desde, c.n) == 0;
+            EXPECT_EQ(fallosDePagina(), antes);
+            EXPECT_TRUE(iguales);
+            EXPECT_EQ(std::memcmp(m.base(), m.datos().data(), c.bytes), 0);
+        }
+    }
+}
+
+TEST(Paginas, UnRangoVacioNoTocaNada) {
+    traerPaginas(nullptr, 0);
+    tocarPaginas(nullptr, 0);
+    const unsigned char x = 5;
+    traerPaginas(&x, 0);
+    EXPECT_EQ(x, 5);
+}
+
+} // namespace
+} // namespace tarvela

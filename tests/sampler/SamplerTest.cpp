@@ -1,0 +1,378 @@
+#include "sampler/Sampler.h"
+
+#include "audio/Fallo.h"
+#include "plataforma/EscritorWavFlotante.h"
+#include "soporte/MotorPrueba.h"
+#include "soporte/Temporal.h"
+#include "soporteSampler.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace tarvela {
+namespace {
+
+using namespace Qt::StringLiterals;
+using pruebas::conArchivoSampler;
+using pruebas::MotorPrueba;
+
+constexpr const char* esenciales[] = {"Air horn",   "Siren", "Laser",  "Rewind",
+                                      "Scratch",    "Riser", "Impact", "Bell",
+                                      "Sweep down", "Zap",   "Boom",   "Applause"};
+constexpr const char* bateria[] = {"Kick", "Snare", "Clap", "Hi-hat", "Open hat", "Tom",
+                                   "Rim",  "Crash", "808",  "Shaker", "Cowbell",  "Snap"};
+
+QByteArray presetJson(const char* id, const char* nombre, const QByteArray& pads,
+                      const char* propio = R"("propio":true)") {
+    return QByteArray(R"({"id":")") + id + R"(","nombre":")" + nombre + R"(","pads":[)" + pads +
+           "]" + (*propio ? QByteArray(",") + propio : QByteArray()) + "}";
+}
+
+QByteArray padJson(const char* nombre, const char* extra = "") {
+    return QByteArray(R"({"nombre":")") + nombre + R"(","color":2,"volumen":0.5,"mantener":false)" +
+           extra + "}";
+}
+
+QByteArray pads(int n) {
+    QByteArray r;
+    for (int i = 0; i < n; ++i)
+        r += (i ? "," : "") + padJson(QByteArray::number(i).constData());
+    return r;
+}
+
+constexpr const char* idA = "6F9619FF-8B86-D011-B42D-00C04FC964FF";
+constexpr const char* idB = "7f9619ff-8b86-d011-b42d-00c04fc964ff";
+
+TEST(Sampler, PrimerArranqueSinArchivoInstalaLosDosKits) {
+    MotorPrueba m;
+    Sampler& s = m->sampler();
+    EXPECT_TRUE(s.presets().empty());
+    EXPECT_FALSE(s.actual());
+    for (const PadSampler& p : s.pads())
+        EXPECT_EQ(p, PadSampler());
+    EXPECT_TRUE(pruebas::muestrasDelPad(m.motor(), 0).empty());
+
+    m.ejecutarTrabajos();
+    ASSERT_EQ(s.presets().size(), 2u);
+    const auto comprobar = [&](const PresetSampler& p, const char* nombre, int kit,
+                               const char* const(&etiquetas)[12]) {
+        SCOPED_TRACE(nombre);
+        EXPECT_EQ(p.nombre, QString::fromUtf8(nombre));
+        EXPECT_FALSE(p.propio);
+        ASSERT_EQ(p.pads.size(), 12u);
+        for (int j = 0; j < 12; ++j) {
+            const PadSampler esperado{QString::fromUtf8(etiquetas[j]),
+                                      std::nullopt,
+                                      QString::number(kit) + u':' + QString::number(j),
+                                      j % 9,
+                                      1.0,
+                                      false};
+            EXPECT_EQ(p.pads[size_t(j)], esperado) << j;
+        }
+    };
+    comprobar(s.presets()[0], "Esenciales", 0, esenciales);
+    comprobar(s.presets()[1], "Batería", 1, bateria);
+    EXPECT_NE(s.presets()[0].id, s.presets()[1].id);
+    EXPECT_EQ(s.actual(), s.presets()[0].id);
+    ASSERT_EQ(s.incluidos().size(), 2u);
+    for (int i = 0; i < Sampler::numPads; ++i) {
+        EXPECT_EQ(s.pads()[size_t(i)], s.presets()[0].pads[size_t(i)]);
+        EXPECT_EQ(pruebas::muestrasDelPad(m.motor(), i), s.incluidos()[0][size_t(i)].muestras);
+        EXPECT_EQ(pruebas::posicionDelPad(m.motor(), i), -1);
+    }
+    EXPECT_FALSE(std::filesystem::exists(pruebas::archivoSamplerDe(m)));
+}
+
+TEST(ArchivoSampler, UnDocumentoDanadoNoSeLeeEnAbsoluto) {
+    const QByteArray bien = presetJson(idA, "A", pads(12));
+    EXPECT_EQ(archivoSampler::decodificar("[" + bien + "]").size(), 1u);
+    EXPECT_TRUE(archivoSampler::decodificar("[]").empty());
+    const QByteArray casos[] = {
+        "",
+        "{",
+        "{}",
+        "[" + bien + "," + presetJson(idB, "B", pads(2), "") + "]", // second lacks "propio"
+        "[" + presetJson(idA, "A", padJson("x", R"(,"color":1.5)")) + "]",
+        "[" + presetJson(idA, "A", R"({"nombre":"x","volumen":1,"mantener":false})") + "]",
+        "[" + presetJson("no-es-un-uuid", "A", pads(1)) + "]",
+        "[" + presetJson(idA, "A", padJson("x", R"(,"archivo":3)")) + "]",
+    };
+    for (const QByteArray& bytes : casos)
+        EXPECT_THROW(archivoSampler::decodificar(bytes), Fallo) << bytes.toStdString();
+}
+
+TEST(Sampler, UnArchivoIlegibleSeApartaAntesDelPrimerGuardado) {
+    // The second preset lacks "propio": none of the file is used, and it stays as it is.
+    const QByteArray danado =
+        "[" + presetJson(idA, "Bien", pads(12)) + "," + presetJson(idB, "Viejo", pads(3), "") + "]";
+    MotorPrueba m(conArchivoSampler(danado));
+    m.ejecutarTrabajos();
+    Sampler& s = m->sampler();
+    ASSERT_EQ(s.presets().size(), 2u);
+    EXPECT_EQ(s.actual(), s.presets()[0].id);
+    EXPECT_EQ(pruebas::bytesSampler(m), danado);
+    EXPECT_FALSE(s.archivoApartado());
+
+    s.guardarComoNuevo(u"Nuevo"_s);
+    ASSERT_TRUE(s.archivoApartado());
+    const auto apartado = *s.archivoApartado();
+    EXPECT_EQ(apartado.parent_path(), m.carpeta);
+    EXPECT_EQ(apartado.filename().string().rfind("sampler ilegible ", 0), 0u);
+    EXPECT_EQ(pruebas::bytesDe(apartado), danado);
+    auto guardados = pruebas::presetsEnArchivo(m);
+    ASSERT_EQ(guardados.size(), 1u);
+    EXPECT_EQ(guardados[0].nombre, u"Nuevo"_s);
+    // Later saves write over the new file only.
+    s.renombrar(guardados[0].id, u"Otro"_s);
+    EXPECT_EQ(pruebas::presetsEnArchivo(m)[0].nombre, u"Otro"_s);
+    EXPECT_EQ(s.archivoApartado(), apartado);
+    int ilegibles = 0;
+    for (const auto& e : std::filesystem::directory_iterator(m.carpeta))
+        ilegibles += e.path().filename().string().rfind("sampler ilegible ", 0) == 0;
+    EXPECT_EQ(ilegibles, 1);
+}
+
+TEST(Sampler, PresetsDelArchivoIdaYVuelta) {
+    const QByteArray siete =
+        padJson("a", R"(,"archivo":"x.wav","mantener":true)").replace(R"("mantener":false,)", "") +
+        "," + padJson("b", R"(,"archivo":null,"incluido":null)") + "," + pads(5);
+    QByteArray catorce;
+    for (int j = 0; j < 14; ++j)
+        catorce +=
+            (j ? "," : "") +
+            padJson("k", (R"(,"incluido":"1:)" + QByteArray::number(j % 12) + "\"").constData());
+    const QByteArray archivo =
+        "[" + presetJson(idA, "Siete", siete) + "," + presetJson(idB, "Catorce", catorce) + "," +
+        presetJson("00000000-0000-0000-0000-000000000001", "Igual", "") + "," +
+        presetJson("00000000-0000-0000-0000-000000000002", "Igual", "") + "]";
+    MotorPrueba m(conArchivoSampler(archivo));
+    m.ejecutarTrabajos();
+    Sampler& s = m->sampler();
+    ASSERT_EQ(s.presets().size(), 6u);
+    EXPECT_EQ(s.presets()[2].nombre, u"Siete"_s);
+    EXPECT_EQ(s.presets()[3].nombre, u"Catorce"_s);
+    EXPECT_EQ(s.presets()[4].nombre, u"Igual"_s);
+    EXPECT_EQ(s.presets()[5].nombre, u"Igual"_s);
+    EXPECT_EQ(s.presets()[3].id, QUuid::fromString(QString::fromLatin1(idB)));
+    for (size_t i = 2; i < 6; ++i)
+        EXPECT_TRUE(s.presets()[i].propio);
+
+    s.ponerActual(s.presets()[2].id);
+    EXPECT_EQ(s.pads()[0], (PadSampler{u"a"_s, u"x.wav"_s, std::nullopt, 2, 0.5, true}));
+    EXPECT_EQ(s.pads()[1], (PadSampler{u"b"_s, std::nullopt, std::nullopt, 2, 0.5, false}));
+    for (size_t i = 7; i < 12; ++i)
+        EXPECT_EQ(s.pads()[i], PadSampler()) << i;
+    // Neither a missing sample file nor no reference at all makes a sound.
+    EXPECT_TRUE(pruebas::muestrasDelPad(m.motor(), 0).empty());
+    EXPECT_TRUE(pruebas::muestrasDelPad(m.motor(), 1).empty());
+    EXPECT_EQ(pruebas::bytesSampler(m), archivo) << "selecting writes nothing";
+
+    s.ponerActual(s.presets()[3].id);
+    EXPECT_EQ(s.pads()[11].incluido, u"1:11"_s);
+    EXPECT_EQ(pruebas::muestrasDelPad(m.motor(), 11), s.incluidos()[1][11].muestras);
+    s.cambiar(4, [](PadSampler& p) { p.volumen = 0.25; });
+    EXPECT_EQ(s.presets()[3].pads.size(), 12u);
+    EXPECT_EQ(s.presets()[3].pads[4].volumen, 0.25);
+
+    // The file now holds exactly the user presets in memory, and optional keys that are
+    // absent are left out rather than written as null.
+    const auto guardados = pruebas::presetsEnArchivo(m);
+    ASSERT_EQ(guardados.size(), 4u);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(guardados[i], s.presets()[i + 2]) << i;
+    const QJsonArray json = QJsonDocument::fromJson(*pruebas::bytesSampler(m)).array();
+    const QJsonObject pad1 = json[0]["pads"][1].toObject();
+    EXPECT_FALSE(pad1.contains("archivo"_L1));
+    EXPECT_FALSE(pad1.contains("incluido"_L1));
+    EXPECT_EQ(json[0]["pads"][0]["archivo"].toString(), u"x.wav"_s);
+    EXPECT_TRUE(json[0]["propio"].toBool());
+}
+
+TEST(Sampler, UnPresetDeBateriaSuenaTrasReiniciar) {
+    QByteArray bytes;
+    {
+        MotorPrueba m;
+        m.ejecutarTrabajos();
+        Sampler& s = m->sampler();
+        s.ponerActual(s.presets()[1].id);
+        s.guardarComoNuevo(u"Mi batería"_s);
+        EXPECT_EQ(s.actual(), s.presets()[2].id);
+        bytes = *pruebas::bytesSampler(m);
+    }
+    MotorPrueba m(conArchivoSampler(bytes));
+    m.ejecutarTrabajos();
+    Sampler& s = m->sampler();
+    ASSERT_EQ(s.presets().size(), 3u);
+    const PresetSampler mio = s.presets()[2];
+    EXPECT_EQ(mio.nombre, u"Mi batería"_s);
+    for (int j = 0; j < 12; ++j)
+        EXPECT_EQ(mio.pads[size_t(j)].incluido, u"1:"_s + QString::number(j));
+    // Every launch starts on "Esenciales", whatever was selected before.
+    EXPECT_EQ(s.actual(), s.presets()[0].id);
+    s.ponerActual(mio.id);
+    for (int j = 0; j < 12; ++j)
+        EXPECT_EQ(pruebas::muestrasDelPad(m.motor(), j), s.incluidos()[1][size_t(j)].muestras);
+}
+
+TEST(Sampler, RenombrarYBorrar) {
+    MotorPrueba m;
+    m.ejecutarTrabajos();
+    Sampler& s = m->sampler();
+    const QUuid esenciales = s.presets()[0].id, bateria = s.presets()[1].id;
+    for (const QUuid& id : {esenciales, bateria}) {
+        s.renombrar(id, u"X"_s);
+        s.borrar(id);
+    }
+    EXPECT_EQ(s.presets().size(), 2u);
+    EXPECT_EQ(s.presets()[0].nombre, u"Esenciales"_s);
+    EXPECT_EQ(s.presets()[1].nombre, u"Batería"_s);
+    EXPECT_FALSE(std::filesystem::exists(pruebas::archivoSamplerDe(m)));
+
+    s.ponerActual(bateria);
+    s.guardarComoNuevo(u"A"_s);
+    const QUuid a = *s.actual();
+    s.cambiar(0, [](PadSampler& p) { p.color = 7; });
+    s.guardarComoNuevo(u"A"_s); // a name may repeat
+    const QUuid b = *s.actual();
+    ASSERT_EQ(s.presets().size(), 4u);
+    EXPECT_EQ(s.presets()[3].pads[0].color, 7);
+    s.renombrar(a, u"Primero"_s);
+    EXPECT_EQ(pruebas::presetsEnArchivo(m)[0].nombre, u"Primero"_s);
+    EXPECT_EQ(s.actual(), b);
+
+    // Deleting another preset keeps the selection and the pads.
+    const Sampler::Pads antes = s.pads();
+    s.borrar(a);
+    EXPECT_EQ(s.actual(), b);
+    EXPECT_EQ(s.pads(), antes);
+    ASSERT_EQ(pruebas::presetsEnArchivo(m).size(), 1u);
+    // Deleting the selected one selects "Esenciales" and installs it.
+    s.borrar(b);
+    EXPECT_EQ(s.actual(), esenciales);
+    EXPECT_EQ(s.pads()[0].nombre, u"Air horn"_s);
+    EXPECT_EQ(pruebas::muestrasDelPad(m.motor(), 0), s.incluidos()[0][0].muestras);
+    EXPECT_TRUE(pruebas::presetsEnArchivo(m).empty());
+    EXPECT_EQ(*pruebas::bytesSampler(m), "[]");
+}
+
+TEST(Sampler, EditarUnKitIncluidoNoLoGuarda) {
+    MotorPrueba m;
+    m.ejecutarTrabajos();
+    Sampler& s = m->sampler();
+    const QUuid bateria = s.presets()[1].id;
+    s.ponerActual(bateria);
+    s.cambiar(3, [](PadSampler& p) { p.color = 8; });
+    s.cambiar(5, [](PadSampler& p) { p = PadSampler(); });
+    EXPECT_EQ(s.pads()[3].color, 8);
+    EXPECT_TRUE(pruebas::muestrasDelPad(m.motor(), 5).empty());
+    EXPECT_EQ(s.presets()[1].pads[3].color, 3);
+    EXPECT_FALSE(std::filesystem::exists(pruebas::archivoSamplerDe(m)));
+    s.ponerActual(bateria);
+    for (int j = 0; j < 12; ++j)
+        EXPECT_EQ(s.pads()[size_t(j)].color, j % 9);
+    EXPECT_EQ(pruebas::muestrasDelPad(m.motor(), 5), s.incluidos()[1][5].muestras);
+}
+
+// A preset saved before the kits arrive (and so before the file is read) neither replaces
+// the file nor is lost.
+TEST(Sampler, GuardarAntesDeQueLleguenLosKits) {
+    const QByteArray archivo = "[" + presetJson(idA, "Del archivo", pads(12)) + "]";
+    MotorPrueba m(conArchivoSampler(archivo));
+    Sampler& s = m->sampler();
+    s.guardarComoNuevo(u"Temprano"_s);
+    EXPECT_EQ(pruebas::bytesSampler(m), archivo);
+    m.ejecutarTrabajos();
+    ASSERT_EQ(s.presets().size(), 4u);
+    EXPECT_EQ(s.presets()[2].nombre, u"Del archivo"_s);
+    EXPECT_EQ(s.presets()[3].nombre, u"Temprano"_s);
+    EXPECT_EQ(s.actual(), s.presets()[3].id);
+    const auto guardados = pruebas::presetsEnArchivo(m);
+    ASSERT_EQ(guardados.size(), 2u);
+    EXPECT_EQ(guardados[0].nombre, u"Del archivo"_s);
+    EXPECT_EQ(guardados[1].nombre, u"Temprano"_s);
+}
+
+// A short float WAV of a rising ramp.
+void escribirWav(const std::filesystem::path& ruta, float escala = 1) {
+    std::vector<float> l(2000), r(2000);
+    for (int i = 0; i < 2000; ++i) {
+        l[size_t(i)] = escala * float(i) / 4000;
+        r[size_t(i)] = -l[size_t(i)];
+    }
+    EscritorWavFlotante e(ruta);
+    e.escribir(l.data(), r.data(), 2000);
+    e.cerrar();
+}
+
+std::string contenido(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+}
+
+ino_t inodo(const std::filesystem::path& p) {
+    struct stat st {};
+    ::stat(p.c_str(), &st);
+    return st.st_ino;
+}
+
+TEST(Sampler, AsignarArchivoCopiaAlLadoYNuncaBorraElElegido) {
+    MotorPrueba m;
+    m.ejecutarTrabajos();
+    Sampler& s = m->sampler();
+    s.ponerActual(s.presets()[1].id);
+    s.guardarComoNuevo(u"Mío"_s);
+    const std::filesystem::path samples = pruebas::samplesVacia();
+    const std::filesystem::path fuera = pruebas::carpetaTemporal("fuera");
+    s.cambiar(2, [](PadSampler& p) {
+        p.color = 6;
+        p.volumen = 0.5;
+        p.mantener = true;
+    });
+
+    // From another folder: copied under the same name, replacing the file there.
+    escribirWav(fuera / "Grito.WAV");
+    std::ofstream(samples / "Grito.WAV") << "otro sonido";
+    s.asignarArchivo(2, fuera / "Grito.WAV");
+    EXPECT_EQ(s.pads()[2], (PadSampler{u"Grito"_s, u"Grito.WAV"_s, std::nullopt, 6, 0.5, true}));
+    EXPECT_EQ(contenido(samples / "Grito.WAV"), contenido(fuera / "Grito.WAV"));
+    EXPECT_EQ(pruebas::muestrasDelPad(m.motor(), 2).size(), 4000u);
+    EXPECT_EQ(pruebas::presetsEnArchivo(m)[0].pads[2].archivo, u"Grito.WAV"_s);
+
+    // Already in the samples folder, also through a link to it: used where it is.
+    escribirWav(samples / "Eco.wav", 0.5f);
+    const std::string eco = contenido(samples / "Eco.wav");
+    const ino_t ecoInodo = inodo(samples / "Eco.wav");
+    std::filesystem::create_directory_symlink(samples, fuera / "enlace");
+    for (const auto& ruta : {samples / "Eco.wav", fuera / "enlace" / "Eco.wav"}) {
+        s.asignarArchivo(3, ruta);
+        EXPECT_EQ(s.pads()[3].archivo, u"Eco.wav"_s);
+        EXPECT_EQ(s.pads()[3].nombre, u"Eco"_s);
+        EXPECT_EQ(contenido(samples / "Eco.wav"), eco);
+        EXPECT_EQ(inodo(samples / "Eco.wav"), ecoInodo);
+        EXPECT_EQ(pruebas::muestrasDelPad(m.motor(), 3).size(), 4000u);
+    }
+
+    // A copy that fails leaves the file of that name as it was; the pad is silent.
+    std::ofstream(samples / "Falta.wav") << "lo de antes";
+    s.asignarArchivo(4, fuera / "Falta.wav");
+    EXPECT_EQ(s.pads()[4].archivo, u"Falta.wav"_s);
+    EXPECT_EQ(contenido(samples / "Falta.wav"), "lo de antes");
+    EXPECT_TRUE(pruebas::muestrasDelPad(m.motor(), 4).empty());
+
+    // No temporary copy is left behind.
+    int archivos = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(samples))
+        ++archivos;
+    EXPECT_EQ(archivos, 3);
+}
+
+} // namespace
+} // namespace tarvela

@@ -1,0 +1,1 @@
+#include "soporte/ModeloPrueba.h"

@@ -1,0 +1,190 @@
+#include "ui/controls/BotonDJ.h"
+#include "Lienzo.h"
+#include "soporte/ModeloPrueba.h"
+#include "ui/controls/BotonMantener.h"
+
+#include <QHBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace tarvela {
+namespace {
+
+using namespace pruebas;
+
+const QColor fondoBoton = sobre(Color::panel, Color::blanco, 0.07);
+
+TEST(BotonDJ, ClickOverTheFaceRunsTheActionOnce) {
+    int veces = 0;
+    BotonDJ b("CUE", false, {.ancho = 40}, [&] { ++veces; });
+    b.resize(40, 26);
+    clic(b, {2, 2}); // a corner of the face counts, not only the text
+    EXPECT_EQ(veces, 1);
+    // Pressed over the button but released away from it: no click.
+    presionar(b, {20, 13});
+    mover(b, {80, 13});
+    soltar(b, {80, 13});
+    EXPECT_EQ(veces, 1);
+    // Leaving and coming back before the release is a click again.
+    presionar(b, {20, 13});
+    mover(b, {80, 13});
+    mover(b, {20, 13});
+    soltar(b, {20, 13});
+    EXPECT_EQ(veces, 2);
+}
+
+TEST(BotonDJ, FixedWidthOrAShareOfTheRow) {
+    QWidget fila;
+    auto* capa = new QHBoxLayout(&fila);
+    capa->setContentsMargins(0, 0, 0, 0);
+    capa->setSpacing(0);
+    std::vector<BotonDJ*> libres;
+    for (const char* t : {"1/16", "1", "32"}) {
+        libres.push_back(new BotonDJ(t, false, {}, [] {}));
+        capa->addWidget(libres.back());
+    }
+    auto* fijo = new BotonDJ("SYNC", false, {.ancho = 40}, [] {});
+    capa->addWidget(fijo);
+    fila.resize(340, 26);
+    capa->activate();
+    EXPECT_EQ(fijo->width(), 40);
+    EXPECT_EQ(fijo->height(), 26);
+    for (BotonDJ* b : libres)
+        EXPECT_EQ(b->width(), 100);
+}
+
+TEST(BotonDJ, LongLabelsShrinkThenAreCut) {
+    BotonDJ corto("ON", false, {.ancho = 60}, [] {});
+    corto.resize(60, 26);
+    EXPECT_EQ(corto.textoVisible(), "ON");
+    EXPECT_EQ(corto.fuenteVisible().pixelSize(), 11);
+
+    // Slightly too long: smaller letters, whole text.
+    BotonDJ medio("BACKSPIN", false, {.ancho = 50}, [] {});
+    medio.resize(50, 26);
+    EXPECT_EQ(medio.textoVisible(), "BACKSPIN");
+    EXPECT_LT(medio.fuenteVisible().pixelSize(), 11);
+    EXPECT_GT(medio.fuenteVisible().pixelSize(), 6);
+
+    // Far too long: 60 % of the size and an ellipsis.
+    BotonDJ largo("UN TEXTO MUY LARGO PARA UN BOTÓN", false, {.ancho = 40}, [] {});
+    largo.resize(40, 26);
+    EXPECT_EQ(largo.fuenteVisible().pixelSize(), 6); // 0.6 × 10.5
+    EXPECT_TRUE(largo.textoVisible().endsWith(QChar(0x2026)));
+
+    // A button that takes the row's width lays its label out for the width it is given.
+    BotonDJ libre("BACKSPIN", false, {}, [] {});
+    libre.resize(200, 26);
+    EXPECT_EQ(libre.fuenteVisible().pixelSize(), 11);
+    libre.resize(30, 26);
+    EXPECT_EQ(libre.fuenteVisible().pixelSize(), 6);
+    libre.ponerTexto("1/4");
+    EXPECT_EQ(libre.textoVisible(), "1/4");
+    EXPECT_EQ(libre.fuenteVisible().pixelSize(), 11);
+}
+
+TEST(BotonDJ, LitAndUnlitFaces) {
+    pruebas::ModeloPrueba m;
+    const Enlace<bool> activo = enlazar(&m, &ModeloPrueba::kill, &ModeloPrueba::ponerKill);
+    BotonDJ b("SYNC", activo, {.color = Color::deckA, .ancho = 48, .alto = 20}, [] {});
+    b.resize(48, 20);
+    for (qreal dpr : {1.0, 2.0}) {
+        m.ponerKill(false);
+        QImage img = pintar(b, dpr);
+        guardar(img, "botondj-apagado");
+        EXPECT_TRUE(cerca(en(img, 3, 10), fondoBoton));
+        // The outline: the colour at 30 % on the edge pixel.
+        EXPECT_TRUE(cerca(en(img, 24, 0.2), sobre(fondoBoton, Color::deckA, 0.3), 6));
+
+        m.ponerKill(true);
+        img = pintar(b, dpr);
+        guardar(img, "botondj-encendido");
+        EXPECT_TRUE(cerca(en(img, 3, 10), Color::deckA));
+        // No outline when lit: the edge is the fill itself.
+        EXPECT_TRUE(cerca(en(img, 24, 0.2), Color::deckA, 6));
+        // Black letters somewhere in the middle row.
+        bool negro = false;
+        for (int x = 10; x < 38; ++x)
+            negro = negro || en(img, x, 10).lightness() < 60;
+        EXPECT_TRUE(negro);
+    }
+}
+
+TEST(BotonMantener, PressAndReleaseReportedOnceEachWhereverReleased) {
+    std::vector<bool> llamadas;
+    BotonMantener b("CUE", false, {}, [&](bool p) { llamadas.push_back(p); });
+    b.resize(60, 26);
+    presionar(b, {30, 13});
+    EXPECT_TRUE(b.pulsado());
+    EXPECT_TRUE(b.iluminado());
+    for (int x = 30; x < 400; x += 37)
+        mover(b, {double(x), 90});
+    soltar(b, {400, 90});
+    EXPECT_EQ(llamadas, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(b.pulsado());
+
+    // The second press of a double click holds it again.
+    llamadas.clear();
+    dobleClic(b, {30, 13});
+    EXPECT_EQ(llamadas, (std::vector<bool>{true, false, true, false}));
+
+    // Only the left button holds it.
+    llamadas.clear();
+    raton(b, QEvent::MouseButtonPress, {30, 13}, Qt::RightButton, Qt::RightButton);
+    EXPECT_TRUE(llamadas.empty());
+}
+
+TEST(BotonMantener, HiddenWhileHeldLetsGo) {
+    QWidget ventana;
+    std::vector<bool> llamadas;
+    auto* b = new BotonMantener(
+        "CENSOR", false, {}, [&](bool p) { llamadas.push_back(p); }, &ventana);
+    ventana.show();
+    presionar(*b, {10, 10});
+    b->hide();
+    EXPECT_EQ(llamadas, (std::vector<bool>{true, false}));
+    soltar(*b, {10, 10});
+    EXPECT_EQ(llamadas.size(), 2u);
+}
+
+TEST(BotonMantener, LitByCallerOrHoldAndOutlineStaysDrawn) {
+    bool activo = false;
+    BotonMantener b("PAD", Enlace<bool>([&] { return activo; }),
+                    {.color = Color::naranja, .ancho = 48, .alto = 26}, [](bool) {});
+    b.resize(48, 26);
+    for (qreal dpr : {1.0, 2.0}) {
+        activo = false;
+        QImage img = pintar(b, dpr);
+        EXPECT_TRUE(cerca(en(img, 3, 13), fondoBoton));
+
+        presionar(b, {24, 13});
+        img = pintar(b, dpr);
+        guardar(img, "botonmantener-pulsado");
+        EXPECT_TRUE(cerca(en(img, 3, 13), Color::naranja));
+        soltar(b, {24, 13});
+
+        activo = true; // lit by its caller, before, during and after a press
+        EXPECT_TRUE(cerca(en(pintar(b, dpr), 3, 13), Color::naranja));
+        std::vector<bool> llamadas;
+        b.ponerAccion([&](bool p) { llamadas.push_back(p); });
+        presionar(b, {24, 13});
+        EXPECT_TRUE(cerca(en(pintar(b, dpr), 3, 13), Color::naranja));
+        soltar(b, {24, 13});
+        EXPECT_TRUE(cerca(en(pintar(b, dpr), 3, 13), Color::naranja));
+        EXPECT_EQ(llamadas, (std::vector<bool>{true, false}));
+        b.ponerAccion([](bool) {});
+    }
+}
+
+TEST(BotonMantener, FlexibleHeight) {
+    BotonMantener b("1", false, {.flexible = true}, [](bool) {});
+    EXPECT_EQ(b.minimumHeight(), 20);
+    EXPECT_EQ(b.maximumHeight(), QWIDGETSIZE_MAX);
+    b.resize(40, 70);
+    EXPECT_EQ(b.height(), 70);
+}
+
+} // namespace
+} // namespace tarvela

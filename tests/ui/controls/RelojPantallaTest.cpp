@@ -1,0 +1,258 @@
+#include "ui/controls/RelojPantalla.h"
+#include "ui/controls/VistaVumetro.h"
+
+#include <QApplication>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <memory>
+#include <mutex>
+
+namespace tarvela {
+namespace {
+
+// Runs the redraw passes queued so far.
+void entregar() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+}
+
+// A clock whose thread is never needed: the test gives the ticks itself. Its source only
+// waits for the stop, in case a registration starts the thread.
+struct RelojManual : RelojPantalla {
+    RelojManual()
+        : RelojPantalla([](std::stop_token parada) -> std::optional<double> {
+              std::mutex m;
+              std::condition_variable_any cv;
+              std::unique_lock l(m);
+              cv.wait(l, parada, [] { return false; });
+              return std::nullopt;
+          }) {}
+};
+
+TEST(RelojPantalla, TicksTwiceAsFastAsTheFloorPassEveryOther) {
+    RelojManual r;
+    std::vector<bool> aceptados;
+    for (int k = 0; k < 8; ++k) {
+        aceptados.push_back(r.tic(10 + k / 120.0));
+        entregar();
+    }
+    EXPECT_EQ(aceptados, (std::vector<bool>{true, false, true, false, true, false, true, false}));
+    EXPECT_EQ(r.pasadas(), 4);
+}
+
+TEST(RelojPantalla, ATickExactlyOneSixtySecondLaterPasses) {
+    RelojManual r;
+    EXPECT_FALSE(r.tic(0.01)); // too close to the initial reference, 0
+    EXPECT_TRUE(r.tic(1.0));
+    entregar();
+    EXPECT_TRUE(r.tic(1.0 + 1.0 / 62));
+    entregar();
+    EXPECT_FALSE(r.tic(1.0 + 2.0 / 62 - 1e-6));
+    entregar();
+    // 60 Hz: every tick passes.
+    int pasan = 0;
+    for (int k = 1; k <= 60; ++k) {
+        pasan += r.tic(2.0 + k / 60.0);
+        entregar();
+    }
+    EXPECT_EQ(pasan, 60);
+}
+
+TEST(RelojPantalla, NoPassesPileUpWhileOneWaits) {
+    RelojManual r;
+    EXPECT_TRUE(r.tic(1.0));
+    EXPECT_TRUE(r.pendiente());
+    // The main thread is busy: later ticks queue nothing, but move the reference time.
+    EXPECT_FALSE(r.tic(1.0 + 1.0 / 60));
+    EXPECT_EQ(r.ultimo(), 1.0 + 1.0 / 60);
+    EXPECT_FALSE(r.tic(1.0 + 1.0 / 60 + 0.005)); // too soon: the reference stays
+    EXPECT_EQ(r.ultimo(), 1.0 + 1.0 / 60);
+    EXPECT_FALSE(r.tic(1.0 + 2.0 / 60));
+    entregar();
+    EXPECT_EQ(r.pasadas(), 1);
+    EXPECT_FALSE(r.pendiente());
+    EXPECT_TRUE(r.tic(1.0 + 3.0 / 60));
+    entregar();
+    EXPECT_EQ(r.pasadas(), 2);
+}
+
+// Counts its paints.
+class Contada : public QWidget {
+public:
+    using QWidget::QWidget;
+    int pinturas = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++pinturas; }
+};
+
+struct Ventana {
+    QWidget ventana;
+    QWidget* caja = new QWidget(&ventana);
+    Contada* a = new Contada(&ventana);
+    Contada* b = new Contada(caja);
+    Ventana() {
+        auto* capa = new QVBoxLayout(&ventana);
+        capa->addWidget(a);
+        capa->addWidget(caja);
+        (new QVBoxLayout(caja))->addWidget(b);
+        ventana.resize(100, 100);
+        ventana.show();
+        QApplication::processEvents();
+    }
+};
+
+TEST(RelojPantalla, MarksVisibleViewsOnlyAndKeepsHiddenOnes) {
+    RelojManual r;
+    Ventana v;
+    r.registrar(v.a);
+    r.registrar(v.b);
+    r.registrar(v.a); // once only
+    EXPECT_EQ(r.registradas(), 2);
+    double t = 1;
+    const auto paso = [&] {
+        r.tic(t += 1.0 / 60);
+        entregar();
+        return r.marcadas();
+    };
+    EXPECT_EQ(paso(), 2);
+
+    v.b->hide();
+    EXPECT_EQ(paso(), 3);
+    v.b->show();
+    v.caja->hide(); // inside a hidden parent
+    EXPECT_EQ(paso(), 4);
+    EXPECT_EQ(r.registradas(), 2);
+    v.caja->show();
+    EXPECT_EQ(paso(), 6);
+
+    // A view that leaves its window is not marked; moved into another shown window it is.
+    QWidget otra;
+    otra.show();
+    v.b->setParent(nullptr);
+    EXPECT_EQ(paso(), 7);
+    v.b->setParent(&otra);
+    v.b->show();
+    EXPECT_EQ(paso(), 9);
+    EXPECT_EQ(r.registradas(), 2);
+    v.b->setParent(v.caja); // back home, to be freed with its window
+}
+
+TEST(RelojPantalla, MarkedViewsRepaintAndFreedOnesAreForgotten) {
+    RelojManual r;
+    Ventana v;
+    r.registrar(v.a);
+    r.registrar(v.b);
+    const int antes = v.a->pinturas;
+    r.tic(1);
+    entregar();
+    QApplication::processEvents();
+    EXPECT_EQ(v.a->pinturas, antes + 1);
+
+    delete v.b; // freed without being removed
+    EXPECT_EQ(r.registradas(), 1);
+    r.tic(2);
+    entregar();
+    EXPECT_EQ(r.marcadas(), 3);
+    r.quitar(v.a);
+    EXPECT_EQ(r.registradas(), 0);
+}
+
+TEST(RelojPantalla, FollowingAViewRegistersItWhileShown) {
+    RelojManual r;
+    Ventana v;
+    r.seguir(v.a); // already shown
+    EXPECT_EQ(r.registradas(), 1);
+    v.a->hide();
+    EXPECT_EQ(r.registradas(), 0);
+    v.a->show();
+    EXPECT_EQ(r.registradas(), 1);
+    v.ventana.hide(); // its window hidden
+    EXPECT_EQ(r.registradas(), 0);
+}
+
+TEST(RelojPantalla, TheThreadStartsOnceAndCoalescesItsTicks) {
+    // A source that gives ten 60 Hz ticks, says so, then waits to be stopped.
+    std::promise<void> dados;
+    auto fuente = [&dados,
+                   k = std::make_shared<int>(0)](std::stop_token parada) -> std::optional<double> {
+        if (*k < 10) return 1 + ++*k / 60.0;
+        if ((*k)++ == 10) dados.set_value();
+        std::mutex m;
+        std::condition_variable_any cv;
+        std::unique_lock l(m);
+        cv.wait(l, parada, [] { return false; });
+        return std::nullopt;
+    };
+    RelojPantalla r(fuente);
+    Ventana v;
+    EXPECT_EQ(r.arranques(), 0);
+    r.registrar(v.a);
+    r.registrar(v.b);
+    EXPECT_EQ(r.arranques(), 1);
+    dados.get_future().wait();
+    // Ten ticks while the main thread did not run passes: one pass waits, not ten.
+    EXPECT_TRUE(r.pendiente());
+    entregar();
+    EXPECT_EQ(r.pasadas(), 1);
+    EXPECT_EQ(r.marcadas(), 2);
+    r.parar();
+    r.registrar(v.a);
+    EXPECT_EQ(r.arranques(), 2); // a stopped clock starts again at the next registration
+}
+
+TEST(RelojPantalla, ScreenTicksCarryTheirScheduledTimes) {
+    const auto fuente = RelojPantalla::ticsCada(100);
+    std::stop_source parada;
+    const double t0 = *fuente(parada.get_token());
+    const double t1 = *fuente(parada.get_token());
+    const double t2 = *fuente(parada.get_token());
+    // Whole periods apart (more than one only if the machine was too busy to keep up).
+    for (const double d : {t1 - t0, t2 - t1}) {
+        EXPECT_GE(d, 0.01 - 1e-6);
+        EXPECT_NEAR(d * 100, std::round(d * 100), 1e-6);
+    }
+    parada.request_stop();
+    EXPECT_FALSE(fuente(parada.get_token()).has_value());
+}
+
+// A meter that counts its paints.
+class VumetroContado : public VistaVumetro {
+public:
+    using VistaVumetro::VistaVumetro;
+    int pinturas = 0;
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        ++pinturas;
+        VistaVumetro::paintEvent(e);
+    }
+};
+
+TEST(RelojPantalla, TheSharedClockRedrawsAShownMeterByItself) {
+    RelojPantalla& r = RelojPantalla::compartido();
+    const int registradas = r.registradas();
+    QWidget ventana;
+    auto* v = new VumetroContado([] { return 0.5f; }, &ventana);
+    v->resize(6, 100);
+    ventana.show();
+    QApplication::processEvents();
+    EXPECT_EQ(r.registradas(), registradas + 1);
+    EXPECT_GE(r.arranques(), 1);
+    // Nothing else asks the meter to redraw: only the screen's ticks do. Waits for three of
+    // them (a bound for a stalled clock, not a measure of its pace).
+    const int antes = v->pinturas;
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (v->pinturas < antes + 3 && std::chrono::steady_clock::now() < limite)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_GE(v->pinturas, antes + 3);
+    ventana.hide();
+    EXPECT_EQ(r.registradas(), registradas);
+}
+
+} // namespace
+} // namespace tarvela

@@ -1,0 +1,20 @@
+#include "video/Visualizacion.h"
+
+#include <gtest/gtest.h>
+
+namespace tarvela {
+namespace {
+
+TEST(Visualizacion, NombresEnElOrdenDeLosPaneles) {
+    const char* nombres[] = {"Cube", "Halos", "Levels", "Particles", "Triangles", "Painting"};
+    ASSERT_EQ(todasLasVisualizaciones.size(), 6u);
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(valorCrudo(todasLasVisualizaciones[i]), nombres[i]);
+        EXPECT_EQ(visualizacionDesdeValor(nombres[i]), todasLasVisualizaciones[i]);
+    }
+    EXPECT_FALSE(visualizacionDesdeValor("halos"));
+    EXPECT_FALSE(visualizacionDesdeValor(""));
+}
+
+} // namespace
+} // namespace tarvela
