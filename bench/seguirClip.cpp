@@ -14,8 +14,10 @@
 //   keyframes): from the deck's jump until a composed frame shows the frame of that time;
 //   mean, 90th percentile and worst, in ms (wall clock; goal under 100 ms). "listo_p50_ms":
 //   the median time until the player holds that frame, the decoder's share of the wait (the
-//   rest is the wait for the next composed frame). "cpu_ms": the decoder thread's mean CPU
-//   time per jump.
+//   rest is the wait for the next composed frame). "cpu_listo_ms" and "cpu_ms": the decoder
+//   thread's mean CPU time per jump until then and until the frame is composed (it goes on
+//   filling its read-ahead meanwhile): what the jump costs on a machine with nothing else to
+//   run, where the wall-clock times come near it.
 
 #include "decks/Deck.h"
 #include "decks/Motor.h"
@@ -206,7 +208,7 @@ BENCHMARK(BM_Seguir)
 
 void BM_Busqueda(benchmark::State& estado) {
     std::vector<double> ms, msListo;
-    double cpu = 0;
+    double cpu = 0, cpuListo = 0;
     std::mt19937 azar(3);
     std::uniform_real_distribution<double> destino(0.5, duracion - 1);
     for (auto _ : estado) {
@@ -228,6 +230,7 @@ void BM_Busqueda(benchmark::State& estado) {
                         listo = true;
                         msListo.push_back(
                             std::chrono::duration<double, std::milli>(Crono::now() - t0).count());
+                        cpuListo += 1000 * (cpuHilo("dj.clip") - c0);
                     }
                 }
                 const auto m = s.salida->tiempoMostrado();
@@ -253,6 +256,7 @@ void BM_Busqueda(benchmark::State& estado) {
     estado.counters["max_ms"] = percentil(ms, 1.0);
     estado.counters["cpu_ms"] = cpu / double(ms.size());
     estado.counters["listo_p50_ms"] = percentil(msListo, 0.5);
+    estado.counters["cpu_listo_ms"] = cpuListo / double(msListo.size());
 }
 BENCHMARK(BM_Busqueda)->Name("seguir/busqueda")->UseManualTime()->Iterations(1);
 
