@@ -4,6 +4,7 @@
 
 #include "video/imagen/ColorRGBA.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -36,6 +37,15 @@ inline Px maximo(Px a, Px b) {
 }
 inline Px minimo(Px a, Px b) {
     return a < b ? a : b;
+}
+
+// Lane-wise square root, correctly rounded as std::sqrt.
+inline Px raiz(Px v) {
+#if defined(__SSE2__)
+    return Px(_mm_sqrt_ps(__m128(v)));
+#else
+    return Px{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
+#endif
 }
 
 // 8-bit ↔ float conversions. Storing clamps each component to 0…1 (NaN gives 0) and rounds
