@@ -2,10 +2,16 @@
 
 #include "library/Biblioteca.h"
 #include "bibliotecaGenerada.h"
+#include "ejecutar.h"
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 
 namespace tarvela {
 namespace {
@@ -13,15 +19,47 @@ namespace {
 using bench::entorno;
 namespace fs = std::filesystem;
 
+// The load in a process of its own, started for it, so that its peak memory is that of a
+// program that loads the library and nothing else: "--cargar <folder> <result file>" writes
+// the milliseconds the load took, the process's peak resident memory in MiB and the
+// processor time of all its threads in milliseconds (start-up included).
+int cargarSolo(const char* carpeta, const char* resultado) {
+    const auto inicio = std::chrono::steady_clock::now();
+    {
+        Biblioteca b{fs::path(carpeta)};
+        benchmark::DoNotOptimize(b.pistas().data());
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio)
+                .count();
+        rusage uso{};
+        ::getrusage(RUSAGE_SELF, &uso);
+        const auto msDe = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+        std::ofstream(resultado) << ms << ' ' << static_cast<double>(uso.ru_maxrss) / 1024 << ' '
+                                 << msDe(uso.ru_utime) + msDe(uso.ru_stime) << '\n';
+    }
+    return 0;
+}
+
 void BM_CargarBiblioteca(benchmark::State& estado) {
     const fs::path carpeta = entorno().carpeta;
+    const fs::path resultado = carpeta / "carga.txt";
+    double pico = 0, procesador = 0, menor = 1e300;
     for (auto _ : estado) {
-        Biblioteca b(carpeta);
-        benchmark::DoNotOptimize(b.pistas().data());
+        if (!bench::ejecutar({"/proc/self/exe", "--cargar", carpeta.string(), resultado.string()}))
+            estado.SkipWithError("la carga falló");
+        double ms = 0, mib = 0, cpu = 0;
+        std::ifstream(resultado) >> ms >> mib >> cpu;
+        estado.SetIterationTime(ms / 1000);
+        pico = std::max(pico, mib);
+        procesador += cpu;
+        menor = std::min(menor, ms);
     }
     estado.counters["bytes"] = static_cast<double>(fs::file_size(carpeta / "biblioteca2.json"));
+    estado.counters["picoMiB"] = pico;
+    estado.counters["minimoMs"] = menor;
+    estado.counters["cpuMs"] = procesador / static_cast<double>(estado.iterations());
 }
-BENCHMARK(BM_CargarBiblioteca)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CargarBiblioteca)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 void BM_GuardarBiblioteca(benchmark::State& estado) {
     Biblioteca b(entorno().carpeta);
@@ -74,5 +112,9 @@ BENCHMARK(BM_Actualizar);
 } // namespace tarvela
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--cargar") == 0) {
+        QCoreApplication app(argc, argv);
+        return tarvela::cargarSolo(argv[2], argv[3]);
+    }
     return tarvela::bench::ejecutarConQt(argc, argv);
 }

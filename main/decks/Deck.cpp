@@ -6,6 +6,7 @@
 #include "analysis/AnalisisMusical.h"
 #include "audio/unidades.h"
 #include "decks/Motor.h"
+#include "fx/CatalogoFX.h"
 #include "library/hiloPrincipal.h"
 #include "plataforma/Ejecutor.h"
 #include "video/VideoMotor.h"
@@ -34,6 +35,18 @@ Deck::Deck(int id_)
     mezcla_->ponerAsignacion(id % 2 == 0 ? AsignacionCrossfader::izquierda
                                          : AsignacionCrossfader::derecha);
     mezcla_->ponerDeck(this);
+
+    for (const TipoFX* t : CatalogoFX::instant()) {
+        std::shared_ptr<EfectoAudio> e;
+        if (t) e = t->crear(frecuenciaMotor);
+        if (e) {
+            e->ponerMezcla(1.0f);
+            e->ponerParametro(0.5f);
+        }
+        instanciasInstant_.push_back(std::move(e));
+    }
+    // Without the lock: no mixer renders this player yet.
+    rt_->instant = instanciasInstant_;
 }
 
 Deck::~Deck() {
@@ -288,8 +301,6 @@ void Deck::leerLoop() {
     if (ini != loopIni_) ponerLoopIni(ini);
     if (fin != loopFin_) ponerLoopFin(fin);
 }
-
-void Deck::seguirMaster(Deck&) {}
 
 // ---- Channel strip ----
 

@@ -9,6 +9,8 @@
 #include "decks/MezclaPlato.h"
 #include "decks/ModoCarga.h"
 #include "decks/RelojPlato.h"
+#include "decks/SlotFX.h"
+#include "decks/SlotVisual.h"
 #include "library/Pista.h"
 
 #include <QObject>
@@ -19,16 +21,24 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tarvela {
 
 class Motor;
 
+// The display text of a length in beats: "2", "1.5", "1/4". Defined for positive lengths;
+// any other gives "0".
+QString formatoBeats(double beats);
+
 // The main-thread model of one deck: the loaded track and its analysis, transport, tempo,
-// key, cue points, loop copies, slicer and channel strip. It owns the deck's real-time
+// sync, key, beat grid, cue points, loops and rolls, slicer, vinyl actions, effect slots and
+// channel strip. It owns the deck's real-time
 // player and copies into it, under its lock, every value the render thread needs; the
 // render thread never sees the model.
 //
@@ -40,11 +50,18 @@ class Deck : public QObject {
 
 public:
     static constexpr int numCues = 8;
+    static constexpr int numFX = 3;
+    static constexpr int numInstant = 6;
+    static constexpr int numVisuales = 2;
+    static constexpr int numFXTransicion = 2;
+    static constexpr int numSlices = 8;
     // A track heard this long enters the play history.
     static constexpr double segundosHistorial = 30;
 
     using Cues = std::array<std::optional<PuntoCue>, numCues>;
     using Loops = std::array<std::optional<LoopGuardado>, numCues>;
+    using SlotsFX = std::array<SlotFX, numFX>;
+    using SlotsVisuales = std::array<SlotVisual, numVisuales>;
 
     // Decks 0 and 2 sit on the left of the crossfader, 1 and 3 on the right.
     explicit Deck(int id);
@@ -173,6 +190,18 @@ public:
     AsignacionCrossfader asignacion() const { return mezcla_->asignacion(); }
     void ponerAsignacion(AsignacionCrossfader v) { mezcla_->ponerAsignacion(v); }
 
+    // The three effect slots. Every assignment installs the effect of a slot whose name
+    // changed (a fresh object, made here) and sends every slot's switch, mix and control to
+    // its effect; a name the catalogue lacks leaves the slot silent.
+    const SlotsFX& fx() const { return fx_; }
+    void ponerFx(const SlotsFX& v);
+    void ponerSlotFX(int i, const SlotFX& v);
+    // Which of the six instant effects are held.
+    const std::array<bool, numInstant>& instantActivo() const { return instantActivo_; }
+    // The two visual slots the video engine applies to the deck's clip; no reaction.
+    const SlotsVisuales& visuales() const { return visuales_; }
+    void ponerVisuales(const SlotsVisuales& v);
+
     // Output level for the meters, written by the tick; not published (see reloj()).
     float nivel() const { return nivel_; }
     // The deck's clip; none = audio only. A real change tells the engine's observers.
@@ -215,6 +244,9 @@ public:
     double mover(double t, double beats) const { return tiempoDe(beatEn(t) + beats); }
     // The beat grid of the loaded analysis; none = the straight grid.
     const std::optional<RejillaBeats>& rejilla() const { return rejilla_; }
+    // The picture effect asked for by the first slot that is on and holds an audio effect
+    // named after one ("Echo AV" ...).
+    std::optional<EfectoVisual> efectoAV() const;
 
     // ---- Loading ----
 
@@ -262,6 +294,122 @@ public:
     void renombrarCue(int i, const QString& nombre);
     void colorCue(int i, int color);
     void borrarTodosLosCues();
+    // Loops `loopBeats` from hot cue i; an empty slot is set instead.
+    void cueLoop(int i);
+
+    // ---- Loops, rolls, slicer and beat jumps ----
+    //
+    // Lengths are beats along the deck's grid, so that loops stay on the beat also where
+    // the tempo varies. Every operation ends with the published loop copies refreshed.
+
+    // A loop of n beats from t; one that would run past the track end is pushed back to end
+    // there.
+    void ponerLoop(double desde, double beats);
+    // Where a loop of n beats asked for at t starts: snapped back to the last beat (or
+    // step of n, when shorter), unless the next one is less than 1/8 of a step ahead.
+    // Only with a tempo and the loop-quantise preference.
+    double inicioDeLoop(double t, double beats) const;
+    // Toggles a loop of n beats (none = loopBeats) at the playhead; with a loop running, a
+    // new length keeps its start and the same length ends it.
+    void autoLoop(std::optional<double> beats = std::nullopt);
+    void loopOff();
+    // Halve (down to 1/32 beat) and double (up to 64) the length, of the running loop too.
+    void loopMitad();
+    void loopDoble();
+    // Manual loop points: in arms a start; out loops from it (or from four beats back) to
+    // the heard position and jumps to the start.
+    void loopIn();
+    void loopOut();
+    // Sets the last loop again and jumps to its start.
+    void reloop();
+    // Hold-to-roll: a loop of n beats with slip underneath; the release resumes where the
+    // track would have been and puts back the loop that ran before.
+    void bounce(double beats, bool presionado);
+    // The XY loop pad: x chooses the roll (1/16 … 1 beat), y the filter; the release puts
+    // the filter back to the centre. A coordinate that is not finite is ignored.
+    void padLoop(double x, double y, bool presionado);
+    // Saved loops 0 … 7, stored in the track; any other index is ignored.
+    void guardarLoop(int i);
+    void activarLoop(int i);
+    void borrarLoop(int i);
+    // Beat jump by n × saltoBeats; a running loop moves along with the playhead.
+    void saltar(double n);
+    // Slicer pad 0 … 7: plays its eighth of the region with slip underneath while held.
+    void slice(int i, bool presionado);
+
+    // ---- Tempo, sync, key and beat grid ----
+
+    // Hold-to-bend: ±4 % on top of the pitch while held.
+    void pitchBend(double d, bool presionado);
+    // Sync off, pitch 0.
+    void resetTempo();
+    // The SYNC button: one press matches the tempo of the deck to follow (or ends sync);
+    // two within 0.45 s also align the beat.
+    void toqueSync();
+    // Matches the other deck's tempo (or its half or double, whichever is nearest to this
+    // deck's own), widening the pitch range if needed, and turns sync on.
+    void sincronizarTempo(Deck& otro);
+    // Moves this deck by the shortest way to the other deck's beat phase. Holds both
+    // players' locks: the other's first.
+    void alinearBeats(Deck& otro);
+    // Keeps a deck in sync on the master's tempo; called every engine tick.
+    void seguirMaster(Deck& master);
+    // Transposes to the key of the deck to follow and turns key lock on.
+    void matchKey();
+    // Tap tempo: from the fourth tap of a series, the tempo and a beat at the heard
+    // position are set as the track's.
+    void tap();
+    // The track's manual tempo, within (20, 300).
+    void fijarBPM(double bpm);
+    // The track's manual first beat, reduced into the first beat period.
+    void fijarRejilla(double t);
+    void fijarInicioRejilla();
+    // Moves the grid by that many milliseconds.
+    void moverRejilla(double ms);
+    void mitadBPM();
+    void dobleBPM();
+    // Back to the analysed tempo, grid and octave.
+    void restaurarRejilla();
+
+    // ---- Vinyl actions ----
+
+    void alternarReverse();
+    // Plays backwards while held; the release resumes where the track would have been.
+    void censor(bool presionado);
+    // A 1.2 s brake to standstill.
+    void brake();
+    void backspin();
+    void forwardspin();
+    // Scratching: the platter held still, then moved at a signed speed (1 = normal forward,
+    // limited to ±12); the end leaves the deck playing or stopped as it was at the start.
+    void empezarScratch();
+    void moverScratch(double v);
+    void terminarScratch();
+
+    // ---- Effects ----
+
+    // Holds (presionado) or releases instant effect i (0 … 5); any other index is ignored.
+    void instant(int i, bool presionado);
+    // The XY effect pad on the first slot: x the control, y the mix; the first press on an
+    // empty slot puts "Echo" there, the release switches it off.
+    void padFX(double x, double y, bool presionado);
+
+    // The two transition-effect slots of the player, for timed transitions. The effect is
+    // made here with mix 0, the control given and switched on, then swapped in; an unknown
+    // name changes nothing. Answers whether it was installed.
+    bool ponerEfectoTransicion(int i, std::string_view nombre, double parametro);
+    // Mix and switch of the effect in slot i; an empty slot is left alone.
+    void ajustarEfectoTransicion(int i, double mezcla, bool activo);
+    // Switches off every transition effect, keeping the objects.
+    void apagarEfectosTransicion();
+    // Empties both slots; the effects are released here, never by the render thread.
+    void vaciarEfectosTransicion();
+    // The effects in the transition slots now, held weakly, to recognise them later.
+    std::array<std::weak_ptr<EfectoAudio>, numFXTransicion> efectosTransicion() const;
+    // Empties each slot that still holds the effect given for it: one put there since stays.
+    // What is emptied is released here.
+    void vaciarEfectosTransicion(
+        const std::array<std::weak_ptr<EfectoAudio>, numFXTransicion>& siSiguen);
 
     // ---- Mixer strip ----
 
@@ -278,9 +426,6 @@ public:
     // state, level and loop, reports a track end once, moves the slicer region and counts
     // heard time toward the play history.
     void tick(double dt);
-    // Follows the master deck's tempo while in sync. Does nothing until the deck's sync
-    // tools exist.
-    void seguirMaster(Deck& master);
 
 signals:
     void cambio();
@@ -311,6 +456,16 @@ private:
     // Applies an edit to the loaded track and, when the library holds it, to the library.
     void guardarEnPista(const std::function<void(Pista&)>& cambio);
     void guardarCues();
+    void guardarLoops();
+    // Monotonic seconds: the engine's clock, the system's without an engine.
+    double ahora() const;
+    // The pitch that brings this deck to the other deck's tempo, its half or its double.
+    double pitchPara(const Deck& otro) const;
+    // Installs and sets the slots' effects; `anterior` is the previous slot array.
+    void aplicarFX(const SlotsFX& anterior);
+    void ponerInstantActivo(int i, bool v);
+    // Halves (d < 0) or doubles the counted tempo: the manual tempo, else the octave.
+    void cambiarOctava(int d);
 
     // The end of a load's background job, on the main thread.
     void terminarCarga(uint64_t token, std::shared_ptr<const FuentePCM> fuente, Analisis analisis,
@@ -354,8 +509,15 @@ private:
     double slicerInicio_ = 0;
     std::optional<int> sliceActivo_;
     bool editandoCues_ = false;
+    SlotsFX fx_{};
+    std::array<bool, numInstant> instantActivo_{};
+    SlotsVisuales visuales_{};
     float nivel_ = 0;
     std::optional<QUrl> videoURL_;
+    // The effect of each slot (none for an empty slot or an unknown name), shared with the
+    // player's fx; the instant effects, made once, shared with its instant chain.
+    std::array<std::shared_ptr<EfectoAudio>, numFX> instanciasFX_{};
+    std::vector<std::shared_ptr<EfectoAudio>> instanciasInstant_;
 
     // True only while the sync machinery assigns the pitch.
     bool cambioPorSync_ = false;
@@ -365,7 +527,22 @@ private:
     double tiempoSonando_ = 0;
     bool cueJumpTocabaAntes_ = false;
     bool cueJumpPresionado_ = false;
+    // Tap times (monotonic seconds), the last eight of the series.
+    std::vector<double> taps_;
+    double ultimoToqueSync_ = -std::numeric_limits<double>::infinity();
+    // Start and end of the last loop set, for reloop.
+    std::optional<std::pair<double, double>> ultimoLoopGuardado_;
+    bool estabaTocandoScratch_ = false;
+    bool bounceActivo_ = false;
+    struct LoopPrevio {
+        bool activo;
+        double ini;
+        double fin;
+    };
+    std::optional<LoopPrevio> loopAntesDeBounce_;
     std::optional<RejillaBeats> rejilla_;
+    // A pending manual loop-in point.
+    std::optional<double> loopInManual_;
 };
 
 } // namespace tarvela

@@ -77,6 +77,9 @@ void Deck::cargar(const Pista& p, ModoCarga modo, std::function<void()> alListo)
     ponerTocando(false);
     ponerLoopActivo(false);
     ponerSliceActivo(std::nullopt);
+    // The player drops its loop and slip with the track, so a roll held now ends here.
+    bounceActivo_ = false;
+    loopAntesDeBounce_.reset();
     ponerReverse(false);
     registradoEnHistorial_ = false;
     tiempoSonando_ = 0;
@@ -175,8 +178,9 @@ void Deck::instalar(std::shared_ptr<const FuentePCM> fuente, Analisis analisis, 
     else if (cue_ > 0)
         buscar(cue_);
 
-    // Sync on load (autoSyncAlCargar) comes here with the deck's tempo matching.
     if (!motor_) return;
+    if (motor_->prefs().autoSyncAlCargar)
+        if (Deck* m = motor_->master(); m && m != this && m->bpm() > 0) sincronizarTempo(*m);
     motor_->video().recargar(*this);
     if (motor_->prefs().reproducirAlCargar) reproducir();
 }
@@ -192,7 +196,15 @@ void Deck::reiniciarControles() {
     m.ponerKillAgudos(false);
     m.ponerFiltro(0);
     m.ponerPan(0);
-    // The effect and visual slots are switched off here too, keeping their choices.
+    // The slots are switched off and keep their choices (and effect objects).
+    SlotsFX f = fx_;
+    for (SlotFX& s : f)
+        s.activo = false;
+    ponerFx(f);
+    SlotsVisuales v = visuales_;
+    for (SlotVisual& s : v)
+        s.activo = false;
+    ponerVisuales(v);
 }
 
 } // namespace tarvela

@@ -203,12 +203,24 @@ public:
 
     // Crossfader automation.
     //
+    // The mixer's arrows: towards a side (-1 left, 1 right), Automix's transition from the
+    // first playing deck of the other side to the first loaded deck of that side when both
+    // exist, else a slide over the length of such a transition; 0 slides back to the centre
+    // over 1.5 s. Decks on the centre take no part.
+    void transicion(double hacia);
     // Slides the crossfader from where it is to `a` over max(segundos, 0.05) s.
     void animarCrossfader(double a, double segundos);
+    // Sets the crossfader at once; a running slide or cut overrides it at the next tick.
+    void cambiarA(double x);
+    // Jumps to the other side: to the right from the left half (0 included), else left.
+    void cortarCrossfader();
     // While on, the crossfader flips sides 4 (8 when rapido) times a second in step with
     // the wall clock; off leaves it at the full end of the side it is on.
     void autoCorte(bool activo, bool rapido);
-    // After a crossfader change from `desde`: starts decks whose side just opened.
+    // After a crossfader change from `desde` (with the fader start preference on): starts
+    // the stopped, loaded decks with their channel fader up whose crossfader gain has just
+    // risen past 0.02, aligning a synced one to its master. Decks 0 and 1; all four in the
+    // four-deck layout.
     void faderStart(double desde);
 
     // Stops the running recording.

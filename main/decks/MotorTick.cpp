@@ -1,4 +1,5 @@
-// The engine's 1/60 s step and the crossfader automation it advances.
+// The engine's 1/60 s step and the crossfader automation: slides, automatic cuts, the
+// arrows' transitions and fader start.
 
 #include "audio/MezcladorRT.h"
 #include "automix/Automix.h"
@@ -21,6 +22,13 @@ namespace {
 // The meter rewrites its level only on a move larger than this, so that a steady level
 // publishes nothing.
 constexpr float umbralMedidor = 0.003f;
+// The shortest crossfader slide, and the slide back to the centre.
+constexpr double duracionMinima = 0.05;  // seconds
+constexpr double duracionAlCentro = 1.5; // seconds
+// Fader start: a deck's channel fader must be above the first, and its crossfader gain must
+// rise from below the second to it or more.
+constexpr double umbralFaderStart = 0.03;
+constexpr double umbralGanancia = 0.02;
 
 } // namespace
 
@@ -86,7 +94,7 @@ void Motor::tick() {
 
 void Motor::animarCrossfader(double a, double segundos) {
     if (!std::isfinite(a) || !std::isfinite(segundos)) return;
-    animacion_ = Animacion{crossfader(), a, reloj_->monotono(), std::max(segundos, 0.05)};
+    animacion_ = Animacion{crossfader(), a, reloj_->monotono(), std::max(segundos, duracionMinima)};
 }
 
 void Motor::autoCorte(bool activo, bool rapido) {
@@ -99,9 +107,53 @@ void Motor::autoCorte(bool activo, bool rapido) {
     controles_->ponerCrossfader(x <= 0 ? -1.0 : 1.0);
 }
 
-void Motor::faderStart(double) {
-    // Starting a stopped deck whose side the crossfader has just opened needs the decks'
-    // transport.
+void Motor::transicion(double hacia) {
+    if (!std::isfinite(hacia)) return;
+    const double ahora = reloj_->monotono();
+    if (hacia == 0) {
+        animacion_ = Animacion{crossfader(), 0, ahora, duracionAlCentro};
+        return;
+    }
+    const AsignacionCrossfader destino =
+        hacia < 0 ? AsignacionCrossfader::izquierda : AsignacionCrossfader::derecha;
+    const AsignacionCrossfader origen =
+        hacia < 0 ? AsignacionCrossfader::derecha : AsignacionCrossfader::izquierda;
+    Deck* entrante = nullptr;
+    Deck* saliente = nullptr;
+    for (const auto& d : decks_) {
+        if (!entrante && d->asignacion() == destino && d->pista()) entrante = d.get();
+        if (!saliente && d->asignacion() == origen && d->tocando()) saliente = d.get();
+    }
+    if (entrante && saliente) {
+        automix_->transicionar(*saliente, *entrante, true);
+        return;
+    }
+    animacion_ = Animacion{crossfader(), hacia, ahora,
+                           std::max(automix_->duracionTransicion(saliente), duracionMinima)};
+}
+
+void Motor::cambiarA(double x) {
+    controles_->ponerCrossfader(x);
+}
+
+void Motor::cortarCrossfader() {
+    controles_->ponerCrossfader(crossfader() <= 0 ? 1.0 : -1.0);
+}
+
+void Motor::faderStart(double desde) {
+    if (!prefs_.faderStart) return;
+    const int n = disposicion_ == Disposicion::cuatro ? numDecks : 2;
+    for (int i = 0; i < n; ++i) {
+        Deck& d = deck(i);
+        if (!d.pista() || d.tocando() || d.cargando() || !(d.volumen() > umbralFaderStart))
+            continue;
+        const double antes = gananciaCrossfader(d, desde);
+        const double ahora = gananciaCrossfader(d);
+        if (!(antes < umbralGanancia && ahora >= umbralGanancia)) continue;
+        d.reproducir();
+        if (d.sync())
+            if (Deck* m = masterPara(d)) d.alinearBeats(*m);
+    }
 }
 
 } // namespace tarvela

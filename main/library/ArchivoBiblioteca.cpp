@@ -4,41 +4,31 @@
 #include "library/EscritorJson.h"
 #include "library/codificacion.h"
 
-#include <QFile>
-#include <QJsonDocument>
-
 namespace tarvela::archivoBiblioteca {
 
 namespace cod = codificacion;
-using namespace Qt::StringLiterals;
 
 namespace {
 
-QJsonValue documento(const QByteArray& bytes) {
-    QJsonParseError error;
-    const QJsonDocument d = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError) cod::invalido();
-    return d.isArray() ? QJsonValue(d.array()) : QJsonValue(d.object());
+QStringList textos(ValorJson& v) {
+    QStringList r;
+    v.arreglo([&](ValorJson& e) { r.push_back(cod::texto(e)); });
+    return r;
 }
 
-QString carpeta(const QJsonValue& v) {
-    return cod::texto(v);
-}
-
-QStringList textos(const QJsonValue& v) {
-    const std::vector<QString> l = cod::lista(v, carpeta);
-    return QStringList(l.begin(), l.end());
+Guardado guardado(ValorJson& v) {
+    Guardado g;
+    cod::objeto(v,
+                {cod::requerido<cod::listaLarga<Pista::leer>>("pistas", g.pistas),
+                 cod::requerido<textos>("carpetas", g.carpetas),
+                 cod::requerido<cod::lista<Playlist::leer>>("playlists", g.playlists),
+                 cod::requerido<cod::lista<ListaInteligente::leer>>("inteligentes", g.inteligentes),
+                 cod::requerido<cod::uuids>("cola", g.cola),
+                 cod::requerido<cod::lista<Sesion::leer>>("sesiones", g.sesiones)});
+    return g;
 }
 
 } // namespace
-
-std::optional<QByteArray> leerBytes(const std::filesystem::path& archivo) {
-    QFile f(QString::fromStdString(archivo.string()));
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) return std::nullopt;
-    return bytes;
-}
 
 QByteArray codificar(const Guardado& g) {
     EscritorJson e;
@@ -56,39 +46,19 @@ QByteArray codificar(const Guardado& g) {
 }
 
 Guardado decodificar(const QByteArray& bytes) {
-    const QJsonObject o = cod::objeto(documento(bytes));
-    return {cod::requerido(
-                o, "pistas"_L1,
-                [](const QJsonValue& v) { return cod::listaEnParalelo(v, Pista::desdeJson); }),
-            cod::requerido(o, "carpetas"_L1, textos),
-            cod::requerido(o, "playlists"_L1,
-                           [](const QJsonValue& v) { return cod::lista(v, Playlist::desdeJson); }),
-            cod::requerido(
-                o, "inteligentes"_L1,
-                [](const QJsonValue& v) { return cod::lista(v, ListaInteligente::desdeJson); }),
-            cod::requerido(o, "cola"_L1, cod::uuids),
-            cod::requerido(o, "sesiones"_L1,
-                           [](const QJsonValue& v) { return cod::lista(v, Sesion::desdeJson); })};
+    return leerTexto(bytes, guardado);
+}
+
+std::optional<Guardado> leer(const std::filesystem::path& archivo) {
+    return leerArchivoJson(archivo, guardado);
 }
 
 std::optional<std::vector<Pista>> leerPistasVersion1(const std::filesystem::path& archivo) {
-    const auto bytes = leerBytes(archivo);
-    if (!bytes) return std::nullopt;
-    try {
-        return cod::lista(documento(*bytes), Pista::desdeJson);
-    } catch (const Fallo&) {
-        return std::nullopt;
-    }
+    return leerArchivoJson(archivo, cod::listaLarga<Pista::leer>);
 }
 
 std::optional<QStringList> leerCarpetasVersion1(const std::filesystem::path& archivo) {
-    const auto bytes = leerBytes(archivo);
-    if (!bytes) return std::nullopt;
-    try {
-        return textos(documento(*bytes));
-    } catch (const Fallo&) {
-        return std::nullopt;
-    }
+    return leerArchivoJson(archivo, textos);
 }
 
 } // namespace tarvela::archivoBiblioteca

@@ -40,9 +40,8 @@ QByteArray codificar(const Guardado& g);
 // All or nothing: throws Fallo when the text is not JSON, a key is missing or any element
 // fails to read.
 Guardado decodificar(const QByteArray& bytes);
-
-// The whole content of a file; nothing when it cannot be opened or read.
-std::optional<QByteArray> leerBytes(const std::filesystem::path& archivo);
+// The library file; nothing when it cannot be read or does not decode.
+std::optional<Guardado> leer(const std::filesystem::path& archivo);
 
 // The first-version files; a file that is missing or fails to read gives nothing.
 std::optional<std::vector<Pista>> leerPistasVersion1(const std::filesystem::path& archivo);

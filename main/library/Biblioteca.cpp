@@ -17,7 +17,7 @@ Biblioteca::Biblioteca(std::filesystem::path carpeta, QObject* padre)
     : QObject(padre), carpeta_(std::move(carpeta)), archivo_(carpeta_ / archivoBiblioteca::nombre) {
     cargar();
     nuevaSesion();
-    contar();
+    // The folders were counted when the tracks were set, and nothing has moved since.
     refrescar();
     refrescarGrabaciones();
 }
@@ -35,18 +35,14 @@ const QSet<QString>& Biblioteca::extensiones() {
 void Biblioteca::cargar() {
     std::error_code ec;
     if (std::filesystem::exists(archivo_, ec)) {
-        if (const auto bytes = archivoBiblioteca::leerBytes(archivo_)) {
-            try {
-                Guardado g = archivoBiblioteca::decodificar(*bytes);
-                ponerPistas(std::move(g.pistas));
-                datos_.carpetas = std::move(g.carpetas);
-                ponerPlaylists(std::move(g.playlists));
-                ponerInteligentes(std::move(g.inteligentes));
-                ponerCola(std::move(g.cola));
-                ponerSesiones(std::move(g.sesiones));
-                return;
-            } catch (const Fallo&) {
-            }
+        if (std::optional<Guardado> g = archivoBiblioteca::leer(archivo_)) {
+            ponerPistas(std::move(g->pistas));
+            datos_.carpetas = std::move(g->carpetas);
+            ponerPlaylists(std::move(g->playlists));
+            ponerInteligentes(std::move(g->inteligentes));
+            ponerCola(std::move(g->cola));
+            ponerSesiones(std::move(g->sesiones));
+            return;
         }
         // The user's library is still in that file: keep it from being saved over.
         ilegible_ = true;
@@ -70,6 +66,8 @@ void Biblioteca::ponerPistas(std::vector<Pista> pistas) {
     for (Pista& p : pistas)
         p.sanear();
     datos_.pistas = std::move(pistas);
+    indiceBusqueda_.deshacer();
+    rangos_.olvidar();
     reconstruirIndice();
     emit cambio();
 }
@@ -95,14 +93,18 @@ void Biblioteca::actualizar(const QUuid& id, const std::function<void(Pista&)>& 
     const auto it = indice_.constFind(id);
     if (it == indice_.cend()) return;
     Pista& p = datos_.pistas[static_cast<size_t>(*it)];
-    const QString ruta = p.ruta;
+    const Pista antes = p;
     cambiar(p);
     p.sanear();
+    rangos_.cambio(antes, p);
+    if (p.titulo != antes.titulo || p.artista != antes.artista || p.album != antes.album ||
+        p.genero != antes.genero)
+        indiceBusqueda_.cambiar(static_cast<size_t>(*it), p);
     // Positions only move when an id does; the index is rebuilt then, and the folders
     // recounted, as they are when only the path changes.
     if (p.id != id)
         reconstruirIndice();
-    else if (p.ruta != ruta)
+    else if (p.ruta != antes.ruta)
         conteo_ = calcularConteo();
     emit cambio();
     guardarPronto();

@@ -9,6 +9,8 @@
 #include "library/Carpeta.h"
 #include "library/ColumnaOrden.h"
 #include "library/Deshacer.h"
+#include "library/IndiceBusqueda.h"
+#include "library/RangosOrden.h"
 #include "library/SeleccionBiblioteca.h"
 #include "plataforma/ColaSerie.h"
 
@@ -123,7 +125,8 @@ public:
 
     // Track list: the selection's tracks, filtered by the search and sorted.
     //
-    // Recomputed in full at each call.
+    // Recomputed at each call, from the searched texts and the sort ranks that the store
+    // keeps while the tracks stay the same.
     std::vector<Pista> lista() const;
     // The same list as positions in pistas().
     std::vector<int> posicionesLista() const;
@@ -213,6 +216,9 @@ private:
     int enfocarBusqueda_ = 0;
     Deshacer deshacer_;
     QHash<QUuid, int> indice_;
+    // Made again on first use after the tracks change.
+    mutable IndiceBusqueda indiceBusqueda_;
+    mutable RangosOrden rangos_;
     std::filesystem::path carpeta_;
     std::filesystem::path archivo_;
     bool pendienteGuardar_ = false;

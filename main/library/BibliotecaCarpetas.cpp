@@ -3,16 +3,15 @@
 #include "library/Biblioteca.h"
 
 #include "library/Cotejo.h"
+#include "library/enParalelo.h"
 #include "library/hiloPrincipal.h"
 #include "library/rutaReal.h"
-#include "library/vistaTexto.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QThreadPool>
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace tarvela {
 
@@ -119,32 +118,77 @@ Carpeta Biblioteca::arbol(const QString& ruta, int profundidad) {
 
 QHash<QString, int> Biblioteca::calcularConteo() const {
     // Tracks are counted in their own folder first; then, deepest folders first, each
-    // folder hands its count to its parent once. The views look into the tracks' paths.
-    std::unordered_map<std::u16string_view, int> cuenta;
-    std::vector<std::vector<std::u16string_view>> porNivel; // folders by number of "/"
-    const auto anotar = [&](std::u16string_view carpeta, int n) {
-        const auto [it, nueva] = cuenta.try_emplace(carpeta, 0);
-        it->second += n;
-        if (!nueva) return;
-        const auto nivel = static_cast<size_t>(std::count(carpeta.begin(), carpeta.end(), u'/'));
-        if (porNivel.size() <= nivel) porNivel.resize(nivel + 1);
-        porNivel[nivel].push_back(carpeta);
+    // folder hands its count to its parent once. The views look into the tracks' paths;
+    // the folders are kept in an open-addressing table of indices, without an allocation
+    // per folder.
+    struct Cuenta {
+        QStringView carpeta;
+        size_t huella;
+        int n;
     };
+    std::vector<Cuenta> cuentas;
+    std::vector<std::vector<int>> porNivel; // folders by number of "/"
+    size_t capacidad = 1024;
+    std::vector<int> tabla(capacidad, -1);
+    const auto anotar = [&](QStringView carpeta, int n) {
+        const size_t huella = qHash(carpeta, 0);
+        size_t i = huella & (capacidad - 1);
+        while (tabla[i] >= 0 && cuentas[static_cast<size_t>(tabla[i])].carpeta != carpeta)
+            i = (i + 1) & (capacidad - 1);
+        if (tabla[i] >= 0) {
+            cuentas[static_cast<size_t>(tabla[i])].n += n;
+            return;
+        }
+        const int nueva = static_cast<int>(cuentas.size());
+        cuentas.push_back({carpeta, huella, n});
+        tabla[i] = nueva;
+        const auto nivel = static_cast<size_t>(carpeta.count(u'/'));
+        if (porNivel.size() <= nivel) porNivel.resize(nivel + 1);
+        porNivel[nivel].push_back(nueva);
+        if (2 * cuentas.size() > capacidad) {
+            capacidad *= 2;
+            tabla.assign(capacidad, -1);
+            for (size_t j = 0; j < cuentas.size(); ++j) {
+                size_t k = cuentas[j].huella & (capacidad - 1);
+                while (tabla[k] >= 0)
+                    k = (k + 1) & (capacidad - 1);
+                tabla[k] = static_cast<int>(j);
+            }
+        }
+    };
+    // Tracks of one folder usually come together: the last folder is checked first.
+    QStringView anterior;
+    int seguidas = 0;
     for (const Pista& p : datos_.pistas) {
         const qsizetype barra = p.ruta.lastIndexOf(u'/');
-        if (barra > 0) anotar(vistaTexto(QStringView(p.ruta).left(barra)), 1);
-    }
-    for (size_t nivel = porNivel.size(); nivel-- > 1;)
-        for (const std::u16string_view carpeta : porNivel[nivel]) {
-            const std::u16string_view padre = carpeta.substr(0, carpeta.rfind(u'/'));
-            if (!padre.empty()) anotar(padre, cuenta[carpeta]);
+        if (barra <= 0) continue;
+        const QStringView carpeta = QStringView(p.ruta).left(barra);
+        if (seguidas > 0 && carpeta == anterior) {
+            ++seguidas;
+            continue;
         }
+        if (seguidas > 0) anotar(anterior, seguidas);
+        anterior = carpeta;
+        seguidas = 1;
+    }
+    if (seguidas > 0) anotar(anterior, seguidas);
+    for (size_t nivel = porNivel.size(); nivel-- > 1;)
+        for (size_t k = 0; k < porNivel[nivel].size(); ++k) {
+            const Cuenta& c = cuentas[static_cast<size_t>(porNivel[nivel][k])];
+            const QStringView padre = c.carpeta.left(c.carpeta.lastIndexOf(u'/'));
+            if (!padre.isEmpty()) anotar(padre, c.n);
+        }
+    // The folders' own texts are made on several threads at once: a large library has as
+    // many folders as it has albums.
+    std::vector<QString> nombres(cuentas.size());
+    enParalelo(cuentas.size(), 8192, [&](size_t, size_t desde, size_t hasta) {
+        for (size_t i = desde; i < hasta; ++i)
+            nombres[i] = cuentas[i].carpeta.toString();
+    });
     QHash<QString, int> conteo;
-    conteo.reserve(static_cast<qsizetype>(cuenta.size()));
-    for (const auto& [carpeta, n] : cuenta)
-        conteo.insert(QString(reinterpret_cast<const QChar*>(carpeta.data()),
-                              static_cast<qsizetype>(carpeta.size())),
-                      n);
+    conteo.reserve(static_cast<qsizetype>(cuentas.size()));
+    for (size_t i = 0; i < cuentas.size(); ++i)
+        conteo.insert(std::move(nombres[i]), cuentas[i].n);
     return conteo;
 }
 

@@ -3,6 +3,7 @@
 #include "library/Biblioteca.h"
 
 #include "library/Cotejo.h"
+#include "library/vistaTexto.h"
 
 #include <algorithm>
 
@@ -17,43 +18,6 @@ template <class T> const T* buscarPorId(const std::vector<T>& lista, const QUuid
     const auto it =
         std::find_if(lista.begin(), lista.end(), [&](const T& x) { return x.id == id; });
     return it == lista.end() ? nullptr : &*it;
-}
-
-bool esColumnaDeTexto(ColumnaOrden c) {
-    return c == ColumnaOrden::titulo || c == ColumnaOrden::artista || c == ColumnaOrden::album ||
-           c == ColumnaOrden::genero || c == ColumnaOrden::tono;
-}
-
-QString textoDeColumna(const Pista& p, ColumnaOrden c) {
-    switch (c) {
-    case ColumnaOrden::titulo:
-        return p.titulo;
-    case ColumnaOrden::artista:
-        return p.artista;
-    case ColumnaOrden::album:
-        return p.album.value_or(QString());
-    case ColumnaOrden::genero:
-        return p.genero.value_or(QString());
-    case ColumnaOrden::tono:
-        return p.camelot().value_or(u"~"_s);
-    default:
-        return {};
-    }
-}
-
-double numeroDeColumna(const Pista& p, ColumnaOrden c) {
-    switch (c) {
-    case ColumnaOrden::bpm:
-        return p.bpmFinal().value_or(0.0);
-    case ColumnaOrden::duracion:
-        return p.duracion;
-    case ColumnaOrden::agregada:
-        return p.agregada.value_or(Fecha::pasadoLejano()).segundos;
-    case ColumnaOrden::valoracion:
-        return p.valoracion.value_or(0);
-    default:
-        return 0;
-    }
 }
 
 } // namespace
@@ -116,34 +80,23 @@ std::vector<int> Biblioteca::fuenteLista() const {
 
 std::vector<int> Biblioteca::posicionesLista() const {
     std::vector<int> lista = fuenteLista();
-    const std::vector<Pista>& pistas = datos_.pistas;
 
-    const QString buscado = plegarMayusculas(recortarEspacios(busqueda_));
+    const QString buscado = formaDeBusqueda(recortarEspacios(busqueda_));
     if (!buscado.isEmpty()) {
-        const auto pasa = [&](int i) {
-            const Pista& p = pistas[static_cast<size_t>(i)];
-            return contieneSinMayusculas(p.titulo, buscado) ||
-                   contieneSinMayusculas(p.artista, buscado) ||
-                   (p.album && contieneSinMayusculas(*p.album, buscado)) ||
-                   (p.genero && contieneSinMayusculas(*p.genero, buscado));
-        };
-        std::erase_if(lista, [&](int i) { return !pasa(i); });
+        if (!indiceBusqueda_.hecho()) indiceBusqueda_.hacer(datos_.pistas);
+        const std::u16string_view b = vistaTexto(buscado);
+        std::erase_if(lista,
+                      [&](int i) { return !indiceBusqueda_.contiene(static_cast<size_t>(i), b); });
     }
 
     if (orden_ != ColumnaOrden::ninguna) {
-        const auto pista = [&](int i) -> const Pista& { return pistas[static_cast<size_t>(i)]; };
-        if (esColumnaDeTexto(orden_)) {
-            Cotejo().ordenar(lista, [&](int i) { return textoDeColumna(pista(i), orden_); });
-        } else {
-            std::vector<std::pair<double, int>> claves;
-            claves.reserve(lista.size());
-            for (const int i : lista)
-                claves.emplace_back(numeroDeColumna(pista(i), orden_), i);
-            std::stable_sort(claves.begin(), claves.end(),
-                             [](const auto& a, const auto& b) { return a.first < b.first; });
-            for (size_t k = 0; k < claves.size(); ++k)
-                lista[k] = claves[k].second;
-        }
+        // The source is sorted by the ranks of its tracks' keys, which the store keeps: a
+        // keystroke sorts no texts again.
+        const std::vector<int>& rangos = rangos_.de(orden_, datos_.pistas);
+        std::vector<int> rango(lista.size());
+        for (size_t k = 0; k < lista.size(); ++k)
+            rango[k] = rangos[static_cast<size_t>(lista[k])];
+        ordenarPorRango(lista, rango);
         // Descending is the exact reverse of ascending: equal keys too come out reversed.
         if (!ascendente_) std::reverse(lista.begin(), lista.end());
     }

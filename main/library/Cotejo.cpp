@@ -1,13 +1,14 @@
 #include "library/Cotejo.h"
 
-#include "library/vistaTexto.h"
+#include "library/enParalelo.h"
 
 #include <QChar>
 
+#include <unicode/ucol.h>
+
 #include <algorithm>
+#include <cstring>
 #include <numeric>
-#include <thread>
-#include <unordered_map>
 
 namespace tarvela {
 
@@ -19,102 +20,204 @@ QLocale Cotejo::locale() {
     return l;
 }
 
-Cotejo::Cotejo() : colador_(locale()) {
-    colador_.setNumericMode(true);
-    // Case is the last difference the collation looks at, after letters and accents.
-    colador_.setCaseSensitivity(Qt::CaseSensitive);
+void Cotejo::Cerrar::operator()(UCollator* c) const {
+    ucol_close(c);
 }
 
+Cotejo::Cotejo() {
+    // The locale as its BCP 47 tag (with the script where it is not the usual one), which
+    // is how QCollator names it to ICU.
+    const QByteArray nombre = locale().bcp47Name().replace(u'-', u'_').toLatin1();
+    UErrorCode estado = U_ZERO_ERROR;
+    colador_.reset(ucol_open(nombre.constData(), &estado));
+    if (U_FAILURE(estado)) {
+        estado = U_ZERO_ERROR;
+        colador_.reset(ucol_open("", &estado)); // the root collation, always there
+    }
+    // Canonically equivalent texts collate alike; digit runs by value; punctuation and
+    // spaces count. Strength stays the locale's own (case is the last difference).
+    ucol_setAttribute(colador_.get(), UCOL_NORMALIZATION_MODE, UCOL_ON, &estado);
+    ucol_setAttribute(colador_.get(), UCOL_NUMERIC_COLLATION, UCOL_ON, &estado);
+    ucol_setAttribute(colador_.get(), UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &estado);
+}
+
+Cotejo::~Cotejo() = default;
+
 int Cotejo::comparar(const QString& a, const QString& b) const {
-    const int c = colador_.compare(a, b);
-    if (c != 0) return c;
-    return QString::compare(a, b, Qt::CaseSensitive);
+    // By sort keys, as lists are sorted: ICU's direct comparison may differ from its keys
+    // for some digit runs that mix scripts.
+    std::string claves;
+    anadirClave(a, claves);
+    const size_t otra = claves.size();
+    anadirClave(b, claves);
+    const int c = std::strcmp(claves.data(), claves.data() + otra);
+    if (c != 0) return c < 0 ? -1 : 1;
+    return a.compare(b, Qt::CaseSensitive);
+}
+
+void Cotejo::anadirClave(QStringView texto, std::string& claves) const {
+    const size_t inicio = claves.size();
+    // Most keys fit in four bytes per character and a little more; a longer one is made
+    // again at its size.
+    size_t hueco = 4 * static_cast<size_t>(texto.size()) + 16;
+    for (;;) {
+        claves.resize(inicio + hueco);
+        const int32_t n = ucol_getSortKey(
+            colador_.get(), reinterpret_cast<const UChar*>(texto.utf16()),
+            static_cast<int32_t>(texto.size()), reinterpret_cast<uint8_t*>(claves.data() + inicio),
+            static_cast<int32_t>(hueco));
+        if (static_cast<size_t>(n) <= hueco) {
+            claves.resize(inicio + static_cast<size_t>(n)); // the key ends with its zero byte
+            return;
+        }
+        hueco = static_cast<size_t>(n);
+    }
 }
 
 namespace {
 
-// Below this many distinct texts one thread computes the keys.
+// Below this many texts per thread, fewer threads rank them.
 constexpr size_t textosPorHilo = 4096;
+
+// The distinct texts among textos[desde, hasta), each once in order of first appearance,
+// and for each text the index of its distinct text. An open-addressing table of indices,
+// grown as distinct texts come. When nearly every text is new (titles), looking for
+// repeats costs more than it saves: after a sample the rest are taken as they come, and
+// the few repeats among them are told apart by the sort.
+struct Distintos {
+    std::vector<QStringView> textos;
+    std::vector<int> grupo;
+};
+
+Distintos distinguir(FuncionRef<QStringView(size_t)> textos, size_t desde, size_t hasta) {
+    constexpr size_t muestra = 8192;
+    Distintos d;
+    d.grupo.resize(hasta - desde);
+    std::vector<size_t> huellas; // of each distinct text, to grow the table
+    size_t capacidad = 4096;
+    std::vector<int> tabla(capacidad, -1);
+    size_t k = desde;
+    for (; k < hasta; ++k) {
+        if (k - desde == muestra && d.textos.size() * 10 > muestra * 9) break;
+        const QStringView t = textos(k);
+        const size_t huella = qHash(t, 0);
+        size_t i = huella & (capacidad - 1);
+        while (tabla[i] >= 0 && d.textos[static_cast<size_t>(tabla[i])] != t)
+            i = (i + 1) & (capacidad - 1);
+        if (tabla[i] < 0) {
+            tabla[i] = static_cast<int>(d.textos.size());
+            d.textos.push_back(t);
+            huellas.push_back(huella);
+            if (2 * d.textos.size() > capacidad) {
+                capacidad *= 2;
+                tabla.assign(capacidad, -1);
+                for (size_t j = 0; j < huellas.size(); ++j) {
+                    size_t m = huellas[j] & (capacidad - 1);
+                    while (tabla[m] >= 0)
+                        m = (m + 1) & (capacidad - 1);
+                    tabla[m] = static_cast<int>(j);
+                }
+                d.grupo[k - desde] = static_cast<int>(d.textos.size() - 1);
+                continue;
+            }
+        }
+        d.grupo[k - desde] = tabla[i];
+    }
+    for (; k < hasta; ++k) {
+        d.grupo[k - desde] = static_cast<int>(d.textos.size());
+        d.textos.push_back(textos(k));
+    }
+    return d;
+}
 
 } // namespace
 
-std::vector<QCollatorSortKey> Cotejo::claves(const std::vector<QString>& textos) const {
-    std::vector<QCollatorSortKey> resultado;
-    resultado.reserve(textos.size());
-    const size_t hilos = std::clamp<size_t>(textos.size() / textosPorHilo, 1,
-                                            std::max(1u, std::thread::hardware_concurrency()));
-    if (hilos == 1) {
-        for (const QString& t : textos)
-            resultado.push_back(colador_.sortKey(t));
-        return resultado;
+std::vector<int> Cotejo::rangos(size_t n, FuncionRef<QStringView(size_t)> texto) const {
+    // Each part of the texts finds its distinct ones, makes their keys and sorts them on a
+    // thread of its own (a collator is not shared between threads): the texts, spread
+    // over memory, are read by several threads at once. The parts' sorted texts are then
+    // merged; a text that several parts hold comes once from each, with equal keys.
+    struct Parte {
+        size_t desde = 0;
+        Distintos distintos;
+        std::string claves;
+        std::vector<uint32_t> inicioClave; // of each distinct text's key in claves
+        std::vector<uint32_t> orden;       // the distinct texts, sorted
+        std::vector<int> rango;            // of each distinct text
+        size_t siguiente = 0;              // in orden, while merging
+
+        const char* clave(uint32_t i) const { return claves.data() + inicioClave[i]; }
+        int comparar(uint32_t i, const Parte& otra, uint32_t j) const {
+            const int c = std::strcmp(clave(i), otra.clave(j));
+            if (c != 0) return c;
+            return distintos.textos[i].compare(otra.distintos.textos[j], Qt::CaseSensitive);
+        }
+    };
+    std::vector<Parte> partes(partesDe(n, textosPorHilo));
+    enParalelo(n, textosPorHilo, [&](size_t h, size_t desde, size_t hasta) {
+        Parte& p = partes[h];
+        p.desde = desde;
+        p.distintos = distinguir(texto, desde, hasta);
+        const size_t m = p.distintos.textos.size();
+        // Room for the keys at once: a growing buffer would be copied as it grows.
+        size_t unidades = 0;
+        for (const QStringView t : p.distintos.textos)
+            unidades += static_cast<size_t>(t.size());
+        p.claves.reserve(3 * unidades + 24 * m);
+        const Cotejo propio;
+        p.inicioClave.reserve(m);
+        for (const QStringView t : p.distintos.textos) {
+            p.inicioClave.push_back(static_cast<uint32_t>(p.claves.size()));
+            propio.anadirClave(t, p.claves);
+        }
+        p.orden.resize(m);
+        std::iota(p.orden.begin(), p.orden.end(), 0u);
+        std::sort(p.orden.begin(), p.orden.end(),
+                  [&](uint32_t a, uint32_t b) { return p.comparar(a, p, b) < 0; });
+        p.rango.resize(m);
+    });
+
+    // The merge: each step takes the least of the parts' next texts; the rank goes up
+    // whenever that text differs from the one before.
+    const Parte* anterior = nullptr;
+    uint32_t deAnterior = 0;
+    int rango = -1;
+    for (;;) {
+        Parte* menor = nullptr;
+        for (Parte& p : partes)
+            if (p.siguiente < p.orden.size() &&
+                (!menor ||
+                 p.comparar(p.orden[p.siguiente], *menor, menor->orden[menor->siguiente]) < 0))
+                menor = &p;
+        if (!menor) break;
+        const uint32_t i = menor->orden[menor->siguiente++];
+        if (!anterior || anterior->comparar(deAnterior, *menor, i) != 0) ++rango;
+        menor->rango[i] = rango;
+        anterior = menor;
+        deAnterior = i;
     }
-    // A collator is not shared between threads: each part gets its own.
-    std::vector<std::vector<QCollatorSortKey>> partes(hilos);
-    std::vector<std::thread> trabajadores;
-    const size_t porParte = (textos.size() + hilos - 1) / hilos;
-    for (size_t h = 0; h < hilos; ++h)
-        trabajadores.emplace_back([&, h] {
-            const Cotejo propio;
-            const size_t fin = std::min(textos.size(), (h + 1) * porParte);
-            partes[h].reserve(porParte);
-            for (size_t i = h * porParte; i < fin; ++i)
-                partes[h].push_back(propio.clave(textos[i]));
-        });
-    for (std::thread& t : trabajadores)
-        t.join();
-    for (std::vector<QCollatorSortKey>& parte : partes)
-        for (QCollatorSortKey& k : parte)
-            resultado.push_back(std::move(k));
-    return resultado;
+
+    std::vector<int> r(n);
+    for (const Parte& p : partes)
+        for (size_t k = 0; k < p.distintos.grupo.size(); ++k)
+            r[p.desde + k] = p.rango[static_cast<size_t>(p.distintos.grupo[k])];
+    return r;
 }
 
 void Cotejo::ordenar(std::vector<int>& elementos,
                      const std::function<QString(int)>& textoDe) const {
-    // Each distinct text is ranked once; the elements then follow their text's rank.
-    // The views look into the texts kept in `textos`, whose characters never move.
-    std::unordered_map<std::u16string_view, int> grupos;
     std::vector<QString> textos;
-    std::vector<int> grupo(elementos.size());
-    for (size_t k = 0; k < elementos.size(); ++k) {
-        QString t = textoDe(elementos[k]);
-        const auto it = grupos.find(vistaTexto(t));
-        if (it != grupos.end()) {
-            grupo[k] = it->second;
-            continue;
-        }
-        grupo[k] = static_cast<int>(textos.size());
-        textos.push_back(std::move(t));
-        grupos.emplace(vistaTexto(textos.back()), grupo[k]);
-    }
-    const std::vector<QCollatorSortKey> k = claves(textos);
-    std::vector<int> orden(textos.size());
-    std::iota(orden.begin(), orden.end(), 0);
-    std::sort(orden.begin(), orden.end(), [&](int a, int b) {
-        const int c = k[static_cast<size_t>(a)].compare(k[static_cast<size_t>(b)]);
-        if (c != 0) return c < 0;
-        return QString::compare(textos[static_cast<size_t>(a)], textos[static_cast<size_t>(b)],
-                                Qt::CaseSensitive) < 0;
-    });
-    std::vector<int> rango(textos.size());
-    for (size_t r = 0; r < orden.size(); ++r)
-        rango[static_cast<size_t>(orden[r])] = static_cast<int>(r);
-
-    // A counting sort by rank: linear, and stable.
-    std::vector<int> inicio(textos.size() + 1, 0);
-    for (const int g : grupo)
-        ++inicio[static_cast<size_t>(rango[static_cast<size_t>(g)]) + 1];
-    std::partial_sum(inicio.begin(), inicio.end(), inicio.begin());
-    std::vector<int> ordenados(elementos.size());
-    for (size_t i = 0; i < elementos.size(); ++i)
-        ordenados[static_cast<size_t>(
-            inicio[static_cast<size_t>(rango[static_cast<size_t>(grupo[i])])]++)] = elementos[i];
-    elementos = std::move(ordenados);
+    textos.reserve(elementos.size());
+    for (const int e : elementos)
+        textos.push_back(textoDe(e));
+    ordenarPorRango(elementos,
+                    rangos(textos.size(), [&](size_t i) { return QStringView(textos[i]); }));
 }
 
 void Cotejo::ordenar(std::vector<QString>& textos) const {
     std::vector<int> orden(textos.size());
     std::iota(orden.begin(), orden.end(), 0);
-    ordenar(orden, [&](int i) { return textos[static_cast<size_t>(i)]; });
+    ordenarPorRango(orden, rangos(textos.size(), [&](size_t i) { return QStringView(textos[i]); }));
     std::vector<QString> ordenados;
     ordenados.reserve(textos.size());
     for (const int i : orden)
@@ -122,42 +225,29 @@ void Cotejo::ordenar(std::vector<QString>& textos) const {
     textos = std::move(ordenados);
 }
 
-namespace {
-
-// Simple case folding of one UTF-16 unit, with a fast path for ASCII. Surrogates are
-// compared as they are.
-inline char16_t plegarUnidad(char16_t c) {
-    if (c < 0x80) return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
-    if (QChar::isSurrogate(c)) return c;
-    return static_cast<char16_t>(QChar::toCaseFolded(static_cast<char32_t>(c)));
-}
-
-} // namespace
-
-QString plegarMayusculas(QStringView texto) {
-    QString r(texto.size(), Qt::Uninitialized);
-    char16_t* d = reinterpret_cast<char16_t*>(r.data());
-    for (qsizetype i = 0; i < texto.size(); ++i)
-        d[i] = plegarUnidad(texto.utf16()[i]);
-    return r;
-}
-
-bool contieneSinMayusculas(QStringView texto, QStringView buscado) {
-    const qsizetype n = buscado.size();
-    if (n == 0) return true;
-    if (texto.size() < n) return false;
-    const char16_t* t = texto.utf16();
-    const char16_t* b = buscado.utf16();
-    const char16_t primera = b[0];
-    const qsizetype ultimo = texto.size() - n;
-    for (qsizetype i = 0; i <= ultimo; ++i) {
-        if (plegarUnidad(t[i]) != primera) continue;
-        qsizetype j = 1;
-        while (j < n && plegarUnidad(t[i + j]) == b[j])
-            ++j;
-        if (j == n) return true;
+void ordenarPorRango(std::vector<int>& elementos, const std::vector<int>& rango) {
+    const size_t n = elementos.size();
+    if (n < 2) return;
+    const int maximo = *std::max_element(rango.begin(), rango.end());
+    // Few elements among many ranks: a comparison sort; otherwise a counting sort, linear.
+    if (n * 16 < static_cast<size_t>(maximo)) {
+        std::vector<std::pair<int, int>> pares(n);
+        for (size_t k = 0; k < n; ++k)
+            pares[k] = {rango[k], elementos[k]};
+        std::stable_sort(pares.begin(), pares.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t k = 0; k < n; ++k)
+            elementos[k] = pares[k].second;
+        return;
     }
-    return false;
+    std::vector<int> inicio(static_cast<size_t>(maximo) + 2, 0);
+    for (const int r : rango)
+        ++inicio[static_cast<size_t>(r) + 1];
+    std::partial_sum(inicio.begin(), inicio.end(), inicio.begin());
+    std::vector<int> ordenados(n);
+    for (size_t k = 0; k < n; ++k)
+        ordenados[static_cast<size_t>(inicio[static_cast<size_t>(rango[k])]++)] = elementos[k];
+    elementos = std::move(ordenados);
 }
 
 QString recortarEspacios(const QString& texto) {

@@ -2,12 +2,18 @@
 
 // Any thread, one instance per thread: a collator is not shared between threads.
 
-#include <QCollator>
+#include "library/FuncionRef.h"
+
 #include <QLocale>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
+
+struct UCollator;
 
 namespace tarvela {
 
@@ -15,6 +21,11 @@ namespace tarvela {
 // before case, runs of digits by their value ("Track 2" before "Track 10"). Names that
 // differ only in case are ordered by case, and texts the collation cannot tell apart by
 // their code units, so the order is total.
+//
+// The collation is ICU's for the locale, with normalisation, numeric ordering and
+// punctuation significant: the one QCollator gives in numeric, case-sensitive mode. It is
+// used directly for its sort keys, which are written into one buffer rather than one
+// allocation each.
 class Cotejo {
 public:
     // The user's locale; es_ES when the system's is C or POSIX, whose collation would
@@ -22,16 +33,23 @@ public:
     static QLocale locale();
 
     Cotejo();
+    ~Cotejo();
+    Cotejo(const Cotejo&) = delete;
+    Cotejo& operator=(const Cotejo&) = delete;
 
     // Negative, zero (only for identical texts) or positive.
     int comparar(const QString& a, const QString& b) const;
 
-    // Sort keys: comparing two keys (then the texts, where the keys are equal) gives the
-    // order of comparar, much faster when one text takes part in many comparisons.
-    QCollatorSortKey clave(const QString& texto) const { return colador_.sortKey(texto); }
+    // Appends the sort key of the text, ended by a zero byte: comparing two keys byte by
+    // byte (then the texts, where the keys are equal) gives the order of comparar, much
+    // faster when one text takes part in many comparisons.
+    void anadirClave(QStringView texto, std::string& claves) const;
 
-    // The keys of many texts, computed on several threads when there are many.
-    std::vector<QCollatorSortKey> claves(const std::vector<QString>& textos) const;
+    // The place of each of n texts in this order among them all: equal texts share a
+    // rank, and ranks run from 0 without gaps. Sorting by rank, stably, sorts by text. The
+    // work is spread over several threads when there are many texts, so texto(i) may be
+    // called on any of them at once; the views it gives must stay valid during the call.
+    std::vector<int> rangos(size_t n, FuncionRef<QStringView(size_t)> texto) const;
 
     // Sorts the elements by the text that textoDe gives for each, in this order; elements
     // with equal texts keep their relative order.
@@ -40,14 +58,15 @@ public:
     void ordenar(std::vector<QString>& textos) const;
 
 private:
-    QCollator colador_;
+    struct Cerrar {
+        void operator()(UCollator* c) const;
+    };
+    std::unique_ptr<UCollator, Cerrar> colador_;
 };
 
-// The text with letter case folded, as contieneSinMayusculas compares it.
-QString plegarMayusculas(QStringView texto);
-// Whether `texto` holds `buscado`, letter case ignored and accents significant. `buscado`
-// comes from plegarMayusculas.
-bool contieneSinMayusculas(QStringView texto, QStringView buscado);
+// Sorts the elements, stably, by their ranks: rango[k] (0 or more) is the rank of
+// elementos[k].
+void ordenarPorRango(std::vector<int>& elementos, const std::vector<int>& rango);
 
 // The text without the spaces (Unicode space separators) and tabs at both ends; line
 // breaks stay.

@@ -40,11 +40,39 @@ void EscritorJson::clave(std::string_view k) {
     trasClave_ = true;
 }
 
+namespace {
+
+constexpr char hexadecimal[] = "0123456789abcdef";
+
+} // namespace
+
 void EscritorJson::texto(const QString& s) {
     antesDeValor();
-    static constexpr char hex[] = "0123456789abcdef";
-    const QByteArray u = s.toUtf8();
     b_ += '"';
+    const QStringView t(s);
+    qsizetype desde = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (!QChar::isSurrogate(c)) continue;
+        if (QChar::isHighSurrogate(c) && i + 1 < t.size() &&
+            QChar::isLowSurrogate(t[i + 1].unicode())) {
+            ++i;
+            continue;
+        }
+        // A surrogate without its pair has no UTF-8 form: it is written as the escape it
+        // may have been read from, so that it reads back as the same text.
+        tramoUtf8(t.sliced(desde, i - desde));
+        b_ += "\\u";
+        for (int corrimiento = 12; corrimiento >= 0; corrimiento -= 4)
+            b_ += hexadecimal[(c >> corrimiento) & 15];
+        desde = i + 1;
+    }
+    tramoUtf8(t.sliced(desde));
+    b_ += '"';
+}
+
+void EscritorJson::tramoUtf8(QStringView s) {
+    const QByteArray u = s.toUtf8();
     const char* tramo = u.constData(); // start of the run not yet copied
     const char* fin = tramo + u.size();
     for (const char* c = tramo; c != fin; ++c) {
@@ -76,12 +104,11 @@ void EscritorJson::texto(const QString& s) {
             break;
         default:
             b_ += "\\u00";
-            b_ += hex[b >> 4];
-            b_ += hex[b & 15];
+            b_ += hexadecimal[b >> 4];
+            b_ += hexadecimal[b & 15];
         }
     }
     b_.append(tramo, fin);
-    b_ += '"';
 }
 
 void EscritorJson::numero(double x) {

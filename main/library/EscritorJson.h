@@ -3,7 +3,8 @@
 // Compact JSON written straight into one buffer, without building a document tree first:
 // the library file of a large library is written in a fraction of the time a tree takes.
 // Follows the library's conventions: upper-case UUIDs, dates as seconds since 2001, and
-// no number that is not finite (Fallo, and the text is then not to be used).
+// no number that is not finite (Fallo, and the text is then not to be used). Every text
+// reads back through LectorJson as the very same UTF-16 units, lone surrogates included.
 
 #include "library/Fecha.h"
 
@@ -82,6 +83,8 @@ public:
 
 private:
     void antesDeValor();
+    // Text without lone surrogates, as UTF-8 with the escapes JSON requires.
+    void tramoUtf8(QStringView s);
     void abrir(char c);
     void cerrar(char c);
 

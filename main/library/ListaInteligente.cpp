@@ -8,7 +8,6 @@
 namespace tarvela {
 
 namespace cod = codificacion;
-using namespace Qt::StringLiterals;
 
 bool ListaInteligente::incluye(const Pista& p, Fecha ahora) const {
     const auto cumple = [&](const ReglaInteligente& r) { return r.cumple(p, ahora); };
@@ -25,13 +24,17 @@ void ListaInteligente::escribir(EscritorJson& e) const {
     e.cerrarObjeto();
 }
 
+ListaInteligente ListaInteligente::leer(ValorJson& v) {
+    ListaInteligente l{.id = QUuid(), .reglas = {}};
+    cod::objeto(v, {cod::requerido<cod::uuid>("id", l.id),
+                    cod::requerido<cod::texto>("nombre", l.nombre),
+                    cod::requerido<cod::lista<ReglaInteligente::leer>>("reglas", l.reglas),
+                    cod::requerido<cod::booleano>("todas", l.todas)});
+    return l;
+}
+
 ListaInteligente ListaInteligente::desdeJson(const QJsonValue& v) {
-    const QJsonObject o = cod::objeto(v);
-    return {cod::requerido(o, "id"_L1, cod::uuid), cod::requerido(o, "nombre"_L1, cod::texto),
-            cod::requerido(
-                o, "reglas"_L1,
-                [](const QJsonValue& x) { return cod::lista(x, ReglaInteligente::desdeJson); }),
-            cod::requerido(o, "todas"_L1, cod::booleano)};
+    return cod::desdeQJson<leer>(v);
 }
 
 size_t qHash(const ListaInteligente& l, size_t semilla) {

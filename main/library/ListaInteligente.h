@@ -21,6 +21,7 @@ struct ListaInteligente {
 
     void escribir(EscritorJson& e) const;
     QJsonObject aJson() const { return aObjetoJson(*this); }
+    static ListaInteligente leer(ValorJson& v);
     static ListaInteligente desdeJson(const QJsonValue& v);
 };
 

@@ -9,7 +9,6 @@
 namespace tarvela {
 
 namespace cod = codificacion;
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -56,10 +55,16 @@ void PuntoCue::escribir(EscritorJson& e) const {
     e.cerrarObjeto();
 }
 
+PuntoCue PuntoCue::leer(ValorJson& v) {
+    PuntoCue c;
+    cod::objeto(v, {cod::requerido<cod::numero>("tiempo", c.tiempo),
+                    cod::requerido<cod::texto>("nombre", c.nombre),
+                    cod::requerido<cod::entero>("color", c.color)});
+    return c;
+}
+
 PuntoCue PuntoCue::desdeJson(const QJsonValue& v) {
-    const QJsonObject o = cod::objeto(v);
-    return {cod::requerido(o, "tiempo"_L1, cod::numero), cod::requerido(o, "nombre"_L1, cod::texto),
-            cod::requerido(o, "color"_L1, cod::entero)};
+    return cod::desdeQJson<leer>(v);
 }
 
 void LoopGuardado::escribir(EscritorJson& e) const {
@@ -70,10 +75,16 @@ void LoopGuardado::escribir(EscritorJson& e) const {
     e.cerrarObjeto();
 }
 
+LoopGuardado LoopGuardado::leer(ValorJson& v) {
+    LoopGuardado l;
+    cod::objeto(v, {cod::requerido<cod::numero>("inicio", l.inicio),
+                    cod::requerido<cod::numero>("fin", l.fin),
+                    cod::requerido<cod::texto>("nombre", l.nombre)});
+    return l;
+}
+
 LoopGuardado LoopGuardado::desdeJson(const QJsonValue& v) {
-    const QJsonObject o = cod::objeto(v);
-    return {cod::requerido(o, "inicio"_L1, cod::numero), cod::requerido(o, "fin"_L1, cod::numero),
-            cod::requerido(o, "nombre"_L1, cod::texto)};
+    return cod::desdeQJson<leer>(v);
 }
 
 std::optional<double> Pista::bpmFinal() const {
@@ -121,38 +132,40 @@ void Pista::escribir(EscritorJson& e) const {
     e.cerrarObjeto();
 }
 
-Pista Pista::desdeJson(const QJsonValue& v) {
-    const QJsonObject o = cod::objeto(v);
-    // The id is read first so that no random one is made for a record that has its own.
-    Pista p{.id = cod::requerido(o, "id"_L1, cod::uuid)};
-    p.ruta = cod::requerido(o, "ruta"_L1, cod::texto);
-    p.titulo = cod::requerido(o, "titulo"_L1, cod::texto);
-    p.artista = cod::requerido(o, "artista"_L1, cod::texto);
-    p.duracion = cod::requerido(o, "duracion"_L1, cod::numero);
-    p.esVideo = cod::requerido(o, "esVideo"_L1, cod::booleano);
-    p.album = cod::opcional(o, "album"_L1, cod::texto);
-    p.genero = cod::opcional(o, "genero"_L1, cod::texto);
-    p.agregada = cod::opcional(o, "agregada"_L1, cod::fecha);
-    p.bpm = cod::opcional(o, "bpm"_L1, cod::numero);
-    p.bpmManual = cod::opcional(o, "bpmManual"_L1, cod::numero);
-    p.octava = cod::opcional(o, "octava"_L1, cod::entero);
-    p.primerBeatManual = cod::opcional(o, "primerBeatManual"_L1, cod::numero);
-    p.tonica = cod::opcional(o, "tonica"_L1, cod::entero);
-    p.menor = cod::opcional(o, "menor"_L1, cod::booleano);
-    p.lufs = cod::opcional(o, "lufs"_L1, cod::numero);
-    p.cue = cod::opcional(o, "cue"_L1, cod::numero);
-    p.cues = cod::opcional(
-        o, "cues"_L1, [](const QJsonValue& x) { return cod::ranuras(x, PuntoCue::desdeJson); });
-    p.loops = cod::opcional(o, "loops"_L1, [](const QJsonValue& x) {
-        return cod::ranuras(x, LoopGuardado::desdeJson);
-    });
-    p.inicioAutomix = cod::opcional(o, "inicioAutomix"_L1, cod::numero);
-    p.finAutomix = cod::opcional(o, "finAutomix"_L1, cod::numero);
-    p.valoracion = cod::opcional(o, "valoracion"_L1, cod::entero);
-    p.comentario = cod::opcional(o, "comentario"_L1, cod::texto);
-    p.hotCues = cod::opcional(o, "hotCues"_L1,
-                              [&](const QJsonValue& x) { return cod::ranuras(x, cod::numero); });
+Pista Pista::leer(ValorJson& v) {
+    // No random id is made for a record that has its own.
+    Pista p{.id = QUuid()};
+    cod::objeto(v, {
+                       cod::requerido<cod::uuid>("id", p.id),
+                       cod::requerido<cod::texto>("ruta", p.ruta),
+                       cod::requerido<cod::texto>("titulo", p.titulo),
+                       cod::requerido<cod::texto>("artista", p.artista),
+                       cod::requerido<cod::numero>("duracion", p.duracion),
+                       cod::requerido<cod::booleano>("esVideo", p.esVideo),
+                       cod::opcional<cod::texto>("album", p.album),
+                       cod::opcional<cod::texto>("genero", p.genero),
+                       cod::opcional<cod::fecha>("agregada", p.agregada),
+                       cod::opcional<cod::numero>("bpm", p.bpm),
+                       cod::opcional<cod::numero>("bpmManual", p.bpmManual),
+                       cod::opcional<cod::entero>("octava", p.octava),
+                       cod::opcional<cod::numero>("primerBeatManual", p.primerBeatManual),
+                       cod::opcional<cod::entero>("tonica", p.tonica),
+                       cod::opcional<cod::booleano>("menor", p.menor),
+                       cod::opcional<cod::numero>("lufs", p.lufs),
+                       cod::opcional<cod::numero>("cue", p.cue),
+                       cod::opcional<cod::ranuras<PuntoCue::leer>>("cues", p.cues),
+                       cod::opcional<cod::ranuras<LoopGuardado::leer>>("loops", p.loops),
+                       cod::opcional<cod::numero>("inicioAutomix", p.inicioAutomix),
+                       cod::opcional<cod::numero>("finAutomix", p.finAutomix),
+                       cod::opcional<cod::entero>("valoracion", p.valoracion),
+                       cod::opcional<cod::texto>("comentario", p.comentario),
+                       cod::opcional<cod::ranuras<cod::numero>>("hotCues", p.hotCues),
+                   });
     return p;
+}
+
+Pista Pista::desdeJson(const QJsonValue& v) {
+    return cod::desdeQJson<leer>(v);
 }
 
 void Pista::migrarHotCues() {

@@ -5,6 +5,7 @@
 #include "library/Fecha.h"
 
 #include "library/EscritorJson.h"
+#include "library/LectorJson.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -25,6 +26,7 @@ struct PuntoCue {
     bool operator==(const PuntoCue&) const = default;
     void escribir(EscritorJson& e) const;
     QJsonObject aJson() const { return aObjetoJson(*this); }
+    static PuntoCue leer(ValorJson& v);
     static PuntoCue desdeJson(const QJsonValue& v);
 };
 
@@ -37,6 +39,7 @@ struct LoopGuardado {
     bool operator==(const LoopGuardado&) const = default;
     void escribir(EscritorJson& e) const;
     QJsonObject aJson() const { return aObjetoJson(*this); }
+    static LoopGuardado leer(ValorJson& v);
     static LoopGuardado desdeJson(const QJsonValue& v);
 };
 
@@ -79,6 +82,7 @@ struct Pista {
 
     void escribir(EscritorJson& e) const;
     QJsonObject aJson() const { return aObjetoJson(*this); }
+    static Pista leer(ValorJson& v);
     static Pista desdeJson(const QJsonValue& v);
 
     // Turns first-version hot cues into cue slots (four empty slots appended) and clears them.

@@ -6,7 +6,6 @@
 namespace tarvela {
 
 namespace cod = codificacion;
-using namespace Qt::StringLiterals;
 
 void Playlist::escribir(EscritorJson& e) const {
     e.abrirObjeto();
@@ -16,10 +15,16 @@ void Playlist::escribir(EscritorJson& e) const {
     e.cerrarObjeto();
 }
 
+Playlist Playlist::leer(ValorJson& v) {
+    Playlist l{.id = QUuid()};
+    cod::objeto(v, {cod::requerido<cod::uuid>("id", l.id),
+                    cod::requerido<cod::texto>("nombre", l.nombre),
+                    cod::requerido<cod::uuids>("pistas", l.pistas)});
+    return l;
+}
+
 Playlist Playlist::desdeJson(const QJsonValue& v) {
-    const QJsonObject o = cod::objeto(v);
-    return {cod::requerido(o, "id"_L1, cod::uuid), cod::requerido(o, "nombre"_L1, cod::texto),
-            cod::requerido(o, "pistas"_L1, cod::uuids)};
+    return cod::desdeQJson<leer>(v);
 }
 
 size_t qHash(const Playlist& p, size_t semilla) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/EscritorJson.h"
+#include "library/LectorJson.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -18,6 +19,7 @@ struct Playlist {
     bool operator==(const Playlist&) const = default;
     void escribir(EscritorJson& e) const;
     QJsonObject aJson() const { return aObjetoJson(*this); }
+    static Playlist leer(ValorJson& v);
     static Playlist desdeJson(const QJsonValue& v);
 };
 

@@ -10,7 +10,6 @@
 namespace tarvela {
 
 namespace cod = codificacion;
-using namespace Qt::StringLiterals;
 using Campo = ReglaInteligente::Campo;
 using Operador = ReglaInteligente::Operador;
 
@@ -163,19 +162,28 @@ void ReglaInteligente::escribir(EscritorJson& e) const {
     e.cerrarObjeto();
 }
 
+namespace {
+
+// An enumeration by its raw value; an unknown one fails the record.
+template <auto desde> auto enumeracion(ValorJson& v) {
+    const auto r = desde(cod::texto(v));
+    if (!r) cod::invalido();
+    return *r;
+}
+
+} // namespace
+
+ReglaInteligente ReglaInteligente::leer(ValorJson& v) {
+    ReglaInteligente r{.id = QUuid()};
+    cod::objeto(v, {cod::requerido<cod::uuid>("id", r.id),
+                    cod::requerido<enumeracion<campoDesde>>("campo", r.campo),
+                    cod::requerido<enumeracion<operadorDesde>>("operador", r.operador),
+                    cod::requerido<cod::texto>("valor", r.valor)});
+    return r;
+}
+
 ReglaInteligente ReglaInteligente::desdeJson(const QJsonValue& v) {
-    const QJsonObject o = cod::objeto(v);
-    const auto enumeracion = [](auto leer) {
-        return [leer](const QJsonValue& x) {
-            const auto r = leer(cod::texto(x));
-            if (!r) cod::invalido();
-            return *r;
-        };
-    };
-    return {cod::requerido(o, "id"_L1, cod::uuid),
-            cod::requerido(o, "campo"_L1, enumeracion(campoDesde)),
-            cod::requerido(o, "operador"_L1, enumeracion(operadorDesde)),
-            cod::requerido(o, "valor"_L1, cod::texto)};
+    return cod::desdeQJson<leer>(v);
 }
 
 size_t qHash(const ReglaInteligente& r, size_t semilla) {

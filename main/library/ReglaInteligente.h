@@ -4,6 +4,7 @@
 #include "library/Pista.h"
 
 #include "library/EscritorJson.h"
+#include "library/LectorJson.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -57,6 +58,7 @@ struct ReglaInteligente {
 
     void escribir(EscritorJson& e) const;
     QJsonObject aJson() const { return aObjetoJson(*this); }
+    static ReglaInteligente leer(ValorJson& v);
     static ReglaInteligente desdeJson(const QJsonValue& v);
 };
 

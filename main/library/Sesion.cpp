@@ -6,7 +6,6 @@
 namespace tarvela {
 
 namespace cod = codificacion;
-using namespace Qt::StringLiterals;
 
 void EntradaHistorial::escribir(EscritorJson& e) const {
     e.abrirObjeto();
@@ -19,11 +18,19 @@ void EntradaHistorial::escribir(EscritorJson& e) const {
     e.cerrarObjeto();
 }
 
+EntradaHistorial EntradaHistorial::leer(ValorJson& v) {
+    EntradaHistorial e{.id = QUuid()};
+    cod::objeto(v,
+                {cod::requerido<cod::uuid>("id", e.id), cod::requerido<cod::uuid>("pista", e.pista),
+                 cod::requerido<cod::texto>("titulo", e.titulo),
+                 cod::requerido<cod::texto>("artista", e.artista),
+                 cod::requerido<cod::fecha>("fecha", e.fecha),
+                 cod::requerido<cod::entero>("plato", e.plato)});
+    return e;
+}
+
 EntradaHistorial EntradaHistorial::desdeJson(const QJsonValue& v) {
-    const QJsonObject o = cod::objeto(v);
-    return {cod::requerido(o, "id"_L1, cod::uuid),      cod::requerido(o, "pista"_L1, cod::uuid),
-            cod::requerido(o, "titulo"_L1, cod::texto), cod::requerido(o, "artista"_L1, cod::texto),
-            cod::requerido(o, "fecha"_L1, cod::fecha),  cod::requerido(o, "plato"_L1, cod::entero)};
+    return cod::desdeQJson<leer>(v);
 }
 
 void Sesion::escribir(EscritorJson& e) const {
@@ -35,13 +42,17 @@ void Sesion::escribir(EscritorJson& e) const {
     e.cerrarObjeto();
 }
 
+Sesion Sesion::leer(ValorJson& v) {
+    Sesion s{.id = QUuid()};
+    cod::objeto(v, {cod::requerido<cod::uuid>("id", s.id),
+                    cod::requerido<cod::texto>("nombre", s.nombre),
+                    cod::requerido<cod::fecha>("inicio", s.inicio),
+                    cod::requerido<cod::lista<EntradaHistorial::leer>>("entradas", s.entradas)});
+    return s;
+}
+
 Sesion Sesion::desdeJson(const QJsonValue& v) {
-    const QJsonObject o = cod::objeto(v);
-    return {cod::requerido(o, "id"_L1, cod::uuid), cod::requerido(o, "nombre"_L1, cod::texto),
-            cod::requerido(o, "inicio"_L1, cod::fecha),
-            cod::requerido(o, "entradas"_L1, [](const QJsonValue& x) {
-                return cod::lista(x, EntradaHistorial::desdeJson);
-            })};
+    return cod::desdeQJson<leer>(v);
 }
 
 size_t qHash(const EntradaHistorial& e, size_t semilla) {

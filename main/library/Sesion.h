@@ -3,6 +3,7 @@
 #include "library/Fecha.h"
 
 #include "library/EscritorJson.h"
+#include "library/LectorJson.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -24,6 +25,7 @@ struct EntradaHistorial {
     bool operator==(const EntradaHistorial&) const = default;
     void escribir(EscritorJson& e) const;
     QJsonObject aJson() const { return aObjetoJson(*this); }
+    static EntradaHistorial leer(ValorJson& v);
     static EntradaHistorial desdeJson(const QJsonValue& v);
 };
 
@@ -37,6 +39,7 @@ struct Sesion {
     bool operator==(const Sesion&) const = default;
     void escribir(EscritorJson& e) const;
     QJsonObject aJson() const { return aObjetoJson(*this); }
+    static Sesion leer(ValorJson& v);
     static Sesion desdeJson(const QJsonValue& v);
 };
 

@@ -5,16 +5,18 @@
 // wrong type fails the whole document). EscritorJson writes them.
 
 #include "library/Fecha.h"
+#include "library/LectorJson.h"
 
 #include <QJsonArray>
-#include <QJsonObject>
+#include <QJsonDocument>
 #include <QJsonValue>
 #include <QUuid>
 
-#include <algorithm>
-#include <exception>
+#include <cstdint>
+#include <initializer_list>
 #include <optional>
-#include <thread>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tarvela::codificacion {
@@ -23,84 +25,84 @@ namespace tarvela::codificacion {
 [[noreturn]] void invalido();
 
 // Values. Readers accept exactly their JSON type.
-QString texto(const QJsonValue& v);
-double numero(const QJsonValue& v);
-int entero(const QJsonValue& v);
-bool booleano(const QJsonValue& v);
-QUuid uuid(const QJsonValue& v);
-Fecha fecha(const QJsonValue& v);
-QJsonObject objeto(const QJsonValue& v);
-QJsonArray arreglo(const QJsonValue& v);
+QString texto(ValorJson& v);
+double numero(ValorJson& v);
+int entero(ValorJson& v);
+bool booleano(ValorJson& v);
+QUuid uuid(ValorJson& v);
+Fecha fecha(ValorJson& v);
+
+// The result of a reader of values.
+template <auto Leer> using Leido = decltype(Leer(std::declval<ValorJson&>()));
+
+// One key of a record: where its value goes and how it is read.
+struct Campo {
+    std::string_view clave;
+    bool requerido;
+    void* destino;
+    void (*leer)(ValorJson&, void*);
+};
 
 // A key that must be present and not null.
-template <class Lector> auto requerido(const QJsonObject& o, QLatin1StringView clave, Lector leer) {
-    const QJsonValue v = o.value(clave);
-    if (v.isUndefined() || v.isNull()) invalido();
-    return leer(v);
+template <auto Leer, class T> Campo requerido(std::string_view clave, T& destino) {
+    return {clave, true, &destino, [](ValorJson& v, void* d) { *static_cast<T*>(d) = Leer(v); }};
 }
 
 // A key that may be missing or null, both meaning no value.
-template <class Lector>
-auto opcional(const QJsonObject& o, QLatin1StringView clave, Lector leer)
-    -> std::optional<decltype(leer(QJsonValue()))> {
-    const QJsonValue v = o.value(clave);
-    if (v.isUndefined() || v.isNull()) return std::nullopt;
-    return leer(v);
+template <auto Leer, class T> Campo opcional(std::string_view clave, std::optional<T>& destino) {
+    return {clave, false, &destino, [](ValorJson& v, void* d) {
+                auto& o = *static_cast<std::optional<T>*>(d);
+                if (v.esNulo())
+                    o.reset();
+                else
+                    o = Leer(v);
+            }};
 }
 
+// Reads a JSON object into the fields of a record. Keys the record does not know are
+// checked for being JSON and ignored; a key given twice takes its last value.
+void objeto(ValorJson& v, std::initializer_list<Campo> campos);
+
 // Every element of an array, read alike.
-template <class Lector>
-auto lista(const QJsonValue& v, Lector leer) -> std::vector<decltype(leer(QJsonValue()))> {
-    const QJsonArray a = arreglo(v);
-    std::vector<decltype(leer(QJsonValue()))> r;
-    r.reserve(static_cast<size_t>(a.size()));
-    for (const QJsonValue& e : a)
-        r.push_back(leer(e));
+template <auto Leer> std::vector<Leido<Leer>> lista(ValorJson& v) {
+    std::vector<Leido<Leer>> r;
+    v.arreglo([&](ValorJson& e) { r.push_back(Leer(e)); });
+    return r;
+}
+
+// lista() for long arrays: the list is made once at its size (a large library would
+// otherwise hold a list and its grown copy at once), and its elements are read on several
+// threads at once.
+template <auto Leer> std::vector<Leido<Leer>> listaLarga(ValorJson& v) {
+    std::vector<Leido<Leer>> r;
+    v.arregloEnParalelo([&](size_t n) { r.assign(n, Leido<Leer>{}); },
+                        [&](size_t i, ValorJson& e) { r[i] = Leer(e); });
     return r;
 }
 
 // A slot array: null is an empty slot.
-template <class Lector> auto ranuras(const QJsonValue& v, Lector leer) {
-    return lista(v, [&](const QJsonValue& e) -> std::optional<decltype(leer(QJsonValue()))> {
-        if (e.isNull()) return std::nullopt;
-        return leer(e);
-    });
-}
-
-// lista() for long arrays: the elements are read on several threads at once (a document
-// is only read, never changed, while they run). The first failure is thrown.
-template <class Lector>
-auto listaEnParalelo(const QJsonValue& v, Lector leer)
-    -> std::vector<decltype(leer(QJsonValue()))> {
-    using T = decltype(leer(QJsonValue()));
-    const QJsonArray a = arreglo(v);
-    const size_t n = static_cast<size_t>(a.size());
-    const size_t hilos = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
-    if (n < 4096 || hilos == 1) return lista(v, leer);
-    std::vector<std::optional<T>> leidos(n);
-    std::vector<std::exception_ptr> fallos(hilos);
-    {
-        std::vector<std::jthread> trabajo;
-        for (size_t h = 0; h < hilos; ++h)
-            trabajo.emplace_back([&, h] {
-                try {
-                    const QJsonArray copia = a;
-                    for (size_t i = h * n / hilos; i < (h + 1) * n / hilos; ++i)
-                        leidos[i].emplace(leer(copia.at(static_cast<qsizetype>(i))));
-                } catch (...) {
-                    fallos[h] = std::current_exception();
-                }
-            });
-    }
-    for (const auto& f : fallos)
-        if (f) std::rethrow_exception(f);
-    std::vector<T> r;
-    r.reserve(n);
-    for (auto& e : leidos)
-        r.push_back(std::move(*e));
+template <auto Leer> std::vector<std::optional<Leido<Leer>>> ranuras(ValorJson& v) {
+    std::vector<std::optional<Leido<Leer>>> r;
+    v.arreglo([&](size_t n) { r.reserve(n); },
+              [&](ValorJson& e) {
+                  if (e.esNulo())
+                      r.emplace_back();
+                  else
+                      r.emplace_back(Leer(e));
+              });
     return r;
 }
 
-std::vector<QUuid> uuids(const QJsonValue& v);
+std::vector<QUuid> uuids(ValorJson& v);
+
+// A record read from a value of Qt's JSON types, through the same reader as the files.
+template <auto Leer> Leido<Leer> desdeQJson(const QJsonValue& v) {
+    const QByteArray texto = QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact);
+    return leerTexto(texto, [](ValorJson& raiz) {
+        std::optional<Leido<Leer>> r;
+        raiz.arreglo([&](ValorJson& e) { r.emplace(Leer(e)); });
+        return std::move(*r);
+    });
+}
 
 } // namespace tarvela::codificacion

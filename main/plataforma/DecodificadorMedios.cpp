@@ -1,6 +1,7 @@
 #include "plataforma/DecodificadorMedios.h"
 
 #include "audio/Fallo.h"
+#include "plataforma/entradaLocal.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -105,15 +106,8 @@ struct DecodificadorMedios::Estado {
 DecodificadorMedios::DecodificadorMedios(const std::filesystem::path& archivo)
     : e_(std::make_unique<Estado>()) {
     silenciarRegistro();
-    // Always through the file protocol and only it: a name must never be taken for a
-    // URL, and a playlist-like file must not make FFmpeg open anything but local files.
-    const std::string url = "file:" + std::filesystem::absolute(archivo).string();
-    AVDictionary* opciones = nullptr;
-    av_dict_set(&opciones, "protocol_whitelist", "file", 0);
-    AVFormatContext* f = nullptr;
-    const int r = avformat_open_input(&f, url.c_str(), nullptr, &opciones);
-    av_dict_free(&opciones);
-    if (r < 0) {
+    AVFormatContext* f = abrirEntradaLocal(archivo);
+    if (!f) {
         std::error_code ec;
         const auto tamano = std::filesystem::file_size(archivo, ec);
         if (!ec && tamano == 0) throw Fallo("El archivo no tiene audio");

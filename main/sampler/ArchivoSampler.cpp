@@ -2,7 +2,6 @@
 
 #include "library/codificacion.h"
 
-#include <QJsonDocument>
 
 namespace tarvela::archivoSampler {
 
@@ -15,10 +14,7 @@ QByteArray codificar(const std::vector<PresetSampler>& presets) {
 }
 
 std::vector<PresetSampler> decodificar(const QByteArray& bytes) {
-    QJsonParseError error;
-    const QJsonDocument d = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !d.isArray()) cod::invalido();
-    return cod::lista(QJsonValue(d.array()), PresetSampler::desdeJson);
+    return leerTexto(bytes, cod::lista<PresetSampler::leer>);
 }
 
 } // namespace tarvela::archivoSampler

@@ -5,7 +5,6 @@
 namespace tarvela {
 
 namespace cod = codificacion;
-using namespace Qt::StringLiterals;
 
 void PadSampler::escribir(EscritorJson& e) const {
     e.abrirObjeto();
@@ -18,14 +17,15 @@ void PadSampler::escribir(EscritorJson& e) const {
     e.cerrarObjeto();
 }
 
-PadSampler PadSampler::desdeJson(const QJsonValue& v) {
-    const QJsonObject o = cod::objeto(v);
-    return {cod::requerido(o, "nombre"_L1, cod::texto),
-            cod::opcional(o, "archivo"_L1, cod::texto),
-            cod::opcional(o, "incluido"_L1, cod::texto),
-            cod::requerido(o, "color"_L1, cod::entero),
-            cod::requerido(o, "volumen"_L1, cod::numero),
-            cod::requerido(o, "mantener"_L1, cod::booleano)};
+PadSampler PadSampler::leer(ValorJson& v) {
+    PadSampler p;
+    cod::objeto(v, {cod::requerido<cod::texto>("nombre", p.nombre),
+                    cod::opcional<cod::texto>("archivo", p.archivo),
+                    cod::opcional<cod::texto>("incluido", p.incluido),
+                    cod::requerido<cod::entero>("color", p.color),
+                    cod::requerido<cod::numero>("volumen", p.volumen),
+                    cod::requerido<cod::booleano>("mantener", p.mantener)});
+    return p;
 }
 
 } // namespace tarvela

@@ -3,8 +3,8 @@
 // Any thread: a plain value.
 
 #include "library/EscritorJson.h"
+#include "library/LectorJson.h"
 
-#include <QJsonValue>
 #include <QString>
 
 #include <optional>
@@ -30,7 +30,7 @@ struct PadSampler {
     void escribir(EscritorJson& e) const;
     // "nombre", "color", "volumen" and "mantener" are required; "archivo" and "incluido"
     // may be missing or null. Throws Fallo.
-    static PadSampler desdeJson(const QJsonValue& v);
+    static PadSampler leer(ValorJson& v);
 };
 
 } // namespace tarvela

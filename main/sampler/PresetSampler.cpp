@@ -5,7 +5,6 @@
 namespace tarvela {
 
 namespace cod = codificacion;
-using namespace Qt::StringLiterals;
 
 void PresetSampler::escribir(EscritorJson& e) const {
     e.abrirObjeto();
@@ -16,13 +15,13 @@ void PresetSampler::escribir(EscritorJson& e) const {
     e.cerrarObjeto();
 }
 
-PresetSampler PresetSampler::desdeJson(const QJsonValue& v) {
-    const QJsonObject o = cod::objeto(v);
-    return {
-        cod::requerido(o, "id"_L1, cod::uuid), cod::requerido(o, "nombre"_L1, cod::texto),
-        cod::requerido(o, "pads"_L1,
-                       [](const QJsonValue& p) { return cod::lista(p, PadSampler::desdeJson); }),
-        cod::requerido(o, "propio"_L1, cod::booleano)};
+PresetSampler PresetSampler::leer(ValorJson& v) {
+    PresetSampler p;
+    cod::objeto(v, {cod::requerido<cod::uuid>("id", p.id),
+                    cod::requerido<cod::texto>("nombre", p.nombre),
+                    cod::requerido<cod::lista<PadSampler::leer>>("pads", p.pads),
+                    cod::requerido<cod::booleano>("propio", p.propio)});
+    return p;
 }
 
 } // namespace tarvela

@@ -5,7 +5,6 @@
 #include "library/EscritorJson.h"
 #include "sampler/PadSampler.h"
 
-#include <QJsonValue>
 #include <QString>
 #include <QUuid>
 
@@ -24,7 +23,7 @@ struct PresetSampler {
 
     void escribir(EscritorJson& e) const;
     // Every key is required. Throws Fallo.
-    static PresetSampler desdeJson(const QJsonValue& v);
+    static PresetSampler leer(ValorJson& v);
 };
 
 } // namespace tarvela

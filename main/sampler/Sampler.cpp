@@ -3,7 +3,7 @@
 #include "audio/Fallo.h"
 #include "audio/Rutas.h"
 #include "decks/Motor.h"
-#include "library/ArchivoBiblioteca.h"
+#include "library/codificacion.h"
 #include "library/apartarArchivo.h"
 #include "library/escrituraAtomica.h"
 #include "plataforma/Ejecutor.h"
@@ -43,13 +43,7 @@ void copiarSobre(const std::filesystem::path& origen, const std::filesystem::pat
 
 // The presets of the file; none when it cannot be read or any part of it fails to decode.
 std::optional<std::vector<PresetSampler>> leerPresets(const std::filesystem::path& archivo) {
-    const auto bytes = archivoBiblioteca::leerBytes(archivo);
-    if (!bytes) return std::nullopt;
-    try {
-        return archivoSampler::decodificar(*bytes);
-    } catch (const Fallo&) {
-        return std::nullopt;
-    }
+    return leerArchivoJson(archivo, codificacion::lista<PresetSampler::leer>);
 }
 
 } // namespace

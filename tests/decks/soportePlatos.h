@@ -14,6 +14,13 @@
 
 namespace tarvela::pruebas {
 
+// Drops the jobs waiting on the background queue: at construction, the sampler's synthesis
+// of its kits, which deck tests never play and which costs most of their running time.
+inline MotorPrueba& sinKits(MotorPrueba& m) {
+    m.fondo->descartar();
+    return m;
+}
+
 // A track of a 440 Hz sine at half scale, `segundos` long, made once per name.
 inline Pista pistaSeno(const std::string& nombre, double segundos) {
     const auto frames = static_cast<int64_t>(std::lround(segundos * 44100));

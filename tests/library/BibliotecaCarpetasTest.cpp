@@ -87,6 +87,22 @@ TEST_F(CarpetasTest, ConteoPorCarpeta) {
     EXPECT_EQ(b.conteo(), movido);
 }
 
+TEST_F(CarpetasTest, ConteoDeMuchasCarpetas) {
+    // Thousands of folders, tracks of one folder together and apart, at several depths.
+    std::vector<Pista> pistas;
+    QHash<QString, int> esperado;
+    for (int i = 0; i < 6000; ++i) {
+        const QString carpeta = i % 3 ? QString("/M/%1/%2").arg(i / 400 % 7).arg(i / 4)
+                                      : QString("/M/%1/x/%2").arg(i % 5).arg(i % 1900);
+        pistas.push_back(pistaEn(carpeta + "/t.mp3"));
+        for (QString c = carpeta; c.size() > 1; c = c.left(c.lastIndexOf(u'/')))
+            ++esperado[c];
+    }
+    Biblioteca b(dir);
+    b.ponerPistas(std::move(pistas));
+    EXPECT_EQ(b.conteo(), esperado);
+}
+
 TEST_F(CarpetasTest, AgregarPorUnEnlaceGuardaElDestino) {
     fs::create_directories(musica / "sub");
     const fs::path enlace = pruebas::carpetaTemporal("enlaces") / "mi musica";

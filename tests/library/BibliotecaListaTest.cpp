@@ -2,7 +2,12 @@
 #include "soporte/Temporal.h"
 #include "soporteBiblioteca.h"
 
+#include <QCollator>
+
 #include <gtest/gtest.h>
+
+#include <numeric>
+#include <random>
 
 namespace tarvela {
 namespace {
@@ -204,6 +209,157 @@ TEST_F(ListaTest, NombreDeLaSeleccion) {
         b.ponerSeleccion(seleccion);
         EXPECT_EQ(b.nombreSeleccion(), nombre);
     }
+}
+
+TEST_F(ListaTest, BuscaTextosCanonicamenteEquivalentes) {
+    // A title stored decomposed is found by the precomposed text, and the reverse.
+    b.actualizar(ids[4], [](Pista& p) { p.titulo = QString::fromUtf8("Cancio\u0301n triste"); });
+    b.ponerBusqueda(QString::fromUtf8("canción"));
+    EXPECT_EQ(lista(), (std::vector<int>{2, 4}));
+    b.ponerBusqueda(QString::fromUtf8("CANCIO\u0301N"));
+    EXPECT_EQ(lista(), (std::vector<int>{2, 4}));
+    b.ponerBusqueda(QString::fromUtf8("cancion"));
+    EXPECT_TRUE(lista().empty());
+    // The search sees a title that changes.
+    b.actualizar(ids[2], [](Pista& p) { p.titulo = "Otra"; });
+    b.ponerBusqueda(QString::fromUtf8("canción"));
+    EXPECT_EQ(lista(), (std::vector<int>{4}));
+}
+
+// The track list sorted as the plain comparison sorts it: a stable sort of the source by
+// the column's comparison (QCollator's sort keys, es_ES, numeric, case as the last
+// difference, then code units); descending is its exact reverse.
+std::vector<int> esperada(const Biblioteca& b, const std::vector<int>& fuente, ColumnaOrden c,
+                          bool ascendente) {
+    QCollator cotejo(QLocale(QStringLiteral("es_ES")));
+    cotejo.setNumericMode(true);
+    cotejo.setCaseSensitivity(Qt::CaseSensitive);
+    const auto comparar = [&](const QString& a, const QString& b) {
+        const int c = cotejo.sortKey(a).compare(cotejo.sortKey(b));
+        return c != 0 ? c : QString::compare(a, b, Qt::CaseSensitive);
+    };
+    const auto texto = [&](const Pista& p) -> QString {
+        switch (c) {
+        case ColumnaOrden::titulo:
+            return p.titulo;
+        case ColumnaOrden::artista:
+            return p.artista;
+        case ColumnaOrden::album:
+            return p.album.value_or("");
+        case ColumnaOrden::genero:
+            return p.genero.value_or("");
+        default:
+            return p.camelot().value_or("~");
+        }
+    };
+    const auto numero = [&](const Pista& p) -> double {
+        switch (c) {
+        case ColumnaOrden::bpm:
+            return p.bpmFinal().value_or(0);
+        case ColumnaOrden::duracion:
+            return p.duracion;
+        case ColumnaOrden::agregada:
+            return p.agregada.value_or(Fecha::pasadoLejano()).segundos;
+        default:
+            return p.valoracion.value_or(0);
+        }
+    };
+    const bool deTexto = c <= ColumnaOrden::tono && c != ColumnaOrden::bpm;
+    const auto antes = [&](int x, int y) {
+        const Pista& a = b.pistas()[static_cast<size_t>(x)];
+        const Pista& d = b.pistas()[static_cast<size_t>(y)];
+        return deTexto ? comparar(texto(a), texto(d)) < 0 : numero(a) < numero(d);
+    };
+    std::vector<int> r = fuente;
+    std::stable_sort(r.begin(), r.end(), antes);
+    if (!ascendente) std::reverse(r.begin(), r.end());
+    return r;
+}
+
+TEST(ListaOrden, ElOrdenEsElDeLaComparacionSimple) {
+    pruebas::localeEspanol();
+    const std::filesystem::path dir = pruebas::carpetaTemporal("orden");
+    Biblioteca b(dir);
+    // Texts that collate alike but differ, digit runs, case, accents in both forms, empty
+    // and repeated texts, and numbers with ties and gaps.
+    const char* const titulos[] = {"Track 2",   "track 2",  "Track 10",
+                                   "Track 010", "Canción",  "Cancio\u0301n",
+                                   "cancion",   "",         " ",
+                                   "Ñu",        "nu",       "ñu",
+                                   "Zoë",       "zoe",      "\xF0\x9F\x8E\xB5 Tema",
+                                   "Tema 1.5",  "Tema 1,5", "a-b",
+                                   "ab",        "a b",      "Äpfel",
+                                   "apfel",     "Straße",   "strasse",
+                                   "Œuvre",     "oeuvre",   "1",
+                                   "01",        "Track 2",  "ÉXITO",
+                                   "éxito"};
+    std::mt19937 azar(15);
+    std::uniform_int_distribution<size_t> cual(0, std::size(titulos) - 1);
+    std::uniform_int_distribution<int> poco(0, 6);
+    std::vector<Pista> pistas;
+    for (int i = 0; i < 10000; ++i) {
+        // Most titles distinct (so that their keys are made on several threads), some
+        // repeated.
+        QString titulo = QString::fromUtf8(titulos[cual(azar)]);
+        if (i % 10) titulo += QString::number(i);
+        Pista p{.ruta = QString("/m/%1.mp3").arg(i),
+                .titulo = titulo,
+                .artista = QString::fromUtf8(titulos[cual(azar)]),
+                .duracion = 60.0 * poco(azar),
+                .esVideo = false};
+        if (poco(azar)) p.album = QString::fromUtf8(titulos[cual(azar)]);
+        if (poco(azar) > 3) p.genero = QString::fromUtf8(titulos[cual(azar)]);
+        if (poco(azar)) p.bpm = 100 + poco(azar);
+        if (poco(azar) > 4) p.bpmManual = 100 + poco(azar);
+        p.octava = poco(azar) - 3;
+        if (poco(azar)) p.tonica = poco(azar) * 2 - 1, p.menor = poco(azar) > 2;
+        if (poco(azar)) p.agregada = Fecha{-1e6 * poco(azar)};
+        if (poco(azar)) p.valoracion = poco(azar) - 1;
+        pistas.push_back(std::move(p));
+    }
+    b.ponerPistas(pistas);
+    std::vector<int> todas(pistas.size());
+    std::iota(todas.begin(), todas.end(), 0);
+
+    const auto comprobar = [&](const std::vector<int>& fuente, const char* que) {
+        for (const ColumnaOrden c : todasLasColumnas()) {
+            if (c == ColumnaOrden::ninguna) continue;
+            for (const bool ascendente : {true, false}) {
+                b.ponerOrden(c);
+                b.ponerAscendente(ascendente);
+                ASSERT_EQ(b.posicionesLista(), esperada(b, fuente, c, ascendente))
+                    << que << " " << crudo(c).toStdString() << " " << ascendente;
+            }
+        }
+    };
+    comprobar(todas, "todas");
+
+    // A playlist with repeats, filtered by a search.
+    std::vector<QUuid> ids;
+    std::vector<int> fuente;
+    for (int i = 0; i < 3000; ++i) {
+        const int k = (i * 7919) % 10000;
+        const Pista& p = b.pistas()[static_cast<size_t>(k)];
+        if (p.titulo.contains(u'5') || p.artista.contains(u'5') ||
+            p.album.value_or("").contains(u'5') || p.genero.value_or("").contains(u'5'))
+            fuente.push_back(k);
+        ids.push_back(p.id);
+    }
+    b.ponerSeleccion(SeleccionBiblioteca::playlist(b.nuevaPlaylist("P", ids)));
+    b.ponerBusqueda("5");
+    comprobar(fuente, "playlist");
+
+    // The order follows a track that changes.
+    b.ponerSeleccion(SeleccionBiblioteca::todas());
+    b.ponerBusqueda("");
+    for (int k = 0; k < 10000; k += 997)
+        b.actualizar(b.pistas()[static_cast<size_t>(k)].id, [](Pista& p) {
+            p.titulo = "Track 3";
+            p.bpm = 1;
+            p.album.reset();
+            p.valoracion = 9;
+        });
+    comprobar(todas, "cambiadas");
 }
 
 } // namespace

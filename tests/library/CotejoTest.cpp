@@ -1,7 +1,12 @@
 #include "library/Cotejo.h"
 #include "soporteBiblioteca.h"
 
+#include <QCollator>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
 
 namespace tarvela {
 namespace {
@@ -56,34 +61,116 @@ TEST(Cotejo, IgualesConservanSuOrdenYElOrdenEsTotal) {
 
 TEST(Cotejo, MuchosTextosEnVariosHilos) {
     pruebas::localeEspanol();
-    std::vector<QString> textos;
-    for (int i = 20000; i > 0; --i)
-        textos.push_back(QStringLiteral("Tema %1").arg(i));
-    const std::vector<QString> r = ordenados(textos);
-    ASSERT_EQ(r.size(), textos.size());
-    for (size_t i = 0; i < r.size(); ++i)
-        ASSERT_EQ(r[i], QStringLiteral("Tema %1").arg(i + 1));
+    // Distinct texts, and texts each repeated a few times, over several threads.
+    for (const int repeticiones : {1, 2}) {
+        std::vector<QString> textos;
+        for (int i = 60000; i > 0; --i)
+            textos.push_back(QStringLiteral("Tema %1").arg(i / repeticiones));
+        std::vector<QString> esperado = textos;
+        std::sort(esperado.begin(), esperado.end(), [](const QString& a, const QString& b) {
+            return a.mid(5).toInt() < b.mid(5).toInt();
+        });
+        ASSERT_EQ(ordenados(textos), esperado) << repeticiones;
+        const Cotejo c;
+        const std::vector<int> r =
+            c.rangos(textos.size(), [&](size_t i) { return QStringView(textos[i]); });
+        const int menor = 1 / repeticiones; // the least number among the texts
+        for (size_t i = 0; i < textos.size(); ++i)
+            ASSERT_EQ(r[i], textos[i].mid(5).toInt() - menor) << i;
+    }
 }
 
-TEST(Cotejo, ContieneSinMayusculas) {
-    struct Caso {
-        const char* texto;
-        const char* buscado;
-        bool contiene;
-    };
-    const Caso casos[] = {
-        {"Heartbeat", "beat", true},  {"Heartbeat", "BEAT", true},
-        {"rock", "ROCK", true},       {"Canción", "cancion", false},
-        {"Canción", "CANCIÓN", true}, {"ÉXITO", "éxito", true},
-        {"ab", "abc", false},         {"", "a", false},
-        {"Straße", "STRASSE", false}, {"x", "", true},
-        {"aaab", "aab", true},        {"Ωmega", "ωMEGA", true},
-    };
-    for (const Caso& c : casos)
-        EXPECT_EQ(contieneSinMayusculas(QString::fromUtf8(c.texto),
-                                        plegarMayusculas(QString::fromUtf8(c.buscado))),
-                  c.contiene)
-            << c.texto << " / " << c.buscado;
+// The order the library sorted names in with QCollator (es_ES, numeric, case as the last
+// difference): by its sort keys, texts they could not tell apart by code units. (Its
+// direct comparison differs from its keys for some digit runs that mix scripts.)
+int comparacionQt(const QString& a, const QString& b) {
+    static QCollator q = [] {
+        QCollator c(QLocale(QStringLiteral("es_ES")));
+        c.setNumericMode(true);
+        c.setCaseSensitivity(Qt::CaseSensitive);
+        return c;
+    }();
+    const int c = q.sortKey(a).compare(q.sortKey(b));
+    if (c != 0) return c;
+    return QString::compare(a, b, Qt::CaseSensitive);
+}
+
+int signo(int x) {
+    return (x > 0) - (x < 0);
+}
+
+TEST(Cotejo, ElMismoOrdenQueQCollator) {
+    pruebas::localeEspanol();
+    const char* const piezas[] = {"Track",
+                                  "track",
+                                  "TRACK",
+                                  " ",
+                                  "2",
+                                  "10",
+                                  "010",
+                                  "0",
+                                  "1.5",
+                                  "1,5",
+                                  "-",
+                                  "_",
+                                  "'",
+                                  "Canción",
+                                  "Cancio\u0301n",
+                                  "cancion",
+                                  "Ñ",
+                                  "ñ",
+                                  "n",
+                                  "N",
+                                  "Äpfel",
+                                  "apfel",
+                                  "Straße",
+                                  "strasse",
+                                  "Œ",
+                                  "oe",
+                                  "æ",
+                                  "ae",
+                                  "\xF0\x9F\x8E\xB5",
+                                  "\xE6\x9D\xB1\xE4\xBA\xAC",
+                                  "Ω",
+                                  "\xD0\x96",
+                                  "\xD8\xB9",
+                                  "\t",
+                                  "\x01",
+                                  "\xEF\xBC\x91",
+                                  "\xD9\xA3",
+                                  "ǅ",
+                                  "ﬁ",
+                                  "fi",
+                                  "",
+                                  "99999999999999999999",
+                                  "a\u0308",
+                                  "\xC3\xA4",
+                                  "ı",
+                                  "İ",
+                                  "I",
+                                  "i"};
+    std::mt19937 azar(7);
+    std::uniform_int_distribution<size_t> pieza(0, std::size(piezas) - 1);
+    std::uniform_int_distribution<int> largo(0, 4);
+    std::vector<QString> textos;
+    for (const char* p : piezas)
+        textos.push_back(QString::fromUtf8(p));
+    textos.push_back(QString(QChar(0xD800))); // a lone surrogate
+    while (textos.size() < 600) {
+        QString t;
+        for (int k = largo(azar); k >= 0; --k)
+            t += QString::fromUtf8(piezas[pieza(azar)]);
+        textos.push_back(t);
+    }
+    const Cotejo c;
+    for (const QString& a : textos)
+        for (const QString& b : textos)
+            ASSERT_EQ(signo(c.comparar(a, b)), signo(comparacionQt(a, b)))
+                << a.toStdString() << " / " << b.toStdString();
+    std::vector<QString> esperado = textos;
+    std::stable_sort(esperado.begin(), esperado.end(),
+                     [](const QString& a, const QString& b) { return comparacionQt(a, b) < 0; });
+    EXPECT_EQ(ordenados(textos), esperado);
 }
 
 TEST(Cotejo, RecortaEspaciosYTabuladoresPeroNoSaltos) {

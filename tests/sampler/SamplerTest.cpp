@@ -126,7 +126,7 @@ TEST(Sampler, UnArchivoIlegibleSeApartaAntesDelPrimerGuardado) {
     const auto apartado = *s.archivoApartado();
     EXPECT_EQ(apartado.parent_path(), m.carpeta);
     EXPECT_EQ(apartado.filename().string().rfind("sampler ilegible ", 0), 0u);
-    EXPECT_EQ(archivoBiblioteca::leerBytes(apartado), danado);
+    EXPECT_EQ(pruebas::bytesDe(apartado), danado);
     auto guardados = pruebas::presetsEnArchivo(m);
     ASSERT_EQ(guardados.size(), 1u);
     EXPECT_EQ(guardados[0].nombre, u"Nuevo"_s);

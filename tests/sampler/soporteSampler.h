@@ -4,7 +4,6 @@
 
 #include "audio/MezcladorRT.h"
 #include "audio/Rutas.h"
-#include "library/ArchivoBiblioteca.h"
 #include "sampler/ArchivoSampler.h"
 #include "sampler/Sampler.h"
 #include "soporte/MotorPrueba.h"
@@ -34,8 +33,15 @@ inline std::filesystem::path archivoSamplerDe(const MotorPrueba& m) {
     return m.carpeta / archivoSampler::nombre;
 }
 
+// The whole content of a file; nothing when it cannot be read.
+inline std::optional<QByteArray> bytesDe(const std::filesystem::path& archivo) {
+    QFile f(QString::fromStdString(archivo.string()));
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    return f.readAll();
+}
+
 inline std::optional<QByteArray> bytesSampler(const MotorPrueba& m) {
-    return archivoBiblioteca::leerBytes(archivoSamplerDe(m));
+    return bytesDe(archivoSamplerDe(m));
 }
 
 // The user presets the file holds now (fails the test when it cannot be read).

@@ -27,6 +27,15 @@ archivoPrueba(const std::string& nombre, int64_t frames,
     return origen;
 }
 
+std::filesystem::path archivoSilencio(const std::string& nombre, int64_t frames) {
+    const auto origen = carpetaTemporal("fuentes-" + nombre) / (nombre + ".wav");
+    std::ofstream(origen) << nombre;
+    const auto pcm = Rutas::cache() / (Rutas::clave(origen) + ".pcm");
+    std::ofstream(pcm, std::ios::binary).close();
+    std::filesystem::resize_file(pcm, static_cast<uintmax_t>(frames) * 2 * sizeof(int16_t));
+    return origen;
+}
+
 std::shared_ptr<const FuentePCM>
 fuentePrueba(const std::string& nombre, int64_t frames,
              const std::function<std::pair<int16_t, int16_t>(int64_t)>& muestra) {

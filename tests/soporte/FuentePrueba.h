@@ -27,6 +27,10 @@ std::filesystem::path
 archivoPrueba(const std::string& nombre, int64_t frames,
               const std::function<std::pair<int16_t, int16_t>(int64_t)>& muestra);
 
+// A silent track file of that many frames, like archivoPrueba's but written as a sparse
+// file: long tracks cost neither the time to fill them nor disk space.
+std::filesystem::path archivoSilencio(const std::string& nombre, int64_t frames);
+
 // A sine of the given frequency and amplitude (0 ... 1) on both channels.
 std::shared_ptr<const FuentePCM> fuenteSeno(const std::string& nombre, int64_t frames, double hz,
                                             double amplitud = 0.5);

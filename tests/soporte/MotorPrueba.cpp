@@ -37,6 +37,7 @@ MotorPrueba::MotorPrueba(Opciones o) : carpeta(carpetaTemporal("motor")) {
     e.relojRT = &RelojManual::ahoraRT;
     e.temporizador = false;
     e.carga.analizar = [this](const FuentePCM& f, const std::filesystem::path& archivo) {
+        if (const auto it = analisisDe.find(archivo); it != analisisDe.end()) return it->second;
         if (analisis) return *analisis;
         return ProcesoCarga::real().analizar(f, archivo);
     };

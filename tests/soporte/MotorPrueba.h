@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -72,6 +73,8 @@ public:
     // What deck loads take as the analysis of every track while set; the real analysis
     // (from the cache, or computed) while empty. Read when a load's job runs.
     std::optional<Analisis> analisis;
+    // What loads of one file take as its analysis, before `analisis`.
+    std::map<std::filesystem::path, Analisis> analisisDe;
     // Loads the track into the deck and runs the jobs until the load is over.
     Deck& cargar(int deck, const Pista& pista, ModoCarga modo = ModoCarga::todo);
 

@@ -41,6 +41,9 @@ constexpr FiltroConNombre filtros[] = {
     {"CITwirlDistortion", filtroRemolino},
     {"CIBumpDistortion", filtroBulto},
     {"CIRippleTransition", filtroTransicionOnda},
+    {"CIBlendWithMask", filtroMezclarConMascara},
+    {"CIPerspectiveTransform", filtroPerspectiva},
+    {"CILanczosScaleTransform", filtroEscalaLanczos},
 };
 
 constexpr auto nombres = [] {

@@ -48,5 +48,8 @@ Imagen filtroPellizco(const Parametros& p);               // CIPinchDistortion
 Imagen filtroRemolino(const Parametros& p);               // CITwirlDistortion
 Imagen filtroBulto(const Parametros& p);                  // CIBumpDistortion
 Imagen filtroTransicionOnda(const Parametros& p);         // CIRippleTransition
+Imagen filtroMezclarConMascara(const Parametros& p);      // CIBlendWithMask
+Imagen filtroPerspectiva(const Parametros& p);            // CIPerspectiveTransform
+Imagen filtroEscalaLanczos(const Parametros& p);          // CILanczosScaleTransform
 
 } // namespace tarvela

@@ -38,8 +38,7 @@ public:
             const float k = a > 0.0f ? 1.0f / a : 0.0f;
             Px c = p * Px{k, k, k, 1.0f};
             if (!(a > 0.0f)) c[canalA] = 0.0f;
-            for (int lane = 0; lane < 4; ++lane)
-                c[lane] = std::min(std::max(c[lane], min_[lane]), max_[lane]);
+            c = minimo(maximo(c, min_), max_); // lane-wise, so the loop vectorises
             const float a2 = c[canalA];
             out[i] = c * Px{a2, a2, a2, 1.0f};
         }
