@@ -61,6 +61,19 @@ TEST(FiltroDesenfoqueZoom, MediaDeCopiasEscaladasHaciaElCentro) {
         // The same pixels on several threads.
         ContextoRender tres(3);
         EXPECT_EQ(render(tres, z, 0, 0, W, H), o);
+        // Through float headroom (doubled before the blur, halved after) the passes run in
+        // float and give the pixels of the 8-bit passes within a step.
+        const auto ganancia = [](const Imagen& x, double g) {
+            return aplicarFiltro(x, "CIColorMatrix",
+                                 {{"inputRVector", Vector(g, 0, 0, 0)},
+                                  {"inputGVector", Vector(0, g, 0, 0)},
+                                  {"inputBVector", Vector(0, 0, g, 0)}});
+        };
+        const Imagen flot = ganancia(zoomBlur(ganancia(i, 2).sujetada(), {cx, cy}, a), 0.5);
+        const Pixeles of = render(uno, flot, 0, 0, W, H);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                ASSERT_LE(std::abs(of.en(x, y).r - o.en(x, y).r), 1) << x << "," << y;
     }
 }
 

@@ -170,6 +170,35 @@ TEST(FiltrosDistorsion, LasDistorsionesSeguidasSeComponen) {
               0.02);
 }
 
+// Outside their radius pinch, twirl and bump leave the picture as it is, bit for bit.
+TEST(FiltrosDistorsion, FueraDelRadioLaImagenIntacta) {
+    std::vector<P> v;
+    for (int k = 0; k < 30 * 20; ++k)
+        v.push_back(rgba(uint8_t(k * 7), uint8_t(k * 13), uint8_t(k * 29), uint8_t(128 + k % 128)));
+    const Imagen i = imagenDe(30, 20, v).sujetada();
+    ContextoRender ctx(2);
+    const Pixeles base = render(ctx, i, 0, 0, 30, 20);
+    const Parametros p{{clave::imagen, i},
+                       {clave::centro, Vector(12.3, 9.6)},
+                       {clave::radio, 5.0},
+                       {clave::escala, 0.6},
+                       {clave::angulo, 2.0}};
+    for (const char* f : {"CIPinchDistortion", "CITwirlDistortion", "CIBumpDistortion"}) {
+        SCOPED_TRACE(f);
+        const Pixeles o = render(ctx, crearFiltro(f, p), 0, 0, 30, 20);
+        int cambiados = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 30; ++x) {
+                if (std::hypot(x + 0.5 - 12.3, y + 0.5 - 9.6) >= 5) {
+                    EXPECT_EQ(o.en(x, y), base.en(x, y)) << x << "," << y;
+                } else {
+                    cambiados += o.en(x, y) != base.en(x, y);
+                }
+            }
+        EXPECT_GT(cambiados, 20);
+    }
+}
+
 TEST(FiltrosDistorsion, ParametrosNeutrosYCasosLimite) {
     const Imagen i = imagenDe(2, 2, {gris(1), gris(2), gris(3), gris(4)});
     // No effect: the input itself.

@@ -66,6 +66,8 @@ public:
         int_->mapearPuntos(n, q);
     }
     bool alVuelo() const override { return ext_->alVuelo() || int_->alVuelo(); }
+    // Outside both, neither moves the point.
+    Rectangulo alcance() const override { return ext_->alcance().unido(int_->alcance()); }
     Rectangulo extension(const Rectangulo& entrada) const override {
         return ext_->extension(int_->extension(entrada));
     }
@@ -130,10 +132,33 @@ private:
             : Evaluador(roi), d_(*d), cercano_(cercano) {
             excede = e.excede;
             if (roi.vacia()) return;
+            const Rectangulo a = d->alcance();
+            alcance_ = a.esInfinito() ? Caja::infinita() : cajaQueToca(a);
             if (!d->alVuelo()) mapa_ = p.mapa(*d, roi);
             f_ = fuenteDe(p, e);
         }
         void fila(Hilo& h, int y, int x0, int n, Px* out) const override {
+            // Where nothing moves, the input's own pixels.
+            const int a =
+                y < alcance_.y0 || y >= alcance_.y1 ? x0 + n : std::clamp(alcance_.x0, x0, x0 + n);
+            const int z = std::max(a, std::clamp(alcance_.x1, x0, x0 + n));
+            if (a > x0) directo(y, x0, a - x0, out);
+            if (z < x0 + n) directo(y, z, x0 + n - z, out + (z - x0));
+            if (a < z) muestrear(h, y, a, z - a, out + (a - x0));
+        }
+
+    private:
+        void directo(int y, int x0, int n, Px* out) const {
+            if (f_.puntual) {
+                for (int i = 0; i < n; ++i)
+                    out[i] = f_.puntual->punto(x0 + i + 0.5, y + 0.5);
+            } else if (f_.r) {
+                filaDeFuente(f_, y, x0, n, out);
+            } else {
+                std::fill(out, out + n, Px{});
+            }
+        }
+        void muestrear(Hilo& h, int y, int x0, int n, Px* out) const {
             Ambito a(h);
             const float* q;
             if (mapa_) {
@@ -153,9 +178,9 @@ private:
             }
         }
 
-    private:
         const Deformacion& d_;
         bool cercano_;
+        Caja alcance_;
         std::shared_ptr<const MapaDeformacion> mapa_;
         Fuente f_;
     };

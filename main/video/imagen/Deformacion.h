@@ -44,6 +44,10 @@ public:
     // that change from frame to frame (a map would never be used again) and for mappings
     // cheaper than reading a stored map.
     virtual bool alVuelo() const { return false; }
+    // Where the deformation may move points: every point outside maps to itself (default: the
+    // whole plane). Rows are read straight from the input there, which equals sampling it at
+    // the pixel centres.
+    virtual Rectangulo alcance() const { return Rectangulo::infinito(); }
     // The output's extent for an input of that extent (default: the whole plane; a
     // deformation that shows nothing outside some rectangle, such as a perspective
     // transform, says so here and the region of interest shrinks to it).

@@ -64,21 +64,28 @@ private:
             });
         }
 
-        void fila(Hilo&, int y, int x0, int n, Px* out) const override {
+        void fila(Hilo& h, int y, int x0, int n, Px* out) const override {
             if (!color_.datos) {
                 std::fill(out, out + n, Px{});
                 return;
             }
+            Ambito a(h);
             const int d = x0 - 1 - color_.caja.x0;
             const Px* arriba = color_.filaFlot(y + 1) + d;
             const Px* medio = color_.filaFlot(y) + d;
             const Px* abajo = color_.filaFlot(y - 1) + d;
+            // Per column: the vertical (1, 2, 1) sum and the difference between the rows
+            // above and below, each shared by three outputs.
+            Px* suma = h.tomar(n + 2);
+            Px* dif = h.tomar(n + 2);
+            for (int i = 0; i < n + 2; ++i) {
+                suma[i] = arriba[i] + medio[i] * 2.0f + abajo[i];
+                dif[i] = arriba[i] - abajo[i];
+            }
             const float k = k_ * 0.125f;
             for (int i = 0; i < n; ++i) {
-                const Px gx = (arriba[i + 2] + medio[i + 2] * 2.0f + abajo[i + 2]) -
-                              (arriba[i] + medio[i] * 2.0f + abajo[i]);
-                const Px gy = (arriba[i] + arriba[i + 1] * 2.0f + arriba[i + 2]) -
-                              (abajo[i] + abajo[i + 1] * 2.0f + abajo[i + 2]);
+                const Px gx = suma[i + 2] - suma[i];
+                const Px gy = dif[i] + dif[i + 1] * 2.0f + dif[i + 2];
                 const float al = medio[i + 1][canalA];
                 Px o = raiz(gx * gx + gy * gy) * (k * al);
                 o[canalA] = al;

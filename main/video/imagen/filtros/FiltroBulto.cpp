@@ -37,6 +37,7 @@ public:
 
     std::string clave() const override { return claveDe("bulto", {cx_, cy_, r_, s_}); }
     bool alVuelo() const override { return true; }
+    Rectangulo alcance() const override { return {cx_ - r_, cy_ - r_, cx_ + r_, cy_ + r_}; }
 
     void mapear(double x, double y, double& qx, double& qy) const override {
         const double vx = x - cx_, vy = y - cy_, t = std::hypot(vx, vy) / r_;

@@ -25,6 +25,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace tarvela {
 
@@ -95,7 +96,14 @@ private:
                 Raster& r = pasadas_[std::size_t(i)];
                 r = p.nuevoRaster(i == pasadas - 1 ? roi : caja, excede);
                 if (!r.datos) return;
-                pasada(p, f, r, n.cx_, n.cy_, std::exp(-paso * double(1 << i)));
+                const double m = std::exp(-paso * double(1 << i));
+#if defined(__SSE2__)
+                if (f.r && !f.r->flotante && !f.puntual && !r.flotante &&
+                    cabeEnEnteros(caja, n.cx_, n.cy_))
+                    pasada8(p, f, r, n.cx_, n.cy_, m);
+                else
+#endif
+                    pasada(p, f, r, n.cx_, n.cy_, m);
                 f = Fuente{&r, r.caja};
             }
             salida_ = &pasadas_[std::size_t(pasadas - 1)];
@@ -107,7 +115,9 @@ private:
             else
                 std::fill(out, out + n, Px{});
         }
-        const Raster* raster() const override { return salida_; }
+        const Raster* raster() const override {
+            return salida_;
+        }
 
     private:
         // r = ½·(f + f scaled about c by m) over r's box.
@@ -137,6 +147,117 @@ private:
                 }
             });
         }
+
+#if defined(__SSE2__)
+        // The same pass on 8-bit pixels in integer arithmetic: the two source rows blended with
+        // 8-bit weights (values × 256, halved to fit signed 16 bits), the horizontal
+        // interpolation in 16 bits, the mean with the pixel itself rounded to the nearest. The
+        // sample positions are those of the float pass; the values differ from it by less than
+        // one step of 8 bits.
+        static void pasada8(Preparacion& p, const Fuente& f, const Raster& r, double cx, double cy,
+                            double m) {
+            const int w = r.caja.ancho();
+            p.porFilas(r.caja, [&](int y, Hilo& h) {
+                Ambito a(h);
+                const int t = std::min(w, anchoTrozo);
+                uint8_t* directo = reinterpret_cast<uint8_t*>(h.tomar(t));
+                const int64_t v = detalle::enSubpixeles(cy + (y + 0.5 - cy) * m);
+                const int j = int(v >> 8), fy = int(v & 255);
+                constexpr double escala = 4294967296.0 * pasosSubpixel;
+                const int64_t du = std::llround(m * escala);
+                for (int x = r.caja.x0; x < r.caja.x1; x += anchoTrozo) {
+                    const int k = std::min(anchoTrozo, r.caja.x1 - x);
+                    Ambito b(h);
+                    bytesDeFuente(f, y, x, k, directo);
+                    int64_t u = int64_t(std::floor(
+                        ((cx + (x + 0.5 - cx) * m - 0.5) * pasosSubpixel + 0.5) * 4294967296.0));
+                    const int ia = int((u >> 32) >> 8);
+                    const int iz = int(((u + (k - 1) * du) >> 32) >> 8) + 1;
+                    const int c = iz - ia + 1;
+                    // The blended source row, columns ia … iz, 4 signed 16-bit values a pixel.
+                    uint8_t* abajo = reinterpret_cast<uint8_t*>(h.tomar(c / 4 + 1));
+                    uint8_t* arriba = reinterpret_cast<uint8_t*>(h.tomar(c / 4 + 1));
+                    int16_t* mezcla = reinterpret_cast<int16_t*>(h.tomar(c / 2 + 2));
+                    bytesDeFuente(f, j, ia, c, abajo);
+                    bytesDeFuente(f, j + 1, ia, c, arriba);
+                    const __m128i z = _mm_setzero_si128();
+                    const __m128i w0 = _mm_set1_epi16(short(256 - fy)),
+                                  w1 = _mm_set1_epi16(short(fy));
+                    int i = 0;
+                    for (; i + 2 <= c; i += 2) {
+                        const __m128i pa = _mm_unpacklo_epi8(
+                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(abajo + 4 * i)), z);
+                        const __m128i pb = _mm_unpacklo_epi8(
+                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(arriba + 4 * i)), z);
+                        const __m128i s16 =
+                            _mm_add_epi16(_mm_mullo_epi16(pa, w0), _mm_mullo_epi16(pb, w1));
+                        _mm_storeu_si128(reinterpret_cast<__m128i*>(mezcla + 4 * i),
+                                         _mm_srli_epi16(s16, 1));
+                    }
+                    for (; i < c; ++i)
+                        for (int q = 0; q < 4; ++q)
+                            mezcla[4 * i + q] = int16_t(
+                                (abajo[4 * i + q] * (256 - fy) + arriba[4 * i + q] * fy) >> 1);
+                    mezcla[4 * c] = mezcla[4 * c + 1] = mezcla[4 * c + 2] = mezcla[4 * c + 3] = 0;
+                    uint8_t* salida = r.bytesFila(y) + 4 * std::ptrdiff_t(x - r.caja.x0);
+                    const __m128i redondeo = _mm_set1_epi16(128);
+                    for (int q = 0; q < k; ++q, u += du) {
+                        const int64_t sp = u >> 32;
+                        const int col = int(sp >> 8) - ia, wx = int(sp & 255);
+                        // Two neighbours: lanes 0–3 the left one, 4–7 the right one.
+                        const __m128i par =
+                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(mezcla + 4 * col));
+                        const __m128i izq = par, der = _mm_srli_si128(par, 8);
+                        const __m128i d = _mm_sub_epi16(der, izq);
+                        const __m128i paso16 =
+                            _mm_slli_epi16(_mm_mulhi_epi16(d, _mm_set1_epi16(short(wx << 7))), 1);
+                        const __m128i escalado = _mm_add_epi16(izq, paso16); // value × 128
+                        int32_t pix;
+                        std::memcpy(&pix, directo + 4 * q, 4);
+                        const __m128i dir =
+                            _mm_slli_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(pix), z), 7);
+                        const __m128i suma = _mm_srli_epi16(
+                            _mm_add_epi16(_mm_add_epi16(escalado, dir), redondeo), 8);
+                        pix = _mm_cvtsi128_si32(_mm_packus_epi16(suma, z));
+                        std::memcpy(salida + 4 * q, &pix, 4);
+                    }
+                }
+            });
+        }
+
+        // Whether the sample positions of a pass over c (which covers every later pass)
+        // fit the 32.32 fixed point of subpixels that pasada8 steps them in.
+        static bool cabeEnEnteros(const Caja& c, double cx, double cy) {
+            constexpr double lejos = double(1 << 22);
+            const auto cerca = [](double v) { return std::abs(v) < lejos; };
+            return cerca(c.x0) && cerca(c.x1) && cerca(c.y0) && cerca(c.y1) && cerca(cx) &&
+                   cerca(cy);
+        }
+
+        // Pixels ia … ia + n − 1 of row j of an 8-bit source as bytes, with its addressing
+        // (transparent outside its box, or its edge repeated when clamped).
+        static void bytesDeFuente(const Fuente& f, int j, int ia, int n, uint8_t* out) {
+            const Caja& c = f.valida;
+            if (f.sujetar) j = std::clamp(j, c.y0, c.y1 - 1);
+            if (j < c.y0 || j >= c.y1) {
+                std::memset(out, 0, std::size_t(n) * 4);
+                return;
+            }
+            const uint8_t* fila = f.r->bytesFila(j) - 4 * std::ptrdiff_t(f.r->caja.x0);
+            const int a = std::clamp(ia, c.x0, c.x1), z = std::clamp(ia + n, c.x0, c.x1);
+            if (a < z) std::memcpy(out + 4 * (a - ia), fila + 4 * a, std::size_t(z - a) * 4);
+            for (int i = ia; i < a; ++i)
+                if (f.sujetar)
+                    std::memcpy(out + 4 * (i - ia), fila + 4 * c.x0, 4);
+                else
+                    std::memset(out + 4 * (i - ia), 0, 4);
+            for (int i = z; i < ia + n; ++i)
+                if (f.sujetar)
+                    std::memcpy(out + 4 * (i - ia), fila + 4 * (c.x1 - 1), 4);
+                else
+                    std::memset(out + 4 * (i - ia), 0, 4);
+        }
+#endif
 
         std::array<Raster, maxPasadas> pasadas_;
         const Raster* salida_ = nullptr;

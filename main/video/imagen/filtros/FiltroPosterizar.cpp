@@ -33,12 +33,8 @@ public:
                 out[i] = Px{0.0f, 0.0f, 0.0f, a};
                 continue;
             }
-            const float u = 1.0f / a;
-            Px o;
-            for (int c = 0; c < 3; ++c) {
-                const float v = std::floor(p[c] * u * pasos + 0.5f) * inverso;
-                o[c] = std::min(std::max(v, 0.0f), 1.0f) * a;
-            }
+            const Px v = piso(p * ((1.0f / a) * pasos) + 0.5f) * inverso;
+            Px o = minimo(maximo(v, Px{}), pxUniforme(1.0f)) * a;
             o[canalA] = a;
             out[i] = o;
         }

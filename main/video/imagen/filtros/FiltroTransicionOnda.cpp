@@ -87,10 +87,21 @@ private:
             leer(destino_, y, x0, n, t);
             const double vy = y + 0.5 - o_.cy;
             const double fuera = o_.frente + o_.ancho / 2, dentro = o_.frente - o_.ancho / 2;
+            // Outside the wave the squared distance decides, without a square root.
+            const double fuera2 = fuera * fuera, dentro2 = dentro > 0 ? dentro * dentro : -1;
             const double aU = 2 / o_.ancho;
             for (int i = 0; i < n; ++i) {
                 const double vx = x0 + i + 0.5 - o_.cx;
-                const double r = std::sqrt(vx * vx + vy * vy);
+                const double r2 = vx * vx + vy * vy;
+                if (r2 >= fuera2) {
+                    out[i] = s[i];
+                    continue;
+                }
+                if (r2 <= dentro2) {
+                    out[i] = t[i];
+                    continue;
+                }
+                const double r = std::sqrt(r2);
                 if (r >= fuera) {
                     out[i] = s[i];
                     continue;
