@@ -5,6 +5,8 @@
 #include "audio/DeckRT.h"
 #include "decks/ProcesoCarga.h"
 
+#include <QImage>
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -37,8 +39,13 @@ struct EntornoMotor {
     // The clock the real-time players stamp their renders with; it must run with `reloj`'s
     // monotonic seconds, or heard positions drift from the engine's.
     double (*relojRT)() = &DeckRT::relojMedios;
-    // The 1/60 s tick timer. Tests call Motor::tick() themselves.
+    // The 1/60 s tick timer and the video engine's frame thread. Tests call Motor::tick()
+    // and VideoMotor::cuadro() themselves.
     bool temporizador = true;
+    // The logo the video shows; none: the application's logo; a null image: none (black).
+    std::optional<QImage> logo;
+    // Threads that render video frames; 0: max(1, cores − 1).
+    int hilosVideo = 0;
     // How deck loads decode and analyse a track. An empty step gets the real one.
     ProcesoCarga carga;
 };

@@ -68,7 +68,8 @@ Motor::Motor(EntornoMotor e)
         d->ponerMotor(this);
     controles_->ponerMotor(this);
 
-    video_ = std::make_unique<VideoMotor>(*this);
+    video_ = std::make_unique<VideoMotor>(
+        *this, VideoMotor::Opciones{e.temporizador, std::move(e.logo), e.hilosVideo});
     automix_ = std::make_unique<Automix>(*this);
     sampler_ = std::make_unique<Sampler>(*this);
 

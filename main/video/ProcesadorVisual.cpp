@@ -28,6 +28,11 @@ void ProcesadorVisual::reiniciar() {
     bandas_.fill(0);
 }
 
+void ProcesadorVisual::ponerContexto(ContextoRender* contexto) {
+    contexto_ = contexto;
+    if (contexto_) propio_.reset();
+}
+
 ContextoRender& ProcesadorVisual::contexto() {
     if (contexto_) return *contexto_;
     if (!propio_) propio_ = std::make_unique<ContextoRender>(1);

@@ -27,12 +27,17 @@ namespace tarvela {
 class ProcesadorVisual {
 public:
     // `contexto`: the render context that computes the feedback pictures of Echo AV and
-    // Reverb AV (the engine's own; it must outlive the processor). Without one the processor
-    // makes a one-thread context of its own the first time it needs it.
+    // Reverb AV (the engine's own; it must stay alive while the processor is used). Without
+    // one the processor makes a one-thread context of its own the first time it needs it.
     explicit ProcesadorVisual(ContextoRender* contexto = nullptr);
     ~ProcesadorVisual();
     ProcesadorVisual(const ProcesadorVisual&) = delete;
     ProcesadorVisual& operator=(const ProcesadorVisual&) = delete;
+
+    // The render context for the feedback pictures from now on (the engine hands over its
+    // own once it has made it; it must stay alive while the processor is used). None: a
+    // one-thread context of the processor's own.
+    void ponerContexto(ContextoRender* contexto);
 
     // Forgets the memory (feedback pictures, blobs, beat tracking, bands, time); the count
     // of blobs made goes on. When the channel's deck loads another track.

@@ -13,6 +13,7 @@
 #include "soporte/RelojManual.h"
 
 #include <QHash>
+#include <QImage>
 #include <QString>
 #include <QVariant>
 
@@ -30,7 +31,8 @@ namespace tarvela::pruebas {
 // sound system whose streams never pull audio, and the library in a fresh temporary folder.
 // The tick timer is off: paso() renders the mixer for the coming 1/60 s (735 frames), moves
 // the clock to its end and ticks, so that at every tick a playing deck is heard exactly at
-// the end of what was rendered and positions never drift.
+// the end of what was rendered and positions never drift. The video frame thread is off
+// too: VideoMotor::cuadro() composes a frame when the test calls it.
 //
 // One harness at a time: the real-time players read the most recently created manual clock.
 // Never choose the output "Sin salida" here: its own thread would render too.
@@ -45,6 +47,8 @@ public:
         std::vector<Pista> pistas;
         // Runs last before the engine is built (to set up the sound system, the clock...).
         std::function<void(MotorPrueba&)> antes;
+        // The video engine's logo; none: the application's (see EntornoMotor::logo).
+        std::optional<QImage> logo;
     };
 
     MotorPrueba();

@@ -1,0 +1,10 @@
+#include "video/SalidaPantalla.h"
+
+namespace tarvela {
+
+SalidaPantalla& SalidaPantalla::compartida() {
+    static SalidaPantalla s;
+    return s;
+}
+
+} // namespace tarvela

@@ -1,0 +1,238 @@
+// The render side of the video engine: the frame thread and the composition of one frame
+// from a copy of the snapshot, on the video queue.
+
+#include "decks/Motor.h"
+#include "plataforma/Ejecutor.h"
+#include "plataforma/Reloj.h"
+#include "video/RitmoCuadros.h"
+#include "video/Superposiciones.h"
+#include "video/Transiciones.h"
+#include "video/UtilVideo.h"
+#include "video/VideoMotor.h"
+#include "video/imagen/ContextoRender.h"
+#include "video/imagen/PoolBuffers.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace tarvela {
+
+void VideoMotor::arrancar() {
+    // The engine owns the thread and stops it before anything the frames use goes.
+    temporizador_ =
+        std::make_unique<RitmoCuadros>("dj.video",
+                                       std::chrono::duration_cast<RitmoCuadros::Reloj::duration>(
+                                           std::chrono::duration<double>(periodoCuadro)),
+                                       [this] { cuadro(); });
+}
+
+ContextoRender& VideoMotor::contexto() {
+    // Made at the first frame: an engine that never renders starts no render threads.
+    if (!contexto_) {
+        contexto_ = std::make_unique<ContextoRender>(
+            opciones_.hilosRender > 0 ? opciones_.hilosRender : PoolHilos::hilosPorDefecto());
+        // The effects render their feedback pictures on the same threads.
+        for (const std::unique_ptr<CanalVideo>& c : canales_)
+            for (ProcesadorVisual& pv : c->procesadores)
+                pv.ponerContexto(contexto_.get());
+        for (ProcesadorVisual& pv : procesadorMaster_)
+            pv.ponerContexto(contexto_.get());
+    }
+    return *contexto_;
+}
+
+Imagen VideoMotor::imagenLogo(Tamano tamano) {
+    if (logoOriginal_.isNull()) return UtilVideo::negro(tamano);
+    if (!(tamanoLogo_ == tamano) || logoEscalado_.vacia()) {
+        // The longer side becomes 55 % of the frame height, centred. The picture is reduced
+        // smoothly once per frame size; the exact size and place then come from a transform
+        // of less than half a pixel. The whole frame is rendered once and kept, since the
+        // logo never changes.
+        const double w = logoOriginal_.width(), h = logoOriginal_.height();
+        const double s = 0.55 * tamano.alto / std::max(w, h);
+        const double ws = w * s, hs = h * s;
+        const int wi = std::max(1, int(std::lround(ws))), hi = std::max(1, int(std::lround(hs)));
+        const QImage reducido =
+            logoOriginal_.scaled(wi, hi, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const Afin a =
+            Afin::escala(ws / wi, hs / hi)
+                .luego(Afin::traslacion((tamano.ancho - ws) / 2, (tamano.alto - hs) / 2));
+        const Imagen receta =
+            UtilVideo::desdeQImage(reducido).transformada(a).sobre(UtilVideo::negro(tamano));
+        logoEscalado_ = receta;
+        if (std::shared_ptr<BufferBGRA> b =
+                BufferBGRA::crear(int(std::lround(tamano.ancho)), int(std::lround(tamano.alto)))) {
+            contexto().renderizar(receta, UtilVideo::rect(tamano), *b);
+            logoEscalado_ = Imagen::desdeBuffer(std::move(b));
+        }
+        tamanoLogo_ = tamano;
+    }
+    return logoEscalado_;
+}
+
+Imagen VideoMotor::capas(const Imagen& imagen, DestinoCapa destino, const EstadoVideo& e) {
+    Imagen r = imagen;
+    for (const auto& [capa, picture] : e.imagenes)
+        if (capa.destino == destino)
+            r = Superposiciones::superponer(
+                picture, r, capa.escala, capa.opacidad,
+                alineacionDesdeValor(capa.alineacion).value_or(AlineacionCapa::centro), e.tamano);
+    // Captions above the pictures of the same place.
+    for (const CapaTexto& capa : e.textos) {
+        if (capa.destino != destino || capa.texto.isEmpty()) continue;
+        const Imagen texto =
+            Superposiciones::texto(capa.texto, capa.fuente, capa.tamano,
+                                   ColorRGBA{capa.rojo, capa.verde, capa.azul, 1}, e.tamano);
+        // Scale 0: the caption at its own size.
+        r = Superposiciones::superponer(
+            texto, r, 0, capa.opacidad,
+            alineacionDesdeValor(capa.alineacion).value_or(AlineacionCapa::abajo), e.tamano);
+    }
+    return r;
+}
+
+Imagen VideoMotor::imagenCanal(int i, const EstadoVideo& e, double t, Tamano tamano) {
+    const EstadoCanal& ec = e.canales[std::size_t(i)];
+    CanalVideo& canal = *canales_[std::size_t(i)];
+    const double W = tamano.ancho, H = tamano.alto;
+    if (canal.tomarReinicio())
+        for (ProcesadorVisual& pv : canal.procesadores)
+            pv.reiniciar();
+
+    Imagen p;
+    const std::shared_ptr<SalidaClip> salida = ec.tieneVideo ? canal.salida() : nullptr;
+    if (salida) {
+        // Between new pictures the last one is repeated; before the first, black.
+        if (auto nuevo = salida->cuadroNuevo(t)) canal.ponerUltimo(std::move(nuevo));
+        const std::optional<Imagen> ultimo = canal.ultimo();
+        p = ultimo ? Superposiciones::ajustar(*ultimo, tamano, false) : UtilVideo::negro(tamano);
+    } else if (ec.conPista) {
+        switch (ec.fuente) {
+        case FuenteSinVideo::visualizador:
+            // Always drawn at the preview size and stretched to the frame.
+            p = canal.visualizador
+                    .imagen(ec.visualizacion, {anchoPlato, altoPlato}, ec.niveles, ec.beat, t,
+                            ec.color)
+                    .conMuestreoLineal()
+                    .escalada(W / anchoPlato, H / altoPlato);
+            break;
+        case FuenteSinVideo::fotos:
+            if (e.fotoActual) {
+                std::optional<Imagen> siguiente;
+                if (e.fotoSiguiente)
+                    siguiente = Superposiciones::ajustar(*e.fotoSiguiente, tamano, true);
+                p = Superposiciones::fotos(Superposiciones::ajustar(*e.fotoActual, tamano, true),
+                                           siguiente, e.progresoFoto, tamano);
+            } else {
+                p = imagenLogo(tamano);
+            }
+            break;
+        case FuenteSinVideo::logo:
+            p = imagenLogo(tamano);
+            break;
+        case FuenteSinVideo::negro:
+            p = UtilVideo::negro(tamano);
+            break;
+        }
+    } else {
+        p = imagenLogo(tamano);
+    }
+
+    for (std::size_t k = 0; k < ec.visuales.size() && k < 2; ++k) {
+        const SlotVisual& s = ec.visuales[k];
+        if (s.efecto && s.activo)
+            p = canal.procesadores[k].aplicar(p, *s.efecto, s.cantidad, s.parametro, ec.beat,
+                                              ec.niveles, t, tamano);
+    }
+    if (ec.efectoAV)
+        p = canal.procesadores[2].aplicar(p, *ec.efectoAV, ec.mezclaAV, 0.5, ec.beat, ec.niveles, t,
+                                          tamano);
+    return capas(p, i == 0 ? DestinoCapa::plato1 : DestinoCapa::plato2, e)
+        .recortada(UtilVideo::rect(tamano));
+}
+
+void VideoMotor::cuadro() {
+    std::shared_ptr<const EstadoVideo> copia;
+    std::shared_ptr<ReceptorCuadros> grabador;
+    candado_.con([&] {
+        if (!necesitado_) return;
+        copia = estado_;
+        grabador = grabador_;
+    });
+    if (!copia) {
+        enPausa_ = true;
+        return;
+    }
+    if (enPausa_) {
+        // The rate is measured over frames rendered one after another, not across a pause:
+        // this frame starts the count.
+        enPausa_ = false;
+        cuadros_ = -1;
+        inicioCuenta_ = motor_.reloj().monotono();
+    }
+    const EstadoVideo& e = *copia;
+    contexto(); // before the effects run, so that they use it
+
+    if (!(tamanoPool_ == e.tamano)) {
+        poolMaster_ = std::make_unique<PoolBuffers>(int(std::lround(e.tamano.ancho)),
+                                                    int(std::lround(e.tamano.alto)));
+        poolCanal_ = std::make_unique<PoolBuffers>(int(std::lround(e.tamano.ancho)),
+                                                   int(std::lround(e.tamano.alto)));
+        poolPlato_ = std::make_unique<PoolBuffers>(anchoPlato, altoPlato);
+        tamanoPool_ = e.tamano;
+    }
+    const Tamano tamano = e.tamano;
+    const Rectangulo R = UtilVideo::rect(tamano);
+    // One time for everything time-dependent in this frame.
+    const double t = motor_.reloj().monotono();
+
+    std::array<Imagen, 2> p{imagenCanal(0, e, t, tamano), imagenCanal(1, e, t, tamano)};
+    // Each channel's picture is computed once, into a buffer that both the program and the
+    // channel's preview read (the buffers go back to their pool with the frame's recipes).
+    for (Imagen& canal : p)
+        if (std::shared_ptr<BufferBGRA> c = poolCanal_->tomar()) {
+            contexto().renderizar(canal, R, *c);
+            canal = Imagen::desdeBuffer(std::move(c));
+        }
+    Imagen m = Transiciones::componer(p[0], p[1], e.x, e.transicion, tamano);
+    for (std::size_t k = 0; k < e.visualesMaster.size() && k < procesadorMaster_.size(); ++k) {
+        const SlotVisual& s = e.visualesMaster[k];
+        if (s.efecto && s.activo)
+            m = procesadorMaster_[k].aplicar(m, *s.efecto, s.cantidad, s.parametro, e.beatMaster,
+                                             e.nivelesMaster, t, tamano);
+    }
+    m = capas(m, DestinoCapa::master, e).recortada(R);
+
+    std::shared_ptr<const BufferBGRA> programa;
+    if (std::shared_ptr<BufferBGRA> b = poolMaster_->tomar()) {
+        contexto().renderizar(m, R, *b);
+        programa = std::move(b);
+        if (grabador) grabador->agregarVideo(programa, t);
+    }
+    std::array<std::shared_ptr<const BufferBGRA>, 2> platos;
+    for (std::size_t i = 0; i < 2; ++i)
+        if (std::shared_ptr<BufferBGRA> c = poolPlato_->tomar()) {
+            contexto().renderizar(p[i].escalada(anchoPlato / tamano.ancho, altoPlato / tamano.alto),
+                                  Rectangulo::de(0, 0, anchoPlato, altoPlato), *c);
+            platos[i] = std::move(c);
+        }
+
+    // The frames replaced are let go outside the lock.
+    candado_.con([&] {
+        std::swap(bufferMaster_, programa);
+        std::swap(bufferPlato_, platos);
+    });
+
+    ++cuadros_;
+    const double ahora = motor_.reloj().monotono();
+    const double d = ahora - inicioCuenta_;
+    if (d > 1) {
+        const double fps = cuadros_ / d;
+        cuadros_ = 0;
+        inicioCuenta_ = ahora;
+        enviarA(motor_.principal(), yo_, [fps](VideoMotor& v) { v.ponerFpsReal(fps); });
+    }
+}
+
+} // namespace tarvela
