@@ -2,17 +2,33 @@
 // effect's recipe (Echo AV and Reverb AV also render their feedback picture) and the recipe
 // is rendered into a frame buffer, on one thread and on a pool of two. The deck plays at
 // 120 BPM with 30 frames a second and moderate levels, so pulses, hits and blobs come and go
-// as they would live. Last, a program frame: two pictures with one effect each, dissolved.
-// Run under `taskset -c 0,1` to measure the two-core machine the video engine is sized for.
-// Times are wall-clock per frame; the CPU counter is the time of every thread of the process.
+// as they would live.
+//
+// Last, a whole program frame of the video engine (VideoMotor::cuadro): two channels showing
+// clips (a new decoded picture every frame), one effect on each (Kaleidoscope, Strobe AV), the
+// crossfader in the middle, a text layer over the program, and the two 640 × 360 channel
+// pictures.
+//
+// Run under `taskset -c 0` for one core and `taskset -c 0,1` for the two-core machine the
+// video engine is sized for. Times are wall-clock per frame; the CPU counter is the time of
+// every thread of the process.
 
+#include "decks/Deck.h"
+#include "decks/EntornoMotor.h"
+#include "decks/Motor.h"
+#include "plataforma/AlmacenAjustes.h"
 #include "video/ProcesadorVisual.h"
 #include "video/UtilVideo.h"
+#include "video/VideoMotor.h"
 #include "video/imagen/ContextoRender.h"
+
+#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,25 +88,51 @@ void efecto(benchmark::State& estado, EfectoVisual ef, int hilos) {
     estado.counters["hilos"] = ctx.hilos();
 }
 
-// Two channel pictures with an effect each (Kaleidoscope, Strobe AV), dissolved, over black.
+// A clip as its decoder hands it over: a new picture of the frame size at every frame.
+class Clip : public SalidaClip {
+public:
+    explicit Clip(int semilla) : cuadros_{foto(semilla), foto(semilla + 40)} {}
+    std::optional<Imagen> cuadroNuevo(double) override { return cuadros_[n_++ % 2]; }
+
+private:
+    Imagen cuadros_[2];
+    int n_ = 0;
+};
+
 void programa(benchmark::State& estado, int hilos) {
-    ContextoRender ctx(hilos);
-    ProcesadorVisual p0(&ctx), p1(&ctx);
-    const Imagen a = foto(0), b = foto(91);
-    auto destino = BufferBGRA::crear(W, H);
-    Reloj r;
-    for (auto _ : estado) {
-        const NivelesAudio n = niveles(r.n);
-        const Imagen c0 =
-            p0.aplicar(a, EfectoVisual::kaleidoscope, 1, 0.5, r.beat(), n, r.t(), cuadro);
-        const Imagen c1 = p1.aplicar(b, EfectoVisual::strobeAV, 1, 0.5, r.beat(), n, r.t(), cuadro);
-        const Imagen m = UtilVideo::mezclar(c0, c1, 0.4).sobre(UtilVideo::negro(cuadro));
-        ctx.renderizar(m.recortada(UtilVideo::rect(cuadro)), UtilVideo::rect(cuadro), *destino);
-        benchmark::DoNotOptimize(destino->datos());
-        benchmark::ClobberMemory();
-        ++r.n;
+    char plantilla[] = "/tmp/tarvela-bench-efectos-XXXXXX";
+    const std::filesystem::path carpeta(mkdtemp(plantilla));
+    {
+        EntornoMotor entorno;
+        entorno.carpetaDatos = carpeta;
+        entorno.ajustes = std::make_shared<AlmacenMemoria>();
+        entorno.temporizador = false; // the benchmark composes the frames
+        entorno.hilosVideo = hilos;
+        Motor m(std::move(entorno));
+        m.ponerDisposicion(Disposicion::video);
+        m.ponerCrossfader(0);
+        VideoMotor& v = m.video();
+        const EfectoVisual efectos[2] = {EfectoVisual::kaleidoscope, EfectoVisual::strobeAV};
+        for (int i : {0, 1}) {
+            v.canal(i).ponerSalida(std::make_shared<Clip>(91 * i));
+            Deck::SlotsVisuales s = m.deck(i).visuales();
+            s[0] = SlotVisual{efectos[i], true, 1.0, 0.5};
+            m.deck(i).ponerVisuales(s);
+        }
+        CapaTexto capa;
+        capa.texto = QStringLiteral("Tarvela DJ");
+        capa.fuente = QStringLiteral("DejaVu Sans Bold");
+        v.ponerCapasTexto({capa});
+        m.tick();
+        v.cuadro(); // pools, render context, the channels' first pictures
+        for (auto _ : estado) {
+            v.cuadro();
+            benchmark::DoNotOptimize(v.ultimoBuffer(VideoMotor::Fuente::master()).get());
+        }
+        estado.counters["hilos"] = hilos;
     }
-    estado.counters["hilos"] = ctx.hilos();
+    std::error_code ec;
+    std::filesystem::remove_all(carpeta, ec);
 }
 
 } // namespace
@@ -108,11 +150,15 @@ int main(int argc, char** argv) {
                 ->MeasureProcessCPUTime();
         }
     for (int h : {1, 2})
-        benchmark::RegisterBenchmark(("programa/dosCanales/hilos:" + std::to_string(h)).c_str(),
-                                     [h](benchmark::State& s) { programa(s, h); })
+        benchmark::RegisterBenchmark(
+            ("programa/clipsEfectosTexto/hilos:" + std::to_string(h)).c_str(),
+            [h](benchmark::State& s) { programa(s, h); })
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
             ->MeasureProcessCPUTime();
+    // The text layer is drawn with a font: a GUI application, without a screen.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
