@@ -78,6 +78,11 @@ void efecto(benchmark::State& estado, EfectoVisual ef, int hilos) {
     const Imagen a = foto(0);
     auto destino = BufferBGRA::crear(W, H);
     Reloj r;
+    // The first frames allocate (the context's scratch memory, the feedback pictures'
+    // two blocks); what is timed is the frames after, as the engine runs them.
+    for (; r.n < 3; ++r.n)
+        ctx.renderizar(proc.aplicar(a, ef, 1, 0.5, r.beat(), niveles(r.n), r.t(), cuadro),
+                       UtilVideo::rect(cuadro), *destino);
     for (auto _ : estado) {
         const Imagen i = proc.aplicar(a, ef, 1, 0.5, r.beat(), niveles(r.n), r.t(), cuadro);
         ctx.renderizar(i, UtilVideo::rect(cuadro), *destino);
@@ -124,7 +129,8 @@ void programa(benchmark::State& estado, int hilos) {
         capa.fuente = QStringLiteral("DejaVu Sans Bold");
         v.ponerCapasTexto({capa});
         m.tick();
-        v.cuadro(); // pools, render context, the channels' first pictures
+        for (int k = 0; k < 3; ++k)
+            v.cuadro(); // pools, render context, the channels' first pictures
         for (auto _ : estado) {
             v.cuadro();
             benchmark::DoNotOptimize(v.ultimoBuffer(VideoMotor::Fuente::master()).get());
