@@ -38,6 +38,13 @@ inline double tiempo(int j) {
     return j / sr;
 }
 
+// x - floor(x), exactly as fxFrac gives it, without the floor where x is in (0, 2), as a
+// phase plus its increment is: there floor(x) is 0 or 1.
+inline double fraccion(double x) {
+    if (x > 0 && x < 2) return x >= 1 ? x - 1 : x;
+    return fxFrac(x);
+}
+
 // Band-limited step correction (polyBLEP) at phase x for a phase increment dt.
 inline double correccion(double x, double dt) {
     if (x < dt) {
@@ -58,7 +65,7 @@ struct Fase {
 
     double avanzar(double f) { return conIncremento(f / sr); }
     double conIncremento(double dt) {
-        p = fxFrac(p + dt);
+        p = fraccion(p + dt);
         return p;
     }
 };
@@ -76,7 +83,7 @@ struct CuadradaBL {
     double operator()(double f) { return conIncremento(f / sr); }
     double conIncremento(double dt) {
         const double p = fase.conIncremento(dt);
-        return (p < 0.5 ? 1.0 : -1.0) + correccion(p, dt) - correccion(fxFrac(p + 0.5), dt);
+        return (p < 0.5 ? 1.0 : -1.0) + correccion(p, dt) - correccion(fraccion(p + 0.5), dt);
     }
 };
 
