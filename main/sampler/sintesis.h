@@ -6,6 +6,7 @@
 
 #include "fx/FXSVF.h"
 #include "fx/utilidadesFX.h"
+#include "plataforma/Paginas.h"
 #include "sampler/SonidosSampler.h"
 
 #include <array>
@@ -116,17 +117,28 @@ inline float f32(double x) {
     return static_cast<float>(x);
 }
 
+// Zeroed room for n interleaved stereo frames. Its pages are mapped in one call instead of
+// faulting in one by one as they are first written: the two kits fill about 12 MB of fresh
+// memory, and page faults would cost a good part of their synthesis.
+inline std::vector<float> marcos(int n) {
+    std::vector<float> m;
+    m.reserve(2 * size_t(n));
+    prepararPaginas(m.data(), m.capacity() * sizeof(float));
+    m.resize(2 * size_t(n));
+    return m;
+}
+
 // Recipes fill channels that arrive zeroed at the sound's length. A mono recipe fills the
 // left channel, and the right one ends up equal to it.
 template <class Receta> SonidoSintetico mono(const char* nombre, int frames, Receta receta) {
-    SonidoSintetico sonido{nombre, std::vector<float>(2 * size_t(frames))};
+    SonidoSintetico sonido{nombre, marcos(frames)};
     receta(Buffer(sonido.muestras.data(), size_t(frames)));
     SonidosSampler::acabar(sonido.muestras, true);
     return sonido;
 }
 
 template <class Receta> SonidoSintetico estereo(const char* nombre, int frames, Receta receta) {
-    SonidoSintetico sonido{nombre, std::vector<float>(2 * size_t(frames))};
+    SonidoSintetico sonido{nombre, marcos(frames)};
     float* m = sonido.muestras.data();
     receta(Buffer(m, size_t(frames)), Buffer(m + 1, size_t(frames)));
     SonidosSampler::acabar(sonido.muestras, false);
