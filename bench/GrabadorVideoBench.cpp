@@ -1,5 +1,6 @@
-// Recording a 1280 × 720 movie at 30 pictures a second with its sound, fed in real time for
-// 20 s as the frame queue and the mix recorder feed it: a picture every 1/30 s, 0.05 s of
+// Recording a movie at 30 pictures a second with its sound, 1280 × 720 (the goal: under 35 %
+// of a core) and 1920 × 1080, fed in real time for 20 s as the frame queue and the mix
+// recorder feed it: a picture every 1/30 s, 0.05 s of
 // sound every 0.05 s. "nucleo_%" is the share of one core the writer takes: the CPU time of
 // the process (the writer's queue and the encoder's threads) less that of the feeding thread,
 // over the recording's length. "cuadros" counts the pictures in the movie out of "dados";
@@ -27,7 +28,7 @@ namespace {
 
 using namespace tarvela;
 
-constexpr int ancho = 1280, alto = 720, fps = 30, segundos = 20;
+constexpr int fps = 30, segundos = 20;
 
 double cpu(clockid_t reloj) {
     timespec t{};
@@ -38,7 +39,7 @@ double cpu(clockid_t reloj) {
 // Two seconds of moving pictures: smooth colour waves drifting over the whole frame, as a
 // generated visual gives (no grain: per-pixel noise on every frame costs the encoder about
 // a third more).
-std::vector<ImagenBGRA> cuadros() {
+std::vector<ImagenBGRA> cuadros(int ancho, int alto) {
     ReservaImagenes reserva(2 * fps);
     std::vector<ImagenBGRA> v;
     for (int k = 0; k < 2 * fps; ++k) {
@@ -79,10 +80,11 @@ int cuadrosEn(const std::filesystem::path& ruta, double& mbps) {
     return n;
 }
 
-void Grabar720p30(benchmark::State& estado) {
+void Grabar(benchmark::State& estado) {
+    const int alto = int(estado.range(0)), ancho = alto * 16 / 9;
     char plantilla[] = "/tmp/tarvela-bench-XXXXXX";
     const std::filesystem::path carpeta = mkdtemp(plantilla);
-    const auto imagenes = cuadros();
+    const auto imagenes = cuadros(ancho, alto);
     std::vector<float> l(44100 / 20), r(44100 / 20);
     for (size_t j = 0; j < l.size(); ++j)
         l[j] = r[j] = 0.3f * float(std::sin(2 * M_PI * 440 * double(j) / 44100));
@@ -128,7 +130,7 @@ void Grabar720p30(benchmark::State& estado) {
     estado.counters["Mbps"] = mbps / double(estado.iterations());
 }
 
-BENCHMARK(Grabar720p30)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(Grabar)->Arg(720)->Arg(1080)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 } // namespace
 
