@@ -264,6 +264,8 @@ Deck* Motor::master() const {
 
 void Motor::detenerTodo() {
     if (grabando_) terminarGrabacion();
+    // The process may end right after this: a movie still being finished is waited for.
+    peliculasTerminando_.clear();
     biblioteca_->guardarYa();
     salida_->detener();
 }

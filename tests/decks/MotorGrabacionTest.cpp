@@ -74,6 +74,7 @@ void esperarPeliculas(MotorPrueba& m) {
 TEST(MotorGrabacion, PeliculaDelProgramaConLaMezcla) {
     MotorPrueba m;
     pruebas::sinKits(m);
+    std::filesystem::remove_all(Rutas::grabaciones());
     Terminadas terminadas(m.motor());
     pruebas::cargarConTempo(m, 0, 120).reproducir();
     m.paso(10);
@@ -200,6 +201,24 @@ TEST(MotorGrabacion, NuncaReemplazaOtroArchivo) {
         std::getline(f, contenido);
         EXPECT_EQ(contenido, "de otro");
     }
+}
+
+// The process may end as soon as the engine is shut down: the movie is complete by then.
+TEST(MotorGrabacion, ApagarTerminaLaPelicula) {
+    MotorPrueba m;
+    pruebas::sinKits(m);
+    std::filesystem::remove_all(Rutas::grabaciones());
+    m->alternarGrabacion(ModoGrabacion::video);
+    m->tick();
+    m->video().cuadro();
+    m.paso(30);
+    m->detenerTodo();
+    EXPECT_EQ(m->grabando(), std::nullopt);
+    EXPECT_FALSE(m->terminandoPelicula());
+    const auto l = pruebas::leerPelicula(Rutas::grabaciones() / (nombreInicio + ".mov"));
+    EXPECT_EQ(l.codecVideo, "h264");
+    EXPECT_EQ(l.codecAudio, "aac");
+    EXPECT_EQ(l.tiemposVideo, std::vector<double>{0});
 }
 
 TEST(MotorGrabacion, PararSinGrabacionNoHaceNada) {
