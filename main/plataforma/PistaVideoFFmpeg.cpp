@@ -97,20 +97,15 @@ void PistaVideoFFmpeg::escribir(const ImagenBGRA& imagen, int64_t pts) {
     if (e < 0) throw Fallo("No se pudo codificar el video: " + textoErrorFFmpeg(e));
     // The colour is taken at every pixel and then filtered down to the 4:2:0 grid: better
     // colour edges than averaging pairs of pixels, and libswscale's faster path.
-    SwsContext* escala = sws_getCachedContext(
-        escala_, imagen.ancho, imagen.alto, AV_PIX_FMT_BGRA, cod_->width, cod_->height,
-        AV_PIX_FMT_YUV420P, SWS_BILINEAR | SWS_FULL_CHR_H_INP, nullptr, nullptr, nullptr);
-    if (!escala) {
-        escala_ = nullptr; // freed by sws_getCachedContext
-        throw Fallo("No se pudo convertir la imagen del video");
-    }
-    if (escala != escala_) {
-        // Premultiplied pixels read as opaque ones are the picture over black, which is
-        // what a movie without alpha shows. Into BT.709 at video range.
-        const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
-        sws_setColorspaceDetails(escala, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
-        escala_ = escala;
-    }
+    escala_ = sws_getCachedContext(escala_, imagen.ancho, imagen.alto, AV_PIX_FMT_BGRA, cod_->width,
+                                   cod_->height, AV_PIX_FMT_YUV420P,
+                                   SWS_BILINEAR | SWS_FULL_CHR_H_INP, nullptr, nullptr, nullptr);
+    if (!escala_) throw Fallo("No se pudo convertir la imagen del video");
+    // Premultiplied pixels read as opaque ones are the picture over black, which is what a
+    // movie without alpha shows. Into BT.709 at video range (a context made anew starts
+    // from other tables; an unchanged one returns at once).
+    const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
+    sws_setColorspaceDetails(escala_, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
     const uint8_t* origen[4] = {imagen.datos, nullptr, nullptr, nullptr};
     const int pasos[4] = {int(imagen.paso), 0, 0, 0};
     if (sws_scale(escala_, origen, pasos, 0, imagen.alto, frame_->data, frame_->linesize) <= 0)

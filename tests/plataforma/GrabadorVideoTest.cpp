@@ -17,6 +17,7 @@
 #include <future>
 #include <random>
 #include <thread>
+#include <tuple>
 
 namespace tarvela {
 namespace {
@@ -122,6 +123,34 @@ TEST(GrabadorVideo, PeliculaH264YAacConSusTiempos) {
     ASSERT_TRUE(k.imagen);
     EXPECT_EQ(numero(k.imagen, 160, 90), 75);
     EXPECT_DOUBLE_EQ(k.tiempo, 2.5);
+}
+
+// Pictures of another size than the movie's (the program's size changed while recording)
+// are scaled to it, keeping their colours (BT.709 throughout), also when the size changes
+// back.
+TEST(GrabadorVideo, ImagenesDeOtroTamanoSeEscalan) {
+    const auto ruta = pruebas::carpetaTemporal("peli") / "tamanos.mov";
+    const std::tuple<int, int, int> cuadros[] = {
+        {320, 180, 100}, {640, 360, 200}, {160, 90, 300}, {320, 180, 400}};
+    {
+        GrabadorVideo g(ruta, 320, 180, [] { return inicio; });
+        for (int k = 0; k < 4; ++k) {
+            const auto [ancho, alto, n] = cuadros[k];
+            entregar(g, imagenNumero(ancho, alto, n), inicio + k / 30.0);
+        }
+        EXPECT_FALSE(terminar(g));
+    }
+    const pruebas::PeliculaLeida l = pruebas::leerPelicula(ruta);
+    EXPECT_EQ(l.ancho, 320);
+    EXPECT_EQ(l.alto, 180);
+    ASSERT_EQ(l.centros.size(), 4u);
+    for (int k = 0; k < 4; ++k) {
+        const int n = std::get<2>(cuadros[k]);
+        const std::array<int, 3> bgr = {32 * ((n / 64) % 8) + 16, 32 * ((n / 8) % 8) + 16,
+                                        32 * (n % 8) + 16};
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(l.centros[k][c], bgr[c], 3) << n << " " << c;
+    }
 }
 
 TEST(GrabadorVideo, NoSeCreaDondeNoSePuedeNiSobreOtroArchivo) {

@@ -6,6 +6,7 @@ extern "C" {
 #include <libavutil/rational.h>
 }
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ struct PeliculaLeida {
     double duracion = 0;              // seconds
     std::vector<double> tiemposVideo; // seconds, in file order
     std::string primerPaquete;        // the first video packet's bytes
+    // Each decoded picture's centre pixel as B, G, R (read in the movie's own colour space).
+    std::vector<std::array<int, 3>> centros;
 };
 
 // Fails the calling test when the file cannot be opened.
