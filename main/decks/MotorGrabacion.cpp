@@ -28,7 +28,7 @@ namespace tarvela {
 
 namespace {
 
-// The preview starts this far into the track, but never later than `inicioMaximo`.
+// The preview starts this far into the track, but never later than inicioMaximoPreview.
 constexpr double fraccionPreview = 0.3;
 constexpr double inicioMaximoPreview = 30; // seconds
 // Names tried for one recording before giving up.
