@@ -1,7 +1,6 @@
 #include "selftest/Arnes.h"
 
 #include "audio/Fallo.h"
-#include "audio/Grabadora.h"
 #include "decks/Deck.h"
 #include "decks/Motor.h"
 #include "plataforma/DecodificadorMedios.h"
@@ -72,9 +71,8 @@ void cargarPista(Deck& deck, const QString& ruta) {
 }
 
 std::optional<std::filesystem::path> archivoGrabando(const Motor& motor) {
-    const Grabadora& g = motor.grabadora();
-    if (!g.activa()) return std::nullopt;
-    return g.url();
+    if (!motor.grabando()) return std::nullopt;
+    return motor.archivoGrabacion();
 }
 
 bool reemplazarCon(const std::filesystem::path& origen, const std::filesystem::path& destino) {

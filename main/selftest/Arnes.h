@@ -41,7 +41,7 @@ Pista pistaDe(const QString& ruta);
 // Starts loading the file on the deck (sound and video), without waiting.
 void cargarPista(Deck& deck, const QString& ruta);
 
-// The file of the recording running now; none when no recording file is being written.
+// The file of the recording running now (audio or movie); none when none runs.
 std::optional<std::filesystem::path> archivoGrabando(const Motor& motor);
 
 // Replaces whatever is at `destino` with `origen`, moving it (copying across file systems).
