@@ -2,6 +2,7 @@
 
 #include "audio/Fallo.h"
 #include "decks/Deck.h"
+#include "decks/EntornoMotor.h"
 #include "decks/Motor.h"
 #include "plataforma/DecodificadorMedios.h"
 
@@ -30,7 +31,11 @@ void esperar(double segundos) {
 }
 
 std::unique_ptr<Motor> crearMotor(double maestro) {
-    auto motor = std::make_unique<Motor>();
+    // The modes' recordings are their own, checked and deleted by them: no file manager
+    // window for each one.
+    EntornoMotor entorno;
+    entorno.mostrarArchivo = [](const std::filesystem::path&) {};
+    auto motor = std::make_unique<Motor>(std::move(entorno));
     motor->ponerMaestro(maestro);
     return motor;
 }
