@@ -5,9 +5,9 @@
 // frames so that trails, particles and halos are at their steady amount; the music hits a
 // beat twice a second. "dibujo_ms" is the drawing alone.
 // transicion/<kind>: one 1280 × 720 frame of the transition between two detailed pictures
-// with the crossfader moving (every frame a new position, so Cube recomputes its warp maps;
-// "cube-quieto" holds the crossfader still and reuses them), on a render context of one
-// thread and of two.
+// with the crossfader moving (every frame a new position, so Cube's faces take a new
+// perspective; "cube-quieto" holds the crossfader still), on a render context of one thread
+// and of two.
 // programa: channel A a 1920 × 1080 clip frame fitted to 1280 × 720, channel B a
 // 4000 × 3000 photo filled (Lanczos, scaled once and kept), blended at the crossfader's
 // middle, the logo as an image layer and a caption as a text layer on top.

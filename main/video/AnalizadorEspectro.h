@@ -22,9 +22,7 @@ namespace tarvela {
 // scaled to an RMS of 1 (√(2/3)·(1 − cos 2πi/1024), mean 0.8165), so a sine of amplitude A
 // centred on a bin gives a = 4·0.8165·A = 3.27·A. Level 1 is thus a sine of amplitude 0.306
 // (−10.3 dBFS) and level 0 one of −70.3 dBFS. A −30 dBFS sine at 1 kHz (bin 23.2, band 17)
-// reads 0.667 in band 17; a full-scale sine is far above level 1 and reads 1. These are the
-// band values of the original analysis: the same window normalisation, the same FFT scale
-// and the same factor 4/1024.
+// reads 0.667 in band 17; a full-scale sine is far above level 1 and reads 1.
 class AnalizadorEspectro {
 public:
     static constexpr int n = 1024;

@@ -1,0 +1,88 @@
+#include "app/Arranque.h"
+
+#include "selftest/PruebaLoop.h"
+#include "selftest/PruebaMotor.h"
+#include "selftest/PruebaSync.h"
+#include "selftest/PruebaTiempos.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+namespace tarvela {
+
+namespace {
+
+// The switch's index at its first occurrence, when at least `minimo` arguments follow it.
+std::optional<qsizetype> buscar(const QStringList& args, const char* interruptor, int minimo) {
+    const qsizetype i = args.indexOf(QString::fromLatin1(interruptor));
+    if (i < 0 || args.size() - i - 1 < minimo) return std::nullopt;
+    return i;
+}
+
+} // namespace
+
+RutinasModo RutinasModo::programa() {
+    RutinasModo r;
+    r.prueba = [](const QStringList& a) { return tarvela::pruebaMotor(a); };
+    r.pruebaSync = &tarvela::pruebaSync;
+    r.pruebaLoop = &tarvela::pruebaLoop;
+    r.pruebaTiempos = [](const QStringList& a) { return tarvela::pruebaTiempos(a); };
+    // The capture draws the main window, which does not exist yet.
+    return r;
+}
+
+std::optional<EleccionModo> Arranque::elegir(const QStringList& args) {
+    if (const auto i = buscar(args, "--prueba", 0))
+        return EleccionModo{ModoLinea::prueba, args.mid(*i + 1)};
+    if (const auto i = buscar(args, "--prueba-sync", 3))
+        return EleccionModo{ModoLinea::pruebaSync, args.mid(*i + 1, 3)};
+    if (const auto i = buscar(args, "--prueba-loop", 3))
+        return EleccionModo{ModoLinea::pruebaLoop, args.mid(*i + 1, 3)};
+    if (const auto i = buscar(args, "--prueba-tiempos", 0))
+        return EleccionModo{ModoLinea::pruebaTiempos, args.mid(*i + 1)};
+    if (const auto i = buscar(args, "--captura", 1))
+        return EleccionModo{ModoLinea::captura, args.mid(*i + 1)};
+    return std::nullopt;
+}
+
+int Arranque::ejecutar(const QStringList& argumentos, const RutinasModo& rutinas) {
+    const auto e = elegir(argumentos);
+    const auto sinRutina = [] {
+        std::fprintf(stderr, "%s\n", sinVentana);
+        return 1;
+    };
+    if (!e) return sinRutina();
+    const QStringList& a = e->argumentos;
+    switch (e->modo) {
+    case ModoLinea::prueba:
+        return rutinas.prueba(a);
+    case ModoLinea::pruebaSync:
+        return rutinas.pruebaSync(a[0], a[1], a[2]);
+    case ModoLinea::pruebaLoop:
+        return rutinas.pruebaLoop(a[0], a[1], a[2]);
+    case ModoLinea::pruebaTiempos:
+        return rutinas.pruebaTiempos(a);
+    case ModoLinea::captura:
+        if (!rutinas.captura) return sinRutina();
+        return rutinas.captura(a[0], a.mid(1));
+    }
+    return sinRutina();
+}
+
+int Arranque::main(int argc, char** argv) {
+    QStringList argumentos;
+    for (int i = 0; i < argc; ++i)
+        argumentos.append(QString::fromLocal8Bit(argv[i]));
+    const auto e = elegir(argumentos);
+    if (!e || e->modo == ModoLinea::captura) return ejecutar(argumentos, RutinasModo::programa());
+
+    // The modes show no window: without a display of their own choice they draw (the video
+    // engine's frames, text) off screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Tarvela DJ"));
+    return ejecutar(argumentos, RutinasModo::programa());
+}
+
+} // namespace tarvela

@@ -1,0 +1,60 @@
+#pragma once
+
+// Main thread: the process's start.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace tarvela {
+
+// The unattended modes the command line can ask for instead of the window.
+enum class ModoLinea { prueba, pruebaSync, pruebaLoop, pruebaTiempos, captura };
+
+// A mode and the arguments it receives.
+struct EleccionModo {
+    ModoLinea modo;
+    QStringList argumentos;
+
+    bool operator==(const EleccionModo&) const = default;
+};
+
+// The routines of the modes; each returns the exit status of the process.
+struct RutinasModo {
+    std::function<int(const QStringList&)> prueba;
+    std::function<int(const QString&, const QString&, const QString&)> pruebaSync;
+    std::function<int(const QString&, const QString&, const QString&)> pruebaLoop;
+    std::function<int(const QStringList&)> pruebaTiempos;
+    std::function<int(const QString&, const QStringList&)> captura;
+
+    // The program's own.
+    static RutinasModo programa();
+};
+
+// Where the process starts: the command line alone decides between one of the unattended
+// modes, whose status becomes the exit status, and the window.
+class Arranque {
+public:
+    Arranque() = delete;
+
+    // The whole process: argv[0] is the program's path.
+    static int main(int argc, char** argv);
+
+    // The mode asked for, from the whole argument list (the program's path first). The
+    // switches are looked for in the order "--prueba", "--prueba-sync", "--prueba-loop",
+    // "--prueba-tiempos", "--captura", each only at its first exact occurrence; a switch
+    // followed by fewer arguments than it needs is passed over. None: the window.
+    static std::optional<EleccionModo> elegir(const QStringList& argumentos);
+
+    // Runs the mode that the arguments ask for and returns its status; without one, says
+    // that the window is not available yet and returns 1.
+    static int ejecutar(const QStringList& argumentos, const RutinasModo& rutinas);
+
+    static constexpr const char* sinVentana =
+        "La ventana de Tarvela DJ todavía no está disponible; usa uno de los modos de línea "
+        "de órdenes: --prueba, --prueba-sync, --prueba-loop o --prueba-tiempos.";
+};
+
+} // namespace tarvela

@@ -1,0 +1,60 @@
+#pragma once
+
+// Main thread only: the command-line modes drive the engine as the user would, and let time
+// pass only by running the main event loop.
+
+#include "library/Pista.h"
+
+#include <QString>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace tarvela {
+
+class Deck;
+class Motor;
+
+// What every command-line mode shares: making its engine, letting time pass, loading a track
+// from a path and waiting for it, reading heard positions and handing files over.
+
+// Longest wait for a deck's load, in seconds.
+inline constexpr double esperaMaximaCarga = 40;
+
+// Runs the main event loop for that many seconds, so that the engine's tick, the video
+// engine's timer and the finished loads proceed; 0 (or less) only handles what is pending.
+void esperar(double segundos);
+
+// A new engine, with the output volume the mode asks for.
+std::unique_ptr<Motor> crearMotor(double maestro);
+
+// Waits (running the event loop) until the deck has finished loading and holds an analysis,
+// at most esperaMaximaCarga seconds; true when it did. A deck already loaded answers at once.
+bool esperarCarga(Deck& deck);
+
+// A track record for the file, not added to the library: a new id, the path as given, the
+// file name without extension as title, the artist "Prueba", the file's duration and whether
+// it holds video. A file that cannot be read gets duration 0 and no video.
+Pista pistaDe(const QString& ruta);
+
+// Starts loading the file on the deck (sound and video), without waiting.
+void cargarPista(Deck& deck, const QString& ruta);
+
+// The file of the recording running now (audio or movie); none when none runs.
+std::optional<std::filesystem::path> archivoGrabando(const Motor& motor);
+
+// Replaces whatever is at `destino` with `origen`, moving it (copying across file systems).
+// Failures are ignored: true when the file arrived.
+bool reemplazarCon(const std::filesystem::path& origen, const std::filesystem::path& destino);
+
+// The deck's position heard at the output now, in seconds, read under its player's lock.
+double posicionOida(const Deck& deck);
+
+// A path given on the command line, for the file system.
+std::filesystem::path rutaArchivo(const QString& ruta);
+
+// Whether the environment variable is present, whatever its value (also empty).
+bool variablePresente(const char* nombre);
+
+} // namespace tarvela

@@ -1,0 +1,47 @@
+#include "selftest/PruebaSync.h"
+
+#include "decks/Deck.h"
+#include "decks/Motor.h"
+#include "selftest/Arnes.h"
+
+namespace tarvela {
+
+namespace {
+
+constexpr double maestroSync = 0.5;
+
+} // namespace
+
+int pruebaSync(const QString& pistaA, const QString& pistaB, const QString& salida) {
+    auto motor = crearMotor(maestroSync);
+    Motor& m = *motor;
+    Deck& a = m.deck(0);
+    Deck& b = m.deck(1);
+    cargarPista(a, pistaA);
+    cargarPista(b, pistaB);
+    if (!esperarCarga(a) || !esperarCarga(b)) return 1;
+
+    m.ponerCrossfader(0);
+    a.buscar(3);
+    b.buscar(7);
+    if (variablePresente("SIN_KEYLOCK")) b.ponerKeyLock(false);
+    a.reproducir();
+    b.reproducir();
+    esperar(1.0);
+    b.toqueSync();
+    esperar(0.1);
+    b.toqueSync();
+    esperar(1.0);
+
+    m.alternarGrabacion(ModoGrabacion::audio);
+    esperar(4.0);
+    const auto archivo = archivoGrabando(m);
+    m.terminarGrabacion();
+    esperar(0.5);
+    if (archivo) reemplazarCon(*archivo, rutaArchivo(salida));
+
+    m.detenerTodo();
+    return 0;
+}
+
+} // namespace tarvela

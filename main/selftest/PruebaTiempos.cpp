@@ -1,0 +1,146 @@
+#include "selftest/PruebaTiempos.h"
+
+#include "decks/Deck.h"
+#include "decks/Motor.h"
+#include "selftest/Arnes.h"
+#include "selftest/Verdad.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvela {
+
+namespace {
+
+constexpr double maestroTiempos = 0.02;
+// Positions measured in each track.
+constexpr int puntos = 10;
+
+void imprimir(std::FILE* salida, const QString& texto) {
+    const QByteArray b = texto.toUtf8();
+    std::fwrite(b.constData(), 1, size_t(b.size()), salida);
+    std::fputc('\n', salida);
+}
+
+// The measures at one position of deck A, raising the table's worst values.
+void medir(Deck& a, const Verdad& v, TablaErrores& errores) {
+    const auto anotar = [&](const QString& etiqueta, double ms) {
+        double& peor = errores[etiqueta];
+        peor = std::max(peor, ms);
+    };
+    for (const int n : {4, 8, 16, 32}) {
+        a.autoLoop(n);
+        esperar(0.02);
+        const double e = v.vt(v.vb(a.loopIni()) + n);
+        anotar(QStringLiteral("loop %1").arg(n), std::abs(a.loopFin() - e) * 1000);
+        a.loopOff();
+    }
+    // No wait from here on: each value is read right after its operation.
+    a.autoLoop(16);
+    a.loopMitad();
+    anotar(QStringLiteral("½ (16→8)"), std::abs(a.loopFin() - v.vt(v.vb(a.loopIni()) + 8)) * 1000);
+    a.loopDoble();
+    a.loopDoble();
+    anotar(QStringLiteral("×2 (8→32)"),
+           std::abs(a.loopFin() - v.vt(v.vb(a.loopIni()) + 32)) * 1000);
+
+    a.loopOff();
+    const double p0 = a.posicionAhora();
+    a.ponerSaltoBeats(16);
+    a.saltar(1);
+    const double p1 = a.posicionAhora();
+    anotar(QStringLiteral("salto 16"), std::abs(p1 - v.vt(v.vb(p0) + 16)) * 1000);
+    a.saltar(-1);
+    const double p2 = a.posicionAhora();
+    anotar(QStringLiteral("salto −16"), std::abs(p2 - v.vt(v.vb(p1) - 16)) * 1000);
+    esperar(0.05);
+    a.pausar(false);
+}
+
+} // namespace
+
+std::optional<QString> corregirOctava(double verdad, const std::function<double()>& bpm,
+                                      const std::function<void()>& mitad,
+                                      const std::function<void()>& doble) {
+    QString nota;
+    const double alto = 1.5 * verdad;
+    for (int i = 0; i < 3; ++i)
+        if (bpm() > alto) {
+            mitad();
+            nota = QStringLiteral(" · corregido con ½");
+        }
+    const double bajo = verdad / 1.5;
+    for (int i = 0; i < 3; ++i)
+        if (bpm() < bajo) {
+            doble();
+            nota = QStringLiteral(" · corregido con ×2");
+        }
+    if (bpm() > alto || bpm() < bajo) return std::nullopt;
+    return nota;
+}
+
+bool esEtiquetaLoop(const QString& etiqueta) {
+    return etiqueta.startsWith(QStringLiteral("loop")) || etiqueta.startsWith(u'½') ||
+           etiqueta.startsWith(u'×');
+}
+
+QString lineaTiempos(const QString& nombre, double verdad, double detectado, bool tempoFijo,
+                     const QString& nota, const TablaErrores& errores) {
+    QString r = nombre.leftJustified(30) +
+                QString::asprintf(" verdad %7.3f · detectado %.3f (%s)", verdad, detectado,
+                                  tempoFijo ? "tempo fijo" : "tempo variable") +
+                nota + QStringLiteral(" · ");
+    QStringList partes;
+    double peor = 0;
+    for (const auto& [etiqueta, ms] : errores) {
+        partes.append(etiqueta + QString::asprintf(" %.2f ms", ms));
+        peor = std::max(peor, ms);
+    }
+    return r + partes.join(QStringLiteral(" · ")) + QString::asprintf(" · peor %.2f ms", peor);
+}
+
+int pruebaTiempos(const QStringList& pistas, std::FILE* salida) {
+    // Each line shows as soon as it is known: a measurement takes minutes.
+    std::setvbuf(salida, nullptr, _IONBF, 0);
+    auto motor = crearMotor(maestroTiempos);
+    Deck& a = motor->deck(0);
+    double peorTodas = 0;
+    for (const QString& ruta : pistas) {
+        const auto verdad = Verdad::leer(Verdad::archivoDe(rutaArchivo(ruta)));
+        if (!verdad) continue;
+        const QString nombre = QFileInfo(ruta).fileName();
+        imprimir(salida, QStringLiteral("… ") + nombre);
+        cargarPista(a, ruta);
+        if (!esperarCarga(a)) {
+            imprimir(salida, QStringLiteral("no cargó ") + ruta);
+            continue;
+        }
+        const auto nota = corregirOctava(
+            verdad->bpm, [&] { return a.bpm(); }, [&] { a.mitadBPM(); }, [&] { a.dobleBPM(); });
+        if (!nota) {
+            imprimir(salida, QStringLiteral("   ½/×2 no corrigió la octava"));
+            continue;
+        }
+
+        TablaErrores errores;
+        const double tramo = std::min(a.duracion(), 390.0) - 60;
+        for (int k = 0; k < puntos; ++k) {
+            a.loopOff();
+            a.buscar(tramo * k / puntos + 15);
+            a.reproducir();
+            esperar(0.35);
+            medir(a, *verdad, errores);
+        }
+        for (const auto& [etiqueta, ms] : errores)
+            if (esEtiquetaLoop(etiqueta)) peorTodas = std::max(peorTodas, ms);
+        const bool fijo = a.rejilla() && a.rejilla()->tempoFijo();
+        imprimir(salida, lineaTiempos(nombre, verdad->bpm, a.bpm(), fijo, *nota, errores));
+    }
+    imprimir(salida, QString::asprintf("Peor error de final de loop en todas: %.2f ms", peorTodas));
+    motor->detenerTodo();
+    return 0;
+}
+
+} // namespace tarvela

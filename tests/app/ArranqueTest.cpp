@@ -1,0 +1,111 @@
+#include "app/Arranque.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace tarvela {
+namespace {
+
+QStringList lista(std::initializer_list<const char*> textos) {
+    QStringList r;
+    for (const char* t : textos)
+        r.append(QString::fromUtf8(t));
+    return r;
+}
+
+TEST(Arranque, EligeElModoPorElPrimerInterruptorQueActua) {
+    struct Caso {
+        QStringList args;
+        std::optional<EleccionModo> esperada;
+    };
+    using M = ModoLinea;
+    const Caso casos[] = {
+        {lista({"tarvela-dj"}), std::nullopt},
+        // Too few after "--prueba-sync": it is passed over and the list goes to the timing.
+        {lista({"p", "--prueba-tiempos", "x", "--prueba-sync", "a", "b"}),
+         EleccionModo{M::pruebaTiempos, lista({"x", "--prueba-sync", "a", "b"})}},
+        // What follows a switch is passed as it is, switches included.
+        {lista({"p", "--prueba-sync", "a", "b", "--prueba-tiempos"}),
+         EleccionModo{M::pruebaSync, lista({"a", "b", "--prueba-tiempos"})}},
+        // "--prueba" wins wherever it stands.
+        {lista({"p", "--prueba-sync", "a", "b", "c", "--prueba", "x", "y"}),
+         EleccionModo{M::prueba, lista({"x", "y"})}},
+        {lista({"p", "--prueba"}), EleccionModo{M::prueba, {}}},
+        {lista({"p", "--prueba", "a", "b", "c"}), EleccionModo{M::prueba, lista({"a", "b", "c"})}},
+        {lista({"p", "--prueba-loop", "t", "o", "l", "z"}),
+         EleccionModo{M::pruebaLoop, lista({"t", "o", "l"})}},
+        {lista({"p", "--prueba-loop", "t", "o"}), std::nullopt},
+        {lista({"p", "--prueba-tiempos"}), EleccionModo{M::pruebaTiempos, {}}},
+        // Only the first occurrence counts.
+        {lista({"p", "--prueba-sync", "a", "b", "x", "--prueba-sync", "c", "d", "e"}),
+         EleccionModo{M::pruebaSync, lista({"a", "b", "x"})}},
+        {lista({"p", "--prueba-loop", "a", "--prueba-loop", "b", "c", "d"}),
+         EleccionModo{M::pruebaLoop, lista({"a", "--prueba-loop", "b"})}},
+        {lista({"p", "--captura", "img.png", "4 platos", "t.mp3"}),
+         EleccionModo{M::captura, lista({"img.png", "4 platos", "t.mp3"})}},
+        {lista({"p", "--captura"}), std::nullopt},
+        // Exact, case-sensitive matches only.
+        {lista({"p", "--Prueba", "a", "b"}), std::nullopt},
+        {lista({"p", "--prueba=a"}), std::nullopt},
+        {lista({"p", "-prueba", "a", "b"}), std::nullopt},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        EXPECT_EQ(Arranque::elegir(c.args), c.esperada);
+    }
+}
+
+// Routines that note their call and return a status of their own.
+struct Llamadas {
+    std::vector<QStringList> vistas;
+    RutinasModo rutinas() {
+        RutinasModo r;
+        r.prueba = [this](const QStringList& a) { return anotar(a, 10); };
+        r.pruebaSync = [this](const QString& a, const QString& b, const QString& c) {
+            return anotar({a, b, c}, 11);
+        };
+        r.pruebaLoop = [this](const QString& a, const QString& b, const QString& c) {
+            return anotar({a, b, c}, 12);
+        };
+        r.pruebaTiempos = [this](const QStringList& a) { return anotar(a, 13); };
+        return r;
+    }
+    int anotar(const QStringList& a, int estado) {
+        vistas.push_back(a);
+        return estado;
+    }
+};
+
+TEST(Arranque, ElEstadoDeLaRutinaEsElDelProceso) {
+    struct Caso {
+        QStringList args;
+        int estado;
+        std::optional<QStringList> argumentos;
+    };
+    const Caso casos[] = {
+        {lista({"p", "--prueba", "a", "b"}), 10, lista({"a", "b"})},
+        {lista({"p", "--prueba-sync", "a", "b", "s.wav"}), 11, lista({"a", "b", "s.wav"})},
+        {lista({"p", "--prueba-loop", "a", "s.wav", "r.txt"}), 12, lista({"a", "s.wav", "r.txt"})},
+        {lista({"p", "--prueba-tiempos"}), 13, QStringList()},
+        // Without a window to open, nor a capture to draw, the program says so and fails.
+        {lista({"p"}), 1, std::nullopt},
+        {lista({"p", "--prueba-sync", "a"}), 1, std::nullopt},
+        {lista({"p", "--captura", "img.png"}), 1, std::nullopt},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        Llamadas l;
+        EXPECT_EQ(Arranque::ejecutar(c.args, l.rutinas()), c.estado);
+        if (c.argumentos) {
+            ASSERT_EQ(l.vistas.size(), 1u);
+            EXPECT_EQ(l.vistas[0], *c.argumentos);
+        } else {
+            EXPECT_TRUE(l.vistas.empty());
+        }
+    }
+}
+
+} // namespace
+} // namespace tarvela

@@ -1,0 +1,51 @@
+#include "selftest/Arnes.h"
+
+#include "soporte/Medios.h"
+#include "soporte/Temporal.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace tarvela {
+namespace {
+
+TEST(Arnes, PistaDeUnArchivo) {
+    const auto video = pruebas::generarMedio(
+        "Canción.v1.mp4", {{"-f", "lavfi", "-i", "testsrc=size=64x36:rate=10:duration=2"},
+                           {"-f", "lavfi", "-i", "sine=frequency=440:duration=2"},
+                           {"-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac"}});
+    const QString ruta = QString::fromStdString(video.string());
+    const Pista p = pistaDe(ruta);
+    EXPECT_EQ(p.ruta, ruta);
+    EXPECT_EQ(p.titulo, QStringLiteral("Canción.v1"));
+    EXPECT_EQ(p.artista, QStringLiteral("Prueba"));
+    EXPECT_NEAR(p.duracion, 2, 0.1);
+    EXPECT_TRUE(p.esVideo);
+    EXPECT_FALSE(p.agregada);
+    EXPECT_NE(pistaDe(ruta).id, p.id);
+
+    // Not a media file: a record all the same, for the load to refuse.
+    const QString falta = QStringLiteral("/no/existe/Canción.mp3");
+    const Pista q = pistaDe(falta);
+    EXPECT_EQ(q.titulo, QStringLiteral("Canción"));
+    EXPECT_EQ(q.duracion, 0);
+    EXPECT_FALSE(q.esVideo);
+}
+
+TEST(Arnes, ReemplazarUnArchivo) {
+    const auto c = pruebas::carpetaTemporal("reemplazar");
+    std::ofstream(c / "grabada.wav") << "nueva";
+    std::ofstream(c / "salida.wav") << "vieja";
+    EXPECT_TRUE(reemplazarCon(c / "grabada.wav", c / "salida.wav"));
+    EXPECT_FALSE(std::filesystem::exists(c / "grabada.wav"));
+    std::ifstream f(c / "salida.wav");
+    std::string s;
+    f >> s;
+    EXPECT_EQ(s, "nueva");
+    // Nothing to move: nothing arrives.
+    EXPECT_FALSE(reemplazarCon(c / "grabada.wav", c / "otra.wav"));
+}
+
+} // namespace
+} // namespace tarvela
