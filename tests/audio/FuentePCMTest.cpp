@@ -4,8 +4,8 @@
 #include "audio/Rutas.h"
 #include "plataforma/DecodificadorMedios.h"
 #include "soporte/ContadorRT.h"
-#include "soporte/LecturaSinSombra.h"
 #include "soporte/Medios.h"
+#include "soporte/SinSombra.h"
 #include "soporte/Temporal.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "plataforma/Paginas.h"
-#include "soporte/LecturaSinSombra.h"
+#include "soporte/SinSombra.h"
 #include "soporte/Temporal.h"
 
 #include <gtest/gtest.h>
@@ -117,7 +117,7 @@ TEST(Paginas, PrepararMapeaMemoriaNuevaSinCambiarla) {
     }
     if (puede) {
         const long antes = fallosDePagina();
-        std::memset(base + desde, 7, n);
+        pruebas::llenarSinSombra(base + desde, 7, n);
         EXPECT_EQ(fallosDePagina(), antes);
     }
     prepararPaginas(nullptr, 0);
