@@ -2,13 +2,12 @@
 
 #include "analysis/CascadaBiquad.h"
 #include "analysis/SenalMono.h"
+#include "analysis/aLaVez.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
-#include <system_error>
-#include <thread>
 
 namespace tarvela {
 namespace {
@@ -18,21 +17,6 @@ namespace {
 constexpr int64_t bloquesPorTrozo = 256;
 
 constexpr float umbralAudible = 0.0056234132f; // −45 dBFS
-
-// Runs trabajo(0 … cuantos − 1) at once, one thread each, the last on the caller's thread,
-// and returns when all have finished. A thread that cannot be started runs its job here.
-void enParalelo(int cuantos, const std::function<void(int)>& trabajo) {
-    std::vector<std::jthread> hilos;
-    hilos.reserve(cuantos);
-    for (int i = 0; i + 1 < cuantos; ++i) {
-        try {
-            hilos.emplace_back(trabajo, i);
-        } catch (const std::system_error&) {
-            trabajo(i);
-        }
-    }
-    trabajo(cuantos - 1);
-}
 
 SeccionBiquad seccion(const std::array<double, 5>& c) {
     return {c[0], c[1], c[2], c[3], c[4]};
@@ -199,16 +183,16 @@ ResultadoMusical AnalisisMusical::analizar(const SenalMono& x, double sampleRate
     std::vector<float> nivel(N, 0.0f);
     std::array<double, 12> crom{};
 
-    enParalelo(6, [&](int trabajo) {
-        if (trabajo <= 3) {
-            CascadaBiquad filtro = banda(trabajo, sr);
+    const auto trabajo = [&](int j) {
+        if (j <= 3) {
+            CascadaBiquad filtro = banda(j, sr);
             std::vector<float> trozo(trozoMayor);
-            auto& plano = planos[trabajo];
+            auto& plano = planos[j];
             porTrozos(x, bordes, trozo, [&](int64_t b0, int64_t b1, const float* v) {
                 filtrarTrozo(filtro, v, b0, b1, bordes, trozo,
                              [&](int64_t b, const float* y, int64_t k) { plano[b] = rms(y, k); });
             });
-        } else if (trabajo == 4) {
+        } else if (j == 4) {
             CascadaBiquad filtro = ponderacionK(sr);
             std::vector<float> trozo(trozoMayor);
             porTrozos(x, bordes, trozo, [&](int64_t b0, int64_t b1, const float* v) {
@@ -222,7 +206,9 @@ ResultadoMusical AnalisisMusical::analizar(const SenalMono& x, double sampleRate
         } else {
             crom = croma(x, sr);
         }
-    });
+    };
+    aLaVez({[&] { trabajo(0); }, [&] { trabajo(1); }, [&] { trabajo(2); }, [&] { trabajo(3); },
+            [&] { trabajo(4); }, [&] { trabajo(5); }});
 
     ResultadoMusical r;
 

@@ -4,6 +4,7 @@
 #include "analysis/Golpes.h"
 #include "analysis/RejillaBeats.h"
 #include "analysis/SenalMono.h"
+#include "analysis/aLaVez.h"
 #include "analysis/beats.h"
 #include "audio/FuentePCM.h"
 #include "audio/Rutas.h"
@@ -57,18 +58,28 @@ void desplazar(std::vector<double>& beats, double d) {
 }
 
 // Every step reads the mapped samples in pieces of its own: a long track is never copied
-// whole.
+// whole. The peaks, the beats and the musical measures depend on nothing but the samples,
+// so they are computed at once.
 Analisis calcular(const FuentePCM& pista) {
     const double sr = frecuenciaMotor;
     const int64_t n = pista.frames();
     const SenalMono mono(pista);
 
     Analisis a;
-    a.picos = pasosAnalisis::picosDe(mono, static_cast<int64_t>(sr / Analisis::porSegundo));
-
-    const TempoYBeats tb = tempoYBeats(envolventeGolpes(mono, sr));
-    std::vector<double> beats = tb.beats;
-    desplazar(beats, faseRejilla(beats, mono, sr));
+    TempoYBeats tb;
+    std::vector<double> beats;
+    ResultadoMusical m;
+    aLaVez({
+        [&] {
+            a.picos = pasosAnalisis::picosDe(mono, static_cast<int64_t>(sr / Analisis::porSegundo));
+        },
+        [&] {
+            tb = tempoYBeats(envolventeGolpes(mono, sr));
+            beats = tb.beats;
+            desplazar(beats, faseRejilla(beats, mono, sr));
+        },
+        [&] { m = AnalisisMusical::analizar(mono, sr, Analisis::porSegundo); },
+    });
 
     const RejillaBeats rejilla(beats);
     const bool valida = rejilla.valida();
@@ -76,7 +87,6 @@ Analisis calcular(const FuentePCM& pista) {
     a.bpm = bpm;
     a.primerBeat = valida && bpm > 0 ? pasosAnalisis::enPrimerPeriodo(beats.front(), bpm) : 0;
 
-    const ResultadoMusical m = AnalisisMusical::analizar(mono, sr, Analisis::porSegundo);
     a.bandas = m.bandas;
     a.duracion = static_cast<double>(n) / sr;
     a.tonica = m.tonica;
