@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <utility>
 
@@ -50,6 +51,47 @@ float media(const std::array<float, numBandas>& d, int b0, int b1) {
     for (int b = b0; b < b1; ++b)
         s += d[b];
     return s / static_cast<float>(std::max(b1 - b0, 1));
+}
+
+// The loops below run eight samples per vector: each result is the same single operation
+// on the same two values as one sample at a time.
+#if defined(__GNUC__)
+using Reales8 = float __attribute__((vector_size(32)));
+#endif
+
+// y[i] = (x[2i] + x[2i + 1]) / 2 for i < n: the signal at half the rate.
+void mitades(const float* x, float* y, std::size_t n) {
+    std::size_t i = 0;
+#if defined(__GNUC__)
+    for (; i + 8 <= n; i += 8) {
+        Reales8 a, b;
+        std::memcpy(&a, x + 2 * i, sizeof a);
+        std::memcpy(&b, x + 2 * i + 8, sizeof b);
+        const Reales8 pares = __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14);
+        const Reales8 impares = __builtin_shufflevector(a, b, 1, 3, 5, 7, 9, 11, 13, 15);
+        const Reales8 r = (pares + impares) / 2.0f;
+        std::memcpy(y + i, &r, sizeof r);
+    }
+#endif
+    for (; i < n; ++i)
+        y[i] = (x[2 * i] + x[2 * i + 1]) / 2.0f;
+}
+
+// z[i] = x[i]·w[i] for i < n.
+template <std::size_t n> void producto(const float* x, const float* w, float* z) {
+#if defined(__GNUC__)
+    static_assert(n % 8 == 0);
+    for (std::size_t i = 0; i < n; i += 8) {
+        Reales8 a, b;
+        std::memcpy(&a, x + i, sizeof a);
+        std::memcpy(&b, w + i, sizeof b);
+        const Reales8 r = a * b;
+        std::memcpy(z + i, &r, sizeof r);
+    }
+#else
+    for (std::size_t i = 0; i < n; ++i)
+        z[i] = x[i] * w[i];
+#endif
 }
 
 // Band levels in dB of the analysis frames, measured from the signal a batch of frames at
@@ -105,16 +147,13 @@ private:
             const std::size_t nh = saltoTrama * (l1 - 1 - l0) + longitudTrama;
             const float* x = x_.leer(static_cast<int64_t>(2 * saltoTrama * l0),
                                      static_cast<int64_t>(2 * nh), muestras_.data());
-            for (std::size_t i = 0; i < nh; ++i)
-                h_[i] = (x[2 * i] + x[2 * i + 1]) / 2.0f;
+            mitades(x, h_.data(), nh);
             f(l0, l1);
         }
     }
 
     void medir(const float* trama) {
-        auto entrada = fft_.entrada();
-        for (std::size_t i = 0; i < longitudTrama; ++i)
-            entrada[i] = trama[i] * ventana_[i];
+        producto<longitudTrama>(trama, ventana_.data(), fft_.entrada().data());
         fft_.transformar();
         fft_.potencias(potencia_);
         for (int b = 0; b < numBandas; ++b) {
