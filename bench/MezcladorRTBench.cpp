@@ -12,7 +12,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <ctime>
 #include <vector>
 
 namespace {
@@ -21,12 +20,6 @@ using namespace tarvela;
 
 constexpr int bloque = 512;
 constexpr int64_t segundos = 60;
-
-double cpuHilo() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
 
 // Effects of the catalogue, switched on, at a mid parameter.
 std::shared_ptr<EfectoAudio> efecto(const char* nombre) {
@@ -66,7 +59,7 @@ void mezcla(benchmark::State& estado) {
     const int64_t bloques = 44100 * segundos / bloque;
     double tiempo = 0;
     for (auto _ : estado) {
-        const double t0 = cpuHilo();
+        const double t0 = bench::cpuHilo();
         for (int64_t b = 0; b < bloques; ++b) {
             if (b % 86 == 0) // about every 2 s: a pad starts
                 m.candado.con([&] {
@@ -78,7 +71,7 @@ void mezcla(benchmark::State& estado) {
             m.render(l.data(), r.data(), bloque);
             m.anilloGrabacion.leer(drenaje.data(), drenaje.data(), bloque);
         }
-        tiempo += cpuHilo() - t0;
+        tiempo += bench::cpuHilo() - t0;
         benchmark::DoNotOptimize(l.data());
     }
     estado.counters["nucleo"] =
