@@ -1,5 +1,5 @@
 # The two commands of the README. Each does all set-up itself.
-.PHONY: run test dependencias build-release build-pruebas bench
+.PHONY: run test test-san dependencias build-release build-pruebas build-san bench
 
 JOBS ?= $(shell nproc)
 CCACHE = $(shell command -v ccache 2>/dev/null)
@@ -21,6 +21,18 @@ build-pruebas: dependencias
 
 test: build-pruebas
 	cd build/pruebas && ctest --output-on-failure -j $(JOBS)
+
+# Every test again under AddressSanitizer and UndefinedBehaviorSanitizer (what CI also runs).
+# -O1 with line tables only: much quicker to compile than -O2 -g, and the sanitizers' stack
+# traces still name every function, file and line.
+SAN_FLAGS = -O1 -g1 -DNDEBUG
+build-san: dependencias
+	cmake -S . -B build/san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LAUNCHER) -DTARVELA_SANITIZADORES=ON -DTARVELA_BENCH=OFF \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$(SAN_FLAGS)" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$(SAN_FLAGS)"
+	cmake --build build/san -j $(JOBS)
+
+test-san: build-san
+	cd build/san && ctest --output-on-failure -j $(JOBS)
 
 bench: dependencias
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release $(LAUNCHER) -DTARVELA_PRUEBAS=OFF

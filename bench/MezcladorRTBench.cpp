@@ -1,9 +1,10 @@
 // The whole render callback for 60 s of audio in 512-frame blocks: four decks with key lock
 // on (tempo off 1, so the time-pitch unit is in the path) and three effects each (echo, flanger,
 // phaser), the headphone cue, twelve pads, the microphone with echo and pitch shift, two master
-// effects (gate, bit crusher) and the limiter. "nucleo" is the share of one core the mix takes: the
-// render thread's CPU time over the audio time (CPU time, so that other load on the machine does
-// not count).
+// effects (gate, bit crusher) and the limiter. Every iteration starts the decks again from the
+// beginning of their track, so that all four play throughout. "nucleo_%" is the share of one
+// core the mix takes: the render thread's CPU time over the audio time (CPU time, so that other
+// load on the machine does not count).
 
 #include "audio/MezcladorRT.h"
 #include "fx/CatalogoFX.h"
@@ -21,15 +22,10 @@ using namespace tarvela;
 constexpr int bloque = 512;
 constexpr int64_t segundos = 60;
 
-// Effects of the catalogue, switched on, at a mid parameter.
-std::shared_ptr<EfectoAudio> efecto(const char* nombre) {
-    std::shared_ptr<EfectoAudio> e = CatalogoFX::crear(nombre);
-    e->ponerParametro(0.5f);
-    e->ponerActivo(true);
-    return e;
-}
+using bench::efecto;
 
 void mezcla(benchmark::State& estado) {
+    static_assert(segundos * 1.08 < bench::segundosPista);
     std::vector<std::shared_ptr<DeckRT>> decks;
     for (int i = 0; i < 4; ++i) {
         auto d = std::make_shared<DeckRT>(i + 1);
@@ -38,7 +34,6 @@ void mezcla(benchmark::State& estado) {
         d->tempo = 1.0 + 0.02 * (i + 1);
         d->bpm = 120;
         d->fx = {efecto("Echo"), efecto("Flanger"), efecto("Phaser")};
-        d->reproducir();
         decks.push_back(std::move(d));
     }
     MezcladorRT m(decks);
@@ -59,6 +54,11 @@ void mezcla(benchmark::State& estado) {
     const int64_t bloques = 44100 * segundos / bloque;
     double tiempo = 0;
     for (auto _ : estado) {
+        for (const auto& d : decks)
+            d->candado.con([&] {
+                d->saltar(0, true);
+                d->reproducir();
+            });
         const double t0 = bench::cpuHilo();
         for (int64_t b = 0; b < bloques; ++b) {
             if (b % 86 == 0) // about every 2 s: a pad starts
@@ -73,9 +73,11 @@ void mezcla(benchmark::State& estado) {
         }
         tiempo += bench::cpuHilo() - t0;
         benchmark::DoNotOptimize(l.data());
+        for (const auto& d : decks)
+            if (!d->tocando) estado.SkipWithError("una pista terminó antes que la medida");
     }
-    estado.counters["nucleo"] =
-        tiempo / (static_cast<double>(estado.iterations()) * static_cast<double>(segundos));
+    estado.counters["nucleo_%"] =
+        100 * tiempo / (static_cast<double>(estado.iterations()) * static_cast<double>(segundos));
 }
 
 BENCHMARK(mezcla)->Unit(benchmark::kMillisecond)->Iterations(3);

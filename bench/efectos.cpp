@@ -1,10 +1,11 @@
 // Cost of each audio effect, switched on, per second of audio at 44.1 kHz processed in
-// 512-frame calls as a deck does. One iteration is one second of audio, so its time over
-// one second is the share of one core (1000 us = 0.1 %).
+// 512-frame calls as a deck does. One iteration is one second of audio; "nucleo_%" is the share
+// of one core the effect takes: the processing thread's CPU time over the audio time.
 
 #include "fx/CatalogoFX.h"
 #include "fx/EfectoTrozos.h"
 #include "fx/FXAzar.h"
+#include "medida.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,7 +38,9 @@ void medir(benchmark::State& estado, std::unique_ptr<EfectoAudio> efecto) {
     efecto->ponerActivo(true);
     efecto->ponerParametro(0.5f);
     double beat = 0;
+    double cpu = 0;
     for (auto _ : estado) {
+        const double t0 = bench::cpuHilo();
         for (int i = 0; i < segundo; i += bloque) {
             const int k = std::min(bloque, segundo - i);
             std::copy_n(l.data() + i, k, bl.data());
@@ -45,9 +48,11 @@ void medir(benchmark::State& estado, std::unique_ptr<EfectoAudio> efecto) {
             efecto->procesar(bl.data(), br.data(), k, ContextoFX{44100, 124, beat, true});
             beat += k * 124 / (60.0 * 44100);
         }
+        cpu += bench::cpuHilo() - t0;
         benchmark::DoNotOptimize(bl.data());
         benchmark::ClobberMemory();
     }
+    estado.counters["nucleo_%"] = 100 * cpu / double(estado.iterations());
 }
 
 } // namespace

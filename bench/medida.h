@@ -1,12 +1,12 @@
 #pragma once
 
-// What the benchmarks measure with: a small effect of the base with real work per frame, a
-// long track written straight into the sample cache of a temporary home, the CPU time of
-// threads, percentiles, and a pinning of the process to two cores.
+// What the benchmarks measure with: the CPU time of threads, effects of the catalogue, a long
+// track written straight into the sample cache of a temporary home that is removed when the
+// program ends, percentiles, and a pinning of the process to two cores.
 
 #include "audio/FuentePCM.h"
 #include "audio/Rutas.h"
-#include "fx/EfectoBase.h"
+#include "fx/CatalogoFX.h"
 
 #include <sched.h>
 
@@ -19,41 +19,55 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace tarvela::bench {
 
-// A small effect with real work per frame: a one-pole low-pass and a soft saturation.
-class EfectoMedida : public EfectoBase {
-public:
-    EfectoMedida() : EfectoBase(44100) {}
+// CPU time of the calling thread, in seconds: other load on the machine does not count.
+inline double cpuHilo() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
-protected:
-    void procesarHumedo(float* l, float* r, int k, Pulso) override {
-        const float c = 0.05f + 0.5f * p;
-        for (int j = 0; j < k; ++j) {
-            zl += c * (l[j] - zl);
-            zr += c * (r[j] - zr);
-            l[j] = std::tanh(2 * zl);
-            r[j] = std::tanh(2 * zr);
-        }
-    }
-    void limpiar() override { zl = zr = 0; }
+// An effect of the catalogue, switched on, at a mid parameter.
+inline std::shared_ptr<EfectoAudio> efecto(const char* nombre) {
+    std::shared_ptr<EfectoAudio> e = CatalogoFX::crear(nombre);
+    e->ponerParametro(0.5f);
+    e->ponerActivo(true);
+    return e;
+}
 
-private:
-    float zl = 0, zr = 0;
-};
+// A home of its own in /tmp for the caches the program writes; removed with the object.
+struct CasaTemporal {
+    std::filesystem::path raiz;
 
-// A 70 s track of a few partials and a beat, in the cache of a temporary home.
-inline std::shared_ptr<const FuentePCM> pista() {
-    static std::shared_ptr<const FuentePCM> f = [] {
+    CasaTemporal() {
         char plantilla[] = "/tmp/tarvela-bench-XXXXXX";
-        const std::filesystem::path raiz = mkdtemp(plantilla);
+        if (!mkdtemp(plantilla)) std::abort();
+        raiz = plantilla;
         setenv("HOME", raiz.c_str(), 1);
         setenv("XDG_CACHE_HOME", (raiz / "cache").c_str(), 1);
-        const auto origen = raiz / "pista.wav";
+    }
+    ~CasaTemporal() {
+        std::error_code ec;
+        std::filesystem::remove_all(raiz, ec);
+    }
+    CasaTemporal(const CasaTemporal&) = delete;
+    CasaTemporal& operator=(const CasaTemporal&) = delete;
+};
+
+// Length of the track below: longer than any benchmark renders of it at its fastest tempo.
+constexpr int64_t segundosPista = 70;
+
+// A track of a few partials and a beat, in the cache of a temporary home.
+inline std::shared_ptr<const FuentePCM> pista() {
+    static CasaTemporal casa; // outlives the track: statics end in reverse order
+    static std::shared_ptr<const FuentePCM> f = [] {
+        const auto origen = casa.raiz / "pista.wav";
         std::ofstream(origen) << "pista";
-        const int64_t n = 44100 * 70;
+        const int64_t n = 44100 * segundosPista;
         std::vector<int16_t> datos(2 * n);
         for (int64_t k = 0; k < n; ++k) {
             const double t = double(k) / 44100;
@@ -70,13 +84,6 @@ inline std::shared_ptr<const FuentePCM> pista() {
         return FuentePCM::abrir(origen);
     }();
     return f;
-}
-
-// CPU seconds of the calling thread.
-inline double cpuHilo() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
 }
 
 // CPU seconds of this process's threads named `nombre`.

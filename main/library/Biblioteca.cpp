@@ -5,7 +5,7 @@
 #include "library/escrituraAtomica.h"
 
 #include <QLocale>
-#include <QTimer>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -13,8 +13,11 @@ namespace tarvela {
 
 using namespace Qt::StringLiterals;
 
-Biblioteca::Biblioteca(std::filesystem::path carpeta, QObject* padre)
-    : QObject(padre), carpeta_(std::move(carpeta)), archivo_(carpeta_ / archivoBiblioteca::nombre) {
+Biblioteca::Biblioteca(std::filesystem::path carpeta, std::shared_ptr<Temporizador> temporizador,
+                       QObject* padre)
+    : QObject(padre), carpeta_(std::move(carpeta)), archivo_(carpeta_ / archivoBiblioteca::nombre),
+      temporizador_(temporizador ? std::move(temporizador)
+                                 : std::make_shared<TemporizadorPrincipal>()) {
     cargar();
     nuevaSesion();
     // The folders were counted when the tracks were set, and nothing has moved since.
@@ -127,7 +130,11 @@ void Biblioteca::nuevaSesion() {
 void Biblioteca::guardarPronto() {
     if (pendienteGuardar_) return;
     pendienteGuardar_ = true;
-    QTimer::singleShot(1000, Qt::PreciseTimer, this, [this] { guardarYa(); });
+    temporizador_->programar(esperaGuardado,
+                             [yo = QPointer<Biblioteca>(this), n = ++tandaGuardado_] {
+                                 if (yo && yo->pendienteGuardar_ && yo->tandaGuardado_ == n)
+                                     yo->guardarYa();
+                             });
 }
 
 void Biblioteca::guardarYa() {

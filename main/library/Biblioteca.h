@@ -13,6 +13,7 @@
 #include "library/RangosOrden.h"
 #include "library/SeleccionBiblioteca.h"
 #include "plataforma/ColaSerie.h"
+#include "plataforma/Temporizador.h"
 
 #include <QHash>
 #include <QObject>
@@ -20,6 +21,7 @@
 #include <QUrl>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -35,9 +37,15 @@ class Biblioteca : public QObject {
     Q_OBJECT
 
 public:
-    // carpeta holds the library file and the first-version files.
+    // How long after the first change of a burst the library file is written.
+    static constexpr std::chrono::milliseconds esperaGuardado{1000};
+
+    // carpeta holds the library file and the first-version files; temporizador waits out
+    // the delayed save (none: the main event loop's timer).
     // Loading ends by rescanning the root folders and the recordings folder.
-    explicit Biblioteca(std::filesystem::path carpeta = Rutas::soporte(), QObject* padre = nullptr);
+    explicit Biblioteca(std::filesystem::path carpeta = Rutas::soporte(),
+                        std::shared_ptr<Temporizador> temporizador = nullptr,
+                        QObject* padre = nullptr);
     // Analysis jobs not yet started are dropped; the running one is waited for.
     ~Biblioteca() override;
 
@@ -222,6 +230,10 @@ private:
     std::filesystem::path carpeta_;
     std::filesystem::path archivo_;
     bool pendienteGuardar_ = false;
+    // Counts the delayed saves scheduled; only the latest may write, so that one scheduled
+    // before an explicit save cannot write the next burst early.
+    uint64_t tandaGuardado_ = 0;
+    std::shared_ptr<Temporizador> temporizador_;
     bool ilegible_ = false; // the library file exists but could not be read
     std::optional<std::filesystem::path> apartado_;
     QSet<QUuid> enAnalisis_;

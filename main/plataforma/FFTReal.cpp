@@ -13,9 +13,11 @@ namespace {
 // FFTW's planner is not thread-safe, its execution with new arrays is. Analyses run in
 // parallel, so plans are made here, once per size, and kept for the life of the program.
 // FFTW_ESTIMATE keeps the chosen algorithm, and so every result, the same from run to run.
+// The table is never destroyed: a thread still analysing at exit keeps valid plans, and the
+// plans stay reachable, so the leak checker does not report them as lost.
 fftwf_plan planPara(std::size_t n) {
     static std::mutex candado;
-    static std::map<std::size_t, fftwf_plan> planes;
+    static auto& planes = *new std::map<std::size_t, fftwf_plan>;
     std::lock_guard guarda(candado);
     if (auto it = planes.find(n); it != planes.end()) return it->second;
     float* in = fftwf_alloc_real(n);

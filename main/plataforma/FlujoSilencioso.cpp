@@ -4,13 +4,16 @@
 
 #include <pthread.h>
 
-#include <chrono>
-
 namespace tarvela {
 
-FlujoSilencioso::FlujoSilencioso(RellenoAudio relleno, TiempoReal& tiempoReal)
-    : relleno_(std::move(relleno)), tiempoReal_(tiempoReal), l_(std::make_unique<float[]>(bloque)),
-      r_(std::make_unique<float[]>(bloque)) {}
+RelojFlujo RelojFlujo::sistema() {
+    return {[] { return std::chrono::steady_clock::now(); },
+            [](Instante t) { std::this_thread::sleep_until(t); }};
+}
+
+FlujoSilencioso::FlujoSilencioso(RellenoAudio relleno, TiempoReal& tiempoReal, RelojFlujo reloj)
+    : relleno_(std::move(relleno)), tiempoReal_(tiempoReal), reloj_(std::move(reloj)),
+      l_(std::make_unique<float[]>(bloque)), r_(std::make_unique<float[]>(bloque)) {}
 
 FlujoSilencioso::~FlujoSilencioso() {
     detener();
@@ -31,26 +34,26 @@ void FlujoSilencioso::detener() {
 void FlujoSilencioso::bucle() {
     // Before the first block: a device's callback thread would be real-time as well.
     tiempoReal_.hacer();
-    using Reloj = std::chrono::steady_clock;
-    const auto periodo = std::chrono::duration_cast<Reloj::duration>(
+    using Duracion = RelojFlujo::Instante::duration;
+    const auto periodo = std::chrono::duration_cast<Duracion>(
         std::chrono::duration<double>(double(bloque) / frecuenciaFlujos));
     // Deadlines are counted from one origin, so the pace does not drift with the time
     // each block takes; after a long stall (suspend, debugger) the origin moves instead
     // of rendering the missed time in a burst.
-    auto origen = Reloj::now();
+    auto origen = reloj_.ahora();
     int64_t k = 0;
     while (seguir_.load(std::memory_order_relaxed)) {
         relleno_(l_.get(), r_.get(), bloque);
         cuadros_.fetch_add(bloque, std::memory_order_relaxed);
         ++k;
         const auto siguiente = origen + k * periodo;
-        const auto ahora = Reloj::now();
+        const auto ahora = reloj_.ahora();
         if (ahora - siguiente > 8 * periodo) {
             origen = ahora;
             k = 0;
             continue;
         }
-        std::this_thread::sleep_until(siguiente);
+        reloj_.dormirHasta(siguiente);
     }
 }
 

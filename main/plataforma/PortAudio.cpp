@@ -137,8 +137,9 @@ public:
         if (e != paNoError)
             throw Fallo("No se pudo abrir «" + nombre_ + "»: " + Pa_GetErrorText(e));
         Pa_SetStreamFinishedCallback(flujo_, &FlujoPortAudio::terminado);
-        // The ALSA host starts its callback thread with real-time scheduling when asked and
-        // permitted (and silently without it otherwise); the first callback checks.
+        // The ALSA host raises its callback thread to real-time scheduling just after starting
+        // it, when asked and permitted (and silently leaves it otherwise), so a first block may
+        // run before that; the first callback checks.
         const PaHostApiInfo* api = Pa_GetHostApiInfo(info->hostApi);
         if (api && api->type == paALSA) PaAlsa_EnableRealtimeScheduling(flujo_, 1);
         s.abrir();

@@ -5,6 +5,7 @@
 #include "plataforma/DecodificadorMedios.h"
 #include "soporte/ContadorRT.h"
 #include "soporte/Medios.h"
+#include "soporte/SinSombra.h"
 #include "soporte/Temporal.h"
 
 #include <gtest/gtest.h>
@@ -96,7 +97,8 @@ TEST_F(FuentePCMTest, PrecargarTraeLaPistaSinCambiarla) {
         f->precargar();
         rusage antes{}, despues{};
         getrusage(RUSAGE_THREAD, &antes);
-        const bool iguales = std::equal(f->datos(), f->datos() + 2 * f->frames(), m.begin());
+        const bool iguales = pruebas::igualesSinSombra(f->datos(), m.data(),
+                                                       2 * size_t(f->frames()) * sizeof(int16_t));
         getrusage(RUSAGE_THREAD, &despues);
         EXPECT_TRUE(iguales);
         EXPECT_EQ(despues.ru_minflt + despues.ru_majflt, antes.ru_minflt + antes.ru_majflt);

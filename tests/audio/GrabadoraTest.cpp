@@ -40,7 +40,9 @@ struct Grabacion : ::testing::Test {
         Grabadora g(anillo);
         g.empezar(ruta, f);
         inicio = anillo.totalEscrito() - anillo.disponibles();
-        pruebas::girarEventos(350);
+        // A fifth of a second of the mix, however long it takes to come.
+        EXPECT_TRUE(
+            pruebas::girarHasta([&] { return anillo.totalEscrito() - inicio > 44100 / 5; }));
         salida.detener();
         const int64_t total = anillo.totalEscrito();
         g.terminar();
@@ -113,13 +115,14 @@ TEST(Grabadora, SoloReceptorNoCreaArchivoYRecibeBloquesPequenos) {
     EXPECT_EQ(llamadas, 0); // an empty ring gives no call
     MezclaPrueba m;
     std::vector<float> l(512), r(512);
+    // Each block drained before the next is written: one call for each.
     for (int k = 0; k < 8; ++k) {
         m.render(l.data(), r.data(), 512);
         anillo.escribir(l.data(), r.data(), 512);
-        pruebas::girarEventos(60);
+        EXPECT_TRUE(pruebas::girarHasta([&] { return anillo.disponibles() == 0; }));
     }
     g.terminar();
-    EXPECT_GE(llamadas, 3);
+    EXPECT_EQ(llamadas, 8);
     EXPECT_EQ(recibidos, 8 * 512);
     EXPECT_EQ(ultimo, l[511]);
     EXPECT_FALSE(g.url().has_value());
@@ -154,9 +157,10 @@ TEST(Grabadora, UnFalloDeEscrituraSeInformaAlTerminar) {
     });
     g.empezar("/no/importa.wav", Grabadora::Formato::wav);
     std::vector<float> x(512, 0.1f);
+    // Each block drained before the next is written: three writes.
     for (int k = 0; k < 3; ++k) {
         anillo.escribir(x.data(), x.data(), 512);
-        pruebas::girarEventos(130);
+        EXPECT_TRUE(pruebas::girarHasta([&] { return anillo.disponibles() == 0; }));
     }
     try {
         g.terminar();

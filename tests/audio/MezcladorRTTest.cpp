@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -140,8 +141,9 @@ TEST_F(SinDecks, EcoDelMicrofono) {
     entrada[0] = 1.0f;
     Salida s;
     for (std::size_t i = 0; i < entrada.size(); i += 512) {
-        m.anilloMic.escribir(&entrada[i], &ceros[i], 512);
-        s.render(m, 512);
+        const int n = static_cast<int>(std::min<std::size_t>(512, entrada.size() - i));
+        m.anilloMic.escribir(&entrada[i], &ceros[i], n);
+        s.render(m, n);
     }
     for (std::size_t k = 0; k < s.l.size(); ++k) {
         const float bus = k == 0       ? 1.0f

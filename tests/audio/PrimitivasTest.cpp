@@ -211,23 +211,114 @@ TEST(Candado, ConDevuelveElResultadoYExcluye) {
 #include "audio/HiloRT.h"
 #include "soporte/ContadorRT.h"
 
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <condition_variable>
+#include <cstdlib>
 #include <memory>
+#include <mutex>
 
 namespace tarvela {
 namespace {
 
-// The counters that later tests rely on to prove the render path allocation-free.
+// Keeps the compiler from dropping an allocation that is never used.
+void escapar(void* p) {
+    asm volatile("" : : "g"(p) : "memory");
+}
+
+// The counters that later tests rely on to prove the render path allocation-free and
+// wait-free: every kind of call they must catch, caught only on the marked thread.
 TEST(ContadorRT, CuentaSoloEnElHiloMarcado) {
-    pruebas::reiniciarConteoRT();
-    auto fuera = std::make_unique<std::vector<int>>(100);
-    EXPECT_EQ(pruebas::conteoRT().asignaciones, 0);
-    {
-        MarcaHiloRT marca;
-        auto dentro = std::make_unique<std::vector<int>>(100);
-        std::this_thread::sleep_for(std::chrono::microseconds(1));
+    struct Caso {
+        const char* nombre;
+        bool asigna; // otherwise it blocks
+        void (*hacer)(int fd);
+    };
+    const Caso casos[] = {
+        {"new y delete", true,
+         [](int) {
+             auto* v = new std::vector<int>(100);
+             escapar(v);
+             delete v;
+         }},
+        {"malloc y free", true,
+         [](int) {
+             void* p = std::malloc(64);
+             escapar(p);
+             std::free(p);
+         }},
+        {"calloc", true,
+         [](int) {
+             void* p = std::calloc(8, 8);
+             escapar(p);
+             std::free(p);
+         }},
+        {"realloc", true,
+         [](int) {
+             void* p = std::realloc(nullptr, 64);
+             escapar(p);
+             p = std::realloc(p, 4096);
+             escapar(p);
+             std::free(p);
+         }},
+        {"posix_memalign", true,
+         [](int) {
+             void* p = nullptr;
+             if (posix_memalign(&p, 64, 256) == 0) escapar(p);
+             std::free(p);
+         }},
+        {"aligned_alloc", true,
+         [](int) {
+             void* p = std::aligned_alloc(64, 256);
+             escapar(p);
+             std::free(p);
+         }},
+        {"open", false, [](int) { ::close(::open("/dev/null", O_RDONLY)); }},
+        {"read", false,
+         [](int fd) {
+             char c;
+             EXPECT_EQ(::read(fd, &c, 1), 0);
+         }},
+        {"write", false, [](int fd) { EXPECT_EQ(::write(fd, "x", 1), 1); }},
+        {"sleep_for", false,
+         [](int) { std::this_thread::sleep_for(std::chrono::microseconds(1)); }},
+        {"usleep", false, [](int) { ::usleep(1); }},
+        {"condition_variable::wait_for", false,
+         [](int) {
+             std::mutex m;
+             std::condition_variable c;
+             std::unique_lock bloqueo(m);
+             c.wait_for(bloqueo, std::chrono::microseconds(1));
+         }},
+        {"pthread_cond_timedwait", false,
+         [](int) {
+             pthread_mutex_t m = PTHREAD_MUTEX_INITIALIZER;
+             pthread_cond_t c = PTHREAD_COND_INITIALIZER;
+             const timespec pasado{0, 0};
+             pthread_mutex_lock(&m);
+             EXPECT_EQ(pthread_cond_timedwait(&c, &m, &pasado), ETIMEDOUT);
+             pthread_mutex_unlock(&m);
+         }},
+    };
+    const int fd = ::open("/dev/null", O_RDWR);
+    ASSERT_GE(fd, 0);
+    for (const Caso& c : casos) {
+        pruebas::reiniciarConteoRT();
+        c.hacer(fd);
+        EXPECT_EQ(pruebas::conteoRT().asignaciones, 0) << c.nombre;
+        EXPECT_EQ(pruebas::conteoRT().bloqueos, 0) << c.nombre;
+        {
+            MarcaHiloRT marca;
+            c.hacer(fd);
+        }
+        const pruebas::ConteoRT conteo = pruebas::conteoRT();
+        EXPECT_GE(c.asigna ? conteo.asignaciones : conteo.bloqueos, 1) << c.nombre;
+        EXPECT_EQ(c.asigna ? conteo.bloqueos : conteo.asignaciones, 0) << c.nombre;
     }
-    EXPECT_GE(pruebas::conteoRT().asignaciones, 4); // two news, two deletes
-    EXPECT_GE(pruebas::conteoRT().bloqueos, 1);
+    ::close(fd);
     EXPECT_FALSE(esHiloRT);
 }
 

@@ -2,6 +2,7 @@
 #include "library/Biblioteca.h"
 #include "soporte/Medios.h"
 #include "soporte/Temporal.h"
+#include "soporte/TemporizadorManual.h"
 #include "soporteBiblioteca.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,10 @@ protected:
 
     fs::path dir = pruebas::carpetaTemporal("analisis");
     fs::path medios = pruebas::carpetaTemporal("medios");
-    Biblioteca b{dir};
+    // Saves are written only when a test says so, however long the background work takes.
+    std::shared_ptr<pruebas::TemporizadorManual> temporizador =
+        std::make_shared<pruebas::TemporizadorManual>();
+    Biblioteca b{dir, temporizador};
 };
 
 TEST_F(AnalisisTest, TempoTonoYSonoridadEnSegundoPlano) {

@@ -1,8 +1,12 @@
 #include "library/Biblioteca.h"
 #include "soporte/Temporal.h"
+#include "soporte/TemporizadorManual.h"
 #include "soporteBiblioteca.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
 
 namespace tarvela {
 namespace {
@@ -214,42 +218,58 @@ TEST_F(BibliotecaTest, GuardarEnUnaCarpetaQueYaNoExiste) {
 }
 
 TEST_F(BibliotecaTest, GuardadoUnSegundoTrasElPrimerCambio) {
-    Biblioteca b(dir);
+    using std::chrono::milliseconds;
+    const auto t = std::make_shared<pruebas::TemporizadorManual>();
+    Biblioteca b(dir, t);
     // The start-up save.
-    QElapsedTimer reloj;
-    reloj.start();
-    while (b.pendienteGuardar() && reloj.elapsed() < 5000)
-        pruebas::esperar(10);
+    t->avanzar(milliseconds(999));
+    EXPECT_FALSE(fs::exists(archivo));
+    t->avanzar(milliseconds(1));
     ASSERT_FALSE(b.pendienteGuardar());
     const ino_t primero = pruebas::inodo(archivo);
     ASSERT_NE(primero, 0u);
 
-    // Ten changes over 0.9 s: one write, one second after the first of them.
-    reloj.restart();
+    // Ten changes over 0.9 s: one write, one second after the first of them, not postponed by
+    // the later ones.
     for (int i = 0; i < 10; ++i) {
+        if (i > 0) t->avanzar(milliseconds(100));
         b.nuevaPlaylist(QString("P%1").arg(i), {});
-        if (i < 9) pruebas::esperar(100);
     }
+    t->avanzar(milliseconds(99));
+    EXPECT_TRUE(b.pendienteGuardar());
     EXPECT_EQ(pruebas::inodo(archivo), primero);
-    while (b.pendienteGuardar() && reloj.elapsed() < 5000)
-        pruebas::esperar(5);
-    const qint64 momento = reloj.elapsed();
-    EXPECT_GE(momento, 1000);
-    EXPECT_LT(momento, 1700); // not postponed by the later changes (that would be ≥ 1.9 s)
+    t->avanzar(milliseconds(1));
+    EXPECT_FALSE(b.pendienteGuardar());
     const ino_t segundo = pruebas::inodo(archivo);
     EXPECT_NE(segundo, primero);
     EXPECT_EQ(leerJson(archivo)["playlists"].toArray().size(), 10);
-
-    pruebas::esperar(1200);
+    t->avanzar(milliseconds(1200));
     EXPECT_EQ(pruebas::inodo(archivo), segundo);
+
+    // A save made at once in the middle of a burst: the next change is written one second
+    // after itself, not when the earlier burst's save falls due.
+    b.nuevaPlaylist("Q1", {});
+    t->avanzar(milliseconds(500));
+    b.guardarYa();
+    const ino_t tercero = pruebas::inodo(archivo);
+    b.nuevaPlaylist("Q2", {});
+    t->avanzar(milliseconds(500));
+    EXPECT_TRUE(b.pendienteGuardar());
+    EXPECT_EQ(pruebas::inodo(archivo), tercero);
+    t->avanzar(milliseconds(500));
+    EXPECT_FALSE(b.pendienteGuardar());
+    EXPECT_EQ(leerJson(archivo)["playlists"].toArray().size(), 12);
+    EXPECT_EQ(t->pendientes(), 0u);
 }
 
 TEST_F(BibliotecaTest, DestruirNoGuarda) {
+    const auto t = std::make_shared<pruebas::TemporizadorManual>();
     {
-        Biblioteca b(dir);
+        Biblioteca b(dir, t);
         b.alaCola({QUuid::createUuid()});
     }
-    pruebas::esperar(1100);
+    EXPECT_EQ(t->pendientes(), 1u);
+    t->avanzar(std::chrono::milliseconds(1100));
     EXPECT_FALSE(fs::exists(archivo));
 }
 

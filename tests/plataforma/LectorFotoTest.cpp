@@ -1,19 +1,16 @@
 #include "plataforma/LectorFoto.h"
 
+#include "soporte/Medios.h"
 #include "soporte/Temporal.h"
 
 #include <QColor>
 #include <QImage>
 
-#include <libheif/heif.h>
-
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstring>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <string>
 
 namespace tarvela {
@@ -114,35 +111,14 @@ TEST(LectorFoto, UnArchivoRotoNoDaNada) {
     EXPECT_TRUE(leerFoto(carpeta / "no-existe.jpg").isNull());
 }
 
-struct BorrarContexto {
-    void operator()(heif_context* c) const { heif_context_free(c); }
-};
-
-// A HEIC made here with libheif's own HEVC encoder (when the machine's libheif has one).
+// A HEIC made here by libheif's own HEVC encoder, through its command-line tool: in a process
+// of its own, as the HEVC encoder keeps some memory it never frees.
 TEST(LectorFoto, HeicPorLibheif) {
-    std::unique_ptr<heif_context, BorrarContexto> ctx(heif_context_alloc());
-    heif_encoder* codificador = nullptr;
-    if (heif_context_get_encoder_for_format(ctx.get(), heif_compression_HEVC, &codificador).code !=
-        heif_error_Ok)
-        GTEST_SKIP() << "libheif no tiene codificador HEVC aquí";
-    heif_encoder_set_lossy_quality(codificador, 95);
-    const QImage origen = mitades().convertToFormat(QImage::Format_RGBA8888);
-    heif_image* imagen = nullptr;
-    ASSERT_EQ(
-        heif_image_create(40, 20, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, &imagen).code,
-        heif_error_Ok);
-    ASSERT_EQ(heif_image_add_plane(imagen, heif_channel_interleaved, 40, 20, 8).code,
-              heif_error_Ok);
-    int paso = 0;
-    uint8_t* plano = heif_image_get_plane(imagen, heif_channel_interleaved, &paso);
-    for (int y = 0; y < 20; ++y)
-        std::memcpy(plano + y * paso, origen.constScanLine(y), 40 * 4);
-    ASSERT_EQ(heif_context_encode_image(ctx.get(), imagen, codificador, nullptr, nullptr).code,
-              heif_error_Ok);
-    heif_encoder_release(codificador);
-    heif_image_release(imagen);
-    const auto ruta = pruebas::carpetaTemporal("fotos") / "foto.HEIC";
-    ASSERT_EQ(heif_context_write_to_file(ctx.get(), ruta.c_str()).code, heif_error_Ok);
+    const auto carpeta = pruebas::carpetaTemporal("fotos");
+    const auto png = carpeta / "origen.png";
+    const auto ruta = carpeta / "foto.HEIC";
+    ASSERT_TRUE(mitades().save(QString::fromStdString(png.string())));
+    pruebas::ejecutar({"heif-enc", "-q", "95", "-o", ruta.string(), png.string()});
 
     const QImage i = leerFoto(ruta);
     ASSERT_FALSE(i.isNull());

@@ -1,4 +1,5 @@
 #include "plataforma/Paginas.h"
+#include "soporte/SinSombra.h"
 #include "soporte/Temporal.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +87,7 @@ TEST(Paginas, TraeCadaPaginaSinCambiarLosDatos) {
             EXPECT_TRUE(m.residente(c.desde, c.n));
             const long antes = fallosDePagina();
             const bool iguales =
-                std::memcmp(m.base() + c.desde, m.datos().data() + c.desde, c.n) == 0;
+                pruebas::igualesSinSombra(m.base() + c.desde, m.datos().data() + c.desde, c.n);
             EXPECT_EQ(fallosDePagina(), antes);
             EXPECT_TRUE(iguales);
             EXPECT_EQ(std::memcmp(m.base(), m.datos().data(), c.bytes), 0);
@@ -116,7 +117,7 @@ TEST(Paginas, PrepararMapeaMemoriaNuevaSinCambiarla) {
     }
     if (puede) {
         const long antes = fallosDePagina();
-        std::memset(base + desde, 7, n);
+        pruebas::llenarSinSombra(base + desde, 7, n);
         EXPECT_EQ(fallosDePagina(), antes);
     }
     prepararPaginas(nullptr, 0);

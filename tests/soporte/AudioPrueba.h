@@ -65,8 +65,9 @@ private:
 
 // Runs the main thread's events (timers) for about `ms` milliseconds.
 void girarEventos(int ms);
-// Runs events until cond() holds or `ms` milliseconds pass; returns cond().
-template <typename F> bool girarHasta(F cond, int ms = 5000) {
+// Runs events until cond() holds or `ms` milliseconds pass; returns cond(). The bound only
+// ends a wait that would never end: a busy machine may take long.
+template <typename F> bool girarHasta(F cond, int ms = 30000) {
     for (int t = 0; t < ms && !cond(); t += 5)
         girarEventos(5);
     return cond();

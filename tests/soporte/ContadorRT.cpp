@@ -14,6 +14,22 @@
 #include <cstddef>
 #include <cstdlib>
 
+// AddressSanitizer brings its own allocator and must own malloc and its kin: replacing them
+// here would hand it memory it never allocated. Under it the allocations are counted through
+// the allocator's hooks instead.
+#if defined(__SANITIZE_ADDRESS__)
+#define TARVELA_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARVELA_ASAN 1
+#endif
+#endif
+
+#ifdef TARVELA_ASAN
+// From the sanitizer runtime's interface (GCC ships no header for it).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*));
+#else
 extern "C" {
 void* __libc_malloc(size_t);
 void* __libc_calloc(size_t, size_t);
@@ -21,6 +37,7 @@ void* __libc_realloc(void*, size_t);
 void __libc_free(void*);
 void* __libc_memalign(size_t, size_t);
 }
+#endif
 
 namespace {
 
@@ -38,14 +55,39 @@ template <typename F> F siguiente(const char* nombre) {
     return reinterpret_cast<F>(dlsym(RTLD_NEXT, nombre));
 }
 
+#ifdef TARVELA_ASAN
+constexpr bool conSanitizador = true;
+
+// The sanitizer calls these for every allocation and every release of a non-null pointer,
+// whichever function made it (malloc, realloc, operator new...).
+void alAsignar(const volatile void*, size_t) {
+    asignacion();
+}
+void alLiberar(const volatile void*) {
+    asignacion();
+}
+[[maybe_unused]] const bool ganchosInstalados =
+    __sanitizer_install_malloc_and_free_hooks(alAsignar, alLiberar);
+#else
+constexpr bool conSanitizador = false;
+#endif
+
 int abrirContado(const char* ruta, int flags, va_list ap) {
     bloqueo();
     const mode_t modo = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(ap, mode_t) : 0;
     return static_cast<int>(syscall(SYS_openat, AT_FDCWD, ruta, flags, modo));
 }
 
+// The sanitizer intercepts read and write to check their buffers: under it they are handed on,
+// resolved at start; otherwise (or before that) they go straight to the system call.
+using FnRead = ssize_t (*)(int, void*, size_t);
+using FnWrite = ssize_t (*)(int, const void*, size_t);
+const FnRead readSanitizador = conSanitizador ? siguiente<FnRead>("read") : nullptr;
+const FnWrite writeSanitizador = conSanitizador ? siguiente<FnWrite>("write") : nullptr;
+
 using FnCondWait = int (*)(pthread_cond_t*, pthread_mutex_t*);
 using FnCondTimed = int (*)(pthread_cond_t*, pthread_mutex_t*, const struct timespec*);
+using FnCondClock = int (*)(pthread_cond_t*, pthread_mutex_t*, clockid_t, const struct timespec*);
 
 } // namespace
 
@@ -61,6 +103,7 @@ void reiniciarConteoRT() {
 
 extern "C" {
 
+#ifndef TARVELA_ASAN
 void* malloc(size_t n) {
     asignacion();
     return __libc_malloc(n);
@@ -90,6 +133,7 @@ int posix_memalign(void** p, size_t a, size_t n) {
     *p = __libc_memalign(a, n);
     return *p ? 0 : 12; // ENOMEM
 }
+#endif
 
 int open(const char* ruta, int flags, ...) {
     va_list ap;
@@ -107,10 +151,12 @@ int open64(const char* ruta, int flags, ...) {
 }
 ssize_t read(int fd, void* b, size_t n) {
     bloqueo();
+    if (readSanitizador) return readSanitizador(fd, b, n);
     return syscall(SYS_read, fd, b, n);
 }
 ssize_t write(int fd, const void* b, size_t n) {
     bloqueo();
+    if (writeSanitizador) return writeSanitizador(fd, b, n);
     return syscall(SYS_write, fd, b, n);
 }
 int nanosleep(const struct timespec* t, struct timespec* resto) {
@@ -137,6 +183,13 @@ int pthread_cond_timedwait(pthread_cond_t* c, pthread_mutex_t* m, const struct t
         reinterpret_cast<FnCondTimed>(dlvsym(RTLD_NEXT, "pthread_cond_timedwait", "GLIBC_2.3.2"));
     if (!real) real = siguiente<FnCondTimed>("pthread_cond_timedwait");
     return real(c, m, t);
+}
+// The timed waits of std::condition_variable on the steady clock arrive here.
+int pthread_cond_clockwait(pthread_cond_t* c, pthread_mutex_t* m, clockid_t reloj,
+                           const struct timespec* t) {
+    bloqueo();
+    static const FnCondClock real = siguiente<FnCondClock>("pthread_cond_clockwait");
+    return real(c, m, reloj, t);
 }
 
 } // extern "C"

@@ -2,7 +2,9 @@
 
 // Counts what the render thread must never do. Every allocation function and the usual
 // blocking calls (file I/O, sleeping, waiting on a condition) are replaced in the test
-// binaries; while `esHiloRT` is set on the calling thread they are counted.
+// binaries; while `esHiloRT` is set on the calling thread they are counted. Under
+// AddressSanitizer, which owns the allocation functions, allocations are counted through its
+// allocator's hooks.
 
 #include <cstdint>
 

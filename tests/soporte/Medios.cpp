@@ -13,22 +13,28 @@
 
 namespace tarvela::pruebas {
 
-void ffmpeg(const std::vector<std::string>& argumentos) {
-    std::vector<std::string> todos = {"ffmpeg", "-nostdin", "-v", "error", "-y"};
-    todos.insert(todos.end(), argumentos.begin(), argumentos.end());
+void ejecutar(const std::vector<std::string>& orden) {
+    ASSERT_FALSE(orden.empty());
+    std::vector<std::string> copia = orden;
     std::vector<char*> argv;
-    for (std::string& a : todos)
+    for (std::string& a : copia)
         argv.push_back(a.data());
     argv.push_back(nullptr);
     const pid_t hijo = ::fork();
     if (hijo == 0) {
-        ::execvp("ffmpeg", argv.data());
+        ::execvp(argv[0], argv.data());
         ::_exit(127);
     }
     int estado = -1;
     ASSERT_GT(hijo, 0);
     ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
-    ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "ffmpeg falló";
+    ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << orden[0] << " falló";
+}
+
+void ffmpeg(const std::vector<std::string>& argumentos) {
+    std::vector<std::string> todos = {"ffmpeg", "-nostdin", "-v", "error", "-y"};
+    todos.insert(todos.end(), argumentos.begin(), argumentos.end());
+    ejecutar(todos);
 }
 
 std::filesystem::path generarMedio(const std::string& nombre,

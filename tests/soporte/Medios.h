@@ -1,6 +1,6 @@
 #pragma once
 
-// Test media made at test time with the ffmpeg tool, never downloaded.
+// Test media made at test time with the ffmpeg tool (or another tool), never downloaded.
 
 #include <cstdint>
 #include <filesystem>
@@ -8,6 +8,10 @@
 #include <vector>
 
 namespace tarvela::pruebas {
+
+// Runs a tool: orden[0] looked up in PATH, the rest its arguments (no shell); fails the test
+// if it fails.
+void ejecutar(const std::vector<std::string>& orden);
 
 // Runs `ffmpeg -v error -y <argumentos>` (no shell); fails the test if it fails.
 void ffmpeg(const std::vector<std::string>& argumentos);

@@ -1,0 +1,15 @@
+// Options of the sanitizer build, built into every test binary so that a test run directly
+// behaves as under ctest. The sanitizers ask for them at start when they are present; a
+// build without sanitizers never calls them.
+
+extern "C" {
+
+const char* __lsan_default_options() {
+    return "suppressions='" TARVELA_SUPRESIONES_LSAN "'";
+}
+
+const char* __ubsan_default_options() {
+    return "print_stacktrace=1";
+}
+
+} // extern "C"
