@@ -4,6 +4,10 @@
 JOBS ?= $(shell nproc)
 CCACHE = $(shell command -v ccache 2>/dev/null)
 LAUNCHER = $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache,)
+# ccache keys on paths relative to the checkout, so that another clone of the same sources
+# (CI's) finds what this machine has already compiled.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
 
 dependencias:
 	bash scripts/instalar-dependencias
@@ -15,8 +19,13 @@ build-release: dependencias
 run: build-release
 	./build/release/tarvela-dj
 
+# Tests at the optimisation of a release, with line tables only: full debug information
+# cost about a third of the build's time, and failures and stack traces still name every
+# file and line.
+PRUEBAS_FLAGS = -O2 -g1 -DNDEBUG
 build-pruebas: dependencias
-	cmake -S . -B build/pruebas -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LAUNCHER)
+	cmake -S . -B build/pruebas -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LAUNCHER) \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$(PRUEBAS_FLAGS)" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$(PRUEBAS_FLAGS)"
 	cmake --build build/pruebas -j $(JOBS)
 
 test: build-pruebas
