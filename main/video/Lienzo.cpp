@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tarvela {
 
 using namespace img;
@@ -162,10 +166,23 @@ void Lienzo::desvanecer(double a) {
     if (!valido()) return;
     escribir();
     const uint32_t k = uint32_t(std::llround((1 - std::clamp(a, 0.0, 1.0)) * 65536));
+    if (k >= 65536) return; // every component keeps all of itself
     const std::size_t n = std::size_t(ancho()) * 4;
     for (int r = 0; r < alto(); ++r) {
         uint8_t* f = filas_ + r * paso_;
-        for (std::size_t i = 0; i < n; ++i)
+        std::size_t i = 0;
+#if defined(__SSE2__)
+        // Sixteen components at a time: the high half of the 16-bit product is (v·k) >> 16.
+        const __m128i kk = _mm_set1_epi16(short(uint16_t(k))), cero = _mm_setzero_si128();
+        for (; i + 16 <= n; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f + i));
+            const __m128i primeros = _mm_mulhi_epu16(_mm_unpacklo_epi8(v, cero), kk);
+            const __m128i ultimos = _mm_mulhi_epu16(_mm_unpackhi_epi8(v, cero), kk);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(f + i),
+                             _mm_packus_epi16(primeros, ultimos));
+        }
+#endif
+        for (; i < n; ++i)
             f[i] = uint8_t((uint32_t(f[i]) * k) >> 16);
     }
 }
