@@ -8,6 +8,7 @@
 #include <QImage>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -48,6 +49,8 @@ struct EntornoMotor {
     int hilosVideo = 0;
     // How deck loads decode and analyse a track. An empty step gets the real one.
     ProcesoCarga carga;
+    // Shows a finished recording to the user. Default: mostrarEnCarpeta (the file manager).
+    std::function<void(const std::filesystem::path&)> mostrarArchivo;
 };
 
 } // namespace tarvela

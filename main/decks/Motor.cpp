@@ -12,6 +12,7 @@
 #include "library/Biblioteca.h"
 #include "plataforma/AlmacenAjustes.h"
 #include "plataforma/Ejecutor.h"
+#include "plataforma/MostrarEnCarpeta.h"
 #include "plataforma/Reloj.h"
 #include "sampler/Sampler.h"
 #include "video/VideoMotor.h"
@@ -41,6 +42,7 @@ Motor::Motor(EntornoMotor e)
       audio_(e.audio ? e.audio : &proveedorSistema()),
       carpetaDatos_(e.carpetaDatos ? *e.carpetaDatos : Rutas::soporte()),
       carga_(e.carga.completado()) {
+    mostrarArchivo_ = e.mostrarArchivo ? std::move(e.mostrarArchivo) : mostrarEnCarpeta;
     biblioteca_ = std::make_unique<Biblioteca>(carpetaDatos_);
     medidor_ = std::make_unique<Medidor>();
     controles_ = std::make_unique<ControlesMezcla>();
@@ -262,6 +264,8 @@ Deck* Motor::master() const {
 
 void Motor::detenerTodo() {
     if (grabando_) terminarGrabacion();
+    // The process may end right after this: a movie still being finished is waited for.
+    peliculasTerminando_.clear();
     biblioteca_->guardarYa();
     salida_->detener();
 }

@@ -16,8 +16,10 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QTimer;
 
@@ -30,7 +32,9 @@ class ControlesMezcla;
 class Deck;
 class EfectoAudio;
 class Ejecutor;
+class FuentePCM;
 class Grabadora;
+class GrabadorVideo;
 class Medidor;
 class MezcladorRT;
 class ProveedorAudio;
@@ -162,7 +166,8 @@ public:
     void tick();
     // The time step the last tick handed to the decks.
     double ultimoPaso() const { return ultimoPaso_; }
-    // Shutdown: ends a running recording, saves the library at once, stops the audio.
+    // Shutdown: ends a running recording (a movie is finished before this returns), saves
+    // the library at once, stops the audio.
     void detenerTodo();
     // A deck reached the end of its track and stopped.
     void pistaTermino(Deck& deck);
@@ -223,11 +228,36 @@ public:
     // four-deck layout.
     void faderStart(double desde);
 
-    // Stops the running recording.
+    // Headphone preview and mix recording.
+    //
+    // Previews the track in the headphones from min(30 s, 30 % of its length) on, once it
+    // is decoded in the background (the previous preview plays until then); none stops the
+    // preview. A request overtaken by another before its decode ends never plays.
+    void escuchaPrevia(std::optional<Pista> pista);
+    // With no recording running, starts one of that mode: the master mix into
+    // "Mezcla yyyy-MM-dd HH.mm.ss" (.m4a or .wav, per the preferences), or the program
+    // video with the master mix into a .mov at the size of the video quality; the name
+    // gets " (2)", " (3)"... when a file of that name exists, since no file is ever
+    // replaced. With one running, of either mode, stops it. A failure to start ends in
+    // `aviso` ("No se pudo grabar: ...") and starts nothing.
+    void alternarGrabacion(ModoGrabacion modo);
+    // Stops the running recording; does nothing when none runs. The audio file is closed
+    // at once; a movie is finished on its writer's queue. Either way, once the file is
+    // complete grabacionTerminada() tells its fate: a good file is shown in the file
+    // manager, a failed one ends in `aviso` instead.
     void terminarGrabacion();
+    // The file of the running recording, else of the last one started; none before.
+    const std::optional<std::filesystem::path>& archivoGrabacion() const {
+        return archivoGrabacion_;
+    }
+    // A movie stopped and not finished yet.
+    bool terminandoPelicula() const { return !peliculasTerminando_.empty(); }
 
 signals:
     void cambio();
+    // A recording's file is complete: `correcta` false when the recording failed (the
+    // reason is in `aviso`).
+    void grabacionTerminada(const QString& ruta, bool correcta);
     void prefsCambiadas();
     void disposicionCambiada();
     void avisoCambiado();
@@ -245,6 +275,12 @@ private:
     };
 
     void programarTick();
+    // The decoded preview arrived: played when that track is still the one asked for.
+    void instalarPreview(const QUuid& id, std::shared_ptr<const FuentePCM> fuente);
+    // The movie's writer finished (on the main thread).
+    void peliculaTerminada(const GrabadorVideo* escritor, std::optional<QString> fallo);
+    // The file a recording ended with, good or failed.
+    void grabacionLista(const std::filesystem::path& ruta, std::optional<QString> fallo);
     // The id of the first device with that uid; none when no device has it.
     std::optional<uint32_t> dispositivoPorUid(const QString& uid) const;
 
@@ -288,6 +324,12 @@ private:
 
     double ultimoTick_;
     double inicioGrabacion_;
+    std::function<void(const std::filesystem::path&)> mostrarArchivo_;
+    std::optional<std::filesystem::path> archivoGrabacion_;
+    // The movie being recorded, and the stopped ones kept until their writer has finished
+    // (going, they finish their file first).
+    std::shared_ptr<GrabadorVideo> grabacionVideo_;
+    std::vector<std::shared_ptr<GrabadorVideo>> peliculasTerminando_;
     double ultimoPaso_ = 0;
     std::optional<AutoCorte> autoCorte_;
     std::optional<Animacion> animacion_;

@@ -1,16 +1,14 @@
-// The engine's audio routing and recording control: preferences, volumes, output and
-// headphones into the real-time side.
+// The engine's audio routing: preferences, volumes, output and headphones into the
+// real-time side.
 
 #include "audio/Dispositivos.h"
 #include "audio/Fallo.h"
-#include "audio/Grabadora.h"
 #include "audio/MezcladorRT.h"
 #include "audio/SalidaAudio.h"
 #include "decks/ControlesMezcla.h"
 #include "decks/Deck.h"
 #include "decks/Motor.h"
 #include "fx/CatalogoFX.h"
-#include "library/Biblioteca.h"
 #include "video/VideoMotor.h"
 
 #include <utility>
@@ -147,22 +145,6 @@ void Motor::aplicarFXMaster(const std::array<SlotFX, 2>& anterior) {
             });
         }
     }
-}
-
-void Motor::terminarGrabacion() {
-    if (!grabando_) return;
-    MezcladorRT& m = *mezclador_;
-    m.candado.con([&] { m.grabando = false; });
-    try {
-        grabadora_->terminar();
-    } catch (const Fallo& e) {
-        ponerAviso(QStringLiteral("No se pudo grabar: ") + QString::fromStdString(e.mensaje()));
-    }
-    grabadora_->receptorExtra = nullptr;
-    // A movie recording's writer is finished here too, and the new file is shown in the
-    // file manager.
-    ponerGrabando(std::nullopt);
-    biblioteca_->refrescarGrabaciones();
 }
 
 } // namespace tarvela

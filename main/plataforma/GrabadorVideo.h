@@ -41,10 +41,10 @@ public:
     static constexpr int64_t bitRateVideo(int ancho) {
         return ancho > 1300 ? 16'000'000 : 9'000'000;
     }
-    // The encoder's threads. One keeps up with 1280 × 720 at the least CPU (each further
-    // thread codes its own slices and costs more in all: 52 % of a core against 64 % for
-    // two, measured on a loaded machine); 1920 × 1080 needs about a whole core, so two
-    // there.
+    // The encoder's threads. One keeps up with 1280 × 720 at the least CPU: each further
+    // thread codes its own slices and costs more in all. 1920 × 1080 takes two thirds of a
+    // core with one thread (64 % against 72 % for two, measured on a loaded machine), too
+    // close to a whole one on a slower machine, so two there.
     static constexpr int hilosVideo(int ancho) { return ancho > 1300 ? 2 : 1; }
 
     // Creates the movie (a new file: an existing one is never replaced) and starts it.

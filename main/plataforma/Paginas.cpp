@@ -43,4 +43,17 @@ void traerPaginas(const void* inicio, size_t bytes) {
     tocarPaginas(inicio, bytes);
 }
 
+void prepararPaginas(void* inicio, size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+    if (bytes == 0) return;
+    const uintptr_t pagina = tamanoPagina();
+    const uintptr_t ini = reinterpret_cast<uintptr_t>(inicio);
+    const uintptr_t base = ini & ~(pagina - 1);
+    (void)madvise(reinterpret_cast<void*>(base), ini + bytes - base, MADV_POPULATE_WRITE);
+#else
+    (void)inicio;
+    (void)bytes;
+#endif
+}
+
 } // namespace tarvela

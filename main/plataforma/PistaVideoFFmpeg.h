@@ -16,9 +16,9 @@ namespace tarvela {
 
 class ContenedorFFmpeg;
 
-// One H.264 video stream of a container: libx264 (preset superfast, tune zerolatency) at
-// an average bit rate, 4:2:0 in BT.709 video range, converted from premultiplied BGRA
-// pictures by libswscale. Timestamps are ticks of 1/600 s.
+// One H.264 video stream of a container: libx264 (preset ultrafast with the deblocking
+// filter, tune zerolatency) at an average bit rate, 4:2:0 in BT.709 video range, converted
+// from premultiplied BGRA pictures by libswscale. Timestamps are ticks of 1/600 s.
 class PistaVideoFFmpeg {
 public:
     static constexpr int ticksPorSegundo = 600;

@@ -189,6 +189,11 @@ double ReproductorClip::velocidad() const {
     return e_->reloj.velocidad(e_->ahora());
 }
 
+double ReproductorClip::velocidadPedida() const {
+    std::lock_guard g(e_->m);
+    return e_->reloj.velocidadPedida();
+}
+
 void ReproductorClip::Estado::tirarAdelanto(double objetivo, bool reverso) {
     cola.clear();
     colaReversa = reverso;

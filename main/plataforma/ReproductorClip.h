@@ -60,6 +60,9 @@ public:
     double tiempo() const;
     // The rate now: what was set, or 0 once the clip ran into one of its ends.
     double velocidad() const;
+    // The rate last set, also while the clip stands at one of its ends (it plays on at
+    // that rate after a seek back).
+    double velocidadPedida() const;
     void ponerVelocidad(double v);
     // Exact: the picture becomes the frame covering `segundos` (held within the clip).
     void buscar(double segundos);

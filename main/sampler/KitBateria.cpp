@@ -14,7 +14,7 @@ using namespace sintesis;
 
 namespace {
 
-void kick(Buffer& b) {
+void kick(Buffer b) {
     FXAzar azar(8);
     FXSVF hp = filtro(3000, 0.7);
     Seno cuerpo;
@@ -26,7 +26,7 @@ void kick(Buffer& b) {
     }
 }
 
-void snare(Buffer& b) {
+void snare(Buffer b) {
     FXAzar azar(9);
     FXSVF hp = filtro(1400, 0.7), lp = filtro(5000, 0.8);
     for (int j = 0; j < int(b.size()); ++j) {
@@ -46,7 +46,7 @@ double envolventeClap(double t) {
     return e;
 }
 
-void clap(Buffer& l, Buffer& r) {
+void clap(Buffer l, Buffer r) {
     FXAzar azar(10);
     FXSVF bl = filtro(1150, 1.5), br = filtro(1250, 1.5);
     for (int j = 0; j < int(l.size()); ++j) {
@@ -56,15 +56,16 @@ void clap(Buffer& l, Buffer& r) {
     }
 }
 
-// The sum of six band-limited squares at inharmonic frequencies, over six.
-template <size_t N> double metal(std::array<CuadradaBL, N>& osc, const std::array<double, N>& f) {
+// The sum of six band-limited squares at inharmonic frequencies, over six; `dt` holds their
+// phase increments.
+template <size_t N> double metal(std::array<CuadradaBL, N>& osc, const std::array<double, N>& dt) {
     double suma = 0;
     for (size_t i = 0; i < N; ++i)
-        suma += osc[i](f[i]);
+        suma += osc[i].conIncremento(dt[i]);
     return suma / N;
 }
 
-void tom(Buffer& b) {
+void tom(Buffer b) {
     FXAzar azar(14);
     FXSVF bp = filtro(600, 1.0);
     Seno tono;
@@ -75,7 +76,7 @@ void tom(Buffer& b) {
     }
 }
 
-void rim(Buffer& b) {
+void rim(Buffer b) {
     FXAzar azar(15);
     FXSVF hp = filtro(2500, 0.7);
     for (int j = 0; j < int(b.size()); ++j) {
@@ -86,21 +87,22 @@ void rim(Buffer& b) {
     }
 }
 
-void crash(Buffer& l, Buffer& r) {
+void crash(Buffer l, Buffer r) {
     constexpr std::array<double, 6> f{472.19, 700.12, 850.08, 1202.21, 1242.0, 1840.0};
+    constexpr auto dt = incrementos(f);
     FXAzar azar(16);
     FXSVF hl = filtro(4200, 0.7), hr = filtro(4500, 0.7);
     std::array<CuadradaBL, 6> osc{};
     for (int j = 0; j < int(l.size()); ++j) {
         const double t = tiempo(j);
-        const double m = 0.4 * metal(osc, f);
+        const double m = 0.4 * metal(osc, dt);
         const double env = std::exp(-1.7 * t) * (1 + 1.5 * std::exp(-25 * t));
         l[j] = f32(hl.hp(f32(azar.bip() + m)) * env);
         r[j] = f32(hr.hp(f32(azar.bip() + m)) * env);
     }
 }
 
-void ochoCeroOcho(Buffer& b) {
+void ochoCeroOcho(Buffer b) {
     Seno tono;
     for (int j = 0; j < int(b.size()); ++j) {
         const double t = tiempo(j);
@@ -109,7 +111,7 @@ void ochoCeroOcho(Buffer& b) {
     }
 }
 
-void shaker(Buffer& l, Buffer& r) {
+void shaker(Buffer l, Buffer r) {
     FXAzar azar(17);
     FXSVF hl = filtro(6000, 0.9), hr = filtro(6500, 0.9);
     for (int j = 0; j < int(l.size()); ++j) {
@@ -120,7 +122,7 @@ void shaker(Buffer& l, Buffer& r) {
     }
 }
 
-void cowbell(Buffer& b) {
+void cowbell(Buffer b) {
     FXSVF bp = filtro(950, 2.0);
     CuadradaBL a, c;
     for (int j = 0; j < int(b.size()); ++j) {
@@ -130,7 +132,7 @@ void cowbell(Buffer& b) {
     }
 }
 
-void snap(Buffer& b) {
+void snap(Buffer b) {
     FXAzar azar(18);
     FXSVF bp = filtro(2300, 3.0);
     for (int j = 0; j < int(b.size()); ++j) {
@@ -140,39 +142,39 @@ void snap(Buffer& b) {
     }
 }
 
-} // namespace
-
-void SonidosSampler::hat(bool abierto, std::vector<float>& b) {
+void hat(bool abierto, Buffer b) {
     constexpr std::array<double, 6> f{328.48, 487.04, 591.36, 836.32, 864.0, 1280.0};
+    constexpr auto dt = incrementos(f);
     FXAzar azar(abierto ? 11 : 12);
     const double k = abierto ? 6.5 : 48;
     FXSVF hp = filtro(7500, 0.8), bp = filtro(10500, 1.2);
     std::array<CuadradaBL, 6> osc{};
     for (int j = 0; j < int(b.size()); ++j) {
-        const double x = 0.3 * azar.bip() + metal(osc, f);
+        const double x = 0.3 * azar.bip() + metal(osc, dt);
         const float h = hp.hp(f32(x));
         const float banda = bp.bp(h);
         b[j] = f32(std::exp(-k * tiempo(j)) * (0.7 * h + banda));
     }
 }
 
+} // namespace
+
 // Frame counts are the durations times 44,100, truncated.
 KitSampler SonidosSampler::bateria() {
-    Taller taller;
     KitSampler kit{"Batería", {}};
     auto& k = kit.sonidos;
-    k.push_back(taller.mono("Kick", 26460, kick));
-    k.push_back(taller.mono("Snare", 15434, snare));
-    k.push_back(taller.estereo("Clap", 22050, clap));
-    k.push_back(taller.mono("Hi-hat", 5733, [](Buffer& b) { hat(false, b); }));
-    k.push_back(taller.mono("Open hat", 30869, [](Buffer& b) { hat(true, b); }));
-    k.push_back(taller.mono("Tom", 26460, tom));
-    k.push_back(taller.mono("Rim", 4410, rim));
-    k.push_back(taller.estereo("Crash", 123479, crash));
-    k.push_back(taller.mono("808", 70560, ochoCeroOcho));
-    k.push_back(taller.estereo("Shaker", 9702, shaker));
-    k.push_back(taller.mono("Cowbell", 19845, cowbell));
-    k.push_back(taller.mono("Snap", 6615, snap));
+    k.push_back(mono("Kick", 26460, kick));
+    k.push_back(mono("Snare", 15434, snare));
+    k.push_back(estereo("Clap", 22050, clap));
+    k.push_back(mono("Hi-hat", 5733, [](Buffer b) { hat(false, b); }));
+    k.push_back(mono("Open hat", 30869, [](Buffer b) { hat(true, b); }));
+    k.push_back(mono("Tom", 26460, tom));
+    k.push_back(mono("Rim", 4410, rim));
+    k.push_back(estereo("Crash", 123479, crash));
+    k.push_back(mono("808", 70560, ochoCeroOcho));
+    k.push_back(estereo("Shaker", 9702, shaker));
+    k.push_back(mono("Cowbell", 19845, cowbell));
+    k.push_back(mono("Snap", 6615, snap));
     return kit;
 }
 

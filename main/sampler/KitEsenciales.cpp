@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace tarvela {
 
@@ -17,7 +18,7 @@ namespace {
 // Sweeping band-passes are re-tuned every this many frames, not every frame.
 constexpr int pasoAjuste = 32;
 
-void siren(Buffer& b) {
+void siren(Buffer b) {
     Seno tono;
     for (int j = 0; j < int(b.size()); ++j) {
         const double t = tiempo(j);
@@ -31,18 +32,18 @@ void siren(Buffer& b) {
 
 // Feedback echo: each frame from `retardo` on adds `ganancia` times the frame `retardo`
 // before it, which already holds its own echo.
-void eco(Buffer& b, int retardo, double ganancia) {
+void eco(Buffer b, int retardo, double ganancia) {
     for (int i = retardo; i < int(b.size()); ++i)
         b[i] = f32(b[i] + ganancia * b[i - retardo]);
 }
 
-void pasoBajo(Buffer& b, double f, double q) {
+void pasoBajo(Buffer b, double f, double q) {
     FXSVF lp = filtro(f, q);
-    for (float& x : b)
-        x = lp.lp(x);
+    for (size_t j = 0; j < b.size(); ++j)
+        b[j] = lp.lp(b[j]);
 }
 
-void laser(Buffer& l, Buffer& r) {
+void laser(Buffer l, Buffer r) {
     Fase fase;
     for (int j = 0; j < int(l.size()); ++j) {
         const double t = tiempo(j);
@@ -50,14 +51,15 @@ void laser(Buffer& l, Buffer& r) {
         const double d = 0.5 + 0.35 * std::sin(dosPi * 23 * t);
         l[j] = f32((p < d ? 1.0 : -1.0) * std::exp(-7 * t) * std::min(t / 0.002, 1.0));
     }
-    r = l;
+    for (size_t j = 0; j < l.size(); ++j)
+        r[j] = l[j];
     eco(l, 3307, 0.45);
     eco(r, 3616, 0.42);
     pasoBajo(l, 6000, 0.7);
     pasoBajo(r, 6000, 0.7);
 }
 
-void rewind(Buffer& l, Buffer& r) {
+void rewind(Buffer l, Buffer r) {
     constexpr std::array<double, 4> f{261.6, 329.6, 392.0, 523.2};
     constexpr double dur = 1.5;
     FXAzar azar(77);
@@ -80,18 +82,21 @@ void rewind(Buffer& l, Buffer& r) {
 }
 
 // A record moved back and forth over a buzzing source.
-void scratch(Buffer& b) {
+void scratch(Buffer b) {
     const int n = int(b.size());
     FXAzar azar(91);
-    Buffer src(n);
-    {
-        SierraBL sierra;
-        FXSVF b1 = filtro(750, 6), b2 = filtro(1150, 8), b3 = filtro(2500, 9);
-        for (int j = 0; j < n; ++j) {
+    SierraBL sierra;
+    FXSVF b1 = filtro(750, 6), b2 = filtro(1150, 8), b3 = filtro(2500, 9);
+    // The source is made frame by frame only as far as the record reaches into it, which is
+    // a little over a third of it.
+    std::vector<float> src;
+    src.reserve(size_t(n));
+    const auto hasta = [&](int k) {
+        while (int(src.size()) <= k) {
             const float x = f32(sierra(135) + 0.15 * azar.bip());
-            src[j] = f32(b1.bp(x) + 0.6 * b2.bp(x) + 0.3 * b3.bp(x));
+            src.push_back(f32(b1.bp(x) + 0.6 * b2.bp(x) + 0.3 * b3.bp(x)));
         }
-    }
+    };
     FXSVF lp;
     double previa = 0.2;
     for (int j = 0; j < n; ++j) {
@@ -99,6 +104,7 @@ void scratch(Buffer& b) {
         const double pos = 0.2 + 0.16 * (0.5 - 0.5 * std::cos(dosPi * t / 0.24));
         const double idx = pos * sr;
         const int i = std::clamp(static_cast<int>(idx), 0, n - 2);
+        hasta(i + 1);
         const double y = src[i] + (src[i + 1] - src[i]) * (idx - i);
         const double velocidad = std::fabs(pos - previa) * sr;
         lp.ajustar(f32(std::min(velocidad / 2.5, 1.0) * 9000 + 400), 0.7f, f32(sr));
@@ -107,7 +113,7 @@ void scratch(Buffer& b) {
     }
 }
 
-void riser(Buffer& l, Buffer& r) {
+void riser(Buffer l, Buffer r) {
     FXAzar azar(5);
     FXSVF a, b;
     std::array<SierraBL, 3> osc{};
@@ -130,7 +136,7 @@ void riser(Buffer& l, Buffer& r) {
     }
 }
 
-void impact(Buffer& l, Buffer& r) {
+void impact(Buffer l, Buffer r) {
     FXAzar azar(13);
     FXSVF lh = filtro(3000, 0.7), ll = filtro(700, 0.6), lr = filtro(760, 0.6);
     Seno sub;
@@ -147,7 +153,7 @@ void impact(Buffer& l, Buffer& r) {
     }
 }
 
-void bell(Buffer& l, Buffer& r) {
+void bell(Buffer l, Buffer r) {
     struct Parcial {
         double f, amplitud, tau;
     };
@@ -172,7 +178,7 @@ void bell(Buffer& l, Buffer& r) {
         r[j] = j <= 40 ? l[j] : f32(0.92 * l[j] + 0.08 * l[j - 40]);
 }
 
-void sweepDown(Buffer& l, Buffer& r) {
+void sweepDown(Buffer l, Buffer r) {
     constexpr double dur = 2.2;
     FXAzar azar(21);
     FXSVF a, b;
@@ -190,7 +196,7 @@ void sweepDown(Buffer& l, Buffer& r) {
     }
 }
 
-void zap(Buffer& b) {
+void zap(Buffer b) {
     Fase moduladora, portadora;
     for (int j = 0; j < int(b.size()); ++j) {
         const double t = tiempo(j);
@@ -203,7 +209,7 @@ void zap(Buffer& b) {
     }
 }
 
-void boom(Buffer& b) {
+void boom(Buffer b) {
     FXAzar azar(3);
     Seno tono;
     for (int j = 0; j < int(b.size()); ++j) {
@@ -216,11 +222,15 @@ void boom(Buffer& b) {
 
 // Claps at random times, thickening and then thinning out, each a 30 ms burst of band-passed
 // noise panned at random.
-void applause(Buffer& l, Buffer& r) {
+void applause(Buffer l, Buffer r) {
     constexpr int largo = 1323;
     const int n = int(l.size());
     FXAzar azar(1234);
     FXSVF bp;
+    // Every clap decays along the same curve.
+    std::array<double, largo> caida;
+    for (int k = 0; k < largo; ++k)
+        caida[k] = std::exp(-k / 264.6);
     double c = 0;
     for (;;) {
         const double tasa =
@@ -234,7 +244,7 @@ void applause(Buffer& l, Buffer& r) {
         const double g =
             (0.5 + 0.5 * azar.uni()) * (c > 2.4 ? std::max(0.15, 1 - (c - 2.4) / 1.6) : 1.0);
         for (int k = 0; k < largo; ++k) {
-            const double v = std::exp(-k / 264.6) * bp.bp(azar.bip()) * g;
+            const double v = caida[k] * bp.bp(azar.bip()) * g;
             l[inicio + k] = f32(l[inicio + k] + (1 - pan) * v);
             r[inicio + k] = f32(r[inicio + k] + pan * v);
         }
@@ -242,9 +252,7 @@ void applause(Buffer& l, Buffer& r) {
     }
 }
 
-} // namespace
-
-void SonidosSampler::airHorn(std::vector<float>& l, std::vector<float>& r) {
+void airHorn(Buffer l, Buffer r) {
     struct Parcial {
         double razon, amplitud;
     };
@@ -281,23 +289,24 @@ void SonidosSampler::airHorn(std::vector<float>& l, std::vector<float>& r) {
     }
 }
 
+} // namespace
+
 // Frame counts are the durations times 44,100, truncated.
 KitSampler SonidosSampler::esenciales() {
-    Taller taller;
     KitSampler kit{"Esenciales", {}};
     auto& k = kit.sonidos;
-    k.push_back(taller.estereo("Air horn", 55125, airHorn));
-    k.push_back(taller.mono("Siren", 114660, siren));
-    k.push_back(taller.estereo("Laser", 30869, laser));
-    k.push_back(taller.estereo("Rewind", 66150, rewind));
-    k.push_back(taller.mono("Scratch", 44100, scratch));
-    k.push_back(taller.estereo("Riser", 176400, riser));
-    k.push_back(taller.estereo("Impact", 114660, impact));
-    k.push_back(taller.estereo("Bell", 154350, bell));
-    k.push_back(taller.estereo("Sweep down", 97020, sweepDown));
-    k.push_back(taller.mono("Zap", 13230, zap));
-    k.push_back(taller.mono("Boom", 110250, boom));
-    k.push_back(taller.estereo("Applause", 176400, applause));
+    k.push_back(estereo("Air horn", 55125, airHorn));
+    k.push_back(mono("Siren", 114660, siren));
+    k.push_back(estereo("Laser", 30869, laser));
+    k.push_back(estereo("Rewind", 66150, rewind));
+    k.push_back(mono("Scratch", 44100, scratch));
+    k.push_back(estereo("Riser", 176400, riser));
+    k.push_back(estereo("Impact", 114660, impact));
+    k.push_back(estereo("Bell", 154350, bell));
+    k.push_back(estereo("Sweep down", 97020, sweepDown));
+    k.push_back(mono("Zap", 13230, zap));
+    k.push_back(mono("Boom", 110250, boom));
+    k.push_back(estereo("Applause", 176400, applause));
     return kit;
 }
 

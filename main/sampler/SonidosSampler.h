@@ -34,13 +34,13 @@ public:
     // (about -1 dBFS), fades the last 176 frames to exactly 0 and interleaves.
     static SonidoSintetico s(std::string nombre, const std::vector<float>& l,
                              const std::vector<float>& r);
+    // The same finish in place on interleaved frames. For a mono sound only the left
+    // samples are read, and the right ones are made equal to them.
+    static void acabar(std::vector<float>& m, bool mono);
 
 private:
     static KitSampler bateria();
     static KitSampler esenciales();
-    // Recipes fill buffers that arrive zeroed at the sound's length.
-    static void hat(bool abierto, std::vector<float>& b);
-    static void airHorn(std::vector<float>& l, std::vector<float>& r);
 };
 
 } // namespace tarvela

@@ -6,9 +6,12 @@
 
 #include "fx/FXSVF.h"
 #include "fx/utilidadesFX.h"
+#include "plataforma/Paginas.h"
 #include "sampler/SonidosSampler.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 #include <vector>
 
@@ -17,11 +20,30 @@ namespace tarvela::sintesis {
 inline constexpr double sr = 44100.0;
 inline constexpr double dosPi = 2 * std::numbers::pi;
 
-using Buffer = std::vector<float>;
+// One channel of a sound being made, seen inside its interleaved frames: frame j is the
+// float at 2j from the first. Recipes write their channels in place, so a kit touches no
+// memory besides its finished sounds.
+class Buffer {
+public:
+    Buffer(float* primero, size_t frames) : p_(primero), n_(frames) {}
+    float& operator[](size_t j) const { return p_[2 * j]; }
+    size_t size() const { return n_; }
+
+private:
+    float* p_;
+    size_t n_;
+};
 
 // Seconds at frame j.
 inline double tiempo(int j) {
     return j / sr;
+}
+
+// x - floor(x), exactly as fxFrac gives it, without the floor where x is in (0, 2), as a
+// phase plus its increment is: there floor(x) is 0 or 1.
+inline double fraccion(double x) {
+    if (x > 0 && x < 2) return x >= 1 ? x - 1 : x;
+    return fxFrac(x);
 }
 
 // Band-limited step correction (polyBLEP) at phase x for a phase increment dt.
@@ -44,7 +66,7 @@ struct Fase {
 
     double avanzar(double f) { return conIncremento(f / sr); }
     double conIncremento(double dt) {
-        p = fxFrac(p + dt);
+        p = fraccion(p + dt);
         return p;
     }
 };
@@ -59,12 +81,20 @@ struct Seno {
 struct CuadradaBL {
     Fase fase;
 
-    double operator()(double f) {
-        const double dt = f / sr;
+    double operator()(double f) { return conIncremento(f / sr); }
+    double conIncremento(double dt) {
         const double p = fase.conIncremento(dt);
-        return (p < 0.5 ? 1.0 : -1.0) + correccion(p, dt) - correccion(fxFrac(p + 0.5), dt);
+        return (p < 0.5 ? 1.0 : -1.0) + correccion(p, dt) - correccion(fraccion(p + 0.5), dt);
     }
 };
+
+// The phase increments of fixed frequencies, worked out once instead of on every frame.
+template <size_t N> constexpr std::array<double, N> incrementos(const std::array<double, N>& f) {
+    std::array<double, N> dt{};
+    for (size_t i = 0; i < N; ++i)
+        dt[i] = f[i] / sr;
+    return dt;
+}
 
 struct SierraBL {
     Fase fase;
@@ -87,25 +117,32 @@ inline float f32(double x) {
     return static_cast<float>(x);
 }
 
-// Runs recipes on two working buffers kept from one sound to the next, so a kit touches
-// fresh memory only for its finished sounds. A mono recipe fills one buffer, used as both
-// channels.
-class Taller {
-public:
-    template <class Receta> SonidoSintetico mono(const char* nombre, int frames, Receta receta) {
-        l.assign(frames, 0.0f);
-        receta(l);
-        return SonidosSampler::s(nombre, l, l);
-    }
-    template <class Receta> SonidoSintetico estereo(const char* nombre, int frames, Receta receta) {
-        l.assign(frames, 0.0f);
-        r.assign(frames, 0.0f);
-        receta(l, r);
-        return SonidosSampler::s(nombre, l, r);
-    }
+// Zeroed room for n interleaved stereo frames. Its pages are mapped in one call instead of
+// faulting in one by one as they are first written: the two kits fill about 12 MB of fresh
+// memory, and page faults would cost a good part of their synthesis.
+inline std::vector<float> marcos(int n) {
+    std::vector<float> m;
+    m.reserve(2 * size_t(n));
+    prepararPaginas(m.data(), m.capacity() * sizeof(float));
+    m.resize(2 * size_t(n));
+    return m;
+}
 
-private:
-    Buffer l, r;
-};
+// Recipes fill channels that arrive zeroed at the sound's length. A mono recipe fills the
+// left channel, and the right one ends up equal to it.
+template <class Receta> SonidoSintetico mono(const char* nombre, int frames, Receta receta) {
+    SonidoSintetico sonido{nombre, marcos(frames)};
+    receta(Buffer(sonido.muestras.data(), size_t(frames)));
+    SonidosSampler::acabar(sonido.muestras, true);
+    return sonido;
+}
+
+template <class Receta> SonidoSintetico estereo(const char* nombre, int frames, Receta receta) {
+    SonidoSintetico sonido{nombre, marcos(frames)};
+    float* m = sonido.muestras.data();
+    receta(Buffer(m, size_t(frames)), Buffer(m + 1, size_t(frames)));
+    SonidosSampler::acabar(sonido.muestras, false);
+    return sonido;
+}
 
 } // namespace tarvela::sintesis

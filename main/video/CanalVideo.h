@@ -1,6 +1,6 @@
 #pragma once
 
-// Main thread: url, ultimaBusqueda, ponerSalida(), pedirReinicio(). The video queue:
+// Main thread: url, player, ultimaBusqueda, ponerSalida(), pedirReinicio(). The video queue:
 // procesadores, visualizador, tomarReinicio(). salida() and ultimo are read and replaced
 // whole under the channel's own lock, from either side.
 
@@ -19,6 +19,8 @@
 
 namespace tarvela {
 
+class ReproductorClip;
+
 // Where the frame queue takes a clip's pictures from: the clip player of a channel.
 class SalidaClip {
 public:
@@ -34,6 +36,8 @@ class CanalVideo {
 public:
     // The clip the channel has opened (the deck's clip at the last reload).
     std::optional<QUrl> url;
+    // The muted player of that clip, steered to follow the deck; none without a clip.
+    std::shared_ptr<ReproductorClip> player;
     // Host seconds of the last seek of the clip; never at first.
     double ultimaBusqueda = -std::numeric_limits<double>::infinity();
 

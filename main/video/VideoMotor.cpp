@@ -6,8 +6,8 @@
 #include "decks/Deck.h"
 #include "decks/Motor.h"
 #include "plataforma/AlmacenAjustes.h"
-#include "plataforma/LectorFoto.h"
 #include "plataforma/Reloj.h"
+#include "video/CacheFotos.h"
 #include "video/ListaFotos.h"
 #include "video/LogoMarca.h"
 #include "video/RitmoCuadros.h"
@@ -27,8 +27,6 @@ namespace {
 
 // Photos are decoded no larger than needed to cover the largest program frame.
 const QSize cubrirFoto(1920, 1080);
-// At most this many decoded photos are kept (normally the current and the next).
-constexpr std::size_t maxFotosCache = 7;
 
 } // namespace
 
@@ -39,6 +37,8 @@ VideoMotor::VideoMotor(Motor& motor, Opciones opciones)
     for (auto& c : canales_)
         c = std::make_unique<CanalVideo>();
     inicioCuenta_ = motor_.reloj().monotono();
+    fotosCache_ =
+        std::make_unique<CacheFotos>(motor_.principalCompartido(), motor_.fondo(), cubrirFoto);
 
     const QImage logo = opciones_.logo ? *opciones_.logo : LogoMarca::imagen();
     if (!logo.isNull()) logoOriginal_ = logo.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -111,37 +111,23 @@ void VideoMotor::guardarCapas() {
         almacen.ponerDatos(QString::fromLatin1(claveCapasImagen), *i);
 }
 
-// The clip follower and the deck hooks belong to the clip player, which follows.
-void VideoMotor::recargar(Deck&) {}
-void VideoMotor::alCambiarTransporte(Deck& deck) {
-    sincronizar(deck, true);
-}
-void VideoMotor::alSaltar(Deck&) {}
-void VideoMotor::sincronizar(Deck&, bool) {}
-
 void VideoMotor::cargarFotos() {
     const QString carpeta = motor_.prefs().carpetaFotos;
     if (carpeta.isEmpty()) {
         fotos_.clear();
+        fotosCache_->ponerLista({});
         emit cambio();
         return;
     }
     const QStringList lista = listarFotos(carpeta);
     fotos_.assign(lista.begin(), lista.end());
-    fotosCache_.clear();
+    fotosCache_->ponerLista(fotos_);
     indiceFoto_ = 0;
     emit cambio();
 }
 
 std::optional<Imagen> VideoMotor::foto(int i) {
-    if (const auto it = fotosCache_.find(i); it != fotosCache_.end()) return it->second;
-    if (i < 0 || std::size_t(i) >= fotos_.size()) return std::nullopt;
-    const QImage img = leerFoto(fotos_[std::size_t(i)].toStdString(), cubrirFoto);
-    if (img.isNull()) return std::nullopt;
-    if (fotosCache_.size() >= maxFotosCache) fotosCache_.clear();
-    const Imagen imagen = UtilVideo::desdeQImage(img);
-    fotosCache_.emplace(i, imagen);
-    return imagen;
+    return fotosCache_->foto(i);
 }
 
 std::optional<Imagen> VideoMotor::imagenCapa(const QString& ruta) {
@@ -208,8 +194,15 @@ void VideoMotor::pasoFotos(EstadoVideo& e) {
     if (r - beatFoto_ >= cada || r < beatFoto_ - 1) {
         beatFoto_ = r;
         indiceFoto_ = (indiceFoto_ + 1) % n;
+        fotosCache_->olvidarFallos();
     }
-    e.fotoActual = foto(indiceFoto_);
+    // The photos are decoded ahead in the background; the picture on screen stays until
+    // the current one is ready, and a photo that cannot be decoded shows nothing.
+    if (auto actual = foto(indiceFoto_))
+        fotoMostrada_ = std::move(actual);
+    else if (fotosCache_->fallida(indiceFoto_))
+        fotoMostrada_.reset();
+    e.fotoActual = fotoMostrada_;
     e.fotoSiguiente = foto((indiceFoto_ + 1) % n);
     const double p = (r - beatFoto_) / cada;
     e.progresoFoto = p > 0.85 ? (p - 0.85) / 0.15 : 0;

@@ -27,13 +27,13 @@
 #include <QString>
 
 #include <array>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
 namespace tarvela {
 
+class CacheFotos;
 class ContextoRender;
 class Deck;
 class Motor;
@@ -139,8 +139,9 @@ public:
     void sincronizar(Deck& deck, bool forzar);
     // Reads the photo folder of the preferences again.
     void cargarFotos();
-    // The decoded photo at index i of `fotos`; none past the end or when it cannot be
-    // decoded. At most seven are kept decoded.
+    // The decoded photo at index i of `fotos`; none past the end, when it cannot be decoded
+    // and while it is still being decoded in the background (asking starts that). At most
+    // seven are kept decoded.
     std::optional<Imagen> foto(int i);
 
     // ---- The video queue ----
@@ -198,7 +199,8 @@ private:
 
     // Main thread.
     QHash<QString, Imagen> imagenesCache_;
-    std::map<int, Imagen> fotosCache_;
+    std::unique_ptr<CacheFotos> fotosCache_;
+    std::optional<Imagen> fotoMostrada_; // kept on screen until the next one is decoded
     int indiceFoto_ = 0;
     double beatFoto_ = 0;
     std::array<double, 4> ultimoBeat_{};

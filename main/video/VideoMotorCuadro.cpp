@@ -29,9 +29,16 @@ void VideoMotor::arrancar() {
 
 ContextoRender& VideoMotor::contexto() {
     // Made at the first frame: an engine that never renders starts no render threads.
-    if (!contexto_)
+    if (!contexto_) {
         contexto_ = std::make_unique<ContextoRender>(
             opciones_.hilosRender > 0 ? opciones_.hilosRender : PoolHilos::hilosPorDefecto());
+        // The effects render their feedback pictures on the same threads.
+        for (const std::unique_ptr<CanalVideo>& c : canales_)
+            for (ProcesadorVisual& pv : c->procesadores)
+                pv.ponerContexto(contexto_.get());
+        for (ProcesadorVisual& pv : procesadorMaster_)
+            pv.ponerContexto(contexto_.get());
+    }
     return *contexto_;
 }
 
@@ -165,6 +172,7 @@ void VideoMotor::cuadro() {
         inicioCuenta_ = motor_.reloj().monotono();
     }
     const EstadoVideo& e = *copia;
+    contexto(); // before the effects run, so that they use it
 
     if (!(tamanoPool_ == e.tamano)) {
         poolMaster_ = std::make_unique<PoolBuffers>(int(std::lround(e.tamano.ancho)),

@@ -12,12 +12,12 @@
 #include "audio/FuentePCM.h"
 #include "audio/Rutas.h"
 #include "soporte/FuentePrueba.h"
+#include "soporte/Huella.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <numbers>
 #include <span>
 #include <string>
@@ -26,27 +26,7 @@
 namespace tarvela {
 namespace {
 
-// FNV-1a over the bytes of the values.
-class Huella {
-public:
-    template <typename T> Huella& operator<<(const T& v) {
-        unsigned char b[sizeof(T)];
-        std::memcpy(b, &v, sizeof(T));
-        for (const unsigned char c : b)
-            h_ = (h_ ^ c) * 0x100000001b3ULL;
-        return *this;
-    }
-    template <typename T> Huella& operator<<(const std::vector<T>& v) {
-        *this << v.size();
-        for (const T& x : v)
-            *this << x;
-        return *this;
-    }
-    uint64_t valor() const { return h_; }
-
-private:
-    uint64_t h_ = 0xcbf29ce484222325ULL;
-};
+using pruebas::Huella;
 
 uint64_t huella(const Analisis& a) {
     Huella h;

@@ -3,11 +3,8 @@
 #include "plataforma/ReproductorClip.h"
 #include "plataforma/ReservaImagenes.h"
 #include "soporte/AudioPrueba.h"
+#include "soporte/PeliculaLeida.h"
 #include "soporte/Temporal.h"
-
-extern "C" {
-#include <libavformat/avformat.h>
-}
 
 #include <gtest/gtest.h>
 
@@ -20,6 +17,7 @@ extern "C" {
 #include <future>
 #include <random>
 #include <thread>
+#include <tuple>
 
 namespace tarvela {
 namespace {
@@ -61,54 +59,6 @@ std::optional<Fallo> terminar(GrabadorVideo& g) {
     return p.get_future().get();
 }
 
-struct Leido {
-    std::string contenedor, codecVideo, codecAudio;
-    AVRational fps{0, 1};
-    int frecuencia = 0, canales = 0, ancho = 0, alto = 0;
-    double duracion = 0;
-    std::vector<double> tiemposVideo; // seconds, in file order
-    std::string primerPaquete;
-};
-
-Leido leer(const std::filesystem::path& ruta) {
-    Leido r;
-    AVFormatContext* f = nullptr;
-    if (avformat_open_input(&f, ruta.c_str(), nullptr, nullptr) < 0) {
-        ADD_FAILURE() << "no se abre " << ruta;
-        return r;
-    }
-    avformat_find_stream_info(f, nullptr);
-    r.contenedor = f->iformat->name;
-    r.duracion = double(f->duration) / AV_TIME_BASE;
-    int video = -1;
-    for (unsigned i = 0; i < f->nb_streams; ++i) {
-        const AVCodecParameters* p = f->streams[i]->codecpar;
-        if (p->codec_type == AVMEDIA_TYPE_VIDEO) {
-            video = int(i);
-            r.codecVideo = avcodec_get_name(p->codec_id);
-            r.fps = f->streams[i]->avg_frame_rate;
-            r.ancho = p->width;
-            r.alto = p->height;
-        } else if (p->codec_type == AVMEDIA_TYPE_AUDIO) {
-            r.codecAudio = avcodec_get_name(p->codec_id);
-            r.frecuencia = p->sample_rate;
-            r.canales = p->ch_layout.nb_channels;
-        }
-    }
-    AVPacket* k = av_packet_alloc();
-    while (av_read_frame(f, k) >= 0) {
-        if (k->stream_index == video) {
-            if (r.primerPaquete.empty())
-                r.primerPaquete.assign(reinterpret_cast<const char*>(k->data), k->size);
-            r.tiemposVideo.push_back(double(k->pts) * av_q2d(f->streams[video]->time_base));
-        }
-        av_packet_unref(k);
-    }
-    av_packet_free(&k);
-    avformat_close_input(&f);
-    return r;
-}
-
 TEST(GrabadorVideo, BitRateSegunElAncho) {
     const std::pair<int, int64_t> casos[] = {
         {1920, 16'000'000}, {1280, 9'000'000}, {1300, 9'000'000}, {1301, 16'000'000}};
@@ -142,7 +92,7 @@ TEST(GrabadorVideo, PeliculaH264YAacConSusTiempos) {
         g.agregarVideo(imagenNumero(320, 180, 7), inicio + 5);
         g.agregarAudio(l.data(), r.data(), 2205);
     }
-    const Leido l = leer(ruta);
+    const pruebas::PeliculaLeida l = pruebas::leerPelicula(ruta);
     EXPECT_NE(l.contenedor.find("mov"), std::string::npos);
     EXPECT_EQ(l.codecVideo, "h264");
     EXPECT_EQ(l.codecAudio, "aac");
@@ -173,6 +123,34 @@ TEST(GrabadorVideo, PeliculaH264YAacConSusTiempos) {
     ASSERT_TRUE(k.imagen);
     EXPECT_EQ(numero(k.imagen, 160, 90), 75);
     EXPECT_DOUBLE_EQ(k.tiempo, 2.5);
+}
+
+// Pictures of another size than the movie's (the program's size changed while recording)
+// are scaled to it, keeping their colours (BT.709 throughout), also when the size changes
+// back.
+TEST(GrabadorVideo, ImagenesDeOtroTamanoSeEscalan) {
+    const auto ruta = pruebas::carpetaTemporal("peli") / "tamanos.mov";
+    const std::tuple<int, int, int> cuadros[] = {
+        {320, 180, 100}, {640, 360, 200}, {160, 90, 300}, {320, 180, 400}};
+    {
+        GrabadorVideo g(ruta, 320, 180, [] { return inicio; });
+        for (int k = 0; k < 4; ++k) {
+            const auto [ancho, alto, n] = cuadros[k];
+            entregar(g, imagenNumero(ancho, alto, n), inicio + k / 30.0);
+        }
+        EXPECT_FALSE(terminar(g));
+    }
+    const pruebas::PeliculaLeida l = pruebas::leerPelicula(ruta);
+    EXPECT_EQ(l.ancho, 320);
+    EXPECT_EQ(l.alto, 180);
+    ASSERT_EQ(l.centros.size(), 4u);
+    for (int k = 0; k < 4; ++k) {
+        const int n = std::get<2>(cuadros[k]);
+        const std::array<int, 3> bgr = {32 * ((n / 64) % 8) + 16, 32 * ((n / 8) % 8) + 16,
+                                        32 * (n % 8) + 16};
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(l.centros[k][c], bgr[c], 3) << n << " " << c;
+    }
 }
 
 TEST(GrabadorVideo, NoSeCreaDondeNoSePuedeNiSobreOtroArchivo) {

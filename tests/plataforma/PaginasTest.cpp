@@ -94,6 +94,35 @@ TEST(Paginas, TraeCadaPaginaSinCambiarLosDatos) {
     }
 }
 
+// Fresh writable memory: the pages of the range are mapped at once (writing them afterwards
+// does not fault, where the kernel can do it), bytes already written stay, and nothing
+// outside the range is mapped.
+TEST(Paginas, PrepararMapeaMemoriaNuevaSinCambiarla) {
+    const size_t bytes = 16 * pagina;
+    auto* base = static_cast<unsigned char*>(
+        ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(base, MAP_FAILED);
+    const bool puede = ::madvise(base + 15 * pagina, pagina, MADV_POPULATE_WRITE) == 0;
+    base[2 * pagina + 9] = 42;
+    const size_t desde = 2 * pagina + 5, n = 6 * pagina;
+    prepararPaginas(base + desde, n);
+    EXPECT_EQ(base[2 * pagina + 9], 42);
+    EXPECT_EQ(base[desde], 0);
+    std::vector<unsigned char> v(16);
+    ::mincore(base, bytes, v.data());
+    for (size_t k = 0; k < 15; ++k) {
+        const bool esperada = k == 2 || (puede && k >= 2 && k <= 8);
+        EXPECT_EQ((v[k] & 1) != 0, esperada) << k;
+    }
+    if (puede) {
+        const long antes = fallosDePagina();
+        std::memset(base + desde, 7, n);
+        EXPECT_EQ(fallosDePagina(), antes);
+    }
+    prepararPaginas(nullptr, 0);
+    ::munmap(base, bytes);
+}
+
 TEST(Paginas, UnRangoVacioNoTocaNada) {
     traerPaginas(nullptr, 0);
     tocarPaginas(nullptr, 0);

@@ -1,10 +1,12 @@
 #include "sampler/SonidosSampler.h"
+#include "soporte/Huella.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -105,6 +107,49 @@ TEST(SonidosSampler, TotalDeFramesDeLosDosKits) {
     };
     EXPECT_EQ(total(kit(1)), 361617u);
     EXPECT_EQ(total(kit(0)) + total(kit(1)), 1514831u);
+}
+
+// Fingerprints of every sample's bits, recorded once: any change to how a sound is computed
+// that moves a single sample fails here, however small. The values hold for x86-64 with the
+// libm of this system's packages.
+TEST(SonidosSampler, HuellaDeCadaSonido) {
+    struct Caso {
+        int kit;
+        size_t pad;
+        uint64_t huella;
+    };
+    constexpr Caso casos[] = {
+        {0, 0, 0xfb1d085ab92c3a4aULL},  // Air horn
+        {0, 1, 0x8fff3ed3e9c75e3bULL},  // Siren
+        {0, 2, 0x74e7f0da10d88651ULL},  // Laser
+        {0, 3, 0x4489f6549210f7faULL},  // Rewind
+        {0, 4, 0xc11eda2d250873c4ULL},  // Scratch
+        {0, 5, 0x7a96921a20eda838ULL},  // Riser
+        {0, 6, 0x044185232cb91278ULL},  // Impact
+        {0, 7, 0x62e0808d395cbb21ULL},  // Bell
+        {0, 8, 0x0ec6ee46a7523531ULL},  // Sweep down
+        {0, 9, 0x15029b25c47f0e94ULL},  // Zap
+        {0, 10, 0x23b0fcba87f8bce1ULL}, // Boom
+        {0, 11, 0xdaca22c24c6667c1ULL}, // Applause
+        {1, 0, 0x044dae56767282c3ULL},  // Kick
+        {1, 1, 0xbb145e8f600c6a39ULL},  // Snare
+        {1, 2, 0xdc4c5dbecc9bbbe0ULL},  // Clap
+        {1, 3, 0xd7ebd48096efb803ULL},  // Hi-hat
+        {1, 4, 0x4ebeb9ce05860834ULL},  // Open hat
+        {1, 5, 0x02743142385e202bULL},  // Tom
+        {1, 6, 0xc5b66dd8fce2d303ULL},  // Rim
+        {1, 7, 0x2750b163ac2afc05ULL},  // Crash
+        {1, 8, 0x74ec58c341f52136ULL},  // 808
+        {1, 9, 0x5114bed9fafa1d63ULL},  // Shaker
+        {1, 10, 0xabfa3af35a662f22ULL}, // Cowbell
+        {1, 11, 0xcaed5c9974bba3a6ULL}, // Snap
+    };
+    for (const Caso& c : casos) {
+        const SonidoSintetico& s = kit(c.kit).sonidos[c.pad];
+        pruebas::Huella h;
+        h << s.muestras;
+        EXPECT_EQ(h.valor(), c.huella) << s.nombre;
+    }
 }
 
 TEST(SonidosSampler, CadaLlamadaDaLasMismasMuestras) {

@@ -37,6 +37,7 @@ MotorPrueba::MotorPrueba(Opciones o) : carpeta(carpetaTemporal("motor")) {
     e.relojRT = &RelojManual::ahoraRT;
     e.temporizador = false;
     e.logo = std::move(o.logo);
+    e.mostrarArchivo = [this](const std::filesystem::path& p) { mostrados.push_back(p); };
     e.carga.analizar = [this](const FuentePCM& f, const std::filesystem::path& archivo) {
         if (const auto it = analisisDe.find(archivo); it != analisisDe.end()) return it->second;
         if (analisis) return *analisis;

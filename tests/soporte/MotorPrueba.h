@@ -79,6 +79,9 @@ public:
     std::optional<Analisis> analisis;
     // What loads of one file take as its analysis, before `analisis`.
     std::map<std::filesystem::path, Analisis> analisisDe;
+    // The files the engine showed in the file manager, in order (nothing is shown for real).
+    std::vector<std::filesystem::path> mostrados;
+
     // Loads the track into the deck and runs the jobs until the load is over.
     Deck& cargar(int deck, const Pista& pista, ModoCarga modo = ModoCarga::todo);
 

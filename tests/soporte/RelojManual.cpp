@@ -21,12 +21,12 @@ RelojManual::~RelojManual() {
 }
 
 void RelojManual::avanzar(double segundos) {
-    monotono_ += segundos;
-    pared_ += segundos;
+    monotono_ = monotono_ + segundos;
+    pared_ = pared_ + segundos;
 }
 
 double RelojManual::ahoraRT() {
-    return vigente() ? vigente()->monotono_ : 0;
+    return vigente() ? vigente()->monotono_.load() : 0;
 }
 
 } // namespace tarvela::pruebas

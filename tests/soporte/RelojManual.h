@@ -1,8 +1,11 @@
 #pragma once
 
-// Main thread (the test's); the real-time function reads it from wherever the test renders.
+// Main thread (the test's) moves it; it may be read from any thread (the real-time players,
+// clip decoders).
 
 #include "plataforma/Reloj.h"
+
+#include <atomic>
 
 namespace tarvela::pruebas {
 
@@ -26,8 +29,8 @@ public:
     static double ahoraRT();
 
 private:
-    double monotono_ = 1000;
-    double pared_;
+    std::atomic<double> monotono_ = 1000;
+    std::atomic<double> pared_;
 };
 
 } // namespace tarvela::pruebas

@@ -173,6 +173,39 @@ TEST(VideoMotorCuadro, FuenteDeCadaCanal) {
     EXPECT_EQ(en(v.ultimoBuffer(Fuente::master()), 640, 360), rojo);
 }
 
+// The master slots run on the program frame, not on the channel previews; Echo AV keeps its
+// feedback picture from frame to frame.
+TEST(VideoMotorCuadro, EfectosDeLosSlotsDelMaster) {
+    MotorPrueba m(conLogo(lleno(200, 100, Qt::red)));
+    VideoMotor& v = m->video();
+    m->ponerDisposicion(Disposicion::video);
+    m->ponerCrossfader(-1);
+    const SlotVisual invertir{EfectoVisual::invert, true, 1.0, 0.0};
+    v.ponerVisualesMaster({invertir, SlotVisual{}});
+    tick(m);
+    v.cuadro();
+    EXPECT_EQ(en(v.ultimoBuffer(Fuente::master()), 640, 360), (Color{0, 255, 255, 255}));
+    EXPECT_EQ(en(v.ultimoBuffer(Fuente::master()), 0, 0), (Color{255, 255, 255, 255}));
+    EXPECT_EQ(en(v.ultimoBuffer(Fuente::plato(0)), 320, 180), rojo);
+    // Switched off, or at amount 0, the frame is left as it is.
+    for (const SlotVisual s : {SlotVisual{EfectoVisual::invert, false, 1.0, 0.0},
+                               SlotVisual{EfectoVisual::invert, true, 0.0, 0.0}}) {
+        v.ponerVisualesMaster({s, SlotVisual{}});
+        tick(m);
+        v.cuadro();
+        EXPECT_EQ(en(v.ultimoBuffer(Fuente::master()), 640, 360), rojo);
+        EXPECT_EQ(en(v.ultimoBuffer(Fuente::master()), 0, 0), negro);
+    }
+    // A still picture under Echo AV stays itself.
+    v.ponerVisualesMaster({SlotVisual{}, SlotVisual{EfectoVisual::echoAV, true, 1.0, 1.0}});
+    for (int i = 0; i < 3; ++i) {
+        tick(m);
+        v.cuadro();
+        EXPECT_EQ(en(v.ultimoBuffer(Fuente::master()), 640, 360), rojo) << i;
+        EXPECT_EQ(en(v.ultimoBuffer(Fuente::master()), 0, 0), negro) << i;
+    }
+}
+
 // A clip output that hands out the pictures it is given, one per call, then nothing.
 struct ClipPrueba : SalidaClip {
     std::vector<Imagen> pendientes;

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <numbers>
 #include <vector>
 
@@ -335,6 +336,7 @@ TEST(VideoMotor, CapaDeImagenSinArchivoFaltaHastaQueAparece) {
 class Diapositivas : public ::testing::Test {
 protected:
     void SetUp() override {
+        pruebas::sinKits(m);
         const auto carpeta = pruebas::carpetaTemporal("fotos");
         for (const char* nombre : {"foto10.png", "foto2.png", "foto1.png", "nota.txt"}) {
             QImage foto(16, 9, QImage::Format_RGB32);
@@ -350,9 +352,16 @@ protected:
 
     // A tick at the wall-clock second s: without a master deck the slideshow counts two
     // beats a second.
-    EstadoVideo en(double s) {
+    EstadoVideo tickEn(double s) {
         m.reloj->ponerPared(s);
         m.reloj->avanzar(1.0 / 60);
+        m->tick();
+        return estado(m);
+    }
+    // The same, then the photos it asked for are decoded and it ticks again at that second.
+    EstadoVideo en(double s) {
+        tickEn(s);
+        m.ejecutarTrabajos();
         m->tick();
         return estado(m);
     }
@@ -395,6 +404,45 @@ TEST_F(Diapositivas, AvanzaCadaBeatYFundeAlFinal) {
     EXPECT_TRUE(muestra(en(t0 + 1.99), 1));
     // Back by more than a beat: the next photo at once.
     EXPECT_TRUE(muestra(en(t0 + 0.9), 2));
+}
+
+TEST_F(Diapositivas, SeDecodificanAparteYLaAnteriorSigueHastaTenerLaSiguiente) {
+    // The second photo cannot be decoded.
+    std::ofstream(ruta("foto2.png").toStdString()) << "no es una imagen";
+    VideoMotor& v = m->video();
+    const double t0 = 800'000'000;
+    // The first tick asks for photo 1 (the broken one) and photo 2 and decodes nothing
+    // itself: nothing to show yet.
+    EstadoVideo e = tickEn(t0);
+    EXPECT_FALSE(e.fotoActual);
+    EXPECT_FALSE(e.fotoSiguiente);
+    EXPECT_EQ(m.fondo->pendientes(), 2u);
+    EXPECT_EQ(tickEn(t0 + 0.01).fotoActual, std::nullopt);
+    EXPECT_EQ(m.fondo->pendientes(), 2u); // asked once
+    m.ejecutarTrabajos();
+    // A photo that cannot be decoded shows nothing and is not tried again at every tick.
+    e = tickEn(t0 + 0.02);
+    EXPECT_FALSE(e.fotoActual);
+    EXPECT_EQ(e.fotoSiguiente, v.foto(2));
+    EXPECT_EQ(m.fondo->pendientes(), 0u);
+
+    // Photo 2 was decoded ahead: it shows at once. Photo 0 is asked for now.
+    e = tickEn(t0 + 0.5);
+    EXPECT_EQ(e.fotoActual, v.foto(2));
+    EXPECT_FALSE(e.fotoSiguiente);
+    // Its turn comes before it is decoded: photo 2 stays on screen until it is.
+    e = tickEn(t0 + 1.0);
+    EXPECT_EQ(e.fotoActual, v.foto(2));
+    m.ejecutarTrabajos();
+    e = tickEn(t0 + 1.01);
+    ASSERT_TRUE(e.fotoActual);
+    EXPECT_EQ(e.fotoActual, v.foto(0));
+    EXPECT_FALSE(e.fotoActual == v.foto(2));
+    // The broken one comes round again: tried once more, the last photo showing meanwhile.
+    e = tickEn(t0 + 1.5);
+    EXPECT_EQ(e.fotoActual, v.foto(0));
+    m.ejecutarTrabajos();
+    EXPECT_FALSE(tickEn(t0 + 1.51).fotoActual);
 }
 
 TEST_F(Diapositivas, CarpetaVaciaVaciaLaLista) {

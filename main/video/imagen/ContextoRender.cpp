@@ -155,12 +155,9 @@ public:
         std::vector<Caja> necesarias(std::size_t(std::max(1, caja.alto())));
         porFilas(caja, [&](int y, Hilo&) {
             float* q = m->puntos.data() + 2 * std::size_t(y - caja.y0) * std::size_t(w);
+            d.mapearFila(y, caja.x0, w, q);
             double mnx = 1e300, mny = 1e300, mxx = -1e300, mxy = -1e300;
             for (int i = 0; i < w; ++i) {
-                double qx, qy;
-                d.mapear(caja.x0 + i + 0.5, y + 0.5, qx, qy);
-                q[2 * i] = float(qx);
-                q[2 * i + 1] = float(qy);
                 if (std::isfinite(q[2 * i]) && std::isfinite(q[2 * i + 1])) {
                     mnx = std::min(mnx, double(q[2 * i]));
                     mxx = std::max(mxx, double(q[2 * i]));

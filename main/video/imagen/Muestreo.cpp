@@ -77,8 +77,7 @@ void acotar(double p0, double dp, double lo, double hi, double& ka, double& kz) 
 
 void muestrearLinea(const Fuente& f, int n, double x, double y, double dx, double dy, Px* out) {
     if (f.puntual) {
-        for (int k = 0; k < n; ++k)
-            out[k] = f.puntual->punto(x + k * dx, y + k * dy);
+        f.puntual->linea(n, x, y, dx, dy, out);
         return;
     }
     if (!f.r || n <= 0) {
@@ -108,6 +107,41 @@ void muestrearLinea(const Fuente& f, int n, double x, double y, double dx, doubl
         out[k] = bilineal(f, x + k * dx, y + k * dy);
 }
 
+namespace {
+
+// One point of muestrearPuntos() from its four neighbours and weights (see vecinos()).
+inline Px puntoEn(const Fuente& f, const uint8_t* base, std::ptrdiff_t paso, int i, int j, int wx,
+                  float fy) {
+    const Caja& c = f.valida;
+    if (i >= c.x0 && i + 1 < c.x1 && j >= c.y0 && j + 1 < c.y1)
+        return detalle::interior8(base - std::ptrdiff_t(j) * paso + 4 * std::ptrdiff_t(i), paso, wx,
+                                  fy);
+    return detalle::mezclar(f.pixel(i, j), f.pixel(i + 1, j), f.pixel(i, j + 1),
+                            f.pixel(i + 1, j + 1), wx, fy);
+}
+
+// The point's own path: any coordinate, non-finite ones transparent.
+inline Px puntoSuelto(const Fuente& f, const uint8_t* base, std::ptrdiff_t paso, float x, float y) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return Px{};
+    const detalle::Vecinos v = detalle::vecinos(x, y);
+    return puntoEn(f, base, paso, v.i, v.j, v.wx, v.fy);
+}
+
+#if defined(__SSE2__)
+// ⌊(c − ½)·256 + ½⌋ of four coordinates below 2¹³ in magnitude, as vecinos() computes it in
+// double: (c − ½)·256 is exact in float there, and the half is added after taking the floor
+// (the floor, then one more when the fraction reaches ½), so no rounding enters.
+inline __m128i subpixeles4(__m128 c) {
+    const __m128 a = _mm_mul_ps(_mm_sub_ps(c, _mm_set1_ps(0.5f)), _mm_set1_ps(pasosSubpixel));
+    __m128i t = _mm_cvttps_epi32(a);
+    t = _mm_add_epi32(t, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(t), a))); // floor
+    const __m128 resto = _mm_sub_ps(a, _mm_cvtepi32_ps(t));
+    return _mm_sub_epi32(t, _mm_castps_si128(_mm_cmpge_ps(resto, _mm_set1_ps(0.5f))));
+}
+#endif
+
+} // namespace
+
 void muestrearPuntos(const Fuente& f, int n, const float* q, Px* out) {
     const Raster* r = f.r;
     if (!r || r->flotante || f.puntual) {
@@ -117,24 +151,34 @@ void muestrearPuntos(const Fuente& f, int n, const float* q, Px* out) {
         }
         return;
     }
-    const Caja& c = f.valida;
     const uint8_t* base =
         r->datos + std::ptrdiff_t(r->caja.y1 - 1) * r->paso - 4 * std::ptrdiff_t(r->caja.x0);
-    for (int k = 0; k < n; ++k) {
-        const float x = q[2 * k], y = q[2 * k + 1];
-        if (!std::isfinite(x) || !std::isfinite(y)) {
-            out[k] = Px{};
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128 limite = _mm_set1_ps(8192.0f);
+    const __m128 sinSigno = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    for (; k + 4 <= n; k += 4) {
+        const __m128 a = _mm_loadu_ps(q + 2 * k), b = _mm_loadu_ps(q + 2 * k + 4);
+        const __m128 xs = _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0));
+        const __m128 ys = _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1));
+        // Finite and near: |c| < 2¹³ (a NaN fails the comparison).
+        const __m128 cerca = _mm_and_ps(_mm_cmplt_ps(_mm_and_ps(xs, sinSigno), limite),
+                                        _mm_cmplt_ps(_mm_and_ps(ys, sinSigno), limite));
+        if (_mm_movemask_ps(cerca) != 15) {
+            for (int m = k; m < k + 4; ++m)
+                out[m] = puntoSuelto(f, base, r->paso, q[2 * m], q[2 * m + 1]);
             continue;
         }
-        const detalle::Vecinos v = detalle::vecinos(x, y);
-        if (v.i >= c.x0 && v.i + 1 < c.x1 && v.j >= c.y0 && v.j + 1 < c.y1)
-            out[k] =
-                detalle::interior8(base - std::ptrdiff_t(v.j) * r->paso + 4 * std::ptrdiff_t(v.i),
-                                   r->paso, v.wx, v.fy);
-        else
-            out[k] = detalle::mezclar(f.pixel(v.i, v.j), f.pixel(v.i + 1, v.j),
-                                      f.pixel(v.i, v.j + 1), f.pixel(v.i + 1, v.j + 1), v.wx, v.fy);
+        alignas(16) int32_t u[4], v[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(u), subpixeles4(xs));
+        _mm_store_si128(reinterpret_cast<__m128i*>(v), subpixeles4(ys));
+        for (int m = 0; m < 4; ++m)
+            out[k + m] = puntoEn(f, base, r->paso, u[m] >> 8, v[m] >> 8, u[m] & 255,
+                                 float(v[m] & 255) * (1.0f / pasosSubpixel));
     }
+#endif
+    for (; k < n; ++k)
+        out[k] = puntoSuelto(f, base, r->paso, q[2 * k], q[2 * k + 1]);
 }
 
 void filaDeFuente(const Fuente& f, int j, int ia, int n, Px* out) {

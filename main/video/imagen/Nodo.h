@@ -119,6 +119,13 @@ public:
         (void)y;
         return Px{};
     }
+    // The values at n points along a line, point k at (x + k·dx, y + k·dy): what a transform
+    // reads from a point-evaluated image. The default calls punto() for each; an evaluator
+    // may step along the line faster, with the same values.
+    virtual void linea(int n, double x, double y, double dx, double dy, Px* out) const {
+        for (int k = 0; k < n; ++k)
+            out[k] = punto(x + k * dx, y + k * dy);
+    }
     // A clamp to extent: the evaluator it repeats and the box of pixels it clamps into.
     virtual const Evaluador* sujeta(Caja* borde) const {
         (void)borde;

@@ -89,7 +89,25 @@ private:
         void fila(Hilo& h, int y, int x0, int n, Px* out) const override {
             const double py = y + 0.5;
             const double bx = inv_.c * py + inv_.tx, by = inv_.d * py + inv_.ty;
-            if (cercano_) {
+            const auto cerca = [](double v) { return std::abs(v) < 1e9; };
+            if (cercano_ && inv_.b == 0 && !f_.puntual && cerca(inv_.a * (x0 + 0.5) + bx) &&
+                cerca(inv_.a * (x0 + n - 0.5) + bx)) {
+                // No rotation: one source row, and runs of pixels that read the same source
+                // pixel (a scaled-up mask) copy it.
+                const int j = suelo(by);
+                int anterior = 0;
+                for (int i = 0; i < n; ++i) {
+                    const double x = inv_.a * (x0 + i + 0.5) + bx;
+                    int ix = int(x);
+                    ix -= double(ix) > x;
+                    if (i > 0 && ix == anterior) {
+                        out[i] = out[i - 1];
+                        continue;
+                    }
+                    out[i] = f_.r ? f_.pixel(ix, j) : Px{};
+                    anterior = ix;
+                }
+            } else if (cercano_) {
                 for (int i = 0; i < n; ++i) {
                     const double px = x0 + i + 0.5;
                     out[i] = img::cercano(f_, inv_.a * px + bx, inv_.b * px + by);

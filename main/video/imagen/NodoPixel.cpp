@@ -9,6 +9,7 @@ public:
     EvaluadorPixel(const Caja& roi, const NodoPixel& nodo, std::span<const Evaluador* const> ent)
         : Evaluador(roi), nodo_(nodo), ent_(ent.begin(), ent.end()) {
         excede = nodo.excede(ent);
+        pasa_ = nodo.entradaQuePasa();
         puntual_ = !ent_.empty();
         for (const Evaluador* e : ent_)
             puntual_ = puntual_ && e->puntual();
@@ -17,6 +18,30 @@ public:
     void fila(Hilo& h, int y, int x0, int n, Px* out) const override {
         Ambito a(h);
         std::array<const Px*, NodoPixel::maxEntradas> filas{};
+        if (pasa_ >= 0) {
+            // Where every other input is transparent the result is input pasa_ itself.
+            int ia = x0 + n, iz = x0;
+            for (std::size_t k = 0; k < ent_.size(); ++k) {
+                const Caja& r = ent_[k]->roi;
+                if (int(k) == pasa_ || y < r.y0 || y >= r.y1) continue;
+                ia = std::min(ia, std::max(x0, r.x0));
+                iz = std::max(iz, std::min(x0 + n, r.x1));
+            }
+            pedir(*ent_[std::size_t(pasa_)], h, y, x0, n, out);
+            if (ia >= iz) return;
+            Px* o = out + (ia - x0);
+            for (std::size_t k = 0; k < ent_.size(); ++k) {
+                if (int(k) == pasa_) {
+                    filas[k] = o;
+                    continue;
+                }
+                Px* f = h.tomar(iz - ia);
+                pedir(*ent_[k], h, y, ia, iz - ia, f);
+                filas[k] = f;
+            }
+            nodo_.aplicar(iz - ia, filas.data(), o);
+            return;
+        }
         for (std::size_t k = 0; k < ent_.size(); ++k) {
             Px* f = k == 0 ? out : h.tomar(n);
             pedir(*ent_[k], h, y, x0, n, f);
@@ -41,6 +66,7 @@ public:
 private:
     const NodoPixel& nodo_;
     std::vector<const Evaluador*> ent_;
+    int pasa_ = -1;
     bool puntual_ = false;
 };
 

@@ -27,6 +27,9 @@ private:
         Px punto(double x, double y) const override {
             return r_.contiene(x, y) ? e_.punto(x, y) : Px{};
         }
+        void linea(int n, double x, double y, double dx, double dy, Px* out) const override {
+            Evaluador::linea(n, x, y, dx, dy, out);
+        }
         const Evaluador* sujeta(Caja*) const override { return nullptr; }
 
     private:

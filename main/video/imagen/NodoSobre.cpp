@@ -16,6 +16,7 @@ public:
         for (int i = 0; i < n; ++i)
             out[i] = s[i] + d[i] * (1.0f - s[i][canalA]);
     }
+    int entradaQuePasa() const override { return 1; }
 };
 
 } // namespace

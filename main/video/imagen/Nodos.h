@@ -36,6 +36,9 @@ public:
     const Raster* raster() const override { return e_.raster(); }
     bool puntual() const override { return e_.puntual(); }
     Px punto(double x, double y) const override { return e_.punto(x, y); }
+    void linea(int n, double x, double y, double dx, double dy, Px* out) const override {
+        e_.linea(n, x, y, dx, dy, out);
+    }
     const Evaluador* sujeta(Caja* borde) const override { return e_.sujeta(borde); }
 
 protected:

@@ -4,6 +4,7 @@
 
 #include "video/imagen/ColorRGBA.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -36,6 +37,30 @@ inline Px maximo(Px a, Px b) {
 }
 inline Px minimo(Px a, Px b) {
     return a < b ? a : b;
+}
+
+// Lane-wise square root, correctly rounded as std::sqrt.
+inline Px raiz(Px v) {
+#if defined(__SSE2__)
+    return Px(_mm_sqrt_ps(__m128(v)));
+#else
+    return Px{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
+#endif
+}
+
+// Lane-wise floor, as std::floor: values of magnitude 2²³ and above are whole already and
+// pass unchanged, as do NaN and infinities.
+inline Px piso(Px v) {
+#if defined(__SSE2__)
+    const __m128 x = __m128(v);
+    const __m128 t = _mm_cvtepi32_ps(_mm_cvttps_epi32(x));
+    const __m128 f = _mm_sub_ps(t, _mm_and_ps(_mm_cmpgt_ps(t, x), _mm_set1_ps(1.0f)));
+    const __m128 magnitud = _mm_and_ps(x, _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)));
+    const __m128 pequeno = _mm_cmplt_ps(magnitud, _mm_set1_ps(8388608.0f));
+    return Px(_mm_or_ps(_mm_and_ps(pequeno, f), _mm_andnot_ps(pequeno, x)));
+#else
+    return Px{std::floor(v[0]), std::floor(v[1]), std::floor(v[2]), std::floor(v[3])};
+#endif
 }
 
 // 8-bit ↔ float conversions. Storing clamps each component to 0…1 (NaN gives 0) and rounds

@@ -4,7 +4,8 @@
 // inputColor1 opaque black. With d the distance of the point from the centre,
 // t = (d − r0)/(r1 − r0) limited to 0…1 (a step at r0 when r1 = r0: inside 0, from r0 on 1);
 // colour = (1 − t)·C0 + t·C1, interpolating the premultiplied colours (so a ramp from
-// transparent black to white is white of rising alpha).
+// transparent black to white is white of rising alpha). A gradient whose far colour (C1, or C0
+// when r1 < r0) is transparent shows nothing beyond max(r0, r1): its box ends there.
 
 #include "video/imagen/Filtros.h"
 #include "video/imagen/Generador.h"
@@ -24,6 +25,34 @@ public:
         escalon_ = !(r1 != r0);
         inv_ = escalon_ ? 0.0f : float(1.0 / (r1 - r0));
         excedeGenerador = !enRango(c0) || !enRango(c1);
+        const Px lejos = r1 < r0 ? c0 : c1;
+        if (lejos[0] == 0 && lejos[1] == 0 && lejos[2] == 0 && lejos[3] == 0) {
+            const double r = std::max(r0, r1) + 1;
+            caja = Caja::infinita().interseccion(
+                cajaQueToca({centro.x() - r, centro.y() - r, centro.x() + r, centro.y() + r}));
+        }
+    }
+
+    // Four pixels at a time: the same arithmetic as en(), the square roots in one
+    // instruction.
+    void enFila(int x0, float y, int n, Px* out) const {
+        const float dy = y - cy_;
+        const float dy2 = dy * dy;
+        int i = 0;
+        for (; i + 4 <= n; i += 4) {
+            const float b = float(x0 + i) + 0.5f;
+            const Px dx = Px{b, b + 1.0f, b + 2.0f, b + 3.0f} - cx_;
+            const Px d = raiz(dx * dx + dy2);
+            Px t;
+            if (escalon_)
+                t = d < r0_ ? Px{} : pxUniforme(1.0f);
+            else
+                t = minimo(maximo((d - r0_) * inv_, Px{}), pxUniforme(1.0f));
+            for (int k = 0; k < 4; ++k)
+                out[i + k] = c0_ * (1.0f - t[k]) + c1_ * t[k];
+        }
+        for (; i < n; ++i)
+            out[i] = en(float(x0 + i) + 0.5f, y);
     }
 
     Px en(float x, float y) const {

@@ -5,9 +5,17 @@
 // pixel (alpha 0 gives 0): r′ = R·(r, g, b, a) + bias.x, g′ and b′ likewise with G and B,
 // a′ = A·(r, g, b, a) + bias.w; the output is premultiplied (r′a′, g′a′, b′a′, a′) and not
 // clamped. Same extent as the input.
+//
+// When alpha passes unchanged (A = (0, 0, 0, 1), bias.w = 0) and no colour row reads alpha
+// (the gains, offsets, channel masks and hue-like mixes of the video effects), the same
+// result is linear in the premultiplied pixel: (r′a, g′a, b′a) = M·(ra, ga, ba) + bias·a,
+// which is computed without dividing by alpha, as a linear operation that folds with its
+// neighbours (NodoLineal.h). Its float rounding differs from the unpremultiplied route in the
+// last bits, so an 8-bit result may differ by 1 where a value lies within about 10⁻⁶ of a
+// rounding edge.
 
 #include "video/imagen/Filtros.h"
-#include "video/imagen/NodoPixel.h"
+#include "video/imagen/NodoLineal.h"
 
 namespace tarvela {
 
@@ -41,9 +49,25 @@ public:
         excedeSiempre_ = !dentro;
     }
 
+    // Whether alpha passes unchanged and no colour row reads it; then the columns of the
+    // linear form.
+    bool lineal(Columnas& m) const {
+        if (!(colR_[canalA] == 0 && colG_[canalA] == 0 && colB_[canalA] == 0 &&
+              colA_[canalA] == 1 && sesgo_[canalA] == 0 && colA_[canalB] == 0 &&
+              colA_[canalG] == 0 && colA_[canalR] == 0))
+            return false;
+        m[canalR] = colR_;
+        m[canalG] = colG_;
+        m[canalB] = colB_;
+        m[canalA] = sesgo_ + Px{0.0f, 0.0f, 0.0f, 1.0f}; // alpha·(0, 0, 0, 1) + bias·alpha
+        return true;
+    }
+    bool excedeSiempre() const { return excedeSiempre_; }
+
     void aplicar(int n, const Px* const* e, Px* out) const override {
         const Px* in = e[0];
         const Px colR = colR_, colG = colG_, colB = colB_, colA = colA_, sesgo = sesgo_;
+
         for (int i = 0; i < n; ++i) {
             const Px p = in[i];
             const float a = p[canalA];
@@ -74,6 +98,9 @@ Imagen filtroMatrizColor(const Parametros& p) {
         p.vector("inputRVector", {1, 0, 0, 0}), p.vector("inputGVector", {0, 1, 0, 0}),
         p.vector("inputBVector", {0, 0, 1, 0}), p.vector("inputAVector", {0, 0, 0, 1})};
     const Vector sesgo = p.vector("inputBiasVector", {0, 0, 0, 0});
+    const NodoMatrizColor matriz(img.nodo(), filas, sesgo);
+    if (Columnas m; matriz.lineal(m))
+        return Imagen(nodoLineal(img.nodo(), m, matriz.excedeSiempre()));
     return Imagen(std::make_shared<NodoMatrizColor>(img.nodo(), filas, sesgo));
 }
 

@@ -1,0 +1,299 @@
+// A deck's clip following the deck, through the whole engine: a 1920 × 1080 H.264 clip
+// (30 fps, a keyframe every second, with its sound) loaded into deck 0 and played by the
+// machine's own output (PortAudio, or the silent output without a sound card), the benchmark
+// thread ticking the engine 60 times a second as its timer would, and a frame thread
+// composing 30 frames a second (program 1280 × 720). The whole program runs on two cores,
+// as on the two-core machines the engine is sized for.
+//
+// - seguir/normal: 20 s at normal speed. "nucleo_%" is the share of one core the clip's
+//   decoder thread takes (its CPU time: decoding and scaling to the program size, over the
+//   time played; goal under 30 %). "retraso_p50_ms" and "retraso_p99_ms": at every tick, how
+//   far the start of the frame on screen lies behind the deck's heard position (a frame
+//   lasts 33 ms and is composed every 33 ms, so up to about 67 ms is in step).
+// - seguir/busqueda: 40 jumps of the paused deck to scattered times (most between
+//   keyframes): from the deck's jump until a composed frame shows the frame of that time;
+//   mean, 90th percentile and worst, in ms (wall clock; goal under 100 ms). "listo_p50_ms":
+//   the median time until the player holds that frame, the decoder's share of the wait (the
+//   rest is the wait for the next composed frame). "cpu_listo_ms" and "cpu_ms": the decoder
+//   thread's mean CPU time per jump until then and until the frame is composed (it goes on
+//   filling its read-ahead meanwhile): what the jump costs on a machine with nothing else to
+//   run, where the wall-clock times come near it.
+
+#include "decks/Deck.h"
+#include "decks/Motor.h"
+#include "ejecutar.h"
+#include "plataforma/AlmacenAjustes.h"
+#include "plataforma/Ejecutor.h"
+#include "plataforma/Reloj.h"
+#include "plataforma/ReproductorClip.h"
+#include "video/RitmoCuadros.h"
+#include "video/SalidaReproductor.h"
+#include "video/VideoMotor.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <sched.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tarvela {
+namespace {
+
+namespace fs = std::filesystem;
+using Crono = std::chrono::steady_clock;
+
+constexpr double fps = 30;
+constexpr double duracion = 40;
+
+fs::path carpeta;
+
+// A queue the benchmark thread runs: the engine's main thread.
+class Cola final : public Ejecutor {
+public:
+    void enviar(std::function<void()> trabajo) override { trabajos.push_back(std::move(trabajo)); }
+    void ejecutar() {
+        while (!trabajos.empty()) {
+            auto f = std::move(trabajos.front());
+            trabajos.pop_front();
+            f();
+        }
+    }
+    std::deque<std::function<void()>> trabajos;
+};
+
+// The words of a command line (none of them holds a space).
+std::vector<std::string> palabras(const std::string& linea) {
+    std::vector<std::string> v;
+    std::istringstream in(linea);
+    for (std::string w; in >> w;)
+        v.push_back(w);
+    return v;
+}
+
+fs::path clip() {
+    const fs::path p = carpeta / "clip1080.mov";
+    const std::string d = std::to_string(duracion);
+    if (!fs::exists(p) &&
+        !bench::ejecutar(palabras(
+            "ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=s=1920x1080:r=30:d=" + d +
+            " -f lavfi -i sine=frequency=220:sample_rate=44100:d=" + d +
+            " -c:v libx264 -preset veryfast -g 30 -keyint_min 30 -sc_threshold 0 -bf 2 -b:v 8M"
+            " -pix_fmt yuv420p -c:a pcm_s16le -ac 2 " +
+            p.string())))
+        std::abort();
+    return p;
+}
+
+// CPU seconds of this process's threads named `nombre`.
+double cpuHilo(const std::string& nombre) {
+    double total = 0;
+    for (const auto& t : fs::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(t.path() / "comm");
+        std::string n;
+        std::getline(comm, n);
+        if (n != nombre) continue;
+        std::ifstream s(t.path() / "schedstat");
+        double ns = 0;
+        s >> ns;
+        total += ns * 1e-9;
+    }
+    return total;
+}
+
+double percentil(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
+}
+
+// The engine with the clip loaded into deck 0, its frame thread composing.
+struct Escena {
+    std::shared_ptr<Cola> principal = std::make_shared<Cola>();
+    std::shared_ptr<Cola> fondo = std::make_shared<Cola>();
+    std::unique_ptr<Motor> motor;
+    std::unique_ptr<RitmoCuadros> cuadros;
+    std::shared_ptr<SalidaReproductor> salida;
+    Crono::time_point proximo = Crono::now();
+
+    Escena() {
+        EntornoMotor e;
+        e.carpetaDatos = carpeta / "datos";
+        e.ajustes = std::make_shared<AlmacenMemoria>();
+        e.temporizador = false;
+        e.principal = principal;
+        e.fondo = fondo;
+        // The clip's sound is decoded as any track's; its analysis is not what is measured.
+        e.carga.analizar = [](const FuentePCM&, const fs::path&) {
+            Analisis a;
+            a.duracion = duracion;
+            a.finAudible = duracion;
+            return a;
+        };
+        motor = std::make_unique<Motor>(std::move(e));
+        fondo->trabajos.clear(); // the sampler's kits
+        Pista p;
+        p.ruta = QString::fromStdString(clip().string());
+        p.duracion = duracion;
+        p.esVideo = true;
+        deck().cargar(p);
+        fondo->ejecutar();
+        principal->ejecutar();
+        if (deck().cargando() || !motor->video().canal(0).player) std::abort();
+        motor->video().canal(0).player->esperarInactivo();
+        salida = std::dynamic_pointer_cast<SalidaReproductor>(motor->video().canal(0).salida());
+        VideoMotor& v = motor->video();
+        cuadros = std::make_unique<RitmoCuadros>("dj.video", std::chrono::microseconds(33'333),
+                                                 [&v] { v.cuadro(); });
+    }
+    ~Escena() {
+        cuadros.reset();
+        fondo->ejecutar(); // players let go run down while the engine's clock exists
+        motor.reset();
+    }
+
+    Deck& deck() { return motor->deck(0); }
+
+    // Waits for the next 1/60 s slot and ticks the engine there.
+    void tick() {
+        proximo += std::chrono::microseconds(16'667);
+        std::this_thread::sleep_until(proximo);
+        motor->tick();
+        principal->ejecutar();
+    }
+};
+
+void BM_Seguir(benchmark::State& estado) {
+    for (auto _ : estado) {
+        Escena s;
+        s.deck().buscar(2);
+        for (int i = 0; i < 30; ++i)
+            s.tick();
+        const double c0 = cpuHilo("dj.clip");
+        const auto inicio = Crono::now();
+        s.deck().reproducir();
+        std::vector<double> retraso;
+        s.proximo = Crono::now();
+        for (int k = 0; k < 20 * 60; ++k) {
+            s.tick();
+            if (const auto t = s.salida->tiempoMostrado())
+                retraso.push_back(1000 * (s.deck().posicionAhora() - *t));
+        }
+        const double jugado = std::chrono::duration<double>(Crono::now() - inicio).count();
+        estado.SetIterationTime(jugado);
+        estado.counters["nucleo_%"] = 100 * (cpuHilo("dj.clip") - c0) / jugado;
+        estado.counters["retraso_p50_ms"] = percentil(retraso, 0.5);
+        estado.counters["retraso_p99_ms"] = percentil(retraso, 0.99);
+        if (!s.deck().tocando()) estado.SkipWithError("the deck stopped");
+    }
+}
+BENCHMARK(BM_Seguir)
+    ->Name("seguir/normal")
+    ->Unit(benchmark::kSecond)
+    ->UseManualTime()
+    ->Iterations(1);
+
+void BM_Busqueda(benchmark::State& estado) {
+    std::vector<double> ms, msListo;
+    double cpu = 0, cpuListo = 0;
+    std::mt19937 azar(3);
+    std::uniform_real_distribution<double> destino(0.5, duracion - 1);
+    for (auto _ : estado) {
+        Escena s;
+        for (int i = 0; i < 30; ++i)
+            s.tick();
+        for (int i = 0; i < 40; ++i) {
+            const double t = destino(azar);
+            const double cuadro = std::floor(t * fps + 1e-6) / fps;
+            const double c0 = cpuHilo("dj.clip");
+            const auto t0 = Crono::now();
+            s.deck().buscar(t);
+            s.proximo = Crono::now();
+            bool listo = false;
+            for (;;) {
+                if (!listo) {
+                    const auto c = s.salida->reproductor()->cuadroPara(s.motor->reloj().monotono());
+                    if (c.imagen && std::abs(c.tiempo - cuadro) < 1e-3) {
+                        listo = true;
+                        msListo.push_back(
+                            std::chrono::duration<double, std::milli>(Crono::now() - t0).count());
+                        cpuListo += 1000 * (cpuHilo("dj.clip") - c0);
+                    }
+                }
+                const auto m = s.salida->tiempoMostrado();
+                if (m && std::abs(*m - cuadro) < 1e-3) break;
+                if (Crono::now() >= s.proximo + std::chrono::microseconds(16'667))
+                    s.tick();
+                else
+                    std::this_thread::sleep_for(std::chrono::microseconds(500));
+            }
+            ms.push_back(std::chrono::duration<double, std::milli>(Crono::now() - t0).count());
+            cpu += 1000 * (cpuHilo("dj.clip") - c0);
+            // Settled before the next jump.
+            for (int k = 0; k < 6; ++k)
+                s.tick();
+        }
+        estado.SetIterationTime(1);
+    }
+    double suma = 0;
+    for (double m : ms)
+        suma += m;
+    estado.counters["media_ms"] = suma / double(ms.size());
+    estado.counters["p90_ms"] = percentil(ms, 0.9);
+    estado.counters["max_ms"] = percentil(ms, 1.0);
+    estado.counters["cpu_ms"] = cpu / double(ms.size());
+    estado.counters["listo_p50_ms"] = percentil(msListo, 0.5);
+    estado.counters["cpu_listo_ms"] = cpuListo / double(msListo.size());
+}
+BENCHMARK(BM_Busqueda)->Name("seguir/busqueda")->UseManualTime()->Iterations(1);
+
+// Pins the process to two of the cores it may use, before any thread exists, so that every
+// thread started later inherits the set.
+void dosNucleos() {
+    cpu_set_t todos;
+    CPU_ZERO(&todos);
+    if (sched_getaffinity(0, sizeof todos, &todos) != 0) return;
+    cpu_set_t dos;
+    CPU_ZERO(&dos);
+    int n = 0;
+    for (int c = 0; c < CPU_SETSIZE && n < 2; ++c)
+        if (CPU_ISSET(c, &todos)) {
+            CPU_SET(c, &dos);
+            ++n;
+        }
+    sched_setaffinity(0, sizeof dos, &dos);
+}
+
+} // namespace
+} // namespace tarvela
+
+int main(int argc, char** argv) {
+    // Caches, data and the clip live in a folder of their own, removed at the end.
+    char plantilla[] = "/tmp/tarvela-bench-XXXXXX";
+    if (!::mkdtemp(plantilla)) return 1;
+    tarvela::carpeta = plantilla;
+    ::setenv("XDG_CACHE_HOME", (tarvela::carpeta / "cache").c_str(), 1);
+    ::setenv("TARVDJ_DATOS", (tarvela::carpeta / "datos").c_str(), 1);
+    tarvela::dosNucleos();
+    // The logo's name is drawn with a font: a GUI application, without a screen.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove_all(tarvela::carpeta);
+    return 0;
+}
