@@ -21,8 +21,9 @@
 // and a cube that turns with the crossfader costs no more than one standing still. Along a
 // row the tests that decide whether a point shows anything are linear in x, so each row is
 // first narrowed to the run of pixels that can pass them (with a margin for rounding); the
-// run is then mapped two pixels at a time and sampled straight from an 8-bit input, with
-// the very arithmetic of the point-by-point path, so the pixels are the same.
+// run is then mapped two pixels at a time and sampled straight from an 8-bit input, each
+// point resolved to its 1/256 steps as bilineal() resolves a lone point, so the pixels are
+// those of mapping and sampling point by point.
 
 #include "video/imagen/Filtros.h"
 #include "video/imagen/Muestreo.h"
@@ -158,20 +159,19 @@ public:
         if (nz < z) z = nz <= a ? a : int(nz);
     }
 
-    // What muestrearPuntos() gives at the point mapear() finds for (x, y), stored as floats.
+    // The bilinear sample at the point mapear() finds for (x, y), rounded to floats as a map
+    // of points stores it; transparent where it finds none.
     Px muestraExacta(const Fuente& f, double x, double y) const {
         double qx, qy;
         mapear(x, y, qx, qy);
-        const float q[2] = {float(qx), float(qy)};
-        Px o;
-        muestrearPuntos(f, 1, q, &o);
-        return o;
+        const float fx = float(qx), fy = float(qy);
+        if (!std::isfinite(fx) || !std::isfinite(fy)) return Px{};
+        return bilineal(f, fx, fy);
     }
 
     // Pixels x0 … x0 + n − 1 of row y sampled from an 8-bit raster: per pixel the same
-    // operations, in the same order, as mapear() followed by muestrearPuntos() on the
-    // float-rounded point, two pixels at a time; a pixel outside the usual ranges takes that
-    // path itself.
+    // operations, in the same order, as muestraExacta(), two pixels at a time; a pixel
+    // outside the usual ranges takes that path itself.
     void muestrear8(const Fuente& f, int y, int x0, int n, Px* out) const {
         const double py = y + 0.5;
         int k = 0;
