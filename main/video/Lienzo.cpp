@@ -313,29 +313,38 @@ void Lienzo::contorno(std::span<const Punto2> v, double ancho, const Pintura& p)
     }
     int j0, j1;
     filas(y0 - R, y1 + R, j0, j1);
-    std::vector<Tramo> tramos;
+    // The columns of a row within reach of side k (from vertex k to the next).
+    struct Columnas {
+        int i0, i1;
+        std::size_t k;
+    };
+    std::vector<Columnas> tramos;
     for (int j = j0; j < j1; ++j) {
         const double yc = j + 0.5;
         tramos.clear();
         for (std::size_t k = 0; k < n; ++k) {
             Tramo t;
-            if (tramoSegmento(v[k], v[(k + 1) % n], yc, R, t)) tramos.push_back(t);
-        }
-        std::sort(tramos.begin(), tramos.end(),
-                  [](const Tramo& x, const Tramo& y) { return x.x0 < y.x0; });
-        // Each pixel once, even where the ranges of two sides overlap.
-        int hecho = 0;
-        for (const Tramo& t : tramos) {
+            if (!tramoSegmento(v[k], v[(k + 1) % n], yc, R, t)) continue;
             int i0, i1;
             columnas(t.x0, t.x1, this->ancho(), i0, i1);
-            for (int i = std::max(i0, hecho); i < i1; ++i) {
-                double d = distanciaSegmento({i + 0.5, yc}, v[n - 1], v[0]);
-                for (std::size_t k = 0; k + 1 < n; ++k)
-                    d = std::min(d, distanciaSegmento({i + 0.5, yc}, v[k], v[k + 1]));
+            if (i0 < i1) tramos.push_back({i0, i1, k});
+        }
+        std::sort(tramos.begin(), tramos.end(),
+                  [](const Columnas& x, const Columnas& y) { return x.i0 < y.i0; });
+        // Each pixel once, even where the ranges of two sides overlap. A side whose range
+        // misses the pixel lies farther than the stroke reaches, so only the sides whose
+        // ranges hold it decide its distance.
+        int hecho = 0;
+        for (const Columnas& t : tramos) {
+            for (int i = std::max(t.i0, hecho); i < t.i1; ++i) {
+                double d = HUGE_VAL;
+                for (const Columnas& o : tramos)
+                    if (i >= o.i0 && i < o.i1)
+                        d = std::min(d, distanciaSegmento({i + 0.5, yc}, v[o.k], v[(o.k + 1) % n]));
                 const float cov = coberturaBanda(d, ancho);
                 if (cov > 0) mezclar(i, j, p, cov);
             }
-            hecho = std::max(hecho, i1);
+            hecho = std::max(hecho, t.i1);
         }
     }
 }
