@@ -222,6 +222,24 @@ void Lienzo::mezclarTramo(int j, int i0, int i1, const Pintura& p) {
         return;
     }
     const Px s = p.color(), k = pxUniforme(1.0f - s[canalA]);
+#if defined(__SSE2__)
+    // Four pixels at a time in registers, with the conversions of filaDesde8 and filaA8.
+    const __m128i cero = _mm_setzero_si128();
+    const __m128 inv255 = _mm_set1_ps(1.0f / 255.0f);
+    const auto mezcla = [&](__m128i v) {
+        return s + Px(_mm_mul_ps(_mm_cvtepi32_ps(v), inv255)) * k;
+    };
+    for (; i0 + 4 <= i1; i0 += 4) {
+        uint8_t* d = pixel(i0, j);
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+        const __m128i lo = _mm_unpacklo_epi8(v, cero), hi = _mm_unpackhi_epi8(v, cero);
+        const __m128i a = _mm_packs_epi32(a32(mezcla(_mm_unpacklo_epi16(lo, cero))),
+                                          a32(mezcla(_mm_unpackhi_epi16(lo, cero))));
+        const __m128i b = _mm_packs_epi32(a32(mezcla(_mm_unpacklo_epi16(hi, cero))),
+                                          a32(mezcla(_mm_unpackhi_epi16(hi, cero))));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(a, b));
+    }
+#endif
     Px t[64];
     for (int i = i0; i < i1; i += 64) {
         const int n = std::min(64, i1 - i);
