@@ -10,7 +10,8 @@
 // and of two.
 // programa: channel A a 1920 × 1080 clip frame fitted to 1280 × 720, channel B a
 // 4000 × 3000 photo filled (Lanczos, scaled once and kept), blended at the crossfader's
-// middle, the logo as an image layer and a caption as a text layer on top.
+// middle, the logo as an image layer and a caption as a text layer on top (the caption,
+// the same on every frame, is drawn on the first and kept, as a steady text layer is).
 // Run under `taskset -c 0,1` to measure the two-core machine the video engine is sized for.
 // Times are wall-clock per frame; the CPU column is the time of all the process's threads
 // per frame (the render's workers included), which a machine shared with other work
