@@ -11,6 +11,8 @@
 #include "video/imagen/Filtros.h"
 #include "video/imagen/Nodo.h"
 
+#include <algorithm>
+
 #if defined(__SSE2__)
 #include <xmmintrin.h>
 #endif
@@ -21,7 +23,7 @@ using namespace img;
 
 namespace {
 
-// One factor of the matrix filter's green row, or of its alpha row (which leaves 1).
+// The colour matrix's green row: its weights of r, g, b and a, and its bias.
 struct Fila {
     float r, g, b, a, sesgo;
 };
