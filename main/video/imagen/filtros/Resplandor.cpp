@@ -20,6 +20,7 @@ namespace {
 // its few taps to stay a smooth bell.
 constexpr double radioMinimo = 4;
 
+// ⌊v/2⌋, for negative v too.
 inline int mitadAbajo(int v) {
     return v >= 0 ? v / 2 : -((1 - v) / 2);
 }
