@@ -90,12 +90,6 @@ int64_t ahoraNs() {
     return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-double cpuHilo() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
-}
-
 std::shared_ptr<EfectoAudio> efecto(const char* nombre) {
     std::shared_ptr<EfectoAudio> e = CatalogoFX::crear(nombre);
     e->ponerParametro(0.5f);
@@ -218,7 +212,7 @@ void plazos(benchmark::State& estado, int bloque, bool tiempoReal, Clase clase) 
                 fondo.emplace_back(cargar, i, clase, std::cref(seguir), std::ref(hechas));
         std::thread llamada([&] {
             fifo = tiempoReal && TiempoReal::proceso().hacer();
-            const double c0 = cpuHilo();
+            const double c0 = bench::cpuHilo();
             const int64_t origen = ahoraNs() + 20000000;
             for (int64_t b = 0; b < bloques; ++b) {
                 const int64_t despertar = origen + b * periodo;
@@ -239,7 +233,7 @@ void plazos(benchmark::State& estado, int bloque, bool tiempoReal, Clase clase) 
                 fallosDisco += u1.ru_majflt - u0.ru_majflt;
                 if (fin > despertar + periodo) ++tardios;
             }
-            cpu = cpuHilo() - c0;
+            cpu = bench::cpuHilo() - c0;
         });
         llamada.join();
         seguir = false;
@@ -264,25 +258,6 @@ void plazos(benchmark::State& estado, int bloque, bool tiempoReal, Clase clase) 
     estado.counters["fallosDisco"] = double(fallosDisco);
 }
 
-// Pins the process to two of the cores it may use, before any thread exists, so that every
-// thread started later inherits the set.
-void dosNucleos() {
-    cpu_set_t todos;
-    CPU_ZERO(&todos);
-    if (sched_getaffinity(0, sizeof todos, &todos) != 0) return;
-    cpu_set_t dos;
-    CPU_ZERO(&dos);
-    int n = 0;
-    std::string cuales;
-    for (int c = 0; c < CPU_SETSIZE && n < 2; ++c)
-        if (CPU_ISSET(c, &todos)) {
-            CPU_SET(c, &dos);
-            cuales += (n++ ? " " : "") + std::to_string(c);
-        }
-    if (sched_setaffinity(0, sizeof dos, &dos) == 0)
-        std::fprintf(stderr, "Núcleos: %s\n", cuales.c_str());
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -297,7 +272,7 @@ int main(int argc, char** argv) {
             args.push_back(argv[i]);
     }
     int n = static_cast<int>(args.size());
-    dosNucleos();
+    bench::dosNucleos();
 
     // The decks' track first: it sets up a temporary home of its own, removed at the end.
     const fs::path casaPista = bench::pista()->url().parent_path().parent_path().parent_path();

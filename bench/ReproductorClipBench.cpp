@@ -10,6 +10,7 @@
 //   same spans, the part of the wait that the machine's other load does not explain.
 
 #include "ejecutar.h"
+#include "medida.h"
 #include "plataforma/ReproductorClip.h"
 
 #include <benchmark/benchmark.h>
@@ -18,7 +19,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
@@ -60,21 +60,6 @@ const std::filesystem::path& clip() {
     return t.ruta;
 }
 
-// CPU seconds of this process's thread named `nombre`.
-double cpuHilo(const std::string& nombre) {
-    for (const auto& t : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream comm(t.path() / "comm");
-        std::string n;
-        std::getline(comm, n);
-        if (n != nombre) continue;
-        std::ifstream s(t.path() / "schedstat");
-        double ns = 0;
-        s >> ns;
-        return ns * 1e-9;
-    }
-    return 0;
-}
-
 void Seguir1080p(benchmark::State& estado) {
     const auto& ruta = clip();
     double nucleo = 0;
@@ -83,7 +68,7 @@ void Seguir1080p(benchmark::State& estado) {
         ReproductorClip r(ruta, 1280, 720);
         r.buscar(2);
         r.esperarInactivo();
-        const double c0 = cpuHilo("dj.clip");
+        const double c0 = bench::cpuHilos("dj.clip");
         const auto inicio = Reloj::now();
         r.ponerVelocidad(1);
         for (int k = 1; k <= 20 * 30; ++k) {
@@ -95,7 +80,7 @@ void Seguir1080p(benchmark::State& estado) {
             ++tomados;
         }
         const double jugado = std::chrono::duration<double>(Reloj::now() - inicio).count();
-        nucleo += (cpuHilo("dj.clip") - c0) / jugado;
+        nucleo += (bench::cpuHilos("dj.clip") - c0) / jugado;
     }
     estado.counters["nucleo_%"] = 100 * nucleo / double(estado.iterations());
     estado.counters["tarde"] = tarde;
@@ -114,7 +99,7 @@ void Busqueda1080p(benchmark::State& estado) {
         for (int i = 0; i < 40; ++i) {
             const double t = destino(azar);
             const double cuadro = std::floor(t * fps + 1e-6) / fps;
-            const double c0 = cpuHilo("dj.clip");
+            const double c0 = bench::cpuHilos("dj.clip");
             const auto t0 = Reloj::now();
             r.buscar(t);
             for (;;) {
@@ -123,7 +108,7 @@ void Busqueda1080p(benchmark::State& estado) {
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
             ms.push_back(std::chrono::duration<double, std::milli>(Reloj::now() - t0).count());
-            cpu += 1000 * (cpuHilo("dj.clip") - c0);
+            cpu += 1000 * (bench::cpuHilos("dj.clip") - c0);
             r.esperarInactivo();
         }
     }

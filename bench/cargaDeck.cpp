@@ -1,7 +1,8 @@
 // Loading a deck: a 5-minute MP3 never seen before, from the call until the deck can play,
 // with the decoding, the analysis and the installation on the main thread reported on
-// their own; the same track again, with its samples and analysis cached; and one engine
-// tick with four decks playing (the main thread's cost of Motor::tick).
+// their own, and the CPU time of all the threads over the load; the same track again, with its
+// samples and analysis cached; and one engine tick with four decks playing (the main thread's cost
+// of Motor::tick).
 //
 // The load's two executors are queues the benchmark runs itself on its own thread, so that
 // each step is timed alone and nothing waits on a thread hop.
@@ -19,6 +20,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <deque>
 #include <filesystem>
 
@@ -30,6 +32,13 @@ using Crono = std::chrono::steady_clock;
 
 double msDesde(Crono::time_point t) {
     return std::chrono::duration<double, std::milli>(Crono::now() - t).count();
+}
+
+// CPU time of every thread of the process so far, in milliseconds.
+double msCPU() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 fs::path carpeta;
@@ -93,13 +102,16 @@ struct Motores {
         motor = std::make_unique<Motor>(std::move(e));
     }
 
-    // Loads the track into deck 0; returns the whole time until it can play.
-    double cargar(const Pista& p, double& instalar) {
+    // Loads the track into deck 0; returns the whole time until it can play, and the CPU
+    // time all the threads spent meanwhile (the analysis runs several at once).
+    double cargar(const Pista& p, double& instalar, double& cpu) {
         const auto t = Crono::now();
+        const double c = msCPU();
         motor->deck(0).cargar(p);
         fondo->ejecutar();
         instalar = principal->ejecutar();
         const double total = msDesde(t);
+        cpu = msCPU() - c;
         if (motor->deck(0).cargando() || !motor->deck(0).analisis()) std::abort();
         return total;
     }
@@ -115,15 +127,16 @@ Pista pistaMp3() {
 void carga(benchmark::State& estado, bool nueva) {
     Motores m;
     const Pista p = pistaMp3();
-    double instalar = 0;
-    if (!nueva) m.cargar(p, instalar);
-    double decodificar = 0, analizar = 0, instalacion = 0;
+    double instalar = 0, cpu = 0;
+    if (!nueva) m.cargar(p, instalar, cpu);
+    double decodificar = 0, analizar = 0, instalacion = 0, cpuTotal = 0;
     for (auto _ : estado) {
         if (nueva) {
             fs::remove(Rutas::cache() / (Rutas::clave(mp3()) + ".pcm"));
             fs::remove_all(Rutas::soporte() / ("analisis" + std::to_string(Analisis::version)));
         }
-        estado.SetIterationTime(m.cargar(p, instalar) / 1000);
+        estado.SetIterationTime(m.cargar(p, instalar, cpu) / 1000);
+        cpuTotal += cpu;
         decodificar += m.decodificar;
         analizar += m.analizar;
         instalacion += instalar;
@@ -132,6 +145,7 @@ void carga(benchmark::State& estado, bool nueva) {
     estado.counters["decodificar_ms"] = decodificar / n;
     estado.counters["analizar_ms"] = analizar / n;
     estado.counters["instalar_ms"] = instalacion / n;
+    estado.counters["cpu_ms"] = cpuTotal / n;
 }
 
 void BM_CargarPistaNueva(benchmark::State& e) {

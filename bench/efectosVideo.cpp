@@ -16,6 +16,7 @@
 #include "decks/Deck.h"
 #include "decks/EntornoMotor.h"
 #include "decks/Motor.h"
+#include "foto.h"
 #include "plataforma/AlmacenAjustes.h"
 #include "video/ProcesadorVisual.h"
 #include "video/UtilVideo.h"
@@ -40,20 +41,6 @@ using namespace tarvela;
 constexpr int W = 1280, H = 720;
 const Tamano cuadro{W, H};
 
-// An opaque picture with detail everywhere, made once.
-Imagen foto(int semilla) {
-    auto b = std::shared_ptr<BufferBGRA>(BufferBGRA::crear(W, H));
-    for (int r = 0; r < H; ++r)
-        for (int x = 0; x < W; ++x) {
-            uint8_t* p = b->fila(r) + 4 * x;
-            p[0] = uint8_t((x * 7 + r * 3 + semilla) & 255);
-            p[1] = uint8_t((x ^ r) + semilla);
-            p[2] = uint8_t(128 + 127 * std::sin((x + semilla) * 0.05) * std::cos(r * 0.03));
-            p[3] = 255;
-        }
-    return Imagen::desdeBuffer(b);
-}
-
 // Levels that move with the frame.
 NivelesAudio niveles(int cuadroN) {
     NivelesAudio n;
@@ -75,7 +62,7 @@ struct Reloj {
 void efecto(benchmark::State& estado, EfectoVisual ef, int hilos) {
     ContextoRender ctx(hilos);
     ProcesadorVisual proc(&ctx);
-    const Imagen a = foto(0);
+    const Imagen a = bench::foto(W, H, 0);
     auto destino = BufferBGRA::crear(W, H);
     Reloj r;
     // The first frames allocate (the context's scratch memory, the feedback pictures'
@@ -96,7 +83,8 @@ void efecto(benchmark::State& estado, EfectoVisual ef, int hilos) {
 // A clip as its decoder hands it over: a new picture of the frame size at every frame.
 class Clip : public SalidaClip {
 public:
-    explicit Clip(int semilla) : cuadros_{foto(semilla), foto(semilla + 40)} {}
+    explicit Clip(int semilla)
+        : cuadros_{bench::foto(W, H, semilla), bench::foto(W, H, semilla + 40)} {}
     std::optional<Imagen> cuadroNuevo(double) override { return cuadros_[n_++ % 2]; }
 
 private:

@@ -4,6 +4,7 @@
 // Run under `taskset -c 0,1` to measure the two-core machine the video engine is sized for.
 // Times are wall-clock per frame.
 
+#include "foto.h"
 #include "video/UtilVideo.h"
 #include "video/imagen/ContextoRender.h"
 #include "video/imagen/Deformacion.h"
@@ -23,20 +24,6 @@ using namespace tarvela;
 
 constexpr int W = 1280, H = 720;
 const Tamano cuadro{W, H};
-
-// An opaque picture with detail everywhere, made once.
-Imagen foto(int semilla) {
-    auto b = std::shared_ptr<BufferBGRA>(BufferBGRA::crear(W, H));
-    for (int r = 0; r < H; ++r)
-        for (int x = 0; x < W; ++x) {
-            uint8_t* p = b->fila(r) + 4 * x;
-            p[0] = uint8_t((x * 7 + r * 3 + semilla) & 255);
-            p[1] = uint8_t((x ^ r) + semilla);
-            p[2] = uint8_t(128 + 127 * std::sin((x + semilla) * 0.05) * std::cos(r * 0.03));
-            p[3] = 255;
-        }
-    return Imagen::desdeBuffer(b);
-}
 
 // A lens-like deformation with a parameter, to measure the map cache.
 class Lente : public Deformacion {
@@ -61,7 +48,7 @@ struct Receta {
 };
 
 std::vector<Receta> recetas() {
-    const Imagen a = foto(0), b = foto(91);
+    const Imagen a = bench::foto(W, H, 0), b = bench::foto(W, H, 91);
     const Imagen as = a.sujetada();
     const Rectangulo R = UtilVideo::rect(cuadro);
     return {

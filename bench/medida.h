@@ -1,19 +1,24 @@
 #pragma once
 
-// What the real-time benchmarks measure with: the render thread's CPU time, effects of the
-// catalogue, and a long track written straight into the sample cache of a temporary home that
-// is removed when the program ends.
+// What the benchmarks measure with: the CPU time of threads, effects of the catalogue, a long
+// track written straight into the sample cache of a temporary home that is removed when the
+// program ends, percentiles, and a pinning of the process to two cores.
 
 #include "audio/FuentePCM.h"
 #include "audio/Rutas.h"
 #include "fx/CatalogoFX.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -79,6 +84,48 @@ inline std::shared_ptr<const FuentePCM> pista() {
         return FuentePCM::abrir(origen);
     }();
     return f;
+}
+
+// CPU seconds of this process's threads named `nombre`.
+inline double cpuHilos(const std::string& nombre) {
+    double total = 0;
+    for (const auto& t : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(t.path() / "comm");
+        std::string n;
+        std::getline(comm, n);
+        if (n != nombre) continue;
+        std::ifstream s(t.path() / "schedstat");
+        double ns = 0;
+        s >> ns;
+        total += ns * 1e-9;
+    }
+    return total;
+}
+
+// The value at fraction p of the sorted values (the nearest rank); 0 for none.
+inline double percentil(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
+}
+
+// Pins the process to two of the cores it may use, before any thread exists, so that every
+// thread started later inherits the set; says on stderr which cores it took.
+inline void dosNucleos() {
+    cpu_set_t todos;
+    CPU_ZERO(&todos);
+    if (sched_getaffinity(0, sizeof todos, &todos) != 0) return;
+    cpu_set_t dos;
+    CPU_ZERO(&dos);
+    int n = 0;
+    std::string cuales;
+    for (int c = 0; c < CPU_SETSIZE && n < 2; ++c)
+        if (CPU_ISSET(c, &todos)) {
+            CPU_SET(c, &dos);
+            cuales += (n++ ? " " : "") + std::to_string(c);
+        }
+    if (sched_setaffinity(0, sizeof dos, &dos) == 0)
+        std::fprintf(stderr, "Núcleos: %s\n", cuales.c_str());
 }
 
 } // namespace tarvela::bench

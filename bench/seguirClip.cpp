@@ -22,6 +22,7 @@
 #include "decks/Deck.h"
 #include "decks/Motor.h"
 #include "ejecutar.h"
+#include "medida.h"
 #include "plataforma/AlmacenAjustes.h"
 #include "plataforma/Ejecutor.h"
 #include "plataforma/Reloj.h"
@@ -34,8 +35,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sched.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -43,7 +42,6 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -96,28 +94,6 @@ fs::path clip() {
             p.string())))
         std::abort();
     return p;
-}
-
-// CPU seconds of this process's threads named `nombre`.
-double cpuHilo(const std::string& nombre) {
-    double total = 0;
-    for (const auto& t : fs::directory_iterator("/proc/self/task")) {
-        std::ifstream comm(t.path() / "comm");
-        std::string n;
-        std::getline(comm, n);
-        if (n != nombre) continue;
-        std::ifstream s(t.path() / "schedstat");
-        double ns = 0;
-        s >> ns;
-        total += ns * 1e-9;
-    }
-    return total;
-}
-
-double percentil(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
 }
 
 // The engine with the clip loaded into deck 0, its frame thread composing.
@@ -182,7 +158,7 @@ void BM_Seguir(benchmark::State& estado) {
         s.deck().buscar(2);
         for (int i = 0; i < 30; ++i)
             s.tick();
-        const double c0 = cpuHilo("dj.clip");
+        const double c0 = bench::cpuHilos("dj.clip");
         const auto inicio = Crono::now();
         s.deck().reproducir();
         std::vector<double> retraso;
@@ -194,9 +170,9 @@ void BM_Seguir(benchmark::State& estado) {
         }
         const double jugado = std::chrono::duration<double>(Crono::now() - inicio).count();
         estado.SetIterationTime(jugado);
-        estado.counters["nucleo_%"] = 100 * (cpuHilo("dj.clip") - c0) / jugado;
-        estado.counters["retraso_p50_ms"] = percentil(retraso, 0.5);
-        estado.counters["retraso_p99_ms"] = percentil(retraso, 0.99);
+        estado.counters["nucleo_%"] = 100 * (bench::cpuHilos("dj.clip") - c0) / jugado;
+        estado.counters["retraso_p50_ms"] = bench::percentil(retraso, 0.5);
+        estado.counters["retraso_p99_ms"] = bench::percentil(retraso, 0.99);
         if (!s.deck().tocando()) estado.SkipWithError("the deck stopped");
     }
 }
@@ -218,7 +194,7 @@ void BM_Busqueda(benchmark::State& estado) {
         for (int i = 0; i < 40; ++i) {
             const double t = destino(azar);
             const double cuadro = std::floor(t * fps + 1e-6) / fps;
-            const double c0 = cpuHilo("dj.clip");
+            const double c0 = bench::cpuHilos("dj.clip");
             const auto t0 = Crono::now();
             s.deck().buscar(t);
             s.proximo = Crono::now();
@@ -230,7 +206,7 @@ void BM_Busqueda(benchmark::State& estado) {
                         listo = true;
                         msListo.push_back(
                             std::chrono::duration<double, std::milli>(Crono::now() - t0).count());
-                        cpuListo += 1000 * (cpuHilo("dj.clip") - c0);
+                        cpuListo += 1000 * (bench::cpuHilos("dj.clip") - c0);
                     }
                 }
                 const auto m = s.salida->tiempoMostrado();
@@ -241,7 +217,7 @@ void BM_Busqueda(benchmark::State& estado) {
                     std::this_thread::sleep_for(std::chrono::microseconds(500));
             }
             ms.push_back(std::chrono::duration<double, std::milli>(Crono::now() - t0).count());
-            cpu += 1000 * (cpuHilo("dj.clip") - c0);
+            cpu += 1000 * (bench::cpuHilos("dj.clip") - c0);
             // Settled before the next jump.
             for (int k = 0; k < 6; ++k)
                 s.tick();
@@ -252,30 +228,13 @@ void BM_Busqueda(benchmark::State& estado) {
     for (double m : ms)
         suma += m;
     estado.counters["media_ms"] = suma / double(ms.size());
-    estado.counters["p90_ms"] = percentil(ms, 0.9);
-    estado.counters["max_ms"] = percentil(ms, 1.0);
+    estado.counters["p90_ms"] = bench::percentil(ms, 0.9);
+    estado.counters["max_ms"] = bench::percentil(ms, 1.0);
     estado.counters["cpu_ms"] = cpu / double(ms.size());
-    estado.counters["listo_p50_ms"] = percentil(msListo, 0.5);
+    estado.counters["listo_p50_ms"] = bench::percentil(msListo, 0.5);
     estado.counters["cpu_listo_ms"] = cpuListo / double(msListo.size());
 }
 BENCHMARK(BM_Busqueda)->Name("seguir/busqueda")->UseManualTime()->Iterations(1);
-
-// Pins the process to two of the cores it may use, before any thread exists, so that every
-// thread started later inherits the set.
-void dosNucleos() {
-    cpu_set_t todos;
-    CPU_ZERO(&todos);
-    if (sched_getaffinity(0, sizeof todos, &todos) != 0) return;
-    cpu_set_t dos;
-    CPU_ZERO(&dos);
-    int n = 0;
-    for (int c = 0; c < CPU_SETSIZE && n < 2; ++c)
-        if (CPU_ISSET(c, &todos)) {
-            CPU_SET(c, &dos);
-            ++n;
-        }
-    sched_setaffinity(0, sizeof dos, &dos);
-}
 
 } // namespace
 } // namespace tarvela
@@ -287,7 +246,7 @@ int main(int argc, char** argv) {
     tarvela::carpeta = plantilla;
     ::setenv("XDG_CACHE_HOME", (tarvela::carpeta / "cache").c_str(), 1);
     ::setenv("TARVDJ_DATOS", (tarvela::carpeta / "datos").c_str(), 1);
-    tarvela::dosNucleos();
+    tarvela::bench::dosNucleos();
     // The logo's name is drawn with a font: a GUI application, without a screen.
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication app(argc, argv);

@@ -14,6 +14,7 @@
 
 #include "decks/EntornoMotor.h"
 #include "decks/Motor.h"
+#include "medida.h"
 #include "plataforma/AlmacenAjustes.h"
 #include "video/RitmoCuadros.h"
 #include "video/VideoMotor.h"
@@ -22,8 +23,6 @@
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
-
-#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
@@ -73,13 +72,6 @@ void BM_Cuadro(benchmark::State& estado) {
 }
 BENCHMARK(BM_Cuadro)->Name("video/cuadro/hilos:1")->Unit(benchmark::kMillisecond)->UseRealTime();
 
-double percentil(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const std::size_t i = std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5));
-    return v[i];
-}
-
 void ritmo(benchmark::State& estado, int hilos) {
     for (auto _ : estado) {
         auto m = motor(hilos);
@@ -104,9 +96,9 @@ void ritmo(benchmark::State& estado, int hilos) {
         estado.SetIterationTime(segundos);
         std::lock_guard g(mx);
         estado.counters["cuadros"] = double(tiempos.size());
-        estado.counters["p50_ms"] = percentil(tiempos, 0.50);
-        estado.counters["p99_ms"] = percentil(tiempos, 0.99);
-        estado.counters["max_ms"] = percentil(tiempos, 1.0);
+        estado.counters["p50_ms"] = bench::percentil(tiempos, 0.50);
+        estado.counters["p99_ms"] = bench::percentil(tiempos, 0.99);
+        estado.counters["max_ms"] = bench::percentil(tiempos, 1.0);
         estado.counters["saltadas_pct"] = ranuras ? 100.0 * double(saltadas) / double(ranuras) : 0;
         estado.counters["hilos"] = hilos ? hilos : PoolHilos::hilosPorDefecto();
     }
@@ -130,25 +122,6 @@ BENCHMARK(BM_RitmoDos)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
 
-// Pins the process to two of the cores it may use, before any thread exists, so that every
-// thread started later inherits the set.
-void dosNucleos() {
-    cpu_set_t todos;
-    CPU_ZERO(&todos);
-    if (sched_getaffinity(0, sizeof todos, &todos) != 0) return;
-    cpu_set_t dos;
-    CPU_ZERO(&dos);
-    int n = 0;
-    std::string cuales;
-    for (int c = 0; c < CPU_SETSIZE && n < 2; ++c)
-        if (CPU_ISSET(c, &todos)) {
-            CPU_SET(c, &dos);
-            cuales += (n++ ? " " : "") + std::to_string(c);
-        }
-    if (sched_setaffinity(0, sizeof dos, &dos) == 0)
-        std::fprintf(stderr, "Núcleos: %s\n", cuales.c_str());
-}
-
 } // namespace
 } // namespace tarvela
 
@@ -161,7 +134,7 @@ int main(int argc, char** argv) {
             args.push_back(argv[i]);
     }
     int n = static_cast<int>(args.size());
-    tarvela::dosNucleos();
+    tarvela::bench::dosNucleos();
     // The logo's name is drawn with a font: a GUI application, without a screen.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication app(n, args.data());

@@ -10,9 +10,12 @@
 // and of two.
 // programa: channel A a 1920 × 1080 clip frame fitted to 1280 × 720, channel B a
 // 4000 × 3000 photo filled (Lanczos, scaled once and kept), blended at the crossfader's
-// middle, the logo as an image layer and a caption as a text layer on top.
+// middle, the logo as an image layer and a caption as a text layer on top (the caption,
+// the same on every frame, is drawn on the first and kept, as a steady text layer is).
 // Run under `taskset -c 0,1` to measure the two-core machine the video engine is sized for.
-// Times are wall-clock per frame.
+// Times are wall-clock per frame; the CPU column is the time of all the process's threads
+// per frame (the render's workers included), which a machine shared with other work
+// measures more steadily than the wall clock.
 
 #include "video/Superposiciones.h"
 #include "video/Transiciones.h"
@@ -154,6 +157,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("visual/" + std::string(valorCrudo(v))).c_str(),
                                      [v](benchmark::State& s) { visual(s, v); })
             ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime()
             ->UseRealTime();
     for (int h : {1, 2}) {
         for (TransicionVideo tv : ValoresCrudos<TransicionVideo>::casos) {
@@ -162,16 +166,19 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(
                 nombre.c_str(), [tv, h](benchmark::State& s) { transicion(s, tv, false, h); })
                 ->Unit(benchmark::kMillisecond)
+                ->MeasureProcessCPUTime()
                 ->UseRealTime();
         }
         benchmark::RegisterBenchmark(
             ("transicion/cube-quieto/hilos:" + std::to_string(h)).c_str(),
             [h](benchmark::State& s) { transicion(s, TransicionVideo::cube, true, h); })
             ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime()
             ->UseRealTime();
         benchmark::RegisterBenchmark(("programa/hilos:" + std::to_string(h)).c_str(),
                                      [h](benchmark::State& s) { programa(s, h); })
             ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime()
             ->UseRealTime();
     }
     benchmark::Initialize(&argc, argv);

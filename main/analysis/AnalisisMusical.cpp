@@ -1,14 +1,13 @@
 #include "analysis/AnalisisMusical.h"
 
-#include "analysis/CascadaBiquad.h"
+#include "analysis/BancoBiquad.h"
 #include "analysis/SenalMono.h"
+#include "analysis/aLaVez.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
-#include <system_error>
-#include <thread>
 
 namespace tarvela {
 namespace {
@@ -19,105 +18,59 @@ constexpr int64_t bloquesPorTrozo = 256;
 
 constexpr float umbralAudible = 0.0056234132f; // −45 dBFS
 
-// Runs trabajo(0 … cuantos − 1) at once, one thread each, the last on the caller's thread,
-// and returns when all have finished. A thread that cannot be started runs its job here.
-void enParalelo(int cuantos, const std::function<void(int)>& trabajo) {
-    std::vector<std::jthread> hilos;
-    hilos.reserve(cuantos);
-    for (int i = 0; i + 1 < cuantos; ++i) {
-        try {
-            hilos.emplace_back(trabajo, i);
-        } catch (const std::system_error&) {
-            trabajo(i);
-        }
-    }
-    trabajo(cuantos - 1);
-}
-
-SeccionBiquad seccion(const std::array<double, 5>& c) {
+SeccionBiquad seccion(bool paso, double f, double sr) {
+    const std::array<double, 5> c = AnalisisMusical::biquad(paso, f, sr);
     return {c[0], c[1], c[2], c[3], c[4]};
 }
 
 // The K-weighting of loudness measurement for any sample rate: a high shelf followed by
 // the RLB high-pass, both from their analogue prototypes.
-CascadaBiquad ponderacionK(double sr) {
-    CascadaBiquad k;
+std::array<SeccionBiquad, 2> ponderacionK(double sr) {
+    std::array<SeccionBiquad, 2> k;
     {
         const double K = std::tan(5284.078578647628 / sr);
         const double Q = 0.7071752369554196, Vh = 1.5848647011308556, Vb = 1.2587209302325617;
         const double a0 = 1 + K / Q + K * K;
-        k.anadir({(Vh + Vb * K / Q + K * K) / a0, 2 * (K * K - Vh) / a0,
-                  (Vh - Vb * K / Q + K * K) / a0, 2 * (K * K - 1) / a0, (1 - K / Q + K * K) / a0});
+        k[0] = {(Vh + Vb * K / Q + K * K) / a0, 2 * (K * K - Vh) / a0,
+                (Vh - Vb * K / Q + K * K) / a0, 2 * (K * K - 1) / a0, (1 - K / Q + K * K) / a0};
     }
     {
         const double K = std::tan(119.8061151453059 / sr);
         const double Q = 0.5003270373238773;
         const double a0 = 1 + K / Q + K * K;
-        k.anadir({1, -2, 1, 2 * (K * K - 1) / a0, (1 - K / Q + K * K) / a0});
+        k[1] = {1, -2, 1, 2 * (K * K - 1) / a0, (1 - K / Q + K * K) / a0};
     }
     return k;
 }
 
-CascadaBiquad banda(int j, double sr) {
-    struct Corte {
-        bool paso;
-        double f;
-    };
-    // Each corner is two identical sections: 24 dB per octave, −6 dB at the corner.
-    static constexpr Corte cortes[4][2] = {
-        {{true, 200}, {true, 200}},
-        {{false, 200}, {true, 1000}},
-        {{false, 1000}, {true, 4000}},
-        {{false, 4000}, {false, 4000}},
-    };
-    CascadaBiquad c;
-    if (j == 0 || j == 3) {
-        for (const Corte& k : cortes[j])
-            c.anadir(seccion(AnalisisMusical::biquad(k.paso, k.f, sr)));
-    } else {
-        for (const Corte& k : cortes[j]) {
-            const SeccionBiquad s = seccion(AnalisisMusical::biquad(k.paso, k.f, sr));
-            c.anadir(s);
-            c.anadir(s);
-        }
-    }
-    return c;
+// The four bands, each corner two identical sections: 24 dB per octave, −6 dB at the
+// corner. The outer bands have one corner, the inner two.
+std::array<SeccionBiquad, 2> bandaExterior(bool grave, double sr) {
+    const SeccionBiquad s = grave ? seccion(true, 200, sr) : seccion(false, 4000, sr);
+    return {s, s};
 }
 
-// Hands the signal to `trabajar(b0, b1, samples)` a chunk at a time, the blocks b0 … b1 − 1
-// of it; the samples may be read into `trozo`, which has room for the longest chunk.
-template <typename Trabajar>
-void porTrozos(const SenalMono& x, const std::vector<int64_t>& bordes, std::vector<float>& trozo,
-               Trabajar trabajar) {
+std::array<SeccionBiquad, 4> bandaInterior(double fBaja, double fAlta, double sr) {
+    const SeccionBiquad paso = seccion(false, fBaja, sr), corte = seccion(true, fAlta, sr);
+    return {paso, paso, corte, corte};
+}
+
+// Hands the signal to `medir(block, samples, count)` a block at a time; the samples are
+// read a chunk of blocks at a time into `trozo`, which has room for the longest chunk.
+template <typename Medir>
+void porBloques(const SenalMono& x, const std::vector<int64_t>& bordes, std::vector<float>& trozo,
+                Medir medir) {
     const int64_t N = static_cast<int64_t>(bordes.size()) - 1;
     for (int64_t b0 = 0; b0 < N; b0 += bloquesPorTrozo) {
         const int64_t b1 = std::min(N, b0 + bloquesPorTrozo);
-        trabajar(b0, b1, x.leer(bordes[b0], bordes[b1] - bordes[b0], trozo.data()));
+        const float* v = x.leer(bordes[b0], bordes[b1] - bordes[b0], trozo.data());
+        for (int64_t b = b0; b < b1; ++b)
+            medir(b, v + (bordes[b] - bordes[b0]), bordes[b + 1] - bordes[b]);
     }
 }
 
-// Filters the chunk of blocks b0 … b1 − 1 into `trozo` (the samples may already lie there)
-// and hands each block's filtered samples to `medir(block, samples, count)`. The filter's
-// state carries over from one chunk to the next.
-template <typename Medir>
-void filtrarTrozo(CascadaBiquad& filtro, const float* v, int64_t b0, int64_t b1,
-                  const std::vector<int64_t>& bordes, std::vector<float>& trozo, Medir medir) {
-    const int64_t inicio = bordes[b0];
-    filtro.filtrar(v, trozo.data(), bordes[b1] - inicio);
-    for (int64_t b = b0; b < b1; ++b)
-        medir(b, trozo.data() + (bordes[b] - inicio), bordes[b + 1] - bordes[b]);
-}
-
-double sumaCuadrados(const float* v, int64_t n) {
-    double s = 0;
-    for (int64_t i = 0; i < n; ++i)
-        s += static_cast<double>(v[i]) * v[i];
-    return s;
-}
-
-float rms(const float* v, int64_t n) {
-    return n > 0 ? static_cast<float>(std::sqrt(sumaCuadrados(v, n) / static_cast<double>(n)))
-                 : 0.0f;
+float rms(double sumaCuadrados, int64_t n) {
+    return n > 0 ? static_cast<float>(std::sqrt(sumaCuadrados / static_cast<double>(n))) : 0.0f;
 }
 
 // Integrated loudness of the mono mix from the K-weighted energy of each block: 400 ms
@@ -199,29 +152,33 @@ ResultadoMusical AnalisisMusical::analizar(const SenalMono& x, double sampleRate
     std::vector<float> nivel(N, 0.0f);
     std::array<double, 12> crom{};
 
-    enParalelo(6, [&](int trabajo) {
-        if (trabajo <= 3) {
-            CascadaBiquad filtro = banda(trabajo, sr);
+    // Three jobs: the two inner bands side by side; the outer bands, the K-weighting and the
+    // plain level; the key.
+    aLaVez({
+        [&] {
+            BancoBiquad<2, 4> filtros(
+                {bandaInterior(200, 1000, sr), bandaInterior(1000, 4000, sr)});
             std::vector<float> trozo(trozoMayor);
-            auto& plano = planos[trabajo];
-            porTrozos(x, bordes, trozo, [&](int64_t b0, int64_t b1, const float* v) {
-                filtrarTrozo(filtro, v, b0, b1, bordes, trozo,
-                             [&](int64_t b, const float* y, int64_t k) { plano[b] = rms(y, k); });
+            porBloques(x, bordes, trozo, [&](int64_t b, const float* v, int64_t k) {
+                const auto s = filtros.filtrar(v, k);
+                planos[1][b] = rms(s.salidas[0], k);
+                planos[2][b] = rms(s.salidas[1], k);
             });
-        } else if (trabajo == 4) {
-            CascadaBiquad filtro = ponderacionK(sr);
+        },
+        [&] {
+            // The fourth lane is not used.
+            BancoBiquad<4, 2> filtros({bandaExterior(true, sr), bandaExterior(false, sr),
+                                       ponderacionK(sr), std::array<SeccionBiquad, 2>{}});
             std::vector<float> trozo(trozoMayor);
-            porTrozos(x, bordes, trozo, [&](int64_t b0, int64_t b1, const float* v) {
-                for (int64_t b = b0; b < b1; ++b)
-                    nivel[b] = rms(v + (bordes[b] - bordes[b0]), bordes[b + 1] - bordes[b]);
-                filtrarTrozo(filtro, v, b0, b1, bordes, trozo,
-                             [&](int64_t b, const float* y, int64_t k) {
-                                 energiaK[b] = sumaCuadrados(y, k);
-                             });
+            porBloques(x, bordes, trozo, [&](int64_t b, const float* v, int64_t k) {
+                const auto s = filtros.filtrar(v, k);
+                planos[0][b] = rms(s.salidas[0], k);
+                planos[3][b] = rms(s.salidas[1], k);
+                energiaK[b] = s.salidas[2];
+                nivel[b] = rms(s.entrada, k);
             });
-        } else {
-            crom = croma(x, sr);
-        }
+        },
+        [&] { crom = croma(x, sr); },
     });
 
     ResultadoMusical r;

@@ -1,11 +1,13 @@
 #include "analysis/Golpes.h"
 
 #include "analysis/SenalMono.h"
+#include "analysis/aLaVez.h"
 #include "plataforma/FFTReal.h"
 #include "plataforma/senal.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <utility>
 
@@ -51,6 +53,47 @@ float media(const std::array<float, numBandas>& d, int b0, int b1) {
     return s / static_cast<float>(std::max(b1 - b0, 1));
 }
 
+// The loops below run eight samples per vector: each result is the same single operation
+// on the same two values as one sample at a time.
+#if defined(__GNUC__)
+using Reales8 = float __attribute__((vector_size(32)));
+#endif
+
+// y[i] = (x[2i] + x[2i + 1]) / 2 for i < n: the signal at half the rate.
+void mitades(const float* x, float* y, std::size_t n) {
+    std::size_t i = 0;
+#if defined(__GNUC__)
+    for (; i + 8 <= n; i += 8) {
+        Reales8 a, b;
+        std::memcpy(&a, x + 2 * i, sizeof a);
+        std::memcpy(&b, x + 2 * i + 8, sizeof b);
+        const Reales8 pares = __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14);
+        const Reales8 impares = __builtin_shufflevector(a, b, 1, 3, 5, 7, 9, 11, 13, 15);
+        const Reales8 r = (pares + impares) / 2.0f;
+        std::memcpy(y + i, &r, sizeof r);
+    }
+#endif
+    for (; i < n; ++i)
+        y[i] = (x[2 * i] + x[2 * i + 1]) / 2.0f;
+}
+
+// z[i] = x[i]·w[i] for i < n.
+template <std::size_t n> void producto(const float* x, const float* w, float* z) {
+#if defined(__GNUC__)
+    static_assert(n % 8 == 0);
+    for (std::size_t i = 0; i < n; i += 8) {
+        Reales8 a, b;
+        std::memcpy(&a, x + i, sizeof a);
+        std::memcpy(&b, w + i, sizeof b);
+        const Reales8 r = a * b;
+        std::memcpy(z + i, &r, sizeof r);
+    }
+#else
+    for (std::size_t i = 0; i < n; ++i)
+        z[i] = x[i] * w[i];
+#endif
+}
+
 // Band levels in dB of the analysis frames, measured from the signal a batch of frames at
 // a time. The scale of window and FFT shifts them all by one constant, which the flux
 // removes. A frame measured twice gets the same levels to the bit.
@@ -72,11 +115,12 @@ public:
         });
     }
 
-    // f(k, sum of squares of frame k's half-rate samples) for every frame, in order.
-    template <typename F> void energias(std::size_t tramas, F f) {
+    // f(k, sum of squares of frame k's half-rate samples) for the frames k0 … k1 − 1, in
+    // order.
+    template <typename F> void energias(std::size_t k0, std::size_t k1, F f) {
         constexpr std::size_t saltos = longitudTrama / saltoTrama;
         std::vector<double> porSalto(porLote + saltos);
-        porLotes(0, tramas, [&](std::size_t l0, std::size_t l1) {
+        porLotes(k0, k1, [&](std::size_t l0, std::size_t l1) {
             for (std::size_t j = 0; j < l1 - l0 + saltos - 1; ++j) {
                 double q = 0;
                 for (std::size_t i = j * saltoTrama; i < (j + 1) * saltoTrama; ++i)
@@ -103,16 +147,13 @@ private:
             const std::size_t nh = saltoTrama * (l1 - 1 - l0) + longitudTrama;
             const float* x = x_.leer(static_cast<int64_t>(2 * saltoTrama * l0),
                                      static_cast<int64_t>(2 * nh), muestras_.data());
-            for (std::size_t i = 0; i < nh; ++i)
-                h_[i] = (x[2 * i] + x[2 * i + 1]) / 2.0f;
+            mitades(x, h_.data(), nh);
             f(l0, l1);
         }
     }
 
     void medir(const float* trama) {
-        auto entrada = fft_.entrada();
-        for (std::size_t i = 0; i < longitudTrama; ++i)
-            entrada[i] = trama[i] * ventana_[i];
+        producto<longitudTrama>(trama, ventana_.data(), fft_.entrada().data());
         fft_.transformar();
         fft_.potencias(potencia_);
         for (int b = 0; b < numBandas; ++b) {
@@ -151,11 +192,11 @@ void escribirFlujo(Golpes& g, const Grupos& grupos, std::size_t k,
     g.caja[k] = media(subida, grupos.cajaIni, grupos.cajaFin);
 }
 
-// The frames whose half-rate samples hold the most energy, at most 32 of them.
-std::vector<std::size_t> tramasMasFuertes(NivelesTramas& niveles, std::size_t tramas) {
+// The frames k0 … k1 − 1 whose half-rate samples hold the most energy, at most 32 of them.
+std::vector<std::size_t> tramasMasFuertes(NivelesTramas& niveles, std::size_t k0, std::size_t k1) {
     constexpr std::size_t cuantas = 32;
     std::vector<std::pair<double, std::size_t>> mayores; // a min-heap
-    niveles.energias(tramas, [&](std::size_t k, double q) {
+    niveles.energias(k0, k1, [&](std::size_t k, double q) {
         if (mayores.size() < cuantas) {
             mayores.emplace_back(q, k);
             std::push_heap(mayores.begin(), mayores.end(), std::greater<>());
@@ -170,6 +211,104 @@ std::vector<std::size_t> tramasMasFuertes(NivelesTramas& niveles, std::size_t tr
         k.push_back(m.second);
     return k;
 }
+
+// The flux clamps every level to a floor 80 dB below the loudest band level of the whole
+// track, which is known only at the end; no level matrix of the whole track is held to
+// wait for it. The frames are split into stretches measured at once, each on its own
+// thread. In each stretch the frames of most energy are measured first, as the loudest
+// level usually lies in one of them; then every frame is measured once, its flux computed
+// against the floor of the loudest level so far in the stretch. That is the final floor
+// from the frame holding the loudest level on, in the stretch that holds the loudest level
+// of the track. A frame's flux computed with a lower floor depends on it only through the
+// bands that rise above it from a previous level below the final floor: the lowest such
+// previous level is kept per frame, and the frames where it lies below the final floor are
+// measured again with it at the end (none, when the loudest level was found first).
+struct Tramo {
+    std::size_t k0 = 0, k1 = 0;
+    float maximo = -200.0f;      // the loudest level of the stretch
+    std::size_t desdeMaximo = 0; // the first frame whose flux used the stretch's final floor
+};
+
+class Flujo {
+public:
+    Flujo(Golpes& g, const Grupos& grupos, std::size_t tramas)
+        : g_(g), grupos_(grupos), previoBajo_(tramas, INFINITY) {}
+
+    // Measures the frames of the stretch, writing their flux with the floors described above.
+    void medir(NivelesTramas& niveles, Tramo& t) {
+        float maximo = -200.0f;
+        for (const std::size_t k : tramasMasFuertes(niveles, t.k0, t.k1)) {
+            niveles.recorrer(k, k + 1, [&](std::size_t, const std::array<float, numBandas>& nivel) {
+                for (const float v : nivel)
+                    maximo = std::max(maximo, v);
+            });
+        }
+        std::size_t desdeMaximo = t.k0;
+        std::array<float, numBandas> anterior{};
+        // The frame before the stretch gives the first frame its previous levels.
+        const std::size_t desde = t.k0 > 0 ? t.k0 - 1 : 0;
+        niveles.recorrer(
+            desde, t.k1, [&](std::size_t k, const std::array<float, numBandas>& nivel) {
+                if (k < t.k0) {
+                    anterior = nivel;
+                    return;
+                }
+                for (const float v : nivel) {
+                    if (maximo < v) {
+                        maximo = v;
+                        desdeMaximo = k;
+                    }
+                }
+                const float suelo = maximo - 80.0f;
+                if (k > 0) {
+                    escribirFlujo(g_, grupos_, k, anterior, nivel, suelo);
+                    for (int b = 0; b < numBandas; ++b) {
+                        // A level that is not a number counts as the lowest, so that its frame is
+                        // measured again.
+                        if (!(nivel[b] <= std::max(anterior[b], suelo)))
+                            previoBajo_[k] = std::min(
+                                previoBajo_[k], std::isnan(anterior[b]) ? -INFINITY : anterior[b]);
+                    }
+                }
+                anterior = nivel;
+            });
+        t.maximo = maximo;
+        t.desdeMaximo = desdeMaximo;
+    }
+
+    // Measures again, with the final floor of the loudest level `maximo`, the frames of the
+    // stretch whose flux a lower floor may have changed. An infinite floor (from infinite
+    // samples) makes every clamped band's rise undefined: then all of them are measured
+    // again.
+    void corregir(NivelesTramas& niveles, const Tramo& t, float maximo) {
+        const float suelo = maximo - 80.0f;
+        const auto exacta = [&](std::size_t k) {
+            return std::isfinite(suelo) && previoBajo_[k] >= suelo;
+        };
+        const std::size_t hasta = t.maximo == maximo ? t.desdeMaximo : t.k1;
+        std::array<float, numBandas> anterior{};
+        for (std::size_t k = std::max<std::size_t>(1, t.k0); k < hasta;) {
+            if (exacta(k)) {
+                ++k;
+                continue;
+            }
+            std::size_t fin = k + 1;
+            while (fin < hasta && !exacta(fin))
+                ++fin;
+            niveles.recorrer(k - 1, fin,
+                             [&](std::size_t j, const std::array<float, numBandas>& nivel) {
+                                 if (j >= k) escribirFlujo(g_, grupos_, j, anterior, nivel, suelo);
+                                 anterior = nivel;
+                             });
+            k = fin;
+        }
+    }
+
+private:
+    Golpes& g_;
+    const Grupos& grupos_;
+    std::vector<float> previoBajo_;
+};
 
 } // namespace
 
@@ -214,73 +353,41 @@ Golpes envolventeGolpes(const SenalMono& x, double sr) {
         }
     }
     if (grupos.cajaFin == 0) grupos.cajaIni = 0;
-    NivelesTramas niveles(x, std::move(*fft), pesosBandas(e, srMedio));
-
-    // The flux clamps every level to a floor 80 dB below the loudest band level of the whole
-    // track, which is known only at the end; no level matrix of the whole track is held to
-    // wait for it. The frames of most energy are measured first, as the loudest level
-    // usually lies in one of them; then every frame is measured once, its flux computed
-    // against the floor of the loudest level so far. That is the final floor from the frame
-    // holding the loudest level on. An earlier frame's flux depends on the floor only
-    // through the bands that rise above the floor used from a previous level below the final
-    // one: the lowest such previous level is kept per frame, and the frames where it lies
-    // below the final floor are measured again with it at the end (none, when the loudest
-    // level was found first).
     g.todo.assign(tramas, 0.0f);
     g.bajo.assign(tramas, 0.0f);
     g.bombo.assign(tramas, 0.0f);
     g.caja.assign(tramas, 0.0f);
-    float maximo = -200.0f;
-    for (const std::size_t k : tramasMasFuertes(niveles, tramas)) {
-        niveles.recorrer(k, k + 1, [&](std::size_t, const std::array<float, numBandas>& nivel) {
-            for (const float v : nivel)
-                maximo = std::max(maximo, v);
-        });
-    }
-    std::size_t desdeMaximo = 0;
-    std::vector<float> previoBajo(tramas, INFINITY);
-    std::array<float, numBandas> anterior{};
-    niveles.recorrer(0, tramas, [&](std::size_t k, const std::array<float, numBandas>& nivel) {
-        for (const float v : nivel) {
-            if (maximo < v) {
-                maximo = v;
-                desdeMaximo = k;
-            }
-        }
-        const float suelo = maximo - 80.0f;
-        if (k > 0) {
-            escribirFlujo(g, grupos, k, anterior, nivel, suelo);
-            for (int b = 0; b < numBandas; ++b) {
-                // A level that is not a number counts as the lowest, so that its frame is
-                // measured again.
-                if (!(nivel[b] <= std::max(anterior[b], suelo)))
-                    previoBajo[k] =
-                        std::min(previoBajo[k], std::isnan(anterior[b]) ? -INFINITY : anterior[b]);
-            }
-        }
-        anterior = nivel;
-    });
 
-    // An infinite floor (from infinite samples) makes every clamped band's rise undefined:
-    // then all the earlier frames are measured again.
-    const float suelo = maximo - 80.0f;
-    const auto exacta = [&](std::size_t k) {
-        return std::isfinite(suelo) && previoBajo[k] >= suelo;
-    };
-    for (std::size_t k = 1; k < desdeMaximo;) {
-        if (exacta(k)) {
-            ++k;
-            continue;
-        }
-        std::size_t fin = k + 1;
-        while (fin < desdeMaximo && !exacta(fin))
-            ++fin;
-        niveles.recorrer(k - 1, fin, [&](std::size_t j, const std::array<float, numBandas>& nivel) {
-            if (j >= k) escribirFlujo(g, grupos, j, anterior, nivel, suelo);
-            anterior = nivel;
-        });
-        k = fin;
+    // Two stretches when the track is long enough to be worth a thread; every stretch has
+    // its own transform and buffers.
+    const std::size_t partes = tramas >= 2048 ? 2 : 1;
+    const auto pesos = pesosBandas(e, srMedio);
+    std::vector<NivelesTramas> niveles;
+    niveles.reserve(partes);
+    niveles.emplace_back(x, std::move(*fft), pesos);
+    for (std::size_t p = 1; p < partes; ++p) {
+        auto otra = FFTReal::crear(longitudTrama);
+        if (!otra) break;
+        niveles.emplace_back(x, std::move(*otra), pesos);
     }
+    std::vector<Tramo> tramos(niveles.size());
+    for (std::size_t p = 0; p < tramos.size(); ++p) {
+        tramos[p].k0 = p * tramas / tramos.size();
+        tramos[p].k1 = (p + 1) * tramas / tramos.size();
+    }
+
+    Flujo flujo(g, grupos, tramas);
+    const auto porTramos = [&](const std::function<void(std::size_t)>& f) {
+        if (tramos.size() == 1)
+            f(0);
+        else
+            aLaVez({[&] { f(0); }, [&] { f(1); }});
+    };
+    porTramos([&](std::size_t p) { flujo.medir(niveles[p], tramos[p]); });
+    float maximo = -200.0f;
+    for (const Tramo& t : tramos)
+        maximo = std::max(maximo, t.maximo);
+    porTramos([&](std::size_t p) { flujo.corregir(niveles[p], tramos[p], maximo); });
     g.fs = srMedio / static_cast<double>(saltoTrama);
     g.desfase = Golpes::desfaseCalibrado;
     return g;

@@ -4,6 +4,7 @@
 #include "analysis/Golpes.h"
 #include "analysis/RejillaBeats.h"
 #include "analysis/SenalMono.h"
+#include "analysis/aLaVez.h"
 #include "analysis/beats.h"
 #include "audio/FuentePCM.h"
 #include "audio/Rutas.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -57,18 +59,28 @@ void desplazar(std::vector<double>& beats, double d) {
 }
 
 // Every step reads the mapped samples in pieces of its own: a long track is never copied
-// whole.
+// whole. The peaks, the beats and the musical measures depend on nothing but the samples,
+// so they are computed at once.
 Analisis calcular(const FuentePCM& pista) {
     const double sr = frecuenciaMotor;
     const int64_t n = pista.frames();
     const SenalMono mono(pista);
 
     Analisis a;
-    a.picos = pasosAnalisis::picosDe(mono, static_cast<int64_t>(sr / Analisis::porSegundo));
-
-    const TempoYBeats tb = tempoYBeats(envolventeGolpes(mono, sr));
-    std::vector<double> beats = tb.beats;
-    desplazar(beats, faseRejilla(beats, mono, sr));
+    TempoYBeats tb;
+    std::vector<double> beats;
+    ResultadoMusical m;
+    aLaVez({
+        [&] {
+            a.picos = pasosAnalisis::picosDe(mono, static_cast<int64_t>(sr / Analisis::porSegundo));
+        },
+        [&] {
+            tb = tempoYBeats(envolventeGolpes(mono, sr));
+            beats = tb.beats;
+            desplazar(beats, faseRejilla(beats, mono, sr));
+        },
+        [&] { m = AnalisisMusical::analizar(mono, sr, Analisis::porSegundo); },
+    });
 
     const RejillaBeats rejilla(beats);
     const bool valida = rejilla.valida();
@@ -76,7 +88,6 @@ Analisis calcular(const FuentePCM& pista) {
     a.bpm = bpm;
     a.primerBeat = valida && bpm > 0 ? pasosAnalisis::enPrimerPeriodo(beats.front(), bpm) : 0;
 
-    const ResultadoMusical m = AnalisisMusical::analizar(mono, sr, Analisis::porSegundo);
     a.bandas = m.bandas;
     a.duracion = static_cast<double>(n) / sr;
     a.tonica = m.tonica;
@@ -187,6 +198,36 @@ double faseRejilla(std::span<const double> beats, const SenalMono& x, double sr)
     return std::fabs(d) > 0.02 ? d : 0;
 }
 
+namespace {
+
+// The largest |x[i]|, at least 0; a sample that is not a number is passed over. With no
+// number in play the largest value does not depend on the order the samples are compared
+// in, so eight running maxima are kept in vector registers.
+float mayorMagnitud(const float* x, int64_t n) {
+    int64_t i = 0;
+    float p = 0;
+#if defined(__GNUC__)
+    using Reales = float __attribute__((vector_size(32)));
+    using Enteros = int32_t __attribute__((vector_size(32)));
+    Reales m{};
+    for (; i + 8 <= n; i += 8) {
+        Enteros w;
+        std::memcpy(&w, x + i, sizeof w);
+        w &= 0x7fffffff;
+        Reales v;
+        std::memcpy(&v, &w, sizeof v);
+        m = m < v ? v : m;
+    }
+    for (int j = 0; j < 8; ++j)
+        p = std::max(p, m[j]);
+#endif
+    for (; i < n; ++i)
+        p = std::max(p, std::fabs(x[i]));
+    return p;
+}
+
+} // namespace
+
 namespace pasosAnalisis {
 
 double tempoFinal(double bpm, bool rejillaValida, double bpmRejilla) {
@@ -214,12 +255,8 @@ std::vector<uint8_t> picosDe(const SenalMono& mono, int64_t salto) {
     for (int64_t t0 = 0; t0 < n; t0 += porTrozo) {
         const int64_t t1 = std::min(n, t0 + porTrozo);
         const float* x = mono.leer(t0, t1 - t0, trozo.data());
-        for (int64_t inicio = 0; inicio < t1 - t0; inicio += salto) {
-            float p = 0;
-            for (int64_t i = inicio; i < std::min(inicio + salto, t1 - t0); ++i)
-                p = std::max(p, std::fabs(x[i]));
-            bloques.push_back(p);
-        }
+        for (int64_t inicio = 0; inicio < t1 - t0; inicio += salto)
+            bloques.push_back(mayorMagnitud(x + inicio, std::min(salto, t1 - t0 - inicio)));
     }
     float M = 0.0001f; // keeps a silent track defined: all zeros
     for (const float p : bloques)

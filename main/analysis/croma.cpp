@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <numeric>
 #include <vector>
@@ -43,23 +44,62 @@ std::array<float, tapsDecimacion> filtroDecimacion(double sr, double fd) {
     return h;
 }
 
-// Outputs k0 … k1 − 1 of the decimation into y: output k = Σ_j x[D·k + j]·h[j]. `muestras`
-// has room for the D·(k1 − k0 − 1) + 96 input samples they need.
+// Outputs per run of the decimation, and the samples of each of the D phases a run needs.
+constexpr int64_t corrida = 1024;
+int64_t porFase(int D) {
+    return corrida + tapsDecimacion / D + 1;
+}
+
+// Outputs k0 … k1 − 1 of the decimation into y: output k = Σ_j x[D·k + j]·h[j], the taps
+// added in index order from 0. `muestras` has room for the D·(k1 − k0 − 1) + 96 input
+// samples they need, `fases` for D·porFase(D).
 void decimar(const SenalMono& x, int D, const std::array<float, tapsDecimacion>& h, int64_t k0,
-             int64_t k1, float* y, std::vector<float>& muestras) {
+             int64_t k1, float* y, std::vector<float>& muestras, std::vector<float>& fases) {
     const int64_t m = k1 - k0;
-    const float* xs = x.leer(D * k0, D * (m - 1) + tapsDecimacion, muestras.data());
-    std::fill(y, y + m, 0.0f);
-    // Tap by tap over a run of outputs: each output still sums its taps in index order,
-    // while the run vectorises.
-    constexpr int64_t corrida = 1024;
+    const int64_t total = D * (m - 1) + tapsDecimacion;
+    const float* xs = x.leer(D * k0, total, muestras.data());
+    // The input of a run is first split into its D phases, so that tap j reads phase j mod D
+    // from j div D on, one sample after another: eight outputs then go through the taps
+    // together in one vector, and four such vectors at once.
+    const int64_t n = porFase(D);
+    std::array<int64_t, tapsDecimacion> desde;
+    for (int j = 0; j < tapsDecimacion; ++j)
+        desde[j] = (j % D) * n + j / D;
+#if defined(__GNUC__)
+    using Reales = float __attribute__((vector_size(32)));
+    constexpr int64_t ancho = 8;
+    std::array<Reales, tapsDecimacion> hv;
+    for (int j = 0; j < tapsDecimacion; ++j)
+        for (int l = 0; l < ancho; ++l)
+            hv[j][l] = h[j];
+#endif
     for (int64_t c0 = 0; c0 < m; c0 += corrida) {
         const int64_t c1 = std::min(m, c0 + corrida);
-        for (int j = 0; j < tapsDecimacion; ++j) {
-            const float hj = h[j];
-            const float* xj = xs + j;
-            for (int64_t k = c0; k < c1; ++k)
-                y[k] += xj[D * k] * hj;
+        for (int p = 0; p < D; ++p) {
+            float* f = fases.data() + p * n;
+            for (int64_t i = 0; i < n && D * (c0 + i) + p < total; ++i)
+                f[i] = xs[D * (c0 + i) + p];
+        }
+        const float* fs = fases.data();
+        int64_t k = 0;
+#if defined(__GNUC__)
+        for (; k + 4 * ancho <= c1 - c0; k += 4 * ancho) {
+            std::array<Reales, 4> a{};
+            for (int j = 0; j < tapsDecimacion; ++j) {
+                for (int q = 0; q < 4; ++q) {
+                    Reales v;
+                    std::memcpy(&v, fs + desde[j] + k + q * ancho, sizeof v);
+                    a[q] += v * hv[j];
+                }
+            }
+            std::memcpy(y + c0 + k, a.data(), sizeof a);
+        }
+#endif
+        for (; k < c1 - c0; ++k) {
+            float v = 0.0f;
+            for (int j = 0; j < tapsDecimacion; ++j)
+                v += fs[desde[j] + k] * h[j];
+            y[c0 + k] = v;
         }
     }
 }
@@ -133,15 +173,17 @@ std::array<double, 12> AnalisisMusical::croma(const SenalMono& x, double sr) {
     static_assert(tamanoTrama == 2 * saltoTrama);
     std::vector<float> actual(tamanoTrama);
     std::vector<float> muestras(D > 1 ? D * (tamanoTrama - 1) + tapsDecimacion : 0);
+    std::vector<float> fases(D > 1 ? D * porFase(D) : 0);
     for (int64_t p = 0; p + tamanoTrama <= m; p += saltoTrama) {
         const float* trama = actual.data();
         if (D == 1) {
             trama = x.leer(p, tamanoTrama, actual.data());
         } else if (p == 0) {
-            decimar(x, D, h, 0, tamanoTrama, actual.data(), muestras);
+            decimar(x, D, h, 0, tamanoTrama, actual.data(), muestras, fases);
         } else {
             std::copy(actual.begin() + saltoTrama, actual.end(), actual.begin());
-            decimar(x, D, h, p + saltoTrama, p + tamanoTrama, actual.data() + saltoTrama, muestras);
+            decimar(x, D, h, p + saltoTrama, p + tamanoTrama, actual.data() + saltoTrama, muestras,
+                    fases);
         }
         double cuadrados = 0;
         for (int i = 0; i < tamanoTrama; ++i)

@@ -74,8 +74,13 @@ float FFTReal::imag(std::size_t k) const {
 
 void FFTReal::potencias(std::span<float> destino) const {
     const std::size_t m = std::min(destino.size(), n_ / 2);
-    for (std::size_t k = 0; k < m; ++k) {
-        const float re = real(k), im = imag(k);
+    if (m == 0) return;
+    const float re0 = real(0), im0 = imag(0);
+    destino[0] = re0 * re0 + im0 * im0;
+    // Bin 0 aside, the loop runs straight over the interleaved values, in vector registers.
+    const float* s = salida_.get();
+    for (std::size_t k = 1; k < m; ++k) {
+        const float re = 2.0f * s[2 * k], im = 2.0f * s[2 * k + 1];
         destino[k] = re * re + im * im;
     }
 }

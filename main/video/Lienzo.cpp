@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tarvela {
 
 using namespace img;
@@ -162,10 +166,23 @@ void Lienzo::desvanecer(double a) {
     if (!valido()) return;
     escribir();
     const uint32_t k = uint32_t(std::llround((1 - std::clamp(a, 0.0, 1.0)) * 65536));
+    if (k >= 65536) return; // every component keeps all of itself
     const std::size_t n = std::size_t(ancho()) * 4;
     for (int r = 0; r < alto(); ++r) {
         uint8_t* f = filas_ + r * paso_;
-        for (std::size_t i = 0; i < n; ++i)
+        std::size_t i = 0;
+#if defined(__SSE2__)
+        // Sixteen components at a time: the high half of the 16-bit product is (v·k) >> 16.
+        const __m128i kk = _mm_set1_epi16(short(uint16_t(k))), cero = _mm_setzero_si128();
+        for (; i + 16 <= n; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f + i));
+            const __m128i primeros = _mm_mulhi_epu16(_mm_unpacklo_epi8(v, cero), kk);
+            const __m128i ultimos = _mm_mulhi_epu16(_mm_unpackhi_epi8(v, cero), kk);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(f + i),
+                             _mm_packus_epi16(primeros, ultimos));
+        }
+#endif
+        for (; i < n; ++i)
             f[i] = uint8_t((uint32_t(f[i]) * k) >> 16);
     }
 }
@@ -205,6 +222,24 @@ void Lienzo::mezclarTramo(int j, int i0, int i1, const Pintura& p) {
         return;
     }
     const Px s = p.color(), k = pxUniforme(1.0f - s[canalA]);
+#if defined(__SSE2__)
+    // Four pixels at a time in registers, with the conversions of filaDesde8 and filaA8.
+    const __m128i cero = _mm_setzero_si128();
+    const __m128 inv255 = _mm_set1_ps(1.0f / 255.0f);
+    const auto mezcla = [&](__m128i v) {
+        return s + Px(_mm_mul_ps(_mm_cvtepi32_ps(v), inv255)) * k;
+    };
+    for (; i0 + 4 <= i1; i0 += 4) {
+        uint8_t* d = pixel(i0, j);
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+        const __m128i lo = _mm_unpacklo_epi8(v, cero), hi = _mm_unpackhi_epi8(v, cero);
+        const __m128i a = _mm_packs_epi32(a32(mezcla(_mm_unpacklo_epi16(lo, cero))),
+                                          a32(mezcla(_mm_unpackhi_epi16(lo, cero))));
+        const __m128i b = _mm_packs_epi32(a32(mezcla(_mm_unpacklo_epi16(hi, cero))),
+                                          a32(mezcla(_mm_unpackhi_epi16(hi, cero))));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(a, b));
+    }
+#endif
     Px t[64];
     for (int i = i0; i < i1; i += 64) {
         const int n = std::min(64, i1 - i);
@@ -296,29 +331,38 @@ void Lienzo::contorno(std::span<const Punto2> v, double ancho, const Pintura& p)
     }
     int j0, j1;
     filas(y0 - R, y1 + R, j0, j1);
-    std::vector<Tramo> tramos;
+    // The columns of a row within reach of side k (from vertex k to the next).
+    struct Columnas {
+        int i0, i1;
+        std::size_t k;
+    };
+    std::vector<Columnas> tramos;
     for (int j = j0; j < j1; ++j) {
         const double yc = j + 0.5;
         tramos.clear();
         for (std::size_t k = 0; k < n; ++k) {
             Tramo t;
-            if (tramoSegmento(v[k], v[(k + 1) % n], yc, R, t)) tramos.push_back(t);
-        }
-        std::sort(tramos.begin(), tramos.end(),
-                  [](const Tramo& x, const Tramo& y) { return x.x0 < y.x0; });
-        // Each pixel once, even where the ranges of two sides overlap.
-        int hecho = 0;
-        for (const Tramo& t : tramos) {
+            if (!tramoSegmento(v[k], v[(k + 1) % n], yc, R, t)) continue;
             int i0, i1;
             columnas(t.x0, t.x1, this->ancho(), i0, i1);
-            for (int i = std::max(i0, hecho); i < i1; ++i) {
-                double d = distanciaSegmento({i + 0.5, yc}, v[n - 1], v[0]);
-                for (std::size_t k = 0; k + 1 < n; ++k)
-                    d = std::min(d, distanciaSegmento({i + 0.5, yc}, v[k], v[k + 1]));
+            if (i0 < i1) tramos.push_back({i0, i1, k});
+        }
+        std::sort(tramos.begin(), tramos.end(),
+                  [](const Columnas& x, const Columnas& y) { return x.i0 < y.i0; });
+        // Each pixel once, even where the ranges of two sides overlap. A side whose range
+        // misses the pixel lies farther than the stroke reaches, so only the sides whose
+        // ranges hold it decide its distance.
+        int hecho = 0;
+        for (const Columnas& t : tramos) {
+            for (int i = std::max(t.i0, hecho); i < t.i1; ++i) {
+                double d = HUGE_VAL;
+                for (const Columnas& o : tramos)
+                    if (i >= o.i0 && i < o.i1)
+                        d = std::min(d, distanciaSegmento({i + 0.5, yc}, v[o.k], v[(o.k + 1) % n]));
                 const float cov = coberturaBanda(d, ancho);
                 if (cov > 0) mezclar(i, j, p, cov);
             }
-            hecho = std::max(hecho, i1);
+            hecho = std::max(hecho, t.i1);
         }
     }
 }

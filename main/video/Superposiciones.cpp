@@ -1,6 +1,7 @@
 #include "video/Superposiciones.h"
 
 #include "video/UtilVideo.h"
+#include "video/imagen/ContextoRender.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -11,6 +12,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <list>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 namespace tarvela::Superposiciones {
@@ -38,6 +42,54 @@ Imagen sombra(const Imagen& texto, double px) {
         .trasladada(0, -0.03 * px);
 }
 
+// Captions drawn lately, kept computed: a text layer stays the same from frame to frame, so
+// its letters and blurred shadow are drawn once and then only composited. Kept as floats,
+// the values the caption's recipe gives, so a kept caption shows exactly as a new one.
+class MemoriaLeyendas {
+public:
+    struct Clave {
+        QString texto, fuente;
+        double tamano;
+        ColorRGBA color;
+        Tamano cuadro;
+        bool operator==(const Clave&) const = default;
+    };
+
+    std::optional<Imagen> buscar(const Clave& c) {
+        std::lock_guard g(m_);
+        for (auto it = e_.begin(); it != e_.end(); ++it)
+            if (it->first == c) {
+                e_.splice(e_.begin(), e_, it);
+                return e_.front().second;
+            }
+        return std::nullopt;
+    }
+    // The caption computed once over its extent (the recipe itself when it is too large to
+    // keep).
+    Imagen guardar(Clave c, const Imagen& receta) {
+        const Rectangulo e = receta.extension();
+        if (!(e.ancho() * e.alto() * 16 <= maxBytes)) return receta;
+        const Imagen fija = contexto_.fijar(receta, e);
+        if (fija.vacia()) return receta;
+        std::lock_guard g(m_);
+        e_.emplace_front(std::move(c), fija);
+        if (e_.size() > maximo) e_.pop_back();
+        return fija;
+    }
+
+private:
+    static constexpr std::size_t maximo = 4;
+    static constexpr double maxBytes = 16 << 20;
+    std::mutex m_;
+    std::list<std::pair<Clave, Imagen>> e_; // most recently used first
+    ContextoRender contexto_{1};            // on the calling thread
+};
+
+MemoriaLeyendas& leyendas() {
+    static MemoriaLeyendas m;
+    return m;
+}
+
 } // namespace
 
 QFont fuente(const QString& nombre) {
@@ -59,6 +111,8 @@ QFont fuente(const QString& nombre) {
 Imagen texto(const QString& texto, const QString& nombreFuente, double tamanoRelativo,
              const ColorRGBA& color, Tamano cuadro) {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return {};
+    MemoriaLeyendas::Clave clave{texto, nombreFuente, tamanoRelativo, color, cuadro};
+    if (std::optional<Imagen> hecha = leyendas().buscar(clave)) return *hecha;
     double px = UtilVideo::limitar(tamanoRelativo, 0.02, 0.3) * cuadro.alto;
     if (!(px >= 4)) px = 4;
     if (!std::isfinite(px) || px > maxLadoTexto) return {};
@@ -97,7 +151,8 @@ Imagen texto(const QString& texto, const QString& nombreFuente, double tamanoRel
     }
     const Imagen letras = UtilVideo::desdeQImage(lienzo);
     if (letras.vacia()) return {};
-    return letras.sobre(sombra(letras, px)).recortada(Rectangulo::de(0, 0, wb, hb));
+    return leyendas().guardar(
+        std::move(clave), letras.sobre(sombra(letras, px)).recortada(Rectangulo::de(0, 0, wb, hb)));
 }
 
 Imagen superponer(const Imagen& imagen, const Imagen& fondo, double escala, double opacidad,

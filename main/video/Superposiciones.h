@@ -1,8 +1,9 @@
 #pragma once
 
-// Any thread: no shared state (texto() paints into a bitmap of its own; it needs the
-// application's QGuiApplication for its fonts and gives the empty image without one). The
-// video queue calls these for every layer of every frame.
+// Any thread: texto() paints into a bitmap of its own (it needs the application's
+// QGuiApplication for its fonts and gives the empty image without one) and keeps its last
+// few captions under a lock; nothing else is shared. The video queue calls these for every
+// layer of every frame.
 
 #include "video/CapasVideo.h"
 #include "video/imagen/ColorRGBA.h"
@@ -20,7 +21,8 @@ namespace tarvela::Superposiciones {
 // transparent around the text: lines split at "\n", each centred on its own, the first at
 // the top, in the font `fuente` at tamanoRelativo × the frame's height (limited to
 // 0.02…0.3, at least 4 pixels), with a soft black shadow below. The empty image when the
-// caption's bitmap would be smaller than 1 or larger than 16383 pixels on a side.
+// caption's bitmap would be smaller than 1 or larger than 16383 pixels on a side. The same
+// arguments again give the picture already computed.
 Imagen texto(const QString& texto, const QString& fuente, double tamanoRelativo,
              const ColorRGBA& color, Tamano cuadro);
 

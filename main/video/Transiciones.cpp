@@ -2,6 +2,7 @@
 
 #include "video/Lienzo.h"
 #include "video/UtilVideo.h"
+#include "video/imagen/filtros/MezclaPorLuma.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,21 +15,12 @@ namespace {
 constexpr double pi = std::numbers::pi;
 
 // The bright parts of A give way to B first: a pixel of luminance Y hands over between
-// x = (5 − 5Y)/6 and (6 − 5Y)/6.
+// x = (5 − 5Y)/6 and (6 − 5Y)/6. The mask is the colour matrix of A (five times the luma
+// weights, bias k, alpha 1) clamped to 0…1, blended in the same pass that reads A.
 Imagen luma(const Imagen& A, const Imagen& B, double x) {
     const double k = 0.5 - 5 * (1.1 - 1.2 * x);
     const Vector fila(5 * 0.2126, 5 * 0.7152, 5 * 0.0722, 0);
-    const Imagen mascara = UtilVideo::filtro(
-        "CIColorClamp",
-        {{clave::imagen,
-          UtilVideo::filtro("CIColorMatrix", {{clave::imagen, A},
-                                              {"inputRVector", fila},
-                                              {"inputGVector", fila},
-                                              {"inputBVector", fila},
-                                              {"inputAVector", Vector(0, 0, 0, 0)},
-                                              {"inputBiasVector", Vector(k, k, k, 1)}})}});
-    return UtilVideo::filtro("CIBlendWithMask",
-                             {{clave::imagen, B}, {clave::fondo, A}, {clave::mascara, mascara}});
+    return mezclarPorLuma(B, A, fila, k);
 }
 
 // A and B on two adjacent side faces of a cube turning about its vertical axis by

@@ -1,6 +1,7 @@
 #include "video/Visualizador.h"
 
 #include "video/UtilVideo.h"
+#include "video/imagen/filtros/Resplandor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -138,11 +139,10 @@ Imagen Visualizador::imagen(Visualizacion tipo, Tamano tamano, const NivelesAudi
             .recortada(resultado);
     const Imagen foto = UtilVideo::desdeQImage(lienzo_.imagen());
     if (foto.vacia()) return fondo;
+    // CIBloom's glow, its blur taken at half resolution (the glow is a smooth bell some six
+    // pixels wide, which the smaller picture holds as well).
     const Imagen brillo =
-        UtilVideo::filtro("CIBloom", {{clave::imagen, foto},
-                                      {clave::radio, 0.018 * H},
-                                      {clave::intensidad, acabado.brillo + 0.4 * flash}})
-            .recortada(resultado);
+        resplandor(foto, 0.018 * H, acabado.brillo + 0.4 * flash).recortada(resultado);
     return brillo.sobre(fondo).recortada(resultado);
 }
 

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <thread>
 
 namespace tarvela {
@@ -136,6 +137,9 @@ TEST(Analisis, Picos) {
     x[10] = -0.5f;
     x[500] = 0.25f;
     x[999] = 0.1f; // the last, shorter block
+    EXPECT_EQ(pasosAnalisis::picosDe(x, 441), (std::vector<uint8_t>{255, 127, 51}));
+    x[20] = x[998] = std::numeric_limits<float>::quiet_NaN(); // passed over
+    x[21] = -std::numeric_limits<float>::quiet_NaN();
     EXPECT_EQ(pasosAnalisis::picosDe(x, 441), (std::vector<uint8_t>{255, 127, 51}));
     x.assign(10, 0.00005f); // below the floor of 0.0001
     EXPECT_EQ(pasosAnalisis::picosDe(x, 441), (std::vector<uint8_t>{127}));

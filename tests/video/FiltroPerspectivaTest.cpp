@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 namespace tarvela::pruebas {
@@ -93,6 +94,65 @@ TEST(FiltroPerspectiva, CasosSinImagen) {
     // The filter's default corners when none are given.
     EXPECT_EQ(crearFiltro("CIPerspectiveTransform", {{clave::imagen, img}}).extension(),
               Rectangulo(118, 140, 646, 507));
+}
+
+// Over random quadrilaterals, convex or not (then part of the plane lies behind the
+// horizon): every pixel of the extent whose centre comes from well inside the picture shows
+// it opaque, and every pixel from well outside it, or from behind the horizon, is
+// transparent. The point each pixel comes from is found here by solving the forward map, not
+// with the filter's inverse.
+TEST(FiltroPerspectiva, MuestraElCuadrilateroYNadaMas) {
+    ContextoRender ctx(1);
+    const int w = 40, h = 30;
+    const Imagen img = imagenDe(w, h, ruido(w * h));
+    uint32_t semilla = 7;
+    int dentro = 0;
+    const auto azar = [&](double lo, double hi) {
+        semilla = semilla * 1664525u + 1013904223u;
+        return lo + (hi - lo) * double(semilla >> 8) / double(1 << 24);
+    };
+    for (int caso = 0; caso < 60; ++caso) {
+        std::array<Vector, 4> q; // bottom left, bottom right, top right, top left
+        for (Vector& v : q)
+            v = Vector(azar(-20, 140), azar(-20, 140));
+        const Imagen r = perspectiva(img, {q[0], q[1], q[2], q[3]});
+        if (r.vacia()) continue;
+        const Pixeles o = render(ctx, r, -30, -30, 180, 180);
+        const Rectangulo caja = r.extension();
+        // The forward map of the filter's description.
+        const double x0 = q[0].x(), y0 = q[0].y(), x1 = q[1].x(), y1 = q[1].y();
+        const double x2 = q[2].x(), y2 = q[2].y(), x3 = q[3].x(), y3 = q[3].y();
+        const double sx = x0 - x1 + x2 - x3, sy = y0 - y1 + y2 - y3;
+        const double dx1 = x1 - x2, dx2 = x3 - x2, dy1 = y1 - y2, dy2 = y3 - y2;
+        const double D = dx1 * dy2 - dx2 * dy1;
+        const double g = (sx * dy2 - dx2 * sy) / D, hh = (dx1 * sy - sx * dy1) / D;
+        const double a = x1 - x0 + g * x1, b = x3 - x0 + hh * x3;
+        const double d = y1 - y0 + g * y1, e = y3 - y0 + hh * y3;
+        for (int y = -30; y < 150; ++y)
+            for (int x = -30; x < 150; ++x) {
+                const double px = x + 0.5, py = y + 0.5;
+                // (a − g·px)·u + (b − h·px)·v = px − x0, likewise for y.
+                const double m00 = a - g * px, m01 = b - hh * px, m10 = d - g * py,
+                             m11 = e - hh * py;
+                const double det = m00 * m11 - m01 * m10;
+                if (std::abs(det) < 1e-9) continue;
+                const double u = ((px - x0) * m11 - m01 * (py - y0)) / det;
+                const double v = (m00 * (py - y0) - (px - x0) * m10) / det;
+                const double wq = g * u + hh * v + 1;
+                const double mu = 1.5 / w, mv = 1.5 / h;
+                const P p = o.en(x, y, -30, -30);
+                const bool enCaja = x >= std::floor(caja.x0) && x < std::ceil(caja.x1) &&
+                                    y >= std::floor(caja.y0) && y < std::ceil(caja.y1);
+                if (enCaja && wq > 1e-6 && u > mu && u < 1 - mu && v > mv && v < 1 - mv) {
+                    EXPECT_EQ(p.a, 255) << caso << ": " << x << "," << y;
+                    ++dentro;
+                } else if (wq < -1e-6 || u < -2 * mu || u > 1 + 2 * mu || v < -2 * mv ||
+                           v > 1 + 2 * mv) {
+                    EXPECT_EQ(p, transparente) << caso << ": " << x << "," << y;
+                }
+            }
+    }
+    EXPECT_GT(dentro, 20000);
 }
 
 TEST(FiltroPerspectiva, VariosHilosComoUno) {

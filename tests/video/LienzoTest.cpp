@@ -54,11 +54,12 @@ TEST(Lienzo, DesvanecerRedondeaHaciaAbajo) {
                           {0.012, 1, 0},   {0, 200, 200},    {1, 200, 0}};
     for (const Caso& c : casos) {
         Lienzo l;
-        ASSERT_TRUE(l.crear(1, 1));
+        ASSERT_TRUE(l.crear(5, 1)); // four pixels at a time, and one more
         const double v = c.antes / 255.0;
         l.llenar({1, 1, 1, v});
         l.desvanecer(c.a);
-        EXPECT_EQ(alfa(l, 0, 0), c.despues) << c.a << " " << c.antes;
+        for (int i : {0, 3, 4})
+            EXPECT_EQ(alfa(l, i, 0), c.despues) << c.a << " " << c.antes << " " << i;
     }
     // A snapshot taken before is not touched.
     Lienzo l;

@@ -86,6 +86,9 @@ TEST(Superposiciones, LineasCentradasYSombra) {
     EXPECT_GT(arriba1 - arriba0, 5 * (abajo1 - abajo0));
     EXPECT_LT(sombraMin, tintaMin);
     EXPECT_EQ(o.en(0, H - 1), transparente); // the margin
+    // The same caption again is the one kept, not drawn anew; another colour is a new one.
+    EXPECT_EQ(S::texto("MMMMMMMM\nI", "DejaVu Sans", 0.1, {1, 0, 0, 1}, {640, 360}), t);
+    EXPECT_FALSE(S::texto("MMMMMMMM\nI", "DejaVu Sans", 0.1, {0, 1, 0, 1}, {640, 360}) == t);
 }
 
 TEST(Superposiciones, NombreDeFuente) {

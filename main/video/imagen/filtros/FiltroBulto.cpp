@@ -20,8 +20,10 @@ using namespace img;
 
 namespace {
 
-class Bulto : public Deformacion {
-    Radial radial() const { return {float(cx_), float(cy_), float(r_ * r_)}; }
+class Bulto : public DeformacionRadial<Bulto> {
+public:
+    Bulto(double cx, double cy, double radio, double s) : DeformacionRadial(cx, cy, radio), s_(s) {}
+
     auto mapeo() const {
         return [inv = float(1 / r_), s = float(s_)](float vx, float vy, float d2, float& qx,
                                                     float& qy) {
@@ -31,13 +33,7 @@ class Bulto : public Deformacion {
             qy = vy * f;
         };
     }
-
-public:
-    Bulto(double cx, double cy, double radio, double s) : cx_(cx), cy_(cy), r_(radio), s_(s) {}
-
     std::string clave() const override { return claveDe("bulto", {cx_, cy_, r_, s_}); }
-    bool alVuelo() const override { return true; }
-    Rectangulo alcance() const override { return {cx_ - r_, cy_ - r_, cx_ + r_, cy_ + r_}; }
 
     void mapear(double x, double y, double& qx, double& qy) const override {
         const double vx = x - cx_, vy = y - cy_, t = std::hypot(vx, vy) / r_;
@@ -48,27 +44,15 @@ public:
         qx = cx_ + vx * f;
         qy = cy_ + vy * f;
     }
-    void mapearFila(int y, int x0, int n, float* q) const override {
-        radial().fila(y, x0, n, q, mapeo());
-    }
-    void mapearPuntos(int n, float* q) const override { radial().puntos(n, q, mapeo()); }
 
 private:
-    double cx_, cy_, r_, s_;
+    double s_;
 };
 
 } // namespace
 
 Imagen filtroBulto(const Parametros& p) {
-    const Imagen img = p.imagen(clave::imagen);
-    if (img.vacia()) return {};
-    Vector c = p.vector(clave::centro, {150, 150});
-    if (!std::isfinite(c.x()) || !std::isfinite(c.y())) c = {150, 150};
-    const double r = p.numero(clave::radio, 300);
-    double s = p.numero(clave::escala, 0.5);
-    if (!std::isfinite(s)) s = 0.5;
-    if (!(r > 0) || !std::isfinite(r) || s == 0) return img;
-    return deformar(img, std::make_shared<Bulto>(c.x(), c.y(), r, s));
+    return filtroRadial<Bulto>(p, clave::escala, 0.5);
 }
 
 } // namespace tarvela

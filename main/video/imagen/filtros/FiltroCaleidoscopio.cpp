@@ -14,6 +14,7 @@
 
 #include "video/imagen/Deformacion.h"
 #include "video/imagen/Filtros.h"
+#include "video/imagen/filtros/Entradas.h"
 
 #include <algorithm>
 #include <array>
@@ -124,8 +125,7 @@ Imagen filtroCaleidoscopio(const Parametros& p) {
     if (img.vacia()) return {};
     double n = p.numero("inputCount", 6);
     n = std::isfinite(n) ? std::clamp(std::floor(n), 1.0, double(maxSegmentos)) : 6;
-    Vector c = p.vector(clave::centro, {150, 150});
-    if (!std::isfinite(c.x()) || !std::isfinite(c.y())) c = {150, 150};
+    const Vector c = img::centroDe(p);
     double theta = p.numero(clave::angulo, 0);
     if (!std::isfinite(theta)) theta = 0;
     return deformar(img, std::make_shared<Caleidoscopio>(int(n), c.x(), c.y(), theta));

@@ -22,6 +22,7 @@
 #include "video/imagen/Filtros.h"
 #include "video/imagen/Muestreo.h"
 #include "video/imagen/Nodo.h"
+#include "video/imagen/filtros/Entradas.h"
 
 #include <array>
 #include <cmath>
@@ -271,8 +272,7 @@ private:
 Imagen filtroDesenfoqueZoom(const Parametros& p) {
     const Imagen img = p.imagen(clave::imagen);
     if (img.vacia()) return {};
-    Vector c = p.vector(clave::centro, {150, 150});
-    if (!std::isfinite(c.x()) || !std::isfinite(c.y())) c = {150, 150};
+    const Vector c = centroDe(p);
     const double a = p.numero(clave::cantidad, 20);
     if (!(a > 0)) return img;
     return Imagen(

@@ -9,6 +9,7 @@
 
 #include "video/imagen/Filtros.h"
 #include "video/imagen/Generador.h"
+#include "video/imagen/filtros/Entradas.h"
 
 #include <cmath>
 
@@ -75,8 +76,7 @@ private:
 } // namespace
 
 Imagen filtroGradienteRadial(const Parametros& p) {
-    Vector c = p.vector(clave::centro, {150, 150});
-    if (!std::isfinite(c.x()) || !std::isfinite(c.y())) c = {150, 150};
+    const Vector c = centroDe(p);
     double r0 = p.numero("inputRadius0", 5), r1 = p.numero("inputRadius1", 100);
     if (!std::isfinite(r0)) r0 = 5;
     if (!std::isfinite(r1)) r1 = 100;

@@ -24,12 +24,16 @@ using namespace img;
 
 namespace {
 
-class Pellizco : public Deformacion {
+class Pellizco : public DeformacionRadial<Pellizco> {
     // t·sin(π·t/2)^(−s): the distance of the input point over R.
     static double perfil(double t, double s) {
         return t > 0 ? t * std::pow(std::sin(M_PI / 2 * t), -s) : (s == 1 ? 2 / M_PI : 0);
     }
-    Radial radial() const { return {float(cx_), float(cy_), float(r_ * r_)}; }
+
+public:
+    Pellizco(double cx, double cy, double radio, double s)
+        : DeformacionRadial(cx, cy, radio), s_(s), k_([s](double t) { return perfil(t, s); }) {}
+
     auto mapeo() const {
         return [this, inv = float(1 / r_), r = float(r_)](float vx, float vy, float d2, float& qx,
                                                           float& qy) {
@@ -40,14 +44,7 @@ class Pellizco : public Deformacion {
             qy = vy * f;
         };
     }
-
-public:
-    Pellizco(double cx, double cy, double radio, double s)
-        : cx_(cx), cy_(cy), r_(radio), s_(s), k_([s](double t) { return perfil(t, s); }) {}
-
     std::string clave() const override { return claveDe("pellizco", {cx_, cy_, r_, s_}); }
-    bool alVuelo() const override { return true; }
-    Rectangulo alcance() const override { return {cx_ - r_, cy_ - r_, cx_ + r_, cy_ + r_}; }
 
     void mapear(double x, double y, double& qx, double& qy) const override {
         const double vx = x - cx_, vy = y - cy_, r = std::hypot(vx, vy);
@@ -58,28 +55,16 @@ public:
         qx = cx_ + vx * f;
         qy = cy_ + vy * f;
     }
-    void mapearFila(int y, int x0, int n, float* q) const override {
-        radial().fila(y, x0, n, q, mapeo());
-    }
-    void mapearPuntos(int n, float* q) const override { radial().puntos(n, q, mapeo()); }
 
 private:
-    double cx_, cy_, r_, s_;
+    double s_;
     TablaRadial k_;
 };
 
 } // namespace
 
 Imagen filtroPellizco(const Parametros& p) {
-    const Imagen img = p.imagen(clave::imagen);
-    if (img.vacia()) return {};
-    Vector c = p.vector(clave::centro, {150, 150});
-    if (!std::isfinite(c.x()) || !std::isfinite(c.y())) c = {150, 150};
-    const double r = p.numero(clave::radio, 300);
-    double s = p.numero(clave::escala, 0.5);
-    if (!std::isfinite(s)) s = 0.5;
-    if (!(r > 0) || !std::isfinite(r) || s == 0) return img;
-    return deformar(img, std::make_shared<Pellizco>(c.x(), c.y(), r, s));
+    return filtroRadial<Pellizco>(p, clave::escala, 0.5);
 }
 
 } // namespace tarvela

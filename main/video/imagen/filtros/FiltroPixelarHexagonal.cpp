@@ -18,6 +18,7 @@
 
 #include "video/imagen/Filtros.h"
 #include "video/imagen/Nodo.h"
+#include "video/imagen/filtros/Entradas.h"
 
 #include <cmath>
 
@@ -163,11 +164,8 @@ private:
 Imagen filtroPixelarHexagonal(const Parametros& p) {
     const Imagen img = p.imagen(clave::imagen);
     if (img.vacia()) return {};
-    Vector c = p.vector(clave::centro, {150, 150});
-    if (!std::isfinite(c.x()) || !std::isfinite(c.y())) c = {150, 150};
-    double s = p.numero(clave::escala, 8);
-    if (!(s >= 1)) s = 1;
-    s = std::min(s, 1e6);
+    const Vector c = centroDe(p);
+    const double s = tamanoBloque(p);
     return Imagen(std::make_shared<NodoPixelarHexagonal>(img.nodo(), c.x(), c.y(), s));
 }
 

@@ -66,8 +66,7 @@ private:
 Imagen filtroSalpicaduraCircular(const Parametros& p) {
     const Imagen img = p.imagen(clave::imagen);
     if (img.vacia()) return {};
-    Vector c = p.vector(clave::centro, {150, 150});
-    if (!std::isfinite(c.x()) || !std::isfinite(c.y())) c = {150, 150};
+    const Vector c = centroDe(p);
     double r = p.numero(clave::radio, 150);
     if (std::isnan(r)) r = 150;
     r = std::clamp(r, 0.0, 1e9);

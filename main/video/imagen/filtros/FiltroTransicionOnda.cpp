@@ -19,6 +19,7 @@
 #include "video/imagen/Filtros.h"
 #include "video/imagen/Muestreo.h"
 #include "video/imagen/Nodo.h"
+#include "video/imagen/filtros/Entradas.h"
 
 #include <cmath>
 
@@ -157,8 +158,7 @@ Imagen filtroTransicionOnda(const Parametros& p) {
     if (e.esVacio() || e.esInfinito()) return {};
     Imagen s = p.imagen(clave::imagen), t = p.imagen(clave::destino);
     const Imagen nada = Imagen::color({0, 0, 0, 0}).recortada(Rectangulo::de(0, 0, 1, 1));
-    Vector c = p.vector(clave::centro, {150, 150});
-    if (!std::isfinite(c.x()) || !std::isfinite(c.y())) c = {150, 150};
+    const Vector c = centroDe(p);
     const auto finito = [&](std::string_view k, double d) {
         const double v = p.numero(k, d);
         return std::isfinite(v) ? v : d;

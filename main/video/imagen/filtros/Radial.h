@@ -6,8 +6,13 @@
 // radius R, and a mapping that depends on v = p − c and t = |v|/R; rows and points are mapped
 // in float arithmetic, with the profile of t read from a table where it costs trigonometry.
 
+#include "video/imagen/Deformacion.h"
+#include "video/imagen/filtros/Entradas.h"
+
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 namespace tarvela::img {
@@ -62,5 +67,42 @@ public:
 private:
     std::vector<float> v_;
 };
+
+// A radial distortion of centre (cx, cy) and radius r computed while rendering: D gives
+// mapeo(), the mapping m of Radial for the rows and points.
+template <typename D> class DeformacionRadial : public Deformacion {
+public:
+    DeformacionRadial(double cx, double cy, double radio) : cx_(cx), cy_(cy), r_(radio) {}
+
+    bool alVuelo() const override { return true; }
+    Rectangulo alcance() const override { return {cx_ - r_, cy_ - r_, cx_ + r_, cy_ + r_}; }
+    void mapearFila(int y, int x0, int n, float* q) const override {
+        radial().fila(y, x0, n, q, static_cast<const D&>(*this).mapeo());
+    }
+    void mapearPuntos(int n, float* q) const override {
+        radial().puntos(n, q, static_cast<const D&>(*this).mapeo());
+    }
+
+protected:
+    double cx_, cy_, r_;
+
+private:
+    Radial radial() const { return {float(cx_), float(cy_), float(r_ * r_)}; }
+};
+
+// The filter of a radial distortion D(cx, cy, R, v): inputCenter, inputRadius R (default 300;
+// at most 0, or not a number, gives the input itself) and the strength v under the key
+// (not a number counts as the default; 0 gives the input itself).
+template <typename D>
+Imagen filtroRadial(const Parametros& p, std::string_view claveValor, double porDefecto) {
+    const Imagen img = p.imagen(clave::imagen);
+    if (img.vacia()) return {};
+    const Vector c = centroDe(p);
+    const double r = p.numero(clave::radio, 300);
+    double v = p.numero(claveValor, porDefecto);
+    if (!std::isfinite(v)) v = porDefecto;
+    if (!(r > 0) || !std::isfinite(r) || v == 0) return img;
+    return deformar(img, std::make_shared<D>(c.x(), c.y(), r, v));
+}
 
 } // namespace tarvela::img

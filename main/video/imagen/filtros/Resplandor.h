@@ -1,0 +1,19 @@
+#pragma once
+
+// Any thread: building it only builds a recipe.
+
+#include "video/imagen/Imagen.h"
+
+namespace tarvela {
+
+// The glow of "CIBloom" (radius σ, intensity k) with its blur taken at half resolution, for
+// a finite picture: per premultiplied component o = s + k·b − s·k·b, where b is the picture
+// reduced to half size (each 2 × 2 block averaged), blurred by "CIGaussianBlur" with
+// σ′ = √((σ² − 1)/4) and enlarged back bilinearly: the three steps together spread a point
+// as a blur of σ does (variances ¼ + 4σ′² + ¾ = σ² per axis). A quarter of the blur's work;
+// for σ ≥ 4 the glow stays within two steps of 8 bits of CIBloom's. Values above 1 (k > 1)
+// are kept as floats. The output keeps the picture's extent, so its border glows only
+// inwards. A smaller radius, or an infinite or empty picture: "CIBloom" itself.
+Imagen resplandor(const Imagen& imagen, double radio, double intensidad);
+
+} // namespace tarvela

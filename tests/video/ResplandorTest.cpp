@@ -1,0 +1,84 @@
+#include "ImagenPrueba.h"
+
+#include "video/imagen/Filtros.h"
+#include "video/imagen/filtros/Resplandor.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace tarvela::pruebas {
+namespace {
+
+Imagen bloom(const Imagen& img, double r, double k) {
+    return crearFiltro("CIBloom",
+                       {{clave::imagen, img}, {clave::radio, r}, {clave::intensidad, k}});
+}
+
+// Thin lines, dots and a block on transparency, as the visuals draw them.
+Imagen dibujo(int w, int h) {
+    std::vector<P> p(std::size_t(w * h));
+    const auto poner = [&](int x, int y, P c) { p[std::size_t((h - 1 - y) * w + x)] = c; };
+    for (int y = 0; y < h; ++y) {
+        poner(w / 3, y, rgba(255, 200, 40, 255));
+        poner((y * 7 / 5) % w, y, rgba(30, 90, 250, 200));
+    }
+    for (int x = 0; x < w; x += 9)
+        poner(x, h / 4, gris(255));
+    for (int y = h / 2; y < h / 2 + 12; ++y)
+        for (int x = w / 2; x < w / 2 + 20; ++x)
+            poner(x, y, rgba(0, 160, 60, 255));
+    return imagenDe(w, h, p);
+}
+
+// The glow looks as CIBloom's: over lines, dots, a block and the picture's border, at the
+// visualiser's radius and intensities up to above 1, within two steps of 8 bits, and most
+// pixels the same.
+TEST(Resplandor, ComoCIBloom) {
+    ContextoRender ctx(1);
+    const Imagen img = dibujo(160, 90);
+    for (double k : {0.35, 0.9, 1.3}) {
+        SCOPED_TRACE(k);
+        const Imagen r = resplandor(img, 6.48, k);
+        EXPECT_EQ(r.extension(), img.extension()); // the border glows only inwards
+        const Pixeles a = render(ctx, r, -4, -4, 168, 98),
+                      b = render(ctx, bloom(img, 6.48, k), -4, -4, 168, 98);
+        int maximo = 0, distintos = 0;
+        for (std::size_t i = 0; i < a.p.size(); ++i) {
+            const P x = a.p[i], y = b.p[i];
+            const int d = std::max({std::abs(x.b - y.b), std::abs(x.g - y.g), std::abs(x.r - y.r),
+                                    std::abs(x.a - y.a)});
+            maximo = std::max(maximo, d);
+            distintos += d > 0;
+        }
+        EXPECT_LE(maximo, 2);
+        EXPECT_LT(distintos, int(a.p.size() / 2));
+    }
+}
+
+// Far from the border of a uniform picture the blur is the picture, whatever the halving
+// and enlarging: o = s + k·s − k·s².
+TEST(Resplandor, UniformeYRadiosPequenos) {
+    ContextoRender ctx(2);
+    const Imagen u = imagenDe(120, 80, std::vector<P>(120 * 80, rgba(102, 51, 0, 255)));
+    const auto esperado = [](double s, double k) {
+        return uint8_t(std::floor((s + k * s - k * s * s) * 255 + 0.5));
+    };
+    EXPECT_EQ(render(ctx, resplandor(u, 8, 0.5), 60, 40, 1, 1).p[0],
+              rgba(esperado(0.4, 0.5), esperado(0.2, 0.5), 0, 255));
+    // Below a radius of 4, and for an infinite picture, CIBloom itself.
+    const Imagen img = dibujo(60, 40);
+    EXPECT_EQ(render(ctx, resplandor(img, 3, 0.8), 0, 0, 60, 40),
+              render(ctx, bloom(img, 3, 0.8), 0, 0, 60, 40));
+    EXPECT_EQ(render(ctx, resplandor(img.sujetada(), 6, 0.8), 0, 0, 60, 40),
+              render(ctx, bloom(img.sujetada(), 6, 0.8), 0, 0, 60, 40));
+    // On several threads as on one.
+    ContextoRender uno(1);
+    EXPECT_EQ(render(ctx, resplandor(img, 6.48, 1.2), 0, 0, 60, 40),
+              render(uno, resplandor(img, 6.48, 1.2), 0, 0, 60, 40));
+}
+
+} // namespace
+} // namespace tarvela::pruebas
