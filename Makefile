@@ -20,7 +20,7 @@ run: build-release
 	./build/release/tarvela-dj
 
 # Tests at the optimisation of a release, with line tables only: full debug information
-# cost about a third of the build's time, and failures and stack traces still name every
+# cost about a quarter more compile time, and failures and stack traces still name every
 # file and line.
 PRUEBAS_FLAGS = -O2 -g1 -DNDEBUG
 build-pruebas: dependencias
