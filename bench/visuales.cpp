@@ -17,6 +17,7 @@
 // per frame (the render's workers included), which a machine shared with other work
 // measures more steadily than the wall clock.
 
+#include "foto.h"
 #include "video/Superposiciones.h"
 #include "video/Transiciones.h"
 #include "video/UtilVideo.h"
@@ -38,19 +39,7 @@ namespace {
 
 using namespace tarvela;
 
-// An opaque picture with detail everywhere.
-Imagen foto(int ancho, int alto, int semilla) {
-    auto b = std::shared_ptr<BufferBGRA>(BufferBGRA::crear(ancho, alto));
-    for (int r = 0; r < alto; ++r)
-        for (int x = 0; x < ancho; ++x) {
-            uint8_t* p = b->fila(r) + 4 * x;
-            p[0] = uint8_t((x * 7 + r * 3 + semilla) & 255);
-            p[1] = uint8_t((x ^ r) + semilla);
-            p[2] = uint8_t(128 + 127 * std::sin((x + semilla) * 0.05) * std::cos(r * 0.03));
-            p[3] = 255;
-        }
-    return Imagen::desdeBuffer(b);
-}
+using bench::foto;
 
 // A logo: an opaque disc on transparency.
 Imagen logo(int lado) {

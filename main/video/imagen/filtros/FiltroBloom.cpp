@@ -6,6 +6,8 @@
 // floats and clamped only when stored. The output keeps the input's extent, so a finite
 // picture glows only inwards at its border.
 
+#include "video/imagen/filtros/Bloom.h"
+
 #include "video/imagen/Filtros.h"
 #include "video/imagen/NodoPixel.h"
 
@@ -41,14 +43,17 @@ private:
 
 } // namespace
 
+Imagen mezclaBloom(const Imagen& s, const Imagen& b, double k) {
+    if (!std::isfinite(k)) k = 0.5;
+    return Imagen(std::make_shared<NodoBloom>(s.nodo(), b.nodo(), float(k)));
+}
+
 Imagen filtroBloom(const Parametros& p) {
     const Imagen img = p.imagen(clave::imagen);
     if (img.vacia()) return {};
-    double k = p.numero(clave::intensidad, 0.5);
-    if (!std::isfinite(k)) k = 0.5;
     const Imagen b = filtroDesenfoqueGaussiano(
         {{clave::imagen, img}, {clave::radio, p.numero(clave::radio, 10)}});
-    const Imagen o(std::make_shared<NodoBloom>(img.nodo(), b.nodo(), float(k)));
+    const Imagen o = mezclaBloom(img, b, p.numero(clave::intensidad, 0.5));
     return img.extension().esInfinito() ? o : o.recortada(img.extension());
 }
 

@@ -3,10 +3,10 @@
 // where b comes from differs.
 
 #include "video/imagen/filtros/Resplandor.h"
+#include "video/imagen/filtros/Bloom.h"
 
 #include "video/imagen/Filtros.h"
 #include "video/imagen/Nodo.h"
-#include "video/imagen/NodoPixel.h"
 
 #include <cmath>
 
@@ -132,28 +132,6 @@ private:
     };
 };
 
-class NodoResplandor : public NodoPixel {
-public:
-    NodoResplandor(std::shared_ptr<const Nodo> s, std::shared_ptr<const Nodo> b, float k)
-        : NodoPixel({s, b}, s->extension.unido(b->extension), s->caja.unida(b->caja)), k_(k) {}
-
-    void aplicar(int n, const Px* const* e, Px* out) const override {
-        const Px* s = e[0];
-        const Px* b = e[1];
-        const float k = k_;
-        for (int i = 0; i < n; ++i) {
-            const Px kb = b[i] * k;
-            out[i] = s[i] + kb - s[i] * kb;
-        }
-    }
-    bool excede(std::span<const Evaluador* const> ent) const override {
-        return !(k_ >= 0 && k_ <= 1) || NodoPixel::excede(ent);
-    }
-
-private:
-    float k_;
-};
-
 } // namespace
 
 Imagen resplandor(const Imagen& imagen, double radio, double intensidad) {
@@ -162,14 +140,12 @@ Imagen resplandor(const Imagen& imagen, double radio, double intensidad) {
         return crearFiltro(
             "CIBloom",
             {{clave::imagen, imagen}, {clave::radio, radio}, {clave::intensidad, intensidad}});
-    double k = intensidad;
-    if (!std::isfinite(k)) k = 0.5;
     const Imagen mitad(std::make_shared<NodoMitad>(imagen.nodo()));
     const Imagen difusa =
         crearFiltro("CIGaussianBlur",
                     {{clave::imagen, mitad}, {clave::radio, std::sqrt((radio * radio - 1) / 4)}});
     const Imagen b(std::make_shared<NodoDoble>(difusa.nodo()));
-    return Imagen(std::make_shared<NodoResplandor>(imagen.nodo(), b.nodo(), float(k))).recortada(e);
+    return mezclaBloom(imagen, b, intensidad).recortada(e);
 }
 
 } // namespace tarvela
