@@ -30,9 +30,10 @@ inline QImage pintar(QWidget& w, qreal dpr, QColor fondo = Color::panel) {
     return img;
 }
 
-// Writes the image as <bin>/controles/<nombre>@<dpr>x.png for a person to look at.
-inline void guardar(const QImage& img, const QString& nombre) {
-    const QString carpeta = QStringLiteral(TARVELA_BIN) + "/controles";
+// Writes the image as <bin>/<subcarpeta>/<nombre>@<dpr>x.png for a person to look at.
+inline void guardar(const QImage& img, const QString& nombre,
+                    const QString& subcarpeta = QStringLiteral("controles")) {
+    const QString carpeta = QStringLiteral(TARVELA_BIN) + "/" + subcarpeta;
     QDir().mkpath(carpeta);
     const QString archivo =
         QString("%1/%2@%3x.png").arg(carpeta, nombre).arg(img.devicePixelRatio());
