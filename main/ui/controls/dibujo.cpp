@@ -114,12 +114,24 @@ void trazar(QPainter& p, const QPainterPath& camino, const QPen& pluma) {
 
 void rellenarRect(QPainter& p, const QRectF& r, const QColor& c) {
     if (r.isEmpty()) return;
-    const QRectF d = p.deviceTransform().mapRect(r);
-    const int filas = entero(d.left()) && entero(d.right()) && entero(d.top()) && entero(d.bottom())
-                          ? filasAlineado
-                          : filasRect;
+    const QTransform t = p.deviceTransform();
+    const QRectF d = t.mapRect(r);
+    const bool alineado =
+        entero(d.left()) && entero(d.right()) && entero(d.top()) && entero(d.bottom());
+    const int filas = alineado ? filasAlineado : filasRect;
     if (directo(p, c) || cabe(p, r, filas)) {
         p.fillRect(r, c);
+        return;
+    }
+    if (alineado && t.type() <= QTransform::TxScale) {
+        // Whole device rows tile without overlap: plain rectangles, no clip to set (which
+        // would cost an allocation on every call).
+        const QTransform inversa = t.inverted();
+        const qreal abajo = std::round(d.bottom());
+        for (qreal y = std::round(d.top()); y < abajo; y += filas)
+            p.fillRect(inversa.mapRect(QRectF(QPointF(d.left(), y),
+                                              QPointF(d.right(), std::min(y + filas, abajo)))),
+                       c);
         return;
     }
     porBandas(p, r, filas, [&] { p.fillRect(r, c); });

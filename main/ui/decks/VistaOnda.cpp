@@ -1,0 +1,257 @@
+#include "ui/decks/VistaOnda.h"
+
+#include "decks/Deck.h"
+#include "ui/controls/Color.h"
+#include "ui/controls/RelojPantalla.h"
+#include "ui/controls/dibujo.h"
+
+#include <QFontMetricsF>
+#include <QHideEvent>
+#include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvela {
+
+namespace {
+
+const QColor fondoOnda = Color::rgb(0.02, 0.03, 0.05);
+
+// One notch of a notched wheel (an angle of 120) counts as this much of a touchpad's
+// scrolling in pixels.
+constexpr double deltaPorMuesca = 5;
+
+const QFont& fuenteBadge() {
+    static const QFont f = dibujo::fuente(10, QFont::ExtraBold);
+    return f;
+}
+
+} // namespace
+
+VistaOnda::VistaOnda(QWidget* padre) : VistaOnda(RelojPantalla::compartido(), padre) {}
+
+VistaOnda::VistaOnda(RelojPantalla& reloj, QWidget* padre) : QWidget(padre) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    reloj.seguir(this);
+}
+
+VistaOnda::~VistaOnda() {
+    terminarScratch();
+}
+
+void VistaOnda::ponerTipo(Tipo t) {
+    if (t == tipo_) return;
+    terminarScratch();
+    tipo_ = t;
+    update();
+}
+
+Deck* VistaOnda::deck() const {
+    return deck_;
+}
+
+void VistaOnda::ponerDeck(Deck* d) {
+    if (d == deck_) return;
+    terminarScratch();
+    deck_ = d;
+    update();
+}
+
+void VistaOnda::ponerZoom(double z) {
+    if (z == zoom_) return;
+    zoom_ = z;
+    update();
+}
+
+void VistaOnda::ponerNumero(std::optional<QString> n) {
+    if (n == numero_) return;
+    numero_ = std::move(n);
+    update();
+}
+
+void VistaOnda::ponerRadio(qreal r) {
+    radio_ = std::max<qreal>(r, 0);
+    // Square, the view covers its bounds; rounded, what lies behind the corners must be
+    // painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent, radio_ == 0);
+    update();
+}
+
+QSize VistaOnda::sizeHint() const {
+    switch (tipo_) {
+    case Tipo::general:
+        return {400, 26};
+    case Tipo::detalle:
+        return {400, 100};
+    case Tipo::vertical:
+        return {100, 400};
+    }
+    return {};
+}
+
+void VistaOnda::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    pintar(p);
+}
+
+void VistaOnda::pintar(QPainter& p) {
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    bufAlDia_ = false;
+    if (radio_ <= 0) {
+        pintarMarco(p);
+        return;
+    }
+    // Only the strips that hold the corners are clipped to the rounded shape: under a
+    // rectangular clip the waveform's image is blended straight, on this thread.
+    const qreal w = width(), h = height(), r = std::min({radio_, w / 2, h / 2});
+    const QPainterPath forma = dibujo::redondeado(rect(), r);
+    const QRectF tiras[] = {{0, 0, w, r}, {0, h - r, w, r}};
+    for (const QRectF& tira : tiras) {
+        p.setClipRect(tira);
+        // An antialiased clip: smooth corners.
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setClipPath(forma, Qt::IntersectClip);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        pintarMarco(p);
+    }
+    p.setClipRect(QRectF(0, r, w, h - 2 * r));
+    pintarMarco(p);
+    p.setClipping(false);
+}
+
+QRectF VistaOnda::enPixeles(const QRectF& r, qreal k) {
+    return QRectF(QPointF(dibujo::alPixel(r.left(), k), dibujo::alPixel(r.top(), k)),
+                  QPointF(dibujo::alPixel(r.right(), k), dibujo::alPixel(r.bottom(), k)));
+}
+
+void VistaOnda::pintarMarco(QPainter& p) {
+    p.fillRect(rect(), fondoOnda);
+    const Deck* d = deck_;
+    if (!d || d->picos().empty() || !(d->duracion() > 0)) {
+        pintarBadge(p, 0);
+        return;
+    }
+    if (tipo_ == Tipo::general)
+        pintarGeneral(p, *d);
+    else
+        pintarDetalle(p, *d);
+}
+
+void VistaOnda::pintarBadge(QPainter& p, int id) {
+    if (!numero_) return;
+    static const qreal ascenso = QFontMetricsF(fuenteBadge()).ascent();
+    p.setFont(fuenteBadge());
+    p.setPen(Color::deck(std::max(id, 0)));
+    p.drawText(QPointF(4, 2 + ascenso), *numero_);
+}
+
+// ---- Gestures ----
+
+Deck* VistaOnda::conPista() const {
+    Deck* d = deck_;
+    if (!d || !d->pista() || d->cargando() || !(d->duracion() > 0)) return nullptr;
+    return d;
+}
+
+double VistaOnda::coordenada(QPointF p) const {
+    return tipo_ == Tipo::vertical ? p.y() : p.x();
+}
+
+double VistaOnda::extension() const {
+    return tipo_ == Tipo::vertical ? height() : width();
+}
+
+void VistaOnda::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return e->ignore();
+    Deck* d = conPista();
+    if (!d || width() <= 0 || height() <= 0) return;
+    if (tipo_ == Tipo::general) {
+        d->buscar(d->duracion() * (e->position().x() / width()));
+        return;
+    }
+    terminarScratch();
+    d->empezarScratch();
+    ultimo_ = Muestra{coordenada(e->position()), double(e->timestamp()) / 1000};
+}
+
+void VistaOnda::mouseMoveEvent(QMouseEvent* e) {
+    if (tipo_ == Tipo::general) {
+        Deck* d = conPista();
+        if (!d || !(e->buttons() & Qt::LeftButton) || width() <= 0 || d->tocando()) return;
+        d->buscar(d->duracion() * std::clamp(e->position().x() / width(), 0.0, 1.0));
+        return;
+    }
+    if (!ultimo_) return;
+    Deck* d = deck_;
+    if (!d) return;
+    const double t = double(e->timestamp()) / 1000;
+    const double dt = std::max(t - ultimo_->tiempo, pasoMinimo);
+    const double c = coordenada(e->position());
+    const double f = (c - ultimo_->coordenada) / extension();
+    // Pulling later material towards the playhead plays forwards; a whole view length in
+    // `zoom` seconds is normal speed.
+    const double v = (tipo_ == Tipo::vertical ? f : -f) * zoom_ / dt;
+    d->moverScratch(v);
+    ultimo_ = Muestra{c, double(e->timestamp()) / 1000};
+}
+
+void VistaOnda::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return e->ignore();
+    if (tipo_ == Tipo::general) {
+        Deck* d = conPista();
+        if (!d || width() <= 0) return;
+        d->buscar(d->duracion() * std::clamp(e->position().x() / width(), 0.0, 1.0));
+        return;
+    }
+    terminarScratch();
+}
+
+void VistaOnda::terminarScratch() {
+    if (!ultimo_) return;
+    ultimo_.reset();
+    if (Deck* d = deck_) {
+        d->moverScratch(0);
+        d->terminarScratch();
+    }
+}
+
+void VistaOnda::hideEvent(QHideEvent* e) {
+    // A window minimised keeps its scratch; only a real hide lets go.
+    if (!e->spontaneous()) terminarScratch();
+    QWidget::hideEvent(e);
+}
+
+void VistaOnda::wheelEvent(QWheelEvent* e) {
+    // Taken here whatever the presentation: a wheel over a waveform never scrolls what
+    // holds it.
+    e->accept();
+    if (tipo_ == Tipo::general || !conPista()) return;
+    const QPoint px = e->pixelDelta();
+    const double delta = !px.isNull() ? px.y() : e->angleDelta().y() / 120.0 * deltaPorMuesca;
+    cambiarZoom(zoom_ * (1 - 0.02 * delta));
+}
+
+bool VistaOnda::event(QEvent* e) {
+    if (e->type() != QEvent::NativeGesture) return QWidget::event(e);
+    auto* g = static_cast<QNativeGestureEvent*>(e);
+    e->accept();
+    if (g->gestureType() == Qt::ZoomNativeGesture && tipo_ != Tipo::general && conPista())
+        cambiarZoom(zoom_ / (1 + g->value()));
+    return true;
+}
+
+void VistaOnda::cambiarZoom(double nuevo) {
+    // A zoom that is not a number (set by the owner) stays as it is.
+    if (std::isnan(nuevo)) return;
+    ponerZoom(std::clamp(nuevo, zoomMinimo, zoomMaximo));
+    if (alCambiarZoom) {
+        auto aviso = alCambiarZoom;
+        aviso(zoom_);
+    }
+}
+
+} // namespace tarvela
