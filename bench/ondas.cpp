@@ -22,6 +22,8 @@
 #include "decks/Motor.h"
 #include "medida.h"
 #include "plataforma/AlmacenAjustes.h"
+#include "ui/controls/RelojPantalla.h"
+#include "ui/decks/OndaDetalle.h"
 #include "ui/decks/OndaGeneral.h"
 #include "ui/decks/OndasApiladas.h"
 #include "ui/decks/VistaOnda.h"
@@ -37,6 +39,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -49,8 +52,15 @@ std::atomic<long> asignaciones{0};
 thread_local bool contando = false;
 } // namespace
 
+// Where a debugger can stop to see what allocated.
+extern "C" __attribute__((noinline)) void asignacionContada() {
+    asm volatile("");
+}
 void* operator new(std::size_t n) {
-    if (contando) asignaciones.fetch_add(1, std::memory_order_relaxed);
+    if (contando) {
+        asignaciones.fetch_add(1, std::memory_order_relaxed);
+        asignacionContada();
+    }
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
@@ -139,13 +149,34 @@ struct Escenario {
         motor = std::make_unique<Motor>(std::move(e));
     }
 
+    // Loads the track unless the deck holds it already (a benchmark's function runs several
+    // times).
     Deck& cargar(int deck, int segundos, bool tocar) {
         Deck& d = motor->deck(deck);
+        const Pista p = pistaLarga(carpeta, segundos);
+        if (d.pista() && d.pista()->ruta == p.ruta) {
+            if (tocar && !d.tocando()) d.reproducir();
+            return d;
+        }
+        d.pausar(false);
         bool listo = false;
-        d.cargar(pistaLarga(carpeta, segundos), ModoCarga::todo, [&] { listo = true; });
-        while (!listo)
+        d.cargar(p, ModoCarga::todo, [&] { listo = true; });
+        while (!listo) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        d.buscar(segundos / 3.0);
+            if (!d.cargando() && !listo) {
+                std::fprintf(stderr, "No se cargó la pista: %s\n",
+                             qPrintable(d.mensaje().value_or("")));
+                std::exit(1);
+            }
+        }
+        // A cue and two hot cues just ahead: their flags are drawn too.
+        const double t = segundos / 3.0;
+        d.buscar(t);
+        d.ponerCue(t + 1);
+        Deck::Cues cues{};
+        cues[0] = PuntoCue{t + 2, "", 0};
+        cues[3] = PuntoCue{t + 3, "", 3};
+        d.ponerCues(cues);
         if (tocar) d.reproducir();
         return d;
     }

@@ -32,10 +32,14 @@ bool entero(qreal v) {
     return std::abs(v - std::round(v)) < 1e-6;
 }
 
-// True when the raster engine blends this on the calling thread whatever its size.
-bool directo(const QPainter& p, const QBrush& b) {
-    return b.style() == Qt::SolidPattern && b.color().alpha() == 255 && p.opacity() >= 1.0 &&
+// True when the raster engine blends this on the calling thread whatever its size. A colour
+// has its own overload: making a brush of it would allocate.
+bool directo(const QPainter& p, const QColor& c) {
+    return c.alpha() == 255 && p.opacity() >= 1.0 &&
            p.compositionMode() == QPainter::CompositionMode_SourceOver;
+}
+bool directo(const QPainter& p, const QBrush& b) {
+    return b.style() == Qt::SolidPattern && directo(p, b.color());
 }
 
 // Runs pintar once per band of at most `filas` device rows covering `zona` (logical),

@@ -5,7 +5,6 @@
 #include "ui/controls/RelojPantalla.h"
 #include "ui/controls/dibujo.h"
 
-#include <QFontMetricsF>
 #include <QHideEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
@@ -100,27 +99,50 @@ void VistaOnda::paintEvent(QPaintEvent*) {
 
 void VistaOnda::pintar(QPainter& p) {
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    bufAlDia_ = false;
     if (radio_ <= 0) {
         pintarMarco(p);
         return;
     }
-    // Only the strips that hold the corners are clipped to the rounded shape: under a
-    // rectangular clip the waveform's image is blended straight, on this thread.
-    const qreal w = width(), h = height(), r = std::min({radio_, w / 2, h / 2});
-    const QPainterPath forma = dibujo::redondeado(rect(), r);
-    const QRectF tiras[] = {{0, 0, w, r}, {0, h - r, w, r}};
-    for (const QRectF& tira : tiras) {
-        p.setClipRect(tira);
-        // An antialiased clip: smooth corners.
-        p.setRenderHint(QPainter::Antialiasing, true);
-        p.setClipPath(forma, Qt::IntersectClip);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        pintarMarco(p);
+    // Rounded: the frame is painted into an image of its own, its corners cut away there
+    // with a mask, and the image copied. A clip would do the same, but setting one allocates
+    // at every frame, and a clipped image is no longer blended straight.
+    const qreal k = dibujo::escala(p);
+    const QSize px(int(std::ceil(width() * k)), int(std::ceil(height() * k)));
+    if (px.isEmpty()) return;
+    const qreal radio = std::min({radio_, width() / 2.0, height() / 2.0});
+    if (!redondo_ || redondo_->imagen.size() != px || redondo_->imagen.devicePixelRatio() != k ||
+        redondo_->radio != radio) {
+        redondo_.reset();
+        auto r = std::make_unique<MarcoRedondo>();
+        r->radio = radio;
+        r->imagen = QImage(px, QImage::Format_ARGB32_Premultiplied);
+        r->imagen.setDevicePixelRatio(k);
+        // The coverage of a rounded square 2 radii wide, whose quarters are the corners.
+        const int lado = int(std::ceil(2 * r->radio * k));
+        r->esquinas = QImage(lado, lado, QImage::Format_ARGB32_Premultiplied);
+        r->esquinas.setDevicePixelRatio(k);
+        r->esquinas.fill(Qt::transparent);
+        QPainter q(&r->esquinas);
+        q.setRenderHint(QPainter::Antialiasing);
+        q.fillPath(dibujo::redondeado(QRectF(0, 0, 2 * r->radio, 2 * r->radio), r->radio),
+                   Color::negro);
+        q.end();
+        r->pintor.begin(&r->imagen);
+        redondo_ = std::move(r);
     }
-    p.setClipRect(QRectF(0, r, w, h - 2 * r));
-    pintarMarco(p);
-    p.setClipping(false);
+    MarcoRedondo& r = *redondo_;
+    QPainter& q = r.pintor;
+    q.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    q.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    pintarMarco(q);
+    q.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    const qreal a = r.radio, w = width(), h = height();
+    const int c = r.esquinas.width() / 2;
+    const QPointF esquinas[] = {{0, 0}, {w - a, 0}, {0, h - a}, {w - a, h - a}};
+    for (int i = 0; i < 4; ++i)
+        q.drawImage(esquinas[i], r.esquinas, QRectF(i % 2 ? c : 0, i / 2 ? c : 0, c, c));
+    q.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.drawImage(QPointF(0, 0), r.imagen);
 }
 
 QRectF VistaOnda::enPixeles(const QRectF& r, qreal k) {
@@ -142,11 +164,8 @@ void VistaOnda::pintarMarco(QPainter& p) {
 }
 
 void VistaOnda::pintarBadge(QPainter& p, int id) {
-    if (!numero_) return;
-    static const qreal ascenso = QFontMetricsF(fuenteBadge()).ascent();
-    p.setFont(fuenteBadge());
-    p.setPen(Color::deck(std::max(id, 0)));
-    p.drawText(QPointF(4, 2 + ascenso), *numero_);
+    if (numero_)
+        rotuloBadge_.dibujar(p, {4, 2}, *numero_, fuenteBadge(), Color::deck(std::max(id, 0)));
 }
 
 // ---- Gestures ----

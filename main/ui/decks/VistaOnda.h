@@ -2,16 +2,21 @@
 
 // Main thread: drawing, gestures and every setter.
 
+#include "ui/decks/RotuloOnda.h"
+
 #include <QColor>
 #include <QImage>
+#include <QPainter>
 #include <QPointer>
 #include <QRectF>
 #include <QString>
 #include <QUuid>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -110,6 +115,10 @@ private:
     void pintarDetalle(QPainter& p, const Deck& d);
     // Rebuilds the overview columns when the key or the track changed.
     void columnasAlDia(const Deck& d, int columnas, bool nivel);
+    // Paints the columns' bars, dimmed and full, into images of the view's size in device
+    // pixels when the columns or that size changed: a frame then copies two parts of them
+    // instead of filling hundreds of rectangles.
+    void barrasAlDia(int columnas, bool nivel, qreal k);
     // Fills bufOnda with the bars of the close-up for a window starting at t0, `pps`
     // logical pixels a second, at device scale k.
     void rasterizar(const Deck& d, double t0, double pps, qreal k, bool nivel);
@@ -140,15 +149,28 @@ private:
     std::vector<int> colNivel_;
     std::vector<QColor> colRGB_;
     int construcciones_ = 0;
+    std::array<QImage, 2> barras_; // played (at 0.35) and to come
+    int barrasDe_ = -1;            // the construction of the columns they show
 
     // The close-up's pixels, reused from frame to frame, and the image over them.
     std::vector<uint32_t> bufOnda_;
     QSize tamanoBuf_;
     QImage imagenOnda_;
-    // The buffer was drawn for this frame (the strips of rounded corners share it).
-    bool bufAlDia_ = false;
     // The marks of the beats, gathered before they are filled.
     std::vector<QRectF> lineas_, ticks_;
+    // The texts of the badge and of the flags ("C", then the hot cues 1 … 8).
+    RotuloOnda rotuloBadge_;
+    std::array<RotuloOnda, 9> rotulosFlag_;
+
+    // With rounded corners: the frame's own image, the painter that stays on it, and the
+    // coverage of the corners.
+    struct MarcoRedondo {
+        qreal radio = 0;
+        QImage imagen;
+        QImage esquinas;
+        QPainter pintor;
+    };
+    std::unique_ptr<MarcoRedondo> redondo_;
 
     // While scratching: the last pointer position along the time axis and its event time.
     struct Muestra {

@@ -10,7 +10,6 @@
 #include "ui/decks/VistaOnda.h"
 #include "ui/decks/coloresOnda.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
@@ -124,14 +123,21 @@ void VistaOnda::rasterizar(const Deck& d, double t0, double pps, qreal k, bool n
         const int ultimo = int(std::min(redondo(mitad + medio) - 1, double(X - 1)));
         if (ultimo < primero) continue;
         const int desde = std::max(F * P + o, 0), hasta = std::min(F * P + o + B, T);
+        if (hasta <= desde) continue;
         // Rows are stored from the bottom up, as the drawing this follows puts an image's
-        // first row at the bottom: in `vertical` the earliest time lies at the bottom.
-        for (int t = desde; t < hasta; ++t)
-            for (int r = primero; r <= ultimo; ++r) {
-                const int fila = vertical ? T - 1 - t : X - 1 - r;
-                const int col = vertical ? r : t;
-                buf[size_t(fila) * size_t(tam.width()) + size_t(col)] = palabra;
+        // first row at the bottom: in `vertical` the earliest time lies at the bottom. Each
+        // row is written as one run.
+        if (vertical) {
+            for (int t = desde; t < hasta; ++t) {
+                uint32_t* fila = buf + size_t(T - 1 - t) * size_t(X);
+                std::fill(fila + primero, fila + ultimo + 1, palabra);
             }
+        } else {
+            for (int r = primero; r <= ultimo; ++r) {
+                uint32_t* fila = buf + size_t(X - 1 - r) * size_t(T);
+                std::fill(fila + desde, fila + hasta, palabra);
+            }
+        }
     }
 }
 
@@ -169,8 +175,7 @@ void VistaOnda::pintarDetalle(QPainter& p, const Deck& d) {
     if (d.loopActivo()) banda(d.loopIni(), d.loopFin(), Color::rgb(0.2, 0.9, 0.3, 0.18));
 
     if (d.picos().size() >= 2) {
-        if (!bufAlDia_) rasterizar(d, t0, pps, k, esquemaNivel());
-        bufAlDia_ = true;
+        rasterizar(d, t0, pps, k, esquemaNivel());
         p.drawImage(marco, imagenOnda_);
     }
 
@@ -198,22 +203,21 @@ void VistaOnda::pintarDetalle(QPainter& p, const Deck& d) {
                 dibujo::rellenarRect(p, enPixeles(a, k), Color::rgb(1, 1, 1, 0.6));
     }
 
-    static const qreal ascenso = QFontMetricsF(fuenteFlag()).ascent();
-    const auto flag = [&](double t, const QColor& color, const QString& texto) {
+    // The cue's flag ("C"), then the hot cues' (their slot numbers): a later one covers an
+    // earlier one.
+    const auto flag = [&](double t, const QColor& color, size_t n) {
         const double ut = u(t);
         const double m = vertical ? L - ut : ut;
         if (!(m > -14 && m < L + 14)) return;
         p.fillRect(aTravesDe(m - 1, 2, 0, C) & marco, color);
         const QPointF origen = vertical ? QPointF(1, m - 13) : QPointF(ut + 1, 1);
         p.fillRect(QRectF(origen, QSizeF(13, 12)) & marco, color);
-        p.setFont(fuenteFlag());
-        p.setPen(Color::negro);
-        p.drawText(origen + QPointF(3, ascenso), texto);
+        rotulosFlag_[n].dibujar(p, origen + QPointF(3, 0), textoFlag(int(n)), fuenteFlag(),
+                                Color::negro);
     };
-    flag(d.cue(), Color::naranja, textoFlag(0));
+    flag(d.cue(), Color::naranja, 0);
     for (size_t i = 0; i < d.cues().size(); ++i)
-        if (const auto& cue = d.cues()[i])
-            flag(cue->tiempo, Color::cue(cue->color), textoFlag(int(i) + 1));
+        if (const auto& cue = d.cues()[i]) flag(cue->tiempo, Color::cue(cue->color), i + 1);
 
     cabezal();
 }

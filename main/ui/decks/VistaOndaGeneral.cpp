@@ -47,6 +47,9 @@ void VistaOnda::columnasAlDia(const Deck& d, int columnas, bool nivel) {
     colAmp_.clear();
     colNivel_.clear();
     colRGB_.clear();
+    colAmp_.reserve(size_t(columnas));
+    colNivel_.reserve(size_t(columnas));
+    colRGB_.reserve(size_t(columnas));
     for (int i = 0; i < columnas; ++i) {
         const auto [s, e] = rangoColumna(n, columnas, i);
         uint8_t pico = 0;
@@ -64,6 +67,32 @@ void VistaOnda::columnasAlDia(const Deck& d, int columnas, bool nivel) {
     }
 }
 
+void VistaOnda::barrasAlDia(int columnas, bool nivel, qreal k) {
+    const QSize px(int(std::ceil(width() * k)), int(std::ceil(height() * k)));
+    if (barrasDe_ == construcciones_ && barras_[1].size() == px &&
+        barras_[1].devicePixelRatio() == k)
+        return;
+    barrasDe_ = construcciones_;
+    const qreal h = height();
+    const auto& paleta = coloresOnda::paletaNivel();
+    const int barras = std::min(int(colAmp_.size()), columnas);
+    for (int i = 0; i < 2; ++i) {
+        QImage& img = barras_[size_t(i)];
+        img = QImage(px, QImage::Format_ARGB32_Premultiplied);
+        img.setDevicePixelRatio(k);
+        img.fill(Qt::transparent);
+        QPainter q(&img);
+        for (int s = 0; s < barras; ++s) {
+            QColor c = nivel ? paleta[size_t(colNivel_[size_t(s)])] : colRGB_[size_t(s)];
+            // Played bars are drawn at 0.35.
+            if (i == 0) c.setAlphaF(0.35f);
+            const qreal mitad = colAmp_[size_t(s)] * h / 2;
+            dibujo::rellenarRect(
+                q, enPixeles(QRectF(2 * s, h / 2 - mitad, 1.4, std::max(2 * mitad, 1.0)), k), c);
+        }
+    }
+}
+
 void VistaOnda::pintarGeneral(QPainter& p, const Deck& d) {
     const qreal w = width(), h = height();
     const int columnas = columnasGeneral(w);
@@ -74,23 +103,27 @@ void VistaOnda::pintarGeneral(QPainter& p, const Deck& d) {
     const double q = d.reloj().posicion / dur;
     const auto x = [&](double t) { return w * t / dur; };
     const QRectF marco = rect();
+    const qreal k = dibujo::escala(p);
 
     if (d.loopActivo()) {
         const double x0 = x(d.loopIni());
         const QRectF banda = QRectF(x0, 0, std::max(x(d.loopFin()) - x0, 2.0), h) & marco;
         if (!banda.isEmpty())
-            dibujo::rellenarRect(p, enPixeles(banda, dibujo::escala(p)),
-                                 Color::rgb(0.2, 0.9, 0.3, 0.25));
+            dibujo::rellenarRect(p, enPixeles(banda, k), Color::rgb(0.2, 0.9, 0.3, 0.25));
     }
 
-    const auto& paleta = coloresOnda::paletaNivel();
+    // Columns before the playhead's are drawn from the dimmed bars, the rest from the full
+    // ones; the split falls where bar m starts, in the gap before it.
+    barrasAlDia(columnas, nivel, k);
     const int barras = std::min(int(colAmp_.size()), columnas);
-    for (int s = 0; s < barras; ++s) {
-        QColor c = nivel ? paleta[size_t(colNivel_[size_t(s)])] : colRGB_[size_t(s)];
-        if (double(s) / columnas < q) c.setAlphaF(0.35f);
-        const qreal mitad = colAmp_[size_t(s)] * h / 2;
-        dibujo::rellenarRect(p, QRectF(2 * s, h / 2 - mitad, 1.4, std::max(2 * mitad, 1.0)), c);
-    }
+    const int jugadas = int(std::clamp(std::ceil(q * columnas), 0.0, double(barras)));
+    const QImage& tenues = barras_[0];
+    const QImage& llenas = barras_[1];
+    const int corte = std::min(qRound(2 * jugadas * k), llenas.width());
+    if (corte > 0) p.drawImage(QPointF(0, 0), tenues, QRectF(0, 0, corte, tenues.height()));
+    if (corte < llenas.width())
+        p.drawImage(QPointF(corte / k, 0), llenas,
+                    QRectF(corte, 0, llenas.width() - corte, llenas.height()));
 
     const auto marca = [&](double t, qreal alto, const QColor& c) {
         const QRectF r = QRectF(x(t) - 1, 0, 2, alto) & marco;

@@ -10,7 +10,9 @@ const std::array<QColor, pasosNivel>& paletaNivel() {
         std::array<QColor, pasosNivel> c;
         for (int i = 0; i < pasosNivel; ++i) {
             const double f = double(i) / (pasosNivel - 1);
-            c[size_t(i)] = QColor::fromHsvF(float((1 - f) * 0.33), 0.95f, float(0.75 + 0.25 * f));
+            // Held as red, green and blue: a fill converts any other colour at every use.
+            c[size_t(i)] =
+                QColor::fromHsvF(float((1 - f) * 0.33), 0.95f, float(0.75 + 0.25 * f)).toRgb();
         }
         return c;
     }();
@@ -21,7 +23,7 @@ const std::array<uint32_t, pasosNivel>& rgbaNivel() {
     static const std::array<uint32_t, pasosNivel> p = [] {
         std::array<uint32_t, pasosNivel> w;
         for (size_t i = 0; i < w.size(); ++i) {
-            const QColor c = paletaNivel()[i].toRgb();
+            const QColor& c = paletaNivel()[i];
             w[i] = rgba(c.redF(), c.greenF(), c.blueF());
         }
         return w;
