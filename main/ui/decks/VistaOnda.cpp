@@ -1,6 +1,7 @@
 #include "ui/decks/VistaOnda.h"
 
 #include "decks/Deck.h"
+#include "decks/Motor.h"
 #include "ui/controls/Color.h"
 #include "ui/controls/RelojPantalla.h"
 #include "ui/controls/dibujo.h"
@@ -47,6 +48,11 @@ void VistaOnda::ponerTipo(Tipo t) {
     terminarScratch();
     tipo_ = t;
     update();
+}
+
+bool VistaOnda::esquemaNivel() {
+    const Motor* m = Motor::actual();
+    return !m || m->prefs().colorOnda == ColorOnda::nivel;
 }
 
 Deck* VistaOnda::deck() const {

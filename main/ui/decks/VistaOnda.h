@@ -109,6 +109,8 @@ protected:
     void hideEvent(QHideEvent* e) override;
 
 private:
+    // The level scheme is in force: the running engine's preference, else the default.
+    static bool esquemaNivel();
     // The frame, unclipped.
     void pintarMarco(QPainter& p);
     void pintarGeneral(QPainter& p, const Deck& d);

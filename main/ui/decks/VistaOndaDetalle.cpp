@@ -4,7 +4,6 @@
 
 #include "analysis/Analisis.h"
 #include "decks/Deck.h"
-#include "decks/Motor.h"
 #include "ui/controls/Color.h"
 #include "ui/controls/dibujo.h"
 #include "ui/decks/VistaOnda.h"
@@ -19,11 +18,6 @@
 namespace tarvela {
 
 namespace {
-
-bool esquemaNivel() {
-    const Motor* m = Motor::actual();
-    return !m || m->prefs().colorOnda == ColorOnda::nivel;
-}
 
 // x rounded to the nearest integer, halves away from zero.
 double redondo(double x) {

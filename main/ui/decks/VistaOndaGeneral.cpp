@@ -2,7 +2,6 @@
 // computed once per track, width and colour scheme.
 
 #include "decks/Deck.h"
-#include "decks/Motor.h"
 #include "ui/controls/Color.h"
 #include "ui/controls/dibujo.h"
 #include "ui/decks/VistaOnda.h"
@@ -14,15 +13,6 @@
 #include <cmath>
 
 namespace tarvela {
-
-namespace {
-
-bool esquemaNivel() {
-    const Motor* m = Motor::actual();
-    return !m || m->prefs().colorOnda == ColorOnda::nivel;
-}
-
-} // namespace
 
 int VistaOnda::columnasGeneral(qreal ancho) {
     const qreal c = std::floor(ancho * 0.5);

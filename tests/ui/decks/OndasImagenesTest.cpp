@@ -40,12 +40,6 @@ void musica(Analisis& a, double bpm) {
     }
 }
 
-void ponerEsquema(Motor& m, ColorOnda c) {
-    Preferencias p = m.prefs();
-    p.colorOnda = c;
-    m.ponerPrefs(p);
-}
-
 TEST(OndasImagenes, OverviewsCloseUpsAndAStackInBothSchemes) {
     MotorPrueba m;
     std::vector<Deck*> decks;

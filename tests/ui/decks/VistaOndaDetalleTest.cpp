@@ -13,8 +13,6 @@ namespace {
 
 using namespace pruebas;
 
-const QColor fondo = Color::rgb(0.02, 0.03, 0.05);
-
 // 20 s at 120 BPM, silent but for a full peak at 1.10 s and a half one at 1.20 s.
 Deck& conPicos(MotorPrueba& m) {
     return cargarOnda(m, 0, 120, 20, [](Analisis& a) {
@@ -119,7 +117,7 @@ TEST(VistaOndaDetalle, UprightEarliestTimeAtTheBottomLikeTheMarkers) {
         const QImage img = pintar(v, k);
         // The cue line lies 48 − 0.1 × 192 = 28.8 from the top: its rows 27.8 … 29.8.
         EXPECT_TRUE(cerca(en(img, 8, 28.5), Color::naranja)) << k;
-        EXPECT_TRUE(cerca(en(img, 8, 31), fondo)) << k;
+        EXPECT_TRUE(cerca(en(img, 8, 31), fondoOnda)) << k;
         // The bar: in the image's rows 48k − 1 − t for t along the axis, columns 6 and 7 of
         // the time axis (3k apart) from the bottom.
         const int T = 48 * int(k), P = 3 * int(k);
@@ -156,12 +154,12 @@ TEST(VistaOndaDetalle, DrawsPlayheadLoopBeatsFlagsAndBadge) {
         for (qreal k : {1.0, 2.0}) {
             const QImage img = pintar(v, k);
             EXPECT_TRUE(cerca(en(img, 199.5, 25), Color::blanco)) << que << k;
-            EXPECT_TRUE(cerca(en(img, 275.5, 25), sobre(fondo, Color::rgb(0.2, 0.9, 0.3), 0.18)))
+            EXPECT_TRUE(cerca(en(img, 275.5, 25), sobre(fondoOnda, Color::rgb(0.2, 0.9, 0.3), 0.18)))
                 << que << k;
-            EXPECT_TRUE(cerca(en(img, 100.5, 25), sobre(fondo, Color::blanco, 0.38))) << que << k;
-            EXPECT_TRUE(cerca(en(img, 125.5, 5), sobre(fondo, Color::blanco, 0.6))) << que << k;
-            EXPECT_TRUE(cerca(en(img, 125.5, 95), sobre(fondo, Color::blanco, 0.6))) << que << k;
-            EXPECT_TRUE(cerca(en(img, 125.5, 25), fondo)) << que << k;
+            EXPECT_TRUE(cerca(en(img, 100.5, 25), sobre(fondoOnda, Color::blanco, 0.38))) << que << k;
+            EXPECT_TRUE(cerca(en(img, 125.5, 5), sobre(fondoOnda, Color::blanco, 0.6))) << que << k;
+            EXPECT_TRUE(cerca(en(img, 125.5, 95), sobre(fondoOnda, Color::blanco, 0.6))) << que << k;
+            EXPECT_TRUE(cerca(en(img, 125.5, 25), fondoOnda)) << que << k;
             int deDeck = 0;
             for (qreal y = 2; y < 14; y += 0.5)
                 for (qreal x = 4; x < 12; x += 0.5)
@@ -179,12 +177,10 @@ TEST(VistaOndaDetalle, DrawsPlayheadLoopBeatsFlagsAndBadge) {
     d.ponerCue(5.6); // 20 before: none of it
     probar("cue 20 outside");
     for (qreal k : {1.0, 2.0})
-        EXPECT_TRUE(cerca(en(pintar(v, k), 2.5, 6), fondo)) << k;
+        EXPECT_TRUE(cerca(en(pintar(v, k), 2.5, 6), fondoOnda)) << k;
 
     // The band scheme: silence of the lowest band only is a red bar.
-    Preferencias p = m->prefs();
-    p.colorOnda = ColorOnda::frecuencia;
-    m->ponerPrefs(p);
+    ponerEsquema(m.motor(), ColorOnda::frecuencia);
     pintar(v, 1);
     const uint32_t rojo = coloresOnda::nativa(coloresOnda::rgba(1, 0.18, 0.15));
     EXPECT_EQ(v.bufOnda()[size_t(50 * 400 + 1)], rojo);
@@ -224,7 +220,7 @@ TEST(VistaOndaDetalle, EmptyLoadingTempolessAndUselessZoomsDrawSafely) {
             for (qreal k : {1.0, 2.0}) {
                 const QImage img = pintar(v, k);
                 for (qreal a : {0.5, 100.5, 199.5, 250.5, 399.5})
-                    EXPECT_TRUE(cerca(en_(img, a, 5), fondo)) << a;
+                    EXPECT_TRUE(cerca(en_(img, a, 5), fondoOnda)) << a;
             }
         }
         if (tipo == VistaOnda::Tipo::general) continue;
@@ -232,8 +228,8 @@ TEST(VistaOndaDetalle, EmptyLoadingTempolessAndUselessZoomsDrawSafely) {
         for (qreal k : {1.0, 2.0}) {
             const QImage img = pintar(v, k);
             EXPECT_TRUE(cerca(en_(img, 199.5, 30), playhead));
-            EXPECT_TRUE(cerca(en_(img, 100.5, 5), fondo)); // no beat mark, no slicer band
-            EXPECT_TRUE(cerca(en_(img, 210.5, 5), fondo));
+            EXPECT_TRUE(cerca(en_(img, 100.5, 5), fondoOnda)); // no beat mark, no slicer band
+            EXPECT_TRUE(cerca(en_(img, 210.5, 5), fondoOnda));
         }
         v.ponerDeck(&d);
         constexpr double inf = std::numeric_limits<double>::infinity();
@@ -243,7 +239,7 @@ TEST(VistaOndaDetalle, EmptyLoadingTempolessAndUselessZoomsDrawSafely) {
                 const QImage img = pintar(v, k);
                 EXPECT_TRUE(cerca(en_(img, 199.5, 30), playhead)) << z;
                 for (qreal a : {0.5, 100.5, 210.5, 399.5})
-                    EXPECT_TRUE(cerca(en_(img, a, 5), fondo)) << z << " " << a;
+                    EXPECT_TRUE(cerca(en_(img, a, 5), fondoOnda)) << z << " " << a;
             }
         }
         // Absurd but usable zooms still draw, with no number out of range on the way.

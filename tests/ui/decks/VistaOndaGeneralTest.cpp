@@ -12,14 +12,6 @@ namespace {
 
 using namespace pruebas;
 
-const QColor fondo = Color::rgb(0.02, 0.03, 0.05);
-
-void ponerEsquema(Motor& m, ColorOnda c) {
-    Preferencias p = m.prefs();
-    p.colorOnda = c;
-    m.ponerPrefs(p);
-}
-
 TEST(VistaOndaGeneral, ColumnsTakeTheirPeakRanges) {
     using R = std::pair<int64_t, int64_t>;
     struct Caso {
@@ -134,15 +126,15 @@ TEST(VistaOndaGeneral, DrawsBarsLoopCuesPlayheadAndBadge) {
         const QImage img = pintar(v, dpr);
         // Bars 1.4 wide every 2, half-height 0.8 × 13; the gaps between them show what lies
         // below.
-        EXPECT_TRUE(cerca(en(img, 20.5, 13), sobre(fondo, barra, 0.35))) << dpr; // played
+        EXPECT_TRUE(cerca(en(img, 20.5, 13), sobre(fondoOnda, barra, 0.35))) << dpr; // played
         EXPECT_TRUE(cerca(en(img, 300.5, 13), barra)) << dpr;
-        EXPECT_TRUE(cerca(en(img, 300.5, 2), fondo)) << dpr; // above the bar
-        EXPECT_TRUE(cerca(en(img, 301.75, 13), fondo)) << dpr;
-        EXPECT_TRUE(cerca(en(img, 71.75, 13), sobre(fondo, Color::rgb(0.2, 0.9, 0.3), 0.25)))
+        EXPECT_TRUE(cerca(en(img, 300.5, 2), fondoOnda)) << dpr; // above the bar
+        EXPECT_TRUE(cerca(en(img, 301.75, 13), fondoOnda)) << dpr;
+        EXPECT_TRUE(cerca(en(img, 71.75, 13), sobre(fondoOnda, Color::rgb(0.2, 0.9, 0.3), 0.25)))
             << dpr;
         EXPECT_TRUE(cerca(en(img, 319.5, 20), Color::naranja)) << dpr;
         EXPECT_TRUE(cerca(en(img, 99.5, 3), Color::cue(3))) << dpr; // a tick at the top
-        EXPECT_TRUE(cerca(en(img, 99.5, 9), fondo)) << dpr;
+        EXPECT_TRUE(cerca(en(img, 99.5, 9), fondoOnda)) << dpr;
         EXPECT_TRUE(cerca(en(img, 59.5, 13), Color::blanco)) << dpr;
         int deDeck = 0;
         for (qreal y = 2; y < 14; y += 0.5)

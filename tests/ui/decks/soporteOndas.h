@@ -15,6 +15,16 @@
 
 namespace tarvela::pruebas {
 
+// The background of every waveform.
+inline const QColor fondoOnda = Color::rgb(0.02, 0.03, 0.05);
+
+// The waveforms' colour scheme, as the preferences window sets it.
+inline void ponerEsquema(Motor& m, ColorOnda c) {
+    Preferencias p = m.prefs();
+    p.colorOnda = c;
+    m.ponerPrefs(p);
+}
+
 // A sine track `segundos` long on deck `deck`, on a straight grid of `bpm` from 0, its peaks
 // and bands as `ajustar` leaves them (flat at first: peaks 128, bands 64).
 inline Deck& cargarOnda(MotorPrueba& m, int deck, double bpm, double segundos,
