@@ -10,7 +10,10 @@
 //                         5 ms, a third of a 60 Hz frame)
 //   imagen/<format>       one close-up's worth of pixels (2560 × 200, mostly transparent)
 //                         drawn by Qt from the R, G, B, A words and from its own
-//                         premultiplied format, with the CPU time Qt's pooled threads spent
+//                         premultiplied format, with the wall-clock time per draw
+//
+// Each also reports the CPU time Qt's pooled threads spent per frame (blends it hands to
+// them while the main thread waits: the waveforms should hand none) and the allocations.
 //
 // The tracks are silent sample files (sparse, so they cost neither time nor disk) with an
 // analysis made here: 124 BPM, a kick on every beat and hats between, louder after the
@@ -22,6 +25,7 @@
 #include "decks/Motor.h"
 #include "medida.h"
 #include "plataforma/AlmacenAjustes.h"
+#include "plataforma/Ejecutor.h"
 #include "ui/controls/RelojPantalla.h"
 #include "ui/decks/OndaDetalle.h"
 #include "ui/decks/OndaGeneral.h"
@@ -41,6 +45,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -133,13 +138,31 @@ Analisis analisisDe(double duracion) {
     return a;
 }
 
+// The engine's background work, run by hand on the benchmark's thread: no pooled thread of
+// the engine's is busy while a frame is measured, so that any pooled thread that is belongs
+// to Qt.
+class Cola final : public Ejecutor {
+public:
+    void enviar(std::function<void()> trabajo) override { trabajos.push_back(std::move(trabajo)); }
+    void ejecutar() {
+        while (!trabajos.empty()) {
+            auto f = std::move(trabajos.front());
+            trabajos.pop_front();
+            f();
+        }
+    }
+    std::deque<std::function<void()>> trabajos;
+};
+
 // The engine with its decks loaded and playing on the machine's own output, ticked by hand.
 struct Escenario {
     fs::path carpeta;
+    std::shared_ptr<Cola> fondo = std::make_shared<Cola>();
     std::unique_ptr<Motor> motor;
 
     explicit Escenario(const fs::path& c) : carpeta(c) {
         EntornoMotor e;
+        e.fondo = fondo;
         e.carpetaDatos = carpeta / "datos";
         e.ajustes = std::make_shared<AlmacenMemoria>();
         e.temporizador = false;
@@ -161,6 +184,7 @@ struct Escenario {
         d.pausar(false);
         bool listo = false;
         d.cargar(p, ModoCarga::todo, [&] { listo = true; });
+        fondo->ejecutar();
         while (!listo) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
             if (!d.cargando() && !listo) {
@@ -210,6 +234,7 @@ struct Lienzo {
 template <class Antes, class Pintar>
 void medir(benchmark::State& estado, Antes antes, Pintar pintar) {
     long asignadas = 0;
+    const double pool0 = bench::cpuHilos("Thread (pooled)");
     for (auto _ : estado) {
         antes();
         const double t = bench::cpuHilo();
@@ -220,7 +245,10 @@ void medir(benchmark::State& estado, Antes antes, Pintar pintar) {
         asignadas += asignaciones.load() - a0;
         estado.SetIterationTime(bench::cpuHilo() - t);
     }
-    estado.counters["asignaciones_por_cuadro"] = double(asignadas) / double(estado.iterations());
+    const double n = double(estado.iterations());
+    estado.counters["asignaciones_por_cuadro"] = double(asignadas) / n;
+    // What Qt handed to its pooled threads meanwhile (the drawing should hand nothing).
+    estado.counters["hilos_qt_ms"] = (bench::cpuHilos("Thread (pooled)") - pool0) * 1e3 / n;
 }
 
 void tick() {
@@ -303,12 +331,10 @@ void imagen(benchmark::State& estado, QImage::Format formato) {
             for (int j = 0; j < 4; ++j)
                 onda.setPixelColor(x + j, y, QColor(200, 180, 20));
     Lienzo l(QSize(1280, 100));
-    const double pool0 = bench::cpuHilos("Thread (pooled)");
     const auto t0 = std::chrono::steady_clock::now();
     medir(
         estado, [] {}, [&] { l.p.drawImage(QRectF(0, 0, 1280, 100), onda); });
     const double n = double(estado.iterations());
-    estado.counters["hilos_qt_ms"] = (bench::cpuHilos("Thread (pooled)") - pool0) * 1e3 / n;
     estado.counters["reloj_ms"] =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() /
         n;
