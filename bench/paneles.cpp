@@ -78,7 +78,7 @@ void pintar(benchmark::State& estado, QWidget& w, QSize tam) {
 }
 
 void BM_HerrFX(benchmark::State& estado) {
-    Deck& deck = motor().decks()[0];
+    Deck& deck = *motor().decks()[0];
     deck.ponerSlotFX(0, {"Echo", true, 0.6, 0.5});
     deck.ponerSlotFX(1, {"Bit crusher", false, 0.3, 0.8});
     HerrFX tab(deck);
@@ -92,7 +92,7 @@ BENCHMARK(BM_HerrFX)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_BarraFX(benchmark::State& estado) {
-    BarraFX barra(motor(), {&motor().decks()[0], &motor().decks()[1]});
+    BarraFX barra(motor(), {&*motor().decks()[0], &*motor().decks()[1]});
     pintar(estado, barra, {1100, 70});
 }
 BENCHMARK(BM_BarraFX)->Unit(benchmark::kMicrosecond);

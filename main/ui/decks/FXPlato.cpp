@@ -24,7 +24,7 @@ std::vector<Enlace<SlotFX>> slotsDe(Deck& deck) {
 } // namespace
 
 BloqueFX::BloqueFX(const QString& titulo, const QColor& color,
-                   const std::vector<Enlace<SlotFX>>& slots, QWidget* padre)
+                   const std::vector<Enlace<SlotFX>>& enlaces, QWidget* padre)
     : QWidget(padre) {
     auto* columna = new QVBoxLayout(this);
     columna->setContentsMargins(0, 0, 0, 0);
@@ -32,7 +32,7 @@ BloqueFX::BloqueFX(const QString& titulo, const QColor& color,
     titulo_ = new Etiqueta(titulo);
     titulo_->ponerColor(color);
     columna->addWidget(titulo_, 0, Qt::AlignLeft);
-    for (const Enlace<SlotFX>& s : slots) {
+    for (const Enlace<SlotFX>& s : enlaces) {
         slots_.push_back(new SlotFXVista(s, color, true));
         columna->addWidget(slots_.back());
     }

@@ -21,7 +21,7 @@ class BloqueFX : public QWidget {
     Q_OBJECT
 
 public:
-    BloqueFX(const QString& titulo, const QColor& color, const std::vector<Enlace<SlotFX>>& slots,
+    BloqueFX(const QString& titulo, const QColor& color, const std::vector<Enlace<SlotFX>>& enlaces,
              QWidget* padre = nullptr);
 
     Etiqueta& titulo() const { return *titulo_; }

@@ -5,6 +5,7 @@
 #include "ui/controls/BotonMantener.h"
 #include "ui/controls/Color.h"
 #include "ui/controls/Panel.h"
+#include "ui/controls/dibujo.h"
 #include "ui/decks/Deslizador.h"
 #include "ui/decks/PadVista.h"
 #include "ui/decks/paletaPaneles.h"
@@ -31,6 +32,7 @@ namespace {
 
 constexpr qreal letraTitular = 13; // the headline font
 constexpr qreal letraPie = 10;     // the caption font
+constexpr qreal letraMando = 11;   // the picker and the menu button
 
 } // namespace
 
@@ -57,6 +59,7 @@ VistaSampler::VistaSampler(Sampler& sampler, QWidget* padre) : QWidget(padre), s
 
     selector_ = new QComboBox;
     selector_->setFixedWidth(anchoSelector);
+    selector_->setFont(dibujo::fuente(letraMando));
     selector_->setFocusPolicy(Qt::NoFocus);
     connect(selector_, &QComboBox::activated, this, [this](int k) {
         if (sampler_ && k >= 0 && k < int(entradas_.size()))
@@ -67,6 +70,7 @@ VistaSampler::VistaSampler(Sampler& sampler, QWidget* padre) : QWidget(padre), s
     botonPresets_ = new QToolButton;
     botonPresets_->setText(u"Presets"_s);
     botonPresets_->setFixedWidth(anchoPresets);
+    botonPresets_->setFont(dibujo::fuente(letraMando));
     botonPresets_->setFocusPolicy(Qt::NoFocus);
     botonPresets_->setPopupMode(QToolButton::InstantPopup);
     botonPresets_->setToolButtonStyle(Qt::ToolButtonTextOnly);

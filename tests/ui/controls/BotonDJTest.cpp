@@ -183,8 +183,9 @@ TEST(BotonMantener, DestroyedWhileHeldLetsGoOnlyWhileWhatItDrivesLives) {
         presionar(*b, {10, 10});
         if (!destinoVivo) destino.reset();
         panel.reset();
-        EXPECT_EQ(llamadas, destinoVivo ? std::vector<bool>{true, false} : std::vector<bool>{true})
-            << destinoVivo;
+        const std::vector<bool> esperadas =
+            destinoVivo ? std::vector<bool>{true, false} : std::vector<bool>{true};
+        EXPECT_EQ(llamadas, esperadas) << destinoVivo;
     }
     // Not held: destroying it calls nothing.
     std::vector<bool> llamadas;

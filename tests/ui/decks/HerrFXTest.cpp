@@ -6,6 +6,8 @@
 #include "ui/controls/BotonDJ.h"
 #include "ui/controls/BotonMantener.h"
 #include "ui/controls/Lienzo.h"
+#include "ui/controls/MenuEfecto.h"
+#include "ui/decks/Deslizador.h"
 #include "ui/decks/PadXY.h"
 #include "ui/decks/SlotFXVista.h"
 
@@ -25,7 +27,7 @@ using namespace Qt::StringLiterals;
 TEST(HerrFX, ANewTabShowsTheDecksSlotsInManual) {
     MotorPrueba m;
     sinKits(m);
-    Deck& deck = m->decks()[1];
+    Deck& deck = *m->decks()[1];
     deck.ponerSlotFX(2, {u"Flanger"_s, true, 0.4, 0.6});
     HerrFX tab(deck);
     mostrar(tab, {380, 130});
@@ -129,7 +131,7 @@ TEST(HerrFX, DrawnInItsThreeModes) {
         if (modo == HerrFX::instant) presionar(tab.botonInstant(1), {10, 10});
         if (modo == HerrFX::pad) presionar(tab.padXY(), {250, 20});
         for (qreal dpr : {1.0, 2.0})
-            guardar(pintar(tab, dpr), nombres[modo], "paneles");
+            guardar(pintarDispuesto(tab, dpr), nombres[modo], "paneles");
         if (modo == HerrFX::instant) soltar(tab.botonInstant(1), {10, 10});
         if (modo == HerrFX::pad) soltar(tab.padXY(), {250, 20});
     }

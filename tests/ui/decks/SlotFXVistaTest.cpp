@@ -63,7 +63,7 @@ TEST(SlotFXVista, TheOnButtonAsATable) {
 TEST(SlotFXVista, EditsWriteTheWholeSlotAndFollowTheDeck) {
     MotorPrueba m;
     sinKits(m);
-    Deck& deck = m->decks()[0];
+    Deck& deck = *m->decks()[0];
     deck.ponerSlotFX(1, slot(u"Phaser"_s, true));
     SlotFXVista v(enlaceSlotFX(deck, 1), Color::deckA);
     mostrar(v, {360, 20});
@@ -97,8 +97,8 @@ TEST(SlotFXVista, EditsWriteTheWholeSlotAndFollowTheDeck) {
 TEST(BarraFX, DeckBlocksThenTheMasterAndEachSlotWritesOnlyItsElement) {
     MotorPrueba m;
     sinKits(m);
-    Deck& d1 = m->decks()[0];
-    Deck& d2 = m->decks()[1];
+    Deck& d1 = *m->decks()[0];
+    Deck& d2 = *m->decks()[1];
     m->ponerFxMaster({slot(u"Reverb"_s, true), slot(u"Gate"_s, false)});
     d1.ponerSlotFX(0, slot(u"Echo"_s, true));
     d2.ponerSlotFX(2, slot(u"Flanger"_s, true));
@@ -127,7 +127,7 @@ TEST(BarraFX, DeckBlocksThenTheMasterAndEachSlotWritesOnlyItsElement) {
     EXPECT_EQ(d1.fx()[0], slot(u"Echo"_s, true));
 
     for (qreal dpr : {1.0, 2.0}) {
-        const QImage img = pintar(barra, dpr, Color::fondo);
+        const QImage img = pintarDispuesto(barra, dpr, Color::fondo);
         guardar(img, "barra-fx", "paneles");
         EXPECT_TRUE(cerca(en(img, 3, 35), Color::panel2)); // the strip's own fill
         // Lit "ON" buttons in their deck's colour, and white in the master block.

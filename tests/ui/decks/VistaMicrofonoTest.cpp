@@ -72,7 +72,7 @@ TEST(VistaMicrofono, BoundToTheEngineAndHeldAtTheTopLeft) {
         EXPECT_EQ(m->micActivo(), activo);
         EXPECT_EQ(v.colorSimbolo(), activo ? Color::rojo : Color::texto2);
         for (qreal dpr : {1.0, 2.0}) {
-            const QImage img = pintar(v, dpr, Color::fondo);
+            const QImage img = pintarDispuesto(v, dpr, Color::fondo);
             guardar(img, activo ? "microfono-activo" : "microfono", "paneles");
             EXPECT_TRUE(cerca(en(img, centro.x(), centro.y()), v.colorSimbolo(), 12));
         }

@@ -76,11 +76,9 @@ struct Fijo {
     Sampler& s = m->sampler();
     std::unique_ptr<VistaSampler> v;
 
+    // Without the kits: the job that makes them waits on the background queue.
     explicit Fijo(bool conKits = true) {
-        if (conKits)
-            m.ejecutarTrabajos();
-        else
-            sinKits(m);
+        if (conKits) m.ejecutarTrabajos();
         v = std::make_unique<VistaSampler>(s);
         mostrar(*v, {900, 150});
     }
@@ -106,7 +104,7 @@ TEST(VistaSampler, BeforeTheKitsAnEmptyPickerAndSilentPads) {
     EXPECT_FALSE(f.s.sonando()[0]);
     EXPECT_EQ(f.v->destino().text(), u"Grabar en el pad 1:"_s);
     for (qreal dpr : {1.0, 2.0})
-        guardar(pintar(*f.v, dpr), "sampler-sin-kits", "paneles");
+        guardar(pintarDispuesto(*f.v, dpr), "sampler-sin-kits", "paneles");
 
     // The kits arrive: the panel follows.
     f.m.ejecutarTrabajos();
@@ -218,7 +216,7 @@ TEST(VistaSampler, ATakeMovesTheTargetFromPad12ToPad1) {
     EXPECT_TRUE(f.v->pad(0).contorno());
     EXPECT_FALSE(f.v->pad(11).contorno());
     for (qreal dpr : {1.0, 2.0}) {
-        const QImage img = pintar(*f.v, dpr);
+        const QImage img = pintarDispuesto(*f.v, dpr);
         const QPointF a = en(f.v->pad(0), *f.v, {0.5, 20}), b = en(f.v->pad(11), *f.v, {0.5, 20});
         EXPECT_TRUE(cerca(en(img, a.x(), a.y()), Color::blanco, 40));
         EXPECT_FALSE(cerca(en(img, b.x(), b.y()), Color::blanco, 40));
@@ -329,7 +327,9 @@ TEST(VistaSampler, ADropAssignsTheFirstFileAsACopy) {
     // A file that is not audio: a silent pad, and nothing else happens.
     const auto nota = carpeta / "nota.txt";
     std::ofstream(nota) << "no es audio";
-    Arrastre({nota}).soltar(f.v->pad(8));
+    Arrastre otro({nota});
+    otro.entrar(f.v->pad(8));
+    otro.soltar(f.v->pad(8));
     QApplication::sendPostedEvents();
     EXPECT_EQ(f.v->pad(8).texto(), u"nota"_s);
     EXPECT_FALSE(conSonido(f.m.motor(), 8));
@@ -347,7 +347,7 @@ TEST(VistaSampler, HeldPadsAndTakesLetGoWhenThePanelHidesOrGoes) {
     f.m.paso();
     EXPECT_TRUE(f.s.sonando()[0]);
     for (qreal dpr : {1.0, 2.0})
-        guardar(pintar(*f.v, dpr), "sampler", "paneles");
+        guardar(pintarDispuesto(*f.v, dpr), "sampler", "paneles");
     f.v->hide();
     f.m.paso();
     EXPECT_FALSE(f.s.sonando()[0]);

@@ -2,6 +2,8 @@
 
 // Helpers shared by the tests of the deck panels.
 
+#include "ui/controls/Lienzo.h"
+
 #include <QApplication>
 #include <QWidget>
 
@@ -13,6 +15,13 @@ inline void mostrar(QWidget& w, QSize tam) {
     w.resize(tam);
     w.show();
     QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+// The widget drawn as the next redraw would draw it: after the layouts its last changes
+// asked for (a caption grown wider, say).
+inline QImage pintarDispuesto(QWidget& w, qreal dpr, QColor fondo = Color::panel) {
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    return pintar(w, dpr, fondo);
 }
 
 // Where a child widget's point lies in the coordinates of `base`.
