@@ -45,12 +45,18 @@ TEST(HerrFX, ANewTabShowsTheDecksSlotsInManual) {
     EXPECT_EQ(deck.fx()[2], (SlotFX{u"Flanger"_s, true, 0.4, 0.6}));
 }
 
-TEST(HerrFX, ThePadPlaysTheFirstSlotAndLeavesItOffWithZeros) {
+// The effects tab of a loaded deck, shown.
+struct Fijo {
     MotorPrueba m;
-    sinKits(m);
-    Deck& deck = cargarConTempo(m, 0, 120, 4);
-    HerrFX tab(deck);
-    mostrar(tab, {380, 130});
+    Deck& deck = cargarConTempo(sinKits(m), 0, 120, 4);
+    HerrFX tab{deck};
+    Fijo() { mostrar(tab, {380, 130}); }
+};
+
+TEST(HerrFX, ThePadPlaysTheFirstSlotAndLeavesItOffWithZeros) {
+    Fijo f;
+    Deck& deck = f.deck;
+    HerrFX& tab = f.tab;
     clic(tab.segmento(HerrFX::pad), {20, 8});
     EXPECT_EQ(tab.modo(), HerrFX::pad);
     ASSERT_TRUE(tab.padXY().isVisible());
@@ -72,11 +78,9 @@ TEST(HerrFX, ThePadPlaysTheFirstSlotAndLeavesItOffWithZeros) {
 }
 
 TEST(HerrFX, HoldingCrushLightsItAndReleasingDarkensIt) {
-    MotorPrueba m;
-    sinKits(m);
-    Deck& deck = cargarConTempo(m, 0, 120, 4);
-    HerrFX tab(deck);
-    mostrar(tab, {380, 130});
+    Fijo f;
+    Deck& deck = f.deck;
+    HerrFX& tab = f.tab;
     tab.ponerModo(HerrFX::instant);
     BotonMantener& crush = tab.botonInstant(3);
     EXPECT_EQ(crush.texto(), u"Crush"_s);
@@ -118,13 +122,10 @@ TEST(HerrFX, HeldControlsLetGoWhenTheTabGoesAndNothingCallsAGoneDeck) {
 }
 
 TEST(HerrFX, DrawnInItsThreeModes) {
-    MotorPrueba m;
-    sinKits(m);
-    Deck& deck = cargarConTempo(m, 0, 120, 4);
-    deck.ponerSlotFX(0, {u"Echo"_s, true, 0.6, 0.5});
-    deck.ponerSlotFX(1, {u"Bit crusher"_s, false, 0.3, 0.8});
-    HerrFX tab(deck);
-    mostrar(tab, {380, 130});
+    Fijo f;
+    f.deck.ponerSlotFX(0, {u"Echo"_s, true, 0.6, 0.5});
+    f.deck.ponerSlotFX(1, {u"Bit crusher"_s, false, 0.3, 0.8});
+    HerrFX& tab = f.tab;
     const char* nombres[] = {"herr-fx-manual", "herr-fx-instant", "herr-fx-pad"};
     for (int modo : {0, 1, 2}) {
         tab.ponerModo(modo);
