@@ -117,10 +117,7 @@ std::unique_ptr<QMenu> PadVista::menuContextual() {
             if (s) s->cambiar(i, cambio);
         };
     };
-    const QPointer<PadVista> yo(this);
-    menu->addAction(u"Cargar archivo de audio…"_s, [yo] {
-        if (yo) yo->cargarArchivo();
-    });
+    menu->addAction(u"Cargar archivo de audio…"_s, [s, i] { cargarArchivo(s, i); });
     const bool hold = padDe(*s, i).mantener;
     menu->addAction(hold ? u"Modo One Shot"_s : u"Modo mantener (suena mientras pulsas)"_s,
                     cambiar([](PadSampler& p) { p.mantener = !p.mantener; }));
@@ -145,14 +142,16 @@ void PadVista::contextMenuEvent(QContextMenuEvent* e) {
     menu->exec(e->globalPos());
 }
 
-void PadVista::cargarArchivo() {
+void PadVista::cargarArchivo(const QPointer<Sampler>& sampler, int i) {
+    // The chooser waits for the user, and the pad may be gone by then: nothing here is
+    // the pad's own.
     const std::vector<QUrl> elegidos = elegirArchivos({.carpetas = false,
                                                        .archivos = true,
                                                        .multiples = false,
                                                        .tipos = std::vector{TipoContenido::audio},
                                                        .mensaje = u"Elige un sonido"_s});
-    if (elegidos.empty() || !sampler_) return;
-    if (const auto archivo = archivoDe(elegidos.front())) sampler_->asignarArchivo(i_, *archivo);
+    if (elegidos.empty() || !sampler) return;
+    if (const auto archivo = archivoDe(elegidos.front())) sampler->asignarArchivo(i, *archivo);
 }
 
 void PadVista::dragEnterEvent(QDragEnterEvent* e) {

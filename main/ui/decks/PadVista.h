@@ -61,7 +61,7 @@ protected:
 private:
     void refrescar();
     void ponerEncima(bool v);
-    void cargarArchivo();
+    static void cargarArchivo(const QPointer<Sampler>& sampler, int i);
 
     QPointer<Sampler> sampler_;
     int i_;
