@@ -45,12 +45,12 @@ struct Banco {
         e.temporizador = false;
         motor = std::make_unique<Motor>(std::move(e));
         atajos = std::make_unique<Atajos>(almacen);
-        atajos->ponerTeclado(DistribucionTeclado::deTexto(
-            "xkb_keymap {\n"
-            "  xkb_keycodes { include \"evdev+aliases(qwerty)\" };\n"
-            "  xkb_types { include \"complete\" };\n"
-            "  xkb_compat { include \"complete\" };\n"
-            "  xkb_symbols { include \"pc+us+inet(evdev)\" };\n};\n"));
+        atajos->ponerTeclado(
+            DistribucionTeclado::deTexto("xkb_keymap {\n"
+                                         "  xkb_keycodes { include \"evdev+aliases(qwerty)\" };\n"
+                                         "  xkb_types { include \"complete\" };\n"
+                                         "  xkb_compat { include \"complete\" };\n"
+                                         "  xkb_symbols { include \"pc+us+inet(evdev)\" };\n};\n"));
         if (!atajos->teclado()) std::abort();
         // Twenty of the user's: deck 1's first actions on Ctrl+Alt+Super+letter, and the
         // search on Ctrl+Alt+B.

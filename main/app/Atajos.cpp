@@ -48,7 +48,8 @@ void Atajos::guardar() {
     QJsonObject o;
     for (auto it = personalizados_.cbegin(); it != personalizados_.cend(); ++it)
         o.insert(it.key(), it->json());
-    almacen_.ponerDatos(QString::fromLatin1(clave), QJsonDocument(o).toJson(QJsonDocument::Compact));
+    almacen_.ponerDatos(QString::fromLatin1(clave),
+                        QJsonDocument(o).toJson(QJsonDocument::Compact));
     almacen_.ponerTexto(QString::fromLatin1(claveActivos),
                         activos_ ? QStringLiteral("true") : QStringLiteral("false"));
 }

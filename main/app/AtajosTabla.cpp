@@ -86,27 +86,51 @@ constexpr FilaFija transporte[] = {
 };
 
 constexpr FilaFija tempo[] = {
-    {"tempomenos", "Tempo −", {"3", "7"}, opt | ctrl,
+    {"tempomenos",
+     "Tempo −",
+     {"3", "7"},
+     opt | ctrl,
      [](Deck& d) { d.ponerPitch(std::max(d.pitch() - 0.001, -d.rango())); }},
-    {"tempomas", "Tempo +", {"4", "8"}, opt | ctrl,
+    {"tempomas",
+     "Tempo +",
+     {"4", "8"},
+     opt | ctrl,
      [](Deck& d) { d.ponerPitch(std::min(d.pitch() + 0.001, d.rango())); }},
     {"keylock", "Key lock", {"5", "6"}, opt | ctrl, [](Deck& d) { d.ponerKeyLock(!d.keyLock()); }},
-    {"fx1", "FX 1 encender/apagar", {"5", "6"}, nada,
+    {"fx1",
+     "FX 1 encender/apagar",
+     {"5", "6"},
+     nada,
      [](Deck& d) { fxEncenderApagar(d, 0, "Echo"); }},
-    {"fx2", "FX 2 encender/apagar", {"5", "6"}, opt,
+    {"fx2",
+     "FX 2 encender/apagar",
+     {"5", "6"},
+     opt,
      [](Deck& d) { fxEncenderApagar(d, 1, "Flanger"); }},
-    {"gainmas", "Ganancia +", {"q", "p"}, shift,
+    {"gainmas",
+     "Ganancia +",
+     {"q", "p"},
+     shift,
      [](Deck& d) { d.ponerGananciaDB(std::min(d.gananciaDB() + 1, 12.0)); }},
-    {"gainmenos", "Ganancia −", {"a", "l"}, shift,
+    {"gainmenos",
+     "Ganancia −",
+     {"a", "l"},
+     shift,
      [](Deck& d) { d.ponerGananciaDB(std::max(d.gananciaDB() - 1, -12.0)); }},
 };
 
 constexpr FilaFija puntos[] = {
     {"irinicio", "Ir al punto de inicio", {"q", "p"}, nada, irAlInicio},
     {"irfin", "Ir al punto final", {"t", "y"}, nada, irAlFinal},
-    {"fijarinicio", "Fijar punto de inicio", {"q", "p"}, opt,
+    {"fijarinicio",
+     "Fijar punto de inicio",
+     {"q", "p"},
+     opt,
      [](Deck& d) { fijarPunto(d, &Pista::inicioAutomix); }},
-    {"fijarfin", "Fijar punto final", {"t", "y"}, opt,
+    {"fijarfin",
+     "Fijar punto final",
+     {"t", "y"},
+     opt,
      [](Deck& d) { fijarPunto(d, &Pista::finAutomix); }},
 };
 
@@ -116,16 +140,25 @@ constexpr FilaFija loops[] = {
     {"loopout", "Loop out", {"d", "k"}, nada, [](Deck& d) { d.loopOut(); }},
     {"loopmitad", "Loop ½", {"s", "j"}, opt, [](Deck& d) { d.loopMitad(); }},
     {"loopdoble", "Loop ×2", {"d", "k"}, opt, [](Deck& d) { d.loopDoble(); }},
-    {"reloop", "Loop off / reloop", {"a", "l"}, opt,
+    {"reloop",
+     "Loop off / reloop",
+     {"a", "l"},
+     opt,
      [](Deck& d) { d.loopActivo() ? d.loopOff() : d.reloop(); }},
 };
 
 constexpr FilaFija finales[] = {
-    {"duplicar", "Duplicar canción", {"d", "j"}, cmd | shift,
+    {"duplicar",
+     "Duplicar canción",
+     {"d", "j"},
+     cmd | shift,
      [](Deck& d) {
          if (Motor* m = d.motor()) d.duplicar(m->deck(1 - d.id));
      }},
-    {"reset", "Reset sliders", {"a", "l"}, opt | shift,
+    {"reset",
+     "Reset sliders",
+     {"a", "l"},
+     opt | shift,
      [](Deck& d) {
          d.reiniciarControles();
          d.resetTempo();
@@ -143,11 +176,23 @@ struct Banda {
     std::array<std::array<const char*, 2>, 3> teclas;
 };
 constexpr Banda bandas[] = {
-    {"graves", &Deck::bajos, &Deck::ponerBajos, &Deck::killBajos, &Deck::ponerKillBajos,
+    {"graves",
+     &Deck::bajos,
+     &Deck::ponerBajos,
+     &Deck::killBajos,
+     &Deck::ponerKillBajos,
      {{{"w", "u"}, {"s", "h"}, {"x", "b"}}}},
-    {"medios", &Deck::medios, &Deck::ponerMedios, &Deck::killMedios, &Deck::ponerKillMedios,
+    {"medios",
+     &Deck::medios,
+     &Deck::ponerMedios,
+     &Deck::killMedios,
+     &Deck::ponerKillMedios,
      {{{"e", "i"}, {"d", "j"}, {"c", "n"}}}},
-    {"agudos", &Deck::agudos, &Deck::ponerAgudos, &Deck::killAgudos, &Deck::ponerKillAgudos,
+    {"agudos",
+     &Deck::agudos,
+     &Deck::ponerAgudos,
+     &Deck::killAgudos,
+     &Deck::ponerKillAgudos,
      {{{"r", "o"}, {"f", "k"}, {"v", "m"}}}},
 };
 
@@ -158,31 +203,31 @@ constexpr double beatsBounce[] = {0.125, 0.25, 0.5, 1, 2};
 
 void agregar(std::vector<FilaPlato>& filas, const auto& tabla) {
     for (const FilaFija& f : tabla)
-        filas.push_back({QString::fromUtf8(f.sufijo), QString::fromUtf8(f.nombre), f.teclas,
-                         f.mods, false, [op = f.op](Deck& d, bool) { op(d); }});
+        filas.push_back({QString::fromUtf8(f.sufijo), QString::fromUtf8(f.nombre), f.teclas, f.mods,
+                         false, [op = f.op](Deck& d, bool) { op(d); }});
 }
 
 // The deck table, in order, with its composed rows.
 std::vector<FilaPlato> filasPlato() {
     std::vector<FilaPlato> filas;
     agregar(filas, transporte);
-    filas.push_back({"bendmenos", "Pitch bend −", {"3", "7"}, opt, true,
-                     [](Deck& d, bool p) { d.pitchBend(-1, p); }});
-    filas.push_back({"bendmas", "Pitch bend +", {"4", "8"}, opt, true,
-                     [](Deck& d, bool p) { d.pitchBend(1, p); }});
+    filas.push_back({"bendmenos", "Pitch bend −", {"3", "7"}, opt, true, [](Deck& d, bool p) {
+                         d.pitchBend(-1, p);
+                     }});
+    filas.push_back({"bendmas", "Pitch bend +", {"4", "8"}, opt, true, [](Deck& d, bool p) {
+                         d.pitchBend(1, p);
+                     }});
     agregar(filas, tempo);
     for (const Banda& b : bandas) {
         const QString banda = QString::fromLatin1(b.nombre);
-        filas.push_back({"eq" + banda + "mas", "EQ " + banda + " +", b.teclas[0], shift, false,
-                         [b](Deck& d, bool) {
-                             (d.*b.ponerNivel)(std::min((d.*b.nivel)() + 0.1, 1.0));
-                         }});
-        filas.push_back({"eq" + banda + "menos", "EQ " + banda + " −", b.teclas[1], shift, false,
-                         [b](Deck& d, bool) {
-                             (d.*b.ponerNivel)(std::max((d.*b.nivel)() - 0.1, -1.0));
-                         }});
-        filas.push_back({"eq" + banda + "kill", "EQ " + banda + " kill", b.teclas[2], shift,
-                         false, [b](Deck& d, bool) { (d.*b.ponerKill)(!(d.*b.kill)()); }});
+        filas.push_back(
+            {"eq" + banda + "mas", "EQ " + banda + " +", b.teclas[0], shift, false,
+             [b](Deck& d, bool) { (d.*b.ponerNivel)(std::min((d.*b.nivel)() + 0.1, 1.0)); }});
+        filas.push_back(
+            {"eq" + banda + "menos", "EQ " + banda + " −", b.teclas[1], shift, false,
+             [b](Deck& d, bool) { (d.*b.ponerNivel)(std::max((d.*b.nivel)() - 0.1, -1.0)); }});
+        filas.push_back({"eq" + banda + "kill", "EQ " + banda + " kill", b.teclas[2], shift, false,
+                         [b](Deck& d, bool) { (d.*b.ponerKill)(!(d.*b.kill)()); }});
     }
     agregar(filas, puntos);
     for (int n = 0; n < int(teclasCue.size()); ++n) {
@@ -196,8 +241,8 @@ std::vector<FilaPlato> filasPlato() {
     for (int n = 0; n < int(teclasRoll.size()); ++n) {
         const QString i = QString::number(n);
         const double beats = beatsBounce[n];
-        filas.push_back({"bounce" + i, "Bounce " + formatoBeats(beats), teclasRoll[size_t(n)],
-                         ctrl, true, [beats](Deck& d, bool p) { d.bounce(beats, p); }});
+        filas.push_back({"bounce" + i, "Bounce " + formatoBeats(beats), teclasRoll[size_t(n)], ctrl,
+                         true, [beats](Deck& d, bool p) { d.bounce(beats, p); }});
         filas.push_back({"instant" + i, "Instant FX " + QString::number(n + 1),
                          teclasRoll[size_t(n)], opt | shift, true,
                          [n](Deck& d, bool p) { d.instant(n, p); }});

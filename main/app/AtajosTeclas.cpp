@@ -130,8 +130,8 @@ bool Atajos::alSoltar(const QKeyEvent& e) {
 bool Atajos::alAnticipar(QKeyEvent& e) {
     if (!motor_) return false;
     const std::optional<Atajo> atajo = Atajo::de(e, teclado_.get());
-    const bool tomada = grabandoPara_ ? (esEscape(e) || atajo.has_value())
-                                      : (atajo && accionPara(e, *atajo));
+    const bool tomada =
+        grabandoPara_ ? (esEscape(e) || atajo.has_value()) : (atajo && accionPara(e, *atajo));
     if (!tomada) return false;
     e.accept();
     return true;

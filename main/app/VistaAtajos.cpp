@@ -52,8 +52,8 @@ VistaAtajos::VistaAtajos(Atajos& atajos, QWidget* padre) : QWidget(padre), atajo
     cabecera->addWidget(restaurar);
     columna->addLayout(cabecera);
 
-    auto* pista =
-        new QLabel(QStringLiteral("Haz clic en un atajo y pulsa la nueva combinación (Esc cancela)."));
+    auto* pista = new QLabel(
+        QStringLiteral("Haz clic en un atajo y pulsa la nueva combinación (Esc cancela)."));
     pista->setFont(dibujo::fuente(10));
     QPalette paleta = pista->palette();
     paleta.setColor(QPalette::WindowText, Color::texto2);

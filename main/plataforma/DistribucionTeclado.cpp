@@ -18,11 +18,9 @@ std::unique_ptr<xkb_context, void (*)(xkb_context*)> contexto() {
 xkb_keymap* delServidor(xkb_context* c) {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t* conexion = x11 ? x11->connection() : nullptr;
-    if (!conexion ||
-        !xkb_x11_setup_xkb_extension(conexion, XKB_X11_MIN_MAJOR_XKB_VERSION,
-                                     XKB_X11_MIN_MINOR_XKB_VERSION,
-                                     XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr,
-                                     nullptr, nullptr))
+    if (!conexion || !xkb_x11_setup_xkb_extension(
+                         conexion, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+                         XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr))
         return nullptr;
     const int32_t teclado = xkb_x11_get_core_keyboard_device_id(conexion);
     if (teclado < 0) return nullptr;
@@ -58,8 +56,8 @@ QString DistribucionTeclado::texto(uint32_t codigo, uint32_t grupo) const {
     const xkb_layout_index_t grupos = xkb_keymap_num_layouts_for_key(keymap_.get(), codigo);
     if (grupos == 0) return {};
     const xkb_keysym_t* simbolos = nullptr;
-    const int n = xkb_keymap_key_get_syms_by_level(keymap_.get(), codigo, grupo % grupos, 0,
-                                                   &simbolos);
+    const int n =
+        xkb_keymap_key_get_syms_by_level(keymap_.get(), codigo, grupo % grupos, 0, &simbolos);
     if (n < 1) return {};
     const char32_t c = xkb_keysym_to_utf32(simbolos[0]);
     if (c == 0) return {};

@@ -117,12 +117,12 @@ TEST(Atajo, GrupoDeLaDistribucionEnX11) {
     EXPECT_EQ(DistribucionTeclado::grupoX(0), 0u);
     EXPECT_EQ(DistribucionTeclado::grupoX(1u << 13 | 1u), 1u);
     EXPECT_EQ(DistribucionTeclado::grupoX(3u << 13), 3u);
-    const auto dos = DistribucionTeclado::deTexto(
-        "xkb_keymap {\n"
-        "  xkb_keycodes { include \"evdev+aliases(qwerty)\" };\n"
-        "  xkb_types { include \"complete\" };\n"
-        "  xkb_compat { include \"complete\" };\n"
-        "  xkb_symbols { include \"pc+us+ru:2+inet(evdev)\" };\n};\n");
+    const auto dos =
+        DistribucionTeclado::deTexto("xkb_keymap {\n"
+                                     "  xkb_keycodes { include \"evdev+aliases(qwerty)\" };\n"
+                                     "  xkb_types { include \"complete\" };\n"
+                                     "  xkb_compat { include \"complete\" };\n"
+                                     "  xkb_symbols { include \"pc+us+ru:2+inet(evdev)\" };\n};\n");
     ASSERT_TRUE(dos);
     EXPECT_EQ(dos->texto(codigo::de('q'), 0), "q");
     EXPECT_EQ(dos->texto(codigo::de('q'), 1), "й");

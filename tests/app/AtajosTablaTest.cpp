@@ -7,7 +7,6 @@
 #include "library/Biblioteca.h"
 #include "soporteAtajos.h"
 
-
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -45,8 +45,8 @@ TEST(VistaAtajos, SeccionesFilasYTitulos) {
     AlmacenMemoria almacen;
     Atajos atajos(almacen);
     VistaAtajos v(atajos);
-    EXPECT_EQ(secciones(v), (QStringList{"Biblioteca", "General", "Mezclador", "Plato 1",
-                                         "Plato 2", "Sampler"}));
+    EXPECT_EQ(secciones(v),
+              (QStringList{"Biblioteca", "General", "Mezclador", "Plato 1", "Plato 2", "Sampler"}));
     EXPECT_EQ(v.findChildren<QPushButton*>().size(), 147 + 1);
     // Rows in table order, under their group.
     const auto filas = v.findChildren<QLabel*>();

@@ -42,9 +42,9 @@ inline std::shared_ptr<const DistribucionTeclado> distribucion(const char* nombr
 
 // X key codes (the kernel's + 8) of a PC keyboard.
 namespace codigo {
-constexpr uint32_t escape = 9, menos = 20, igual = 21, borrar = 22, intro = 36, shift = 50,
-                   f1 = 67, kpMenos = 82, kpMas = 86, kpIntro = 104, arriba = 111,
-                   izquierda = 113, derecha = 114, abajo = 116, ene = 47;
+constexpr uint32_t escape = 9, menos = 20, igual = 21, borrar = 22, intro = 36, shift = 50, f1 = 67,
+                   kpMenos = 82, kpMas = 86, kpIntro = 104, arriba = 111, izquierda = 113,
+                   derecha = 114, abajo = 116, ene = 47;
 
 // The key of a letter or digit of the main block.
 constexpr uint32_t de(char c) {
