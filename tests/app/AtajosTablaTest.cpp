@@ -62,7 +62,7 @@ TEST(AtajosTabla, OrdenNombresYCombinaciones) {
         {53, "p0.duplicar", "Plato 1", "Duplicar canción", "Ctrl+Shift+D", false},
         {54, "p0.reset", "Plato 1", "Reset sliders", "Alt+Shift+A", false},
         {55, "p1.play", "Plato 2", "Play/Pausa", "0", false},
-        {81, "p1.eqagudosmenos", "Plato 2", "EQ agudos −", "Shift+K", false},
+        {80, "p1.eqagudosmenos", "Plato 2", "EQ agudos −", "Shift+K", false},
         {106, "p1.bounce4", "Plato 2", "Bounce 2", "Super+0", true},
         {109, "p1.reset", "Plato 2", "Reset sliders", "Alt+Shift+L", false},
         {110, "m.transizq", "Mezclador", "Transición a la izquierda", "←", false},

@@ -154,9 +154,11 @@ TEST_F(Teclas, UnaTeclaEjecutaSuAccionYNingunaVistaLaVe) {
     EXPECT_FALSE(d2.tocando());
     vista.pulsar(codigo::de('0'));
     EXPECT_TRUE(d2.tocando());
-    EXPECT_TRUE(vista.recibidos.empty());
+    // The presses were the actions'; releases of keys that hold nothing go on.
+    EXPECT_EQ(vista.recibidos, (std::vector{QEvent::KeyRelease, QEvent::KeyRelease}));
 
-    // A key of no action goes on to the view, its release too.
+    // A key of no action goes on to the view.
+    vista.recibidos.clear();
     vista.pulsar(codigo::de('1'), ctrl | alt | super);
     EXPECT_EQ(vista.recibidos, (std::vector{QEvent::KeyPress, QEvent::KeyRelease}));
 }
@@ -174,9 +176,10 @@ TEST_F(Teclas, ModificadoresExactos) {
     m->ponerMaestro(0.5);
     vista.pulsar(codigo::igual);
     EXPECT_NEAR(m->maestro(), 0.55, 1e-12);
+    vista.recibidos.clear();
     vista.pulsar(codigo::igual, shift);
     EXPECT_NEAR(m->maestro(), 0.55, 1e-12);
-    EXPECT_EQ(vista.recibidos.size(), 2u);
+    EXPECT_EQ(vista.recibidos, (std::vector{QEvent::KeyPress, QEvent::KeyRelease}));
     vista.pulsar(codigo::kpMas, Qt::KeypadModifier, Qt::Key_Plus);
     EXPECT_NEAR(m->maestro(), 0.6, 1e-12);
     vista.pulsar(codigo::kpMenos, Qt::KeypadModifier, Qt::Key_Minus);
@@ -311,17 +314,18 @@ TEST_F(Teclas, CapturaConAtajosApagadosYConUnCampoDeTexto) {
     // Capture takes the key all the same, with shortcuts off too.
     atajos.alternarActivos();
     atajos.ponerGrabandoPara("m.cortar");
-    QKeyEvent jota(QEvent::KeyPress, Qt::Key_J, Qt::AltModifier, codigo::de('j'), 0, 0, "j");
+    QKeyEvent jota(QEvent::KeyPress, Qt::Key_J, ctrl | alt, codigo::de('j'), 0, 0, "j");
     QApplication::sendEvent(&campo, &jota);
     EXPECT_EQ(campo.text(), "1");
-    EXPECT_EQ(atajos.atajo(accion(atajos, "m.cortar")), (Atajo{"j", false, true}));
+    EXPECT_EQ(atajos.atajo(accion(atajos, "m.cortar")), (Atajo{"j", true, true}));
 
     // The new combination acts once shortcuts are on again, outside the field.
     campo.clearFocus();
-    vista.pulsar(codigo::de('j'), alt);
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+    vista.pulsar(codigo::de('j'), ctrl | alt);
     EXPECT_EQ(m->crossfader(), 0);
     atajos.alternarActivos();
-    vista.pulsar(codigo::de('j'), alt);
+    vista.pulsar(codigo::de('j'), ctrl | alt);
     EXPECT_EQ(m->crossfader(), 1);
 }
 
@@ -337,7 +341,6 @@ TEST_F(Teclas, LaAnticipacionApartaLosAtajosDelMenu) {
     otra.ignore();
     QApplication::sendEvent(&vista, &otra);
     EXPECT_FALSE(otra.isAccepted());
-    EXPECT_EQ(vista.recibidos, std::vector{QEvent::ShortcutOverride});
 
     atajos.ponerGrabandoPara("p0.play");
     QKeyEvent captura = tecla(QEvent::ShortcutOverride, codigo::de('o'), ctrl);

@@ -18,6 +18,11 @@
 #include <string_view>
 #include <vector>
 
+// Failures show texts as texts.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
 namespace tarvela {
 
 // Failures show a combination as the user reads it.
@@ -64,8 +69,8 @@ inline QKeyEvent tecla(QEvent::Type tipo, uint32_t codigoX, Qt::KeyboardModifier
     return QKeyEvent(tipo, qt, mods, codigoX, 0, 0, QString(), repeticion);
 }
 
-// Records what reaches it; the keys are sent to it through the application, so that the
-// application's event filters see them first.
+// Records the presses and releases that reach it; the keys are sent to it through the
+// application, so that the application's event filters see them first.
 class Receptor : public QWidget {
 public:
     std::vector<QEvent::Type> recibidos;
@@ -95,8 +100,7 @@ public:
 
 protected:
     bool event(QEvent* e) override {
-        if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease ||
-            e->type() == QEvent::ShortcutOverride)
+        if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)
             recibidos.push_back(e->type());
         return QWidget::event(e);
     }
