@@ -32,7 +32,7 @@ class Motor;
 // A key down runs the first action, in table order, whose combination it is, and then no
 // view sees that key; a hold action runs again with false when that physical key comes up,
 // or when the application stops receiving keys. Keys typed into a text field are the
-// field's. Repeats of a held key run nothing.
+// field's, and an open menu's are the menu's. Repeats of a held key run nothing.
 //
 // Published members notify cambio() on every assignment.
 class Atajos : public QObject {

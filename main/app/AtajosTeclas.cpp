@@ -23,8 +23,10 @@ bool esEscape(const QKeyEvent& e) {
     return e.nativeScanCode() == Atajo::codigoEscape || e.key() == Qt::Key_Escape;
 }
 
-// The focus is where the user types text: keys are the field's.
-bool campoDeTexto() {
+// The keys belong where the user is typing text, or to an open menu (a menu bar's, a
+// context menu, a combo box's list), which moves with the arrows.
+bool tecladoOcupado() {
+    if (QApplication::activePopupWidget()) return true;
     const QWidget* f = QApplication::focusWidget();
     if (!f) return false;
     if (qobject_cast<const QLineEdit*>(f) || qobject_cast<const QTextEdit*>(f) ||
@@ -76,7 +78,7 @@ bool Atajos::capturar(const QKeyEvent& e, const std::optional<Atajo>& atajo) {
 }
 
 const AccionAtajo* Atajos::accionPara(const QKeyEvent& e, const Atajo& atajo) const {
-    if (!activos_ || campoDeTexto()) return nullptr;
+    if (!activos_ || tecladoOcupado()) return nullptr;
     if (e.isAutoRepeat()) {
         const auto it = mantenidas_.constFind(e.nativeScanCode());
         if (it != mantenidas_.cend()) return &acciones_[size_t(*it)];

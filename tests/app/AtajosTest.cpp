@@ -7,6 +7,7 @@
 #include "soporteAtajos.h"
 
 #include <QLineEdit>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -326,6 +327,19 @@ TEST_F(Teclas, CapturaConAtajosApagadosYConUnCampoDeTexto) {
     EXPECT_EQ(m->crossfader(), 0);
     atajos.alternarActivos();
     vista.pulsar(codigo::de('j'), ctrl | alt);
+    EXPECT_EQ(m->crossfader(), 1);
+}
+
+TEST_F(Teclas, UnMenuAbiertoSeQuedaSusTeclas) {
+    QMenu menu;
+    menu.addAction("Uno");
+    menu.popup(QPoint(0, 0));
+    ASSERT_EQ(QApplication::activePopupWidget(), &menu);
+    vista.pulsar(codigo::de('f'));
+    EXPECT_EQ(m->crossfader(), 0);
+    EXPECT_EQ(vista.recibidos, (std::vector{QEvent::KeyPress, QEvent::KeyRelease}));
+    menu.close();
+    vista.pulsar(codigo::de('f'));
     EXPECT_EQ(m->crossfader(), 1);
 }
 
