@@ -9,6 +9,7 @@
 #include "library/Biblioteca.h"
 #include "plataforma/AlmacenAjustes.h"
 #include "plataforma/DistribucionTeclado.h"
+#include "soporte/ProveedorPrueba.h"
 
 #include <QAction>
 #include <QApplication>
@@ -91,6 +92,9 @@ int main(int argc, char** argv) {
         setenv(var, (raiz / var).c_str(), 1);
     setenv("TARVDJ_DATOS", (raiz / "datos").c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
+    // No session bus: the accessibility bridge of Qt's X11 platform would open a connection
+    // to one that Qt never closes, which the sanitizer build reports as a leak.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     {
         QApplication app(argc, argv);
         auto* x11 = app.nativeInterface<QNativeInterface::QX11Application>();
@@ -105,7 +109,9 @@ int main(int argc, char** argv) {
         comprobar(teclado && teclado->texto(24) == "q" && teclado->texto(21) == "=",
                   "la distribución del servidor dice q y =");
 
+        pruebas::ProveedorPrueba sinSonido;
         EntornoMotor entorno;
+        entorno.audio = &sinSonido;
         entorno.carpetaDatos = raiz / "datos";
         entorno.ajustes = std::make_shared<AlmacenMemoria>();
         entorno.temporizador = false;
