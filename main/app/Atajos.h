@@ -108,8 +108,9 @@ private:
     // The capture in progress takes this key: assigns it, or Esc cancels. False when there
     // is no capture or the key stands for no combination.
     bool capturar(const QKeyEvent& e, const std::optional<Atajo>& atajo);
-    // A key down that is not a capture would act: shortcuts on, no text field has the
-    // focus, and the combination (or, for a repeat, the held key) is one of the table's.
+    // The action a key down that is not a capture would run: shortcuts on, the keys neither
+    // a text field's nor an open menu's, and the combination (or, for a repeat, the held
+    // key) one of the table's. None: the key goes on.
     const AccionAtajo* accionPara(const QKeyEvent& e, const Atajo& atajo) const;
     // Releases every held action, as their keys coming up would.
     void soltarMantenidas();
