@@ -4,9 +4,9 @@
 #include "decks/Motor.h"
 #include "ui/controls/Color.h"
 #include "ui/controls/RelojPantalla.h"
+#include "ui/controls/Sujecion.h"
 #include "ui/controls/dibujo.h"
 
-#include <QHideEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
@@ -244,12 +244,6 @@ void VistaOnda::terminarScratch() {
     }
 }
 
-void VistaOnda::hideEvent(QHideEvent* e) {
-    // A window minimised keeps its scratch; only a real hide lets go.
-    if (!e->spontaneous()) terminarScratch();
-    QWidget::hideEvent(e);
-}
-
 void VistaOnda::wheelEvent(QWheelEvent* e) {
     // Taken here whatever the presentation: a wheel over a waveform never scrolls what
     // holds it.
@@ -261,6 +255,8 @@ void VistaOnda::wheelEvent(QWheelEvent* e) {
 }
 
 bool VistaOnda::event(QEvent* e) {
+    // Hidden or disabled, the view gets no release: the scratch ends here.
+    if (Sujecion::sinSuelta(*this, *e)) terminarScratch();
     if (e->type() != QEvent::NativeGesture) return QWidget::event(e);
     auto* g = static_cast<QNativeGestureEvent*>(e);
     e->accept();

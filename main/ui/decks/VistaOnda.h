@@ -103,10 +103,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
+    // Also ends a scratch whose view is hidden or disabled (as its destructor does), so that
+    // the deck never stays held.
     bool event(QEvent* e) override;
-    // A scratch whose view disappears (or is freed) ends there, so the deck never stays
-    // held.
-    void hideEvent(QHideEvent* e) override;
 
 private:
     // The level scheme is in force: the running engine's preference, else the default.

@@ -104,13 +104,18 @@ TEST(VistaOndaGestos, CloseUpScratchesFromThePointersTravelAndEventTimes) {
     ratonA(*v, QEvent::MouseMove, {300, 50}, 10);
     EXPECT_FALSE(scratchDe(d).activo);
 
-    // The view hidden or freed in the middle of a scratch lets go of the deck.
+    // The view hidden, disabled or freed in the middle of a scratch lets go of the deck.
     v->show();
     ratonA(*v, QEvent::MouseButtonPress, {200, 50}, 0);
     ratonA(*v, QEvent::MouseMove, {250, 50}, 100);
     v->hide();
     EXPECT_FALSE(scratchDe(d).activo);
     EXPECT_EQ(scratchDe(d).velocidad, 0);
+    ratonA(*v, QEvent::MouseButtonPress, {200, 50}, 150);
+    ASSERT_TRUE(scratchDe(d).activo);
+    v->setEnabled(false);
+    EXPECT_FALSE(scratchDe(d).activo);
+    v->setEnabled(true);
     ratonA(*v, QEvent::MouseButtonPress, {200, 50}, 200);
     EXPECT_TRUE(scratchDe(d).activo);
     v.reset();
