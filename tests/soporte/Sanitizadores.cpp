@@ -12,4 +12,9 @@ const char* __ubsan_default_options() {
     return "print_stacktrace=1";
 }
 
+// The ThreadSanitizer build: every report makes the test program fail at its end.
+const char* __tsan_default_options() {
+    return "suppressions='" TARVELA_SUPRESIONES_TSAN "' second_deadlock_stack=1";
+}
+
 } // extern "C"
