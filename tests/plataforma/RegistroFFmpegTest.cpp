@@ -2,7 +2,7 @@
 
 #include "audio/Fallo.h"
 #include "plataforma/DecodificadorMedios.h"
-#include "soporte/Medios.h"
+#include "soporte/Temporal.h"
 
 extern "C" {
 #include <libavutil/log.h>
@@ -12,6 +12,7 @@ extern "C" {
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What a media file cut in half makes FFmpeg say while it is read.
+// What FFmpeg says while the file is opened and read.
 std::string dichoAlLeer(const fs::path& archivo) {
     testing::internal::CaptureStderr();
     try {
@@ -36,10 +37,9 @@ std::string dichoAlLeer(const fs::path& archivo) {
 // FFmpeg's own notes reach standard error through our log only, at error level, as lines of
 // ours; quiet, they reach nothing.
 TEST(RegistroFFmpeg, PasaPorElNuestroOCalla) {
-    const fs::path mp3 = pruebas::generarMedio(
-        "cortado.mp3",
-        {{"-f", "lavfi", "-i", "sine=frequency=440:duration=2"}, {"-c:a", "libmp3lame"}});
-    fs::resize_file(mp3, fs::file_size(mp3) / 2);
+    // A text file named as an MP3: FFmpeg's MP3 reader complains.
+    const fs::path mp3 = pruebas::carpetaTemporal("registro") / "texto.mp3";
+    std::ofstream(mp3) << "no es audio";
     const std::string dicho = dichoAlLeer(mp3);
     EXPECT_EQ(dicho.find("[mp3 @"), std::string::npos) << dicho;
     EXPECT_NE(dicho.find("Tarvela DJ: FFmpeg (mp3): Failed to read frame size"), std::string::npos)
