@@ -25,7 +25,6 @@
 #include "decks/Motor.h"
 #include "medida.h"
 #include "plataforma/AlmacenAjustes.h"
-#include "plataforma/Ejecutor.h"
 #include "ui/controls/RelojPantalla.h"
 #include "ui/decks/OndaDetalle.h"
 #include "ui/decks/OndaGeneral.h"
@@ -45,7 +44,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -138,26 +136,12 @@ Analisis analisisDe(double duracion) {
     return a;
 }
 
-// The engine's background work, run by hand on the benchmark's thread: no pooled thread of
-// the engine's is busy while a frame is measured, so that any pooled thread that is belongs
-// to Qt.
-class Cola final : public Ejecutor {
-public:
-    void enviar(std::function<void()> trabajo) override { trabajos.push_back(std::move(trabajo)); }
-    void ejecutar() {
-        while (!trabajos.empty()) {
-            auto f = std::move(trabajos.front());
-            trabajos.pop_front();
-            f();
-        }
-    }
-    std::deque<std::function<void()>> trabajos;
-};
-
 // The engine with its decks loaded and playing on the machine's own output, ticked by hand.
 struct Escenario {
     fs::path carpeta;
-    std::shared_ptr<Cola> fondo = std::make_shared<Cola>();
+    // The engine's background work, run by hand: no pooled thread of the engine's is busy
+    // while a frame is measured, so that any pooled thread that is belongs to Qt.
+    std::shared_ptr<bench::ColaMano> fondo = std::make_shared<bench::ColaMano>();
     std::unique_ptr<Motor> motor;
 
     explicit Escenario(const fs::path& c) : carpeta(c) {

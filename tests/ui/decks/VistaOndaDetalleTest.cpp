@@ -154,11 +154,14 @@ TEST(VistaOndaDetalle, DrawsPlayheadLoopBeatsFlagsAndBadge) {
         for (qreal k : {1.0, 2.0}) {
             const QImage img = pintar(v, k);
             EXPECT_TRUE(cerca(en(img, 199.5, 25), Color::blanco)) << que << k;
-            EXPECT_TRUE(cerca(en(img, 275.5, 25), sobre(fondoOnda, Color::rgb(0.2, 0.9, 0.3), 0.18)))
+            EXPECT_TRUE(
+                cerca(en(img, 275.5, 25), sobre(fondoOnda, Color::rgb(0.2, 0.9, 0.3), 0.18)))
                 << que << k;
-            EXPECT_TRUE(cerca(en(img, 100.5, 25), sobre(fondoOnda, Color::blanco, 0.38))) << que << k;
+            EXPECT_TRUE(cerca(en(img, 100.5, 25), sobre(fondoOnda, Color::blanco, 0.38)))
+                << que << k;
             EXPECT_TRUE(cerca(en(img, 125.5, 5), sobre(fondoOnda, Color::blanco, 0.6))) << que << k;
-            EXPECT_TRUE(cerca(en(img, 125.5, 95), sobre(fondoOnda, Color::blanco, 0.6))) << que << k;
+            EXPECT_TRUE(cerca(en(img, 125.5, 95), sobre(fondoOnda, Color::blanco, 0.6)))
+                << que << k;
             EXPECT_TRUE(cerca(en(img, 125.5, 25), fondoOnda)) << que << k;
             int deDeck = 0;
             for (qreal y = 2; y < 14; y += 0.5)
@@ -184,6 +187,28 @@ TEST(VistaOndaDetalle, DrawsPlayheadLoopBeatsFlagsAndBadge) {
     pintar(v, 1);
     const uint32_t rojo = coloresOnda::nativa(coloresOnda::rgba(1, 0.18, 0.15));
     EXPECT_EQ(v.bufOnda()[size_t(50 * 400 + 1)], rojo);
+}
+
+// A window so wide that 800 beats fall in it: only the first 512 beats from its start are
+// looked at, and 400 of those lie before the track's start. At zoom 400 on a view 400 wide
+// a second is a point, the track's start at 200: marks up to 255.5 (beat 111), none after.
+TEST(VistaOndaDetalle, AtMost512BeatsAFrame) {
+    RelojPantalla reloj;
+    MotorPrueba m;
+    Deck& d = cargarOnda(m, 0, 120, 20);
+    VistaOnda v(reloj);
+    v.ponerDeck(&d);
+    v.ponerZoom(400);
+    v.resize(400, 100);
+    for (qreal k : {1.0, 2.0}) {
+        const QImage img = pintar(v, k);
+        int marcas = 0;
+        for (qreal x = 202.5; x < 255; x += 1)
+            marcas += !cerca(en(img, x, 5), fondoOnda);
+        EXPECT_EQ(marcas, 53) << k;
+        for (qreal x : {150.5, 258.5, 300.5, 399.5})
+            EXPECT_TRUE(cerca(en(img, x, 5), fondoOnda)) << k << " " << x;
+    }
 }
 
 // Nothing to show, a grid without tempo, or a zoom of no use: the background (and the
