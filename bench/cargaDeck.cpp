@@ -11,8 +11,8 @@
 #include "decks/Deck.h"
 #include "decks/Motor.h"
 #include "ejecutar.h"
+#include "medida.h"
 #include "plataforma/AlmacenAjustes.h"
-#include "plataforma/Ejecutor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,7 +21,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
-#include <deque>
 #include <filesystem>
 
 namespace tarvela {
@@ -43,23 +42,6 @@ double msCPU() {
 
 fs::path carpeta;
 
-// A queue run by hand on the benchmark's thread.
-class Cola final : public Ejecutor {
-public:
-    void enviar(std::function<void()> trabajo) override { trabajos.push_back(std::move(trabajo)); }
-    // Runs the waiting jobs (and those they send); returns how long they took.
-    double ejecutar() {
-        const auto t = Crono::now();
-        while (!trabajos.empty()) {
-            auto f = std::move(trabajos.front());
-            trabajos.pop_front();
-            f();
-        }
-        return msDesde(t);
-    }
-    std::deque<std::function<void()>> trabajos;
-};
-
 // Five minutes of a kick on every beat at 120 BPM over a chord and some noise.
 fs::path mp3() {
     const fs::path p = carpeta / "5min.mp3";
@@ -74,8 +56,8 @@ fs::path mp3() {
 }
 
 struct Motores {
-    std::shared_ptr<Cola> principal = std::make_shared<Cola>();
-    std::shared_ptr<Cola> fondo = std::make_shared<Cola>();
+    std::shared_ptr<bench::ColaMano> principal = std::make_shared<bench::ColaMano>();
+    std::shared_ptr<bench::ColaMano> fondo = std::make_shared<bench::ColaMano>();
     double decodificar = 0, analizar = 0;
     std::unique_ptr<Motor> motor;
 
@@ -109,7 +91,9 @@ struct Motores {
         const double c = msCPU();
         motor->deck(0).cargar(p);
         fondo->ejecutar();
-        instalar = principal->ejecutar();
+        const auto i = Crono::now();
+        principal->ejecutar();
+        instalar = msDesde(i);
         const double total = msDesde(t);
         cpu = msCPU() - c;
         if (motor->deck(0).cargando() || !motor->deck(0).analisis()) std::abort();

@@ -7,6 +7,7 @@
 #include "audio/FuentePCM.h"
 #include "audio/Rutas.h"
 #include "fx/CatalogoFX.h"
+#include "plataforma/Ejecutor.h"
 
 #include <sched.h>
 
@@ -15,14 +16,32 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
 
 namespace tarvela::bench {
+
+// An executor run by hand on the benchmark's thread: the engine's main queue, or its
+// background work, done when the benchmark says and never behind its back.
+class ColaMano final : public Ejecutor {
+public:
+    void enviar(std::function<void()> trabajo) override { trabajos.push_back(std::move(trabajo)); }
+    // Runs the waiting jobs, and those they send, until none is left.
+    void ejecutar() {
+        while (!trabajos.empty()) {
+            auto f = std::move(trabajos.front());
+            trabajos.pop_front();
+            f();
+        }
+    }
+    std::deque<std::function<void()>> trabajos;
+};
 
 // CPU time of the calling thread, in seconds: other load on the machine does not count.
 inline double cpuHilo() {

@@ -24,7 +24,6 @@
 #include "ejecutar.h"
 #include "medida.h"
 #include "plataforma/AlmacenAjustes.h"
-#include "plataforma/Ejecutor.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ReproductorClip.h"
 #include "video/RitmoCuadros.h"
@@ -40,7 +39,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <random>
 #include <sstream>
@@ -58,20 +56,6 @@ constexpr double fps = 30;
 constexpr double duracion = 40;
 
 fs::path carpeta;
-
-// A queue the benchmark thread runs: the engine's main thread.
-class Cola final : public Ejecutor {
-public:
-    void enviar(std::function<void()> trabajo) override { trabajos.push_back(std::move(trabajo)); }
-    void ejecutar() {
-        while (!trabajos.empty()) {
-            auto f = std::move(trabajos.front());
-            trabajos.pop_front();
-            f();
-        }
-    }
-    std::deque<std::function<void()>> trabajos;
-};
 
 // The words of a command line (none of them holds a space).
 std::vector<std::string> palabras(const std::string& linea) {
@@ -98,8 +82,8 @@ fs::path clip() {
 
 // The engine with the clip loaded into deck 0, its frame thread composing.
 struct Escena {
-    std::shared_ptr<Cola> principal = std::make_shared<Cola>();
-    std::shared_ptr<Cola> fondo = std::make_shared<Cola>();
+    std::shared_ptr<bench::ColaMano> principal = std::make_shared<bench::ColaMano>();
+    std::shared_ptr<bench::ColaMano> fondo = std::make_shared<bench::ColaMano>();
     std::unique_ptr<Motor> motor;
     std::unique_ptr<RitmoCuadros> cuadros;
     std::shared_ptr<SalidaReproductor> salida;

@@ -32,10 +32,14 @@ bool entero(qreal v) {
     return std::abs(v - std::round(v)) < 1e-6;
 }
 
-// True when the raster engine blends this on the calling thread whatever its size.
-bool directo(const QPainter& p, const QBrush& b) {
-    return b.style() == Qt::SolidPattern && b.color().alpha() == 255 && p.opacity() >= 1.0 &&
+// True when the raster engine blends this on the calling thread whatever its size. A colour
+// has its own overload: making a brush of it would allocate.
+bool directo(const QPainter& p, const QColor& c) {
+    return c.alpha() == 255 && p.opacity() >= 1.0 &&
            p.compositionMode() == QPainter::CompositionMode_SourceOver;
+}
+bool directo(const QPainter& p, const QBrush& b) {
+    return b.style() == Qt::SolidPattern && directo(p, b.color());
 }
 
 // Runs pintar once per band of at most `filas` device rows covering `zona` (logical),
@@ -114,12 +118,24 @@ void trazar(QPainter& p, const QPainterPath& camino, const QPen& pluma) {
 
 void rellenarRect(QPainter& p, const QRectF& r, const QColor& c) {
     if (r.isEmpty()) return;
-    const QRectF d = p.deviceTransform().mapRect(r);
-    const int filas = entero(d.left()) && entero(d.right()) && entero(d.top()) && entero(d.bottom())
-                          ? filasAlineado
-                          : filasRect;
+    const QTransform t = p.deviceTransform();
+    const QRectF d = t.mapRect(r);
+    const bool alineado =
+        entero(d.left()) && entero(d.right()) && entero(d.top()) && entero(d.bottom());
+    const int filas = alineado ? filasAlineado : filasRect;
     if (directo(p, c) || cabe(p, r, filas)) {
         p.fillRect(r, c);
+        return;
+    }
+    if (alineado && t.type() <= QTransform::TxScale) {
+        // Whole device rows tile without overlap: plain rectangles, no clip to set (which
+        // would cost an allocation on every call).
+        const QTransform inversa = t.inverted();
+        const qreal abajo = std::round(d.bottom());
+        for (qreal y = std::round(d.top()); y < abajo; y += filas)
+            p.fillRect(inversa.mapRect(QRectF(QPointF(d.left(), y),
+                                              QPointF(d.right(), std::min(y + filas, abajo)))),
+                       c);
         return;
     }
     porBandas(p, r, filas, [&] { p.fillRect(r, c); });
