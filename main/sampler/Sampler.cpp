@@ -3,8 +3,8 @@
 #include "audio/Fallo.h"
 #include "audio/Rutas.h"
 #include "decks/Motor.h"
-#include "library/codificacion.h"
 #include "library/apartarArchivo.h"
+#include "library/codificacion.h"
 #include "library/escrituraAtomica.h"
 #include "plataforma/Ejecutor.h"
 #include "sampler/ArchivoSampler.h"
@@ -71,7 +71,7 @@ void Sampler::instalarIncluidos(std::vector<KitSampler> kits) {
         for (size_t j = 0; j < sonidos.size(); ++j)
             p.pads.push_back({QString::fromStdString(sonidos[j].nombre), std::nullopt,
                               QString::number(k) + u':' + QString::number(j),
-                              static_cast<int>(j % 9), 1.0, false});
+                              static_cast<int>(j % PadSampler::numColores), 1.0, false});
         lista.push_back(std::move(p));
         incluidos_.push_back(std::move(kits[k].sonidos));
     }
@@ -198,13 +198,17 @@ void Sampler::guardarPropios() {
         const QByteArray bytes = archivoSampler::codificar(propios);
         if (ilegible_) {
             Apartado a = apartarArchivo(archivoPresets_, u"sampler"_s);
-            if (!a.libre) return;
+            if (!a.libre)
+                throw Fallo("No se pudo apartar " + archivoPresets_.filename().string() +
+                            ", que no se puede leer.");
             ilegible_ = false;
             if (a.destino) apartado_ = std::move(a.destino);
         }
         escribirAtomico(archivoPresets_, bytes);
-    } catch (const Fallo&) {
-        // Nothing is reported; the presets in memory stay as they are.
+    } catch (const Fallo& f) {
+        // The presets in memory stay as they are; the next save that succeeds writes them.
+        motor_.ponerAviso(u"No se pudieron guardar los presets del sampler: "_s +
+                          QString::fromStdString(f.mensaje()));
     }
 }
 
