@@ -131,6 +131,8 @@ Imagen texto(const QString& texto, const QString& nombreFuente, double tamanoRel
     MemoriaLeyendas::Clave clave{texto, nombreFuente, tamanoRelativo, color, cuadro};
     if (std::optional<Imagen> hecha = leyendas().buscar(clave)) return *hecha;
     ++leyendas().medidas;
+    // A caption that can never be drawn is kept as nothing, so that it is not measured again
+    // at every frame.
     const auto nada = [&] { return leyendas().guardar(std::move(clave), Imagen()); };
     double px =
         UtilVideo::limitar(tamanoRelativo, tamanoTextoMinimo, tamanoTextoMaximo) * cuadro.alto;
@@ -157,7 +159,7 @@ Imagen texto(const QString& texto, const QString& nombreFuente, double tamanoRel
     if (!(wb >= 1 && hb >= 1 && wb <= maxLadoTexto && hb <= maxLadoTexto)) return nada();
 
     QImage lienzo(int(wb), int(hb), QImage::Format_ARGB32_Premultiplied);
-    if (lienzo.isNull()) return nada();
+    if (lienzo.isNull()) return {}; // short of memory now: tried again next time
     lienzo.fill(Qt::transparent);
     {
         QPainter p(&lienzo);
@@ -170,7 +172,7 @@ Imagen texto(const QString& texto, const QString& nombreFuente, double tamanoRel
                        lineas[i]);
     }
     const Imagen letras = UtilVideo::desdeQImage(lienzo);
-    if (letras.vacia()) return nada();
+    if (letras.vacia()) return {};
     return leyendas().guardar(
         std::move(clave), letras.sobre(sombra(letras, px)).recortada(Rectangulo::de(0, 0, wb, hb)));
 }
