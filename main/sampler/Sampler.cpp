@@ -25,20 +25,22 @@ namespace {
 
 // Copies origen over destino through a temporary file beside it, so that destino is
 // always either what it was or the whole copy. Nothing happens when both name the same
-// file (also through links or another path). Failures leave destino as it was.
-void copiarSobre(const std::filesystem::path& origen, const std::filesystem::path& destino) {
+// file (also through links or another path). Failures leave destino as it was and give false.
+bool copiarSobre(const std::filesystem::path& origen, const std::filesystem::path& destino) {
     std::error_code ec;
-    if (std::filesystem::equivalent(origen, destino, ec)) return;
+    if (std::filesystem::equivalent(origen, destino, ec)) return true;
     std::string plantilla =
         (destino.parent_path() / ("." + destino.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(plantilla.data());
-    if (fd < 0) return;
+    if (fd < 0) return false;
     ::close(fd);
     const std::filesystem::path temporal = plantilla;
     std::filesystem::copy_file(origen, temporal, std::filesystem::copy_options::overwrite_existing,
                                ec);
     if (!ec) std::filesystem::rename(temporal, destino, ec);
-    if (ec) std::filesystem::remove(temporal, ec);
+    if (!ec) return true;
+    std::filesystem::remove(temporal, ec);
+    return false;
 }
 
 // The presets of the file; none when it cannot be read or any part of it fails to decode.
@@ -141,8 +143,11 @@ void Sampler::cambiar(int i, const std::function<void(PadSampler&)>& cambio) {
 void Sampler::asignarArchivo(int i, const std::filesystem::path& archivo) {
     const QString nombre = QString::fromStdString(archivo.filename().string());
     // A file already in the samples folder under its own name is used where it is; any
-    // other is copied there, replacing a file of that name.
-    copiarSobre(archivo, Rutas::samples() / nombre.toStdString());
+    // other is copied there, replacing a file of that name. A copy that fails (a full disk)
+    // is said; the pad takes the name all the same, and is silent without its file.
+    if (!copiarSobre(archivo, Rutas::samples() / nombre.toStdString()))
+        motor_.ponerAviso(u"No se pudo guardar el sample: no se pudo copiar "_s + nombre +
+                          u" a la carpeta de samples."_s);
     Pads nuevos = pads_;
     PadSampler& pad = nuevos[static_cast<size_t>(i)];
     pad.archivo = nombre;

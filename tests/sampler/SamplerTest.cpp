@@ -406,12 +406,26 @@ TEST(Sampler, AsignarArchivoCopiaAlLadoYNuncaBorraElElegido) {
         EXPECT_EQ(pruebas::muestrasDelPad(m.motor(), 3).size(), 4000u);
     }
 
-    // A copy that fails leaves the file of that name as it was; the pad is silent.
+    // A copy that fails leaves the file of that name as it was and says so; the pad is
+    // silent. Also with the disk full.
     std::ofstream(samples / "Falta.wav") << "lo de antes";
+    EXPECT_EQ(m->aviso(), std::nullopt);
     s.asignarArchivo(4, fuera / "Falta.wav");
     EXPECT_EQ(s.pads()[4].archivo, u"Falta.wav"_s);
     EXPECT_EQ(contenido(samples / "Falta.wav"), "lo de antes");
     EXPECT_TRUE(pruebas::muestrasDelPad(m.motor(), 4).empty());
+    EXPECT_EQ(m->aviso(), u"No se pudo guardar el sample: no se pudo copiar Falta.wav a la "
+                          u"carpeta de samples."_s);
+    m->ponerAviso(std::nullopt);
+    std::ofstream(fuera / "Lleno.wav") << std::string(100000, 'x');
+    {
+        // Room for the presets file, not for the sample.
+        pruebas::DiscoLleno lleno(16 * 1024);
+        s.asignarArchivo(5, fuera / "Lleno.wav");
+    }
+    EXPECT_EQ(m->aviso(), u"No se pudo guardar el sample: no se pudo copiar Lleno.wav a la "
+                          u"carpeta de samples."_s);
+    EXPECT_FALSE(std::filesystem::exists(samples / "Lleno.wav"));
 
     // No temporary copy is left behind.
     int archivos = 0;
