@@ -1,5 +1,5 @@
 # The two commands of the README. Each does all set-up itself.
-.PHONY: run test test-san dependencias build-release build-pruebas build-san bench
+.PHONY: run test test-san test-tsan dependencias build-release build-pruebas build-san bench
 
 JOBS ?= $(shell nproc)
 CCACHE = $(shell command -v ccache 2>/dev/null)
@@ -21,10 +21,10 @@ run: build-release
 
 # Tests at the optimisation of a release, with line tables only: full debug information
 # cost about a quarter more compile time, and failures and stack traces still name every
-# file and line.
+# file and line. The benchmarks are built by `make bench` only, not on every test run.
 PRUEBAS_FLAGS = -O2 -g1 -DNDEBUG
 build-pruebas: dependencias
-	cmake -S . -B build/pruebas -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LAUNCHER) \
+	cmake -S . -B build/pruebas -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LAUNCHER) -DTARVELA_BENCH=OFF \
 	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$(PRUEBAS_FLAGS)" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$(PRUEBAS_FLAGS)"
 	cmake --build build/pruebas -j $(JOBS)
 
@@ -42,6 +42,14 @@ build-san: dependencias
 
 test-san: build-san
 	cd build/san && ctest --output-on-failure -j $(JOBS)
+
+# Every test again under ThreadSanitizer, by hand (not in CI: it would double its time). Its
+# own self-test runs against the clock, which the sanitizer slows too much: left out.
+test-tsan: dependencias
+	cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LAUNCHER) -DTARVELA_TSAN=ON -DTARVELA_BENCH=OFF \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$(SAN_FLAGS)" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$(SAN_FLAGS)"
+	cmake --build build/tsan -j $(JOBS)
+	cd build/tsan && ctest --output-on-failure -j $(JOBS) -E '^autoprueba_motor$$'
 
 bench: dependencias
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release $(LAUNCHER) -DTARVELA_PRUEBAS=OFF

@@ -50,7 +50,7 @@ Motor::Motor(EntornoMotor e)
     mostrarArchivo_ = e.mostrarArchivo ? std::move(e.mostrarArchivo) : mostrarEnCarpeta;
     // What saves killed half-way left beside the data files goes before anything reads them.
     quitarTemporalesDeGuardado(carpetaDatos_, {archivoBiblioteca::nombre, archivoSampler::nombre});
-    biblioteca_ = std::make_unique<Biblioteca>(carpetaDatos_);
+    biblioteca_ = std::make_unique<Biblioteca>(carpetaDatos_, nullptr, fondo_);
     medidor_ = std::make_unique<Medidor>();
     controles_ = std::make_unique<ControlesMezcla>();
     ultimoTick_ = inicioGrabacion_ = reloj_->monotono();

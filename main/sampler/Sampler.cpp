@@ -29,8 +29,10 @@ namespace {
 bool copiarSobre(const std::filesystem::path& origen, const std::filesystem::path& destino) {
     std::error_code ec;
     if (std::filesystem::equivalent(origen, destino, ec)) return true;
-    std::string plantilla =
-        (destino.parent_path() / ("." + destino.filename().string() + ".XXXXXX")).string();
+    std::string nombre = destino.filename().string();
+    nombre.insert(0, 1, '.');
+    nombre += ".XXXXXX";
+    std::string plantilla = (destino.parent_path() / nombre).string();
     const int fd = ::mkstemp(plantilla.data());
     if (fd < 0) return false;
     ::close(fd);
