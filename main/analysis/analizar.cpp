@@ -46,8 +46,10 @@ void guardarCache(const std::filesystem::path& ruta, const Analisis& a) {
     if (!json) return;
     QSaveFile f(QString::fromStdString(ruta.string()));
     if (!f.open(QIODevice::WriteOnly)) return;
+    // A flush the disk cut short would otherwise still be committed (see escribirAtomico).
     if (f.write(json->data(), static_cast<qint64>(json->size())) !=
-        static_cast<qint64>(json->size())) {
+            static_cast<qint64>(json->size()) ||
+        !f.flush()) {
         f.cancelWriting();
     }
     f.commit(); // after cancelWriting, or on any failure, the temporary file is removed

@@ -1,6 +1,8 @@
 #include "app/Atajos.h"
 
+#include "audio/Fallo.h"
 #include "audio/ajustes.h"
+#include "decks/Motor.h"
 #include "plataforma/AlmacenAjustes.h"
 #include "plataforma/DistribucionTeclado.h"
 
@@ -10,7 +12,7 @@
 namespace tarvela {
 
 Atajos& Atajos::compartido() {
-    static AlmacenQSettings almacen(ajustes());
+    static AlmacenQSettings almacen(archivoAjustes());
     static Atajos unico(almacen);
     return unico;
 }
@@ -48,10 +50,17 @@ void Atajos::guardar() {
     QJsonObject o;
     for (auto it = personalizados_.cbegin(); it != personalizados_.cend(); ++it)
         o.insert(it.key(), it->json());
-    almacen_.ponerDatos(QString::fromLatin1(clave),
-                        QJsonDocument(o).toJson(QJsonDocument::Compact));
-    almacen_.ponerTexto(QString::fromLatin1(claveActivos),
-                        activos_ ? QStringLiteral("true") : QStringLiteral("false"));
+    try {
+        almacen_.ponerDatos(QString::fromLatin1(clave),
+                            QJsonDocument(o).toJson(QJsonDocument::Compact));
+        almacen_.ponerTexto(QString::fromLatin1(claveActivos),
+                            activos_ ? QStringLiteral("true") : QStringLiteral("false"));
+    } catch (const Fallo& f) {
+        // The change holds until the program ends; the window says it was not kept.
+        if (motor_)
+            motor_->ponerAviso(QStringLiteral("No se pudieron guardar los atajos: ") +
+                               QString::fromStdString(f.mensaje()));
+    }
 }
 
 void Atajos::indexar() {

@@ -44,11 +44,13 @@ public:
     static constexpr const char* clave = "atajos";
     static constexpr const char* claveActivos = "atajos.activos";
 
-    // The program's one store, made on first use over the settings store the engine uses
-    // (ajustes()).
+    // The program's one store, made on first use over the settings file the engine uses
+    // (archivoAjustes()).
     static Atajos& compartido();
 
     // Reads both settings from the store, which must outlive this object; writes nothing.
+    // A change that the store cannot write stays in force and is said in the installed
+    // engine's aviso.
     // A stored value that is not exactly the expected shape is ignored (the defaults hold)
     // and replaced at the next change.
     explicit Atajos(AlmacenAjustes& almacen, QObject* padre = nullptr);

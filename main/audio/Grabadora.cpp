@@ -64,6 +64,7 @@ void Grabadora::empezar(const std::filesystem::path& url, Formato formato) {
         archivo_ = std::move(archivo);
         error_.reset();
     });
+    fallida_ = false;
     url_ = url;
     anillo_.vaciar();
     hilo_->start(periodoArchivo);
@@ -88,6 +89,7 @@ void Grabadora::vaciar() {
             archivo_->escribir(l.data(), r.data(), int(l.size()));
         } catch (const Fallo& e) {
             if (!error_) error_ = e.mensaje();
+            fallida_ = true;
         }
     });
 }
@@ -99,6 +101,8 @@ void Grabadora::cerrarArchivo() {
     } catch (const Fallo& e) {
         if (!error_) error_ = e.mensaje();
     }
+    if (error_ && archivo_->conservaLoEscrito())
+        *error_ += " (lo grabado hasta entonces se guardó)";
     archivo_.reset();
 }
 
@@ -110,6 +114,7 @@ void Grabadora::terminar() {
         cerrarArchivo();
         error = std::exchange(error_, std::nullopt);
     });
+    fallida_ = false;
     if (error) throw Fallo(*error);
 }
 

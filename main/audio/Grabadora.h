@@ -8,6 +8,7 @@
 #include "plataforma/EscritorAudio.h"
 
 #include <array>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -24,7 +25,9 @@ namespace tarvela {
 // receptorExtra only (the mix for a movie recording).
 //
 // A failed write does not stop the recording, but the first failure is kept and thrown by
-// terminar(): a damaged recording is never reported as a good one.
+// terminar(): a damaged recording is never reported as a good one. fallida() tells at once
+// that one happened, so that the owner can stop. A writer that keeps what reached the disk
+// playable (a WAV's header finished over it) says so in that message.
 class Grabadora {
 public:
     enum class Formato { aac, wav };
@@ -56,6 +59,8 @@ public:
     void terminar();
 
     bool activa() const;
+    // A write of the running recording has failed (a full disk); false again once it ends.
+    bool fallida() const { return fallida_.load(std::memory_order_relaxed); }
     // The file of the current or last recording.
     const std::optional<std::filesystem::path>& url() const { return url_; }
 
@@ -72,6 +77,7 @@ private:
     // Touched only on the queue once a recording has started.
     std::unique_ptr<EscritorAudio> archivo_;
     std::optional<std::string> error_;
+    std::atomic<bool> fallida_{false};
     // Last, so that it ends (running what it holds) before the fields its jobs use.
     ColaSerie cola_{"dj.grabacion"};
 };

@@ -24,12 +24,16 @@ QSettings& ajustesEstandar() {
     return s;
 }
 
+QString archivoAjustes() {
+    if (!std::getenv("TARVDJ_DATOS")) return archivoEstandar();
+    return QFile::decodeName(
+        QByteArray::fromStdString((Rutas::soporte() / "ajustes-prueba.ini").string()));
+}
+
 QSettings& ajustes() {
     static QSettings& s = [&]() -> QSettings& {
         if (!std::getenv("TARVDJ_DATOS")) return ajustesEstandar();
-        static QSettings prueba(QFile::decodeName(QByteArray::fromStdString(
-                                    (Rutas::soporte() / "ajustes-prueba.ini").string())),
-                                QSettings::IniFormat);
+        static QSettings prueba(archivoAjustes(), QSettings::IniFormat);
         return prueba;
     }();
     return s;

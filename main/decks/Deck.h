@@ -470,7 +470,9 @@ private:
     // The end of a load's background job, on the main thread.
     void terminarCarga(uint64_t token, std::shared_ptr<const FuentePCM> fuente, Analisis analisis,
                        const Pista& pista, const std::function<void()>& alListo);
-    void fallarCarga(uint64_t token, const Pista& pista, const QString& razon);
+    // The load failed: the deck is left empty with the reason, and nothing of that load
+    // stays (the clip it brought included).
+    void fallarCarga(uint64_t token, const Pista& pista, ModoCarga modo, const QString& razon);
     void instalar(std::shared_ptr<const FuentePCM> fuente, Analisis analisis, const Pista& pista);
 
     const std::shared_ptr<DeckRT> rt_;

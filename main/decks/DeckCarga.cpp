@@ -96,7 +96,7 @@ void Deck::cargar(const Pista& p, ModoCarga modo, std::function<void()> alListo)
         motor_ ? motor_->principalCompartido() : principalPropio();
     Ejecutor& fondo = motor_ ? motor_->fondo() : *fondoPropio();
     const std::filesystem::path archivo(QFile::encodeName(p.ruta).toStdString());
-    fondo.enviar([proceso, principal = std::move(principal), archivo, token, p,
+    fondo.enviar([proceso, principal = std::move(principal), archivo, token, p, modo,
                   alListo = std::move(alListo), yo = QPointer<Deck>(this)]() mutable {
         // The engine's background executor runs this at background priority (never lower a
         // thread of a shared pool here: its later jobs would all run low).
@@ -108,9 +108,10 @@ void Deck::cargar(const Pista& p, ModoCarga modo, std::function<void()> alListo)
             fuente->precargar();
             analisis = proceso.analizar(*fuente, archivo);
         } catch (const std::exception& e) {
-            enviarA(*principal, yo, [token, p, razon = QString::fromStdString(e.what())](Deck& d) {
-                d.fallarCarga(token, p, razon);
-            });
+            enviarA(*principal, yo,
+                    [token, p, modo, razon = QString::fromStdString(e.what())](Deck& d) {
+                        d.fallarCarga(token, p, modo, razon);
+                    });
             return;
         }
         enviarA(*principal, yo,
@@ -121,10 +122,16 @@ void Deck::cargar(const Pista& p, ModoCarga modo, std::function<void()> alListo)
     });
 }
 
-void Deck::fallarCarga(uint64_t token, const Pista& p, const QString& razon) {
+void Deck::fallarCarga(uint64_t token, const Pista& p, ModoCarga modo, const QString& razon) {
     if (token != cargaID_) return;
     ponerCargando(false);
     ponerPista(std::nullopt);
+    ponerDuracion(0);
+    // The clip came with the track: it goes with it (and its player stops decoding).
+    if (modo == ModoCarga::todo && videoURL_) {
+        ponerVideoURL(std::nullopt);
+        if (motor_) motor_->video().recargar(*this);
+    }
     ponerMensaje(QStringLiteral("No se pudo abrir ") + p.url().fileName() + QStringLiteral(": ") +
                  razon);
 }

@@ -31,7 +31,7 @@ struct EntornoMotor {
     // Background jobs (decoding, analysis, synthesis). Default: EjecutorFondo, threads of
     // its own at background priority.
     std::shared_ptr<Ejecutor> fondo;
-    // Preferences, layout and other interface state. Default: ajustes().
+    // Preferences, layout and other interface state. Default: the file of ajustes().
     std::shared_ptr<AlmacenAjustes> ajustes;
     // Devices and streams. Default: proveedorSistema().
     ProveedorAudio* audio = nullptr;

@@ -1,5 +1,6 @@
 #include "decks/Motor.h"
 
+#include "audio/Fallo.h"
 #include "audio/Grabadora.h"
 #include "audio/MezcladorRT.h"
 #include "audio/Rutas.h"
@@ -9,11 +10,14 @@
 #include "decks/ControlesMezcla.h"
 #include "decks/Deck.h"
 #include "decks/Medidor.h"
+#include "library/ArchivoBiblioteca.h"
 #include "library/Biblioteca.h"
 #include "plataforma/AlmacenAjustes.h"
 #include "plataforma/Ejecutor.h"
 #include "plataforma/MostrarEnCarpeta.h"
 #include "plataforma/Reloj.h"
+#include "plataforma/TemporalesGuardado.h"
+#include "sampler/ArchivoSampler.h"
 #include "sampler/Sampler.h"
 #include "video/VideoMotor.h"
 
@@ -38,11 +42,14 @@ Motor::Motor(EntornoMotor e)
     : reloj_(e.reloj ? std::move(e.reloj) : std::make_shared<RelojSistema>()),
       principal_(e.principal ? std::move(e.principal) : std::make_shared<EjecutorPrincipal>()),
       fondo_(e.fondo ? std::move(e.fondo) : std::make_shared<EjecutorFondo>()),
-      almacen_(e.ajustes ? std::move(e.ajustes) : std::make_shared<AlmacenQSettings>(ajustes())),
+      almacen_(e.ajustes ? std::move(e.ajustes)
+                         : std::make_shared<AlmacenQSettings>(archivoAjustes())),
       audio_(e.audio ? e.audio : &proveedorSistema()),
       carpetaDatos_(e.carpetaDatos ? *e.carpetaDatos : Rutas::soporte()),
       carga_(e.carga.completado()) {
     mostrarArchivo_ = e.mostrarArchivo ? std::move(e.mostrarArchivo) : mostrarEnCarpeta;
+    // What saves killed half-way left beside the data files goes before anything reads them.
+    quitarTemporalesDeGuardado(carpetaDatos_, {archivoBiblioteca::nombre, archivoSampler::nombre});
     biblioteca_ = std::make_unique<Biblioteca>(carpetaDatos_, nullptr, fondo_);
     medidor_ = std::make_unique<Medidor>();
     controles_ = std::make_unique<ControlesMezcla>();
@@ -80,6 +87,9 @@ Motor::Motor(EntornoMotor e)
     salida_->alPerderSalida = [yo = QPointer<Motor>(this)](const std::string& texto) {
         if (yo) yo->ponerAviso(QString::fromStdString(texto));
     };
+    connect(biblioteca_.get(), &Biblioteca::guardadoFallido, this, [this](const QString& m) {
+        ponerAviso(QStringLiteral("No se pudo guardar la biblioteca: ") + m);
+    });
 
     aplicarPrefs(nullptr);
     aplicarVolumenes();
@@ -133,13 +143,23 @@ void Motor::ponerPrefs(Preferencias v) {
     emit prefsCambiadas();
     emit cambio();
     if (prefs_ == anterior) return;
-    prefs_.guardar(*almacen_);
+    try {
+        prefs_.guardar(*almacen_);
+    } catch (const Fallo& f) {
+        ponerAviso(QStringLiteral("No se pudieron guardar las preferencias: ") +
+                   QString::fromStdString(f.mensaje()));
+    }
     aplicarPrefs(&anterior);
 }
 
 void Motor::ponerDisposicion(Disposicion d) {
     disposicion_ = d;
-    almacen_->ponerTexto(QString::fromLatin1(claveDisposicion), textoCrudo(d));
+    try {
+        almacen_->ponerTexto(QString::fromLatin1(claveDisposicion), textoCrudo(d));
+    } catch (const Fallo& f) {
+        ponerAviso(QStringLiteral("No se pudo guardar la disposición: ") +
+                   QString::fromStdString(f.mensaje()));
+    }
     emit disposicionCambiada();
     emit cambio();
 }

@@ -75,14 +75,20 @@ void Motor::escuchaPrevia(std::optional<Pista> pista) {
         ponerAviso(QStringLiteral(
             "Activa la preescucha (auriculares) en Preferencias > Audio para escuchar antes"));
     const std::filesystem::path archivo(QFile::encodeName(pista->ruta).toStdString());
-    fondo_->enviar([abrir = carga_.abrir, archivo, id = pista->id, principal = principal_,
-                    yo = QPointer<Motor>(this)] {
+    fondo_->enviar([abrir = carga_.abrir, archivo, id = pista->id, nombre = pista->url().fileName(),
+                    principal = principal_, yo = QPointer<Motor>(this)] {
         std::shared_ptr<const FuentePCM> fuente;
         try {
             fuente = abrir(archivo);
             fuente->precargar();
-        } catch (const std::exception&) {
-            // A track that cannot be previewed is simply not heard.
+        } catch (const std::exception& e) {
+            // Not heard, and the window says why, unless another preview was asked since.
+            enviarA(*principal, yo,
+                    [id, texto = QStringLiteral("No se pudo escuchar ") + nombre +
+                                 QStringLiteral(": ") +
+                                 QString::fromStdString(e.what())](Motor& m) {
+                        if (m.previewPista_ && m.previewPista_->id == id) m.ponerAviso(texto);
+                    });
             return;
         }
         enviarA(*principal, yo, [id, fuente = std::move(fuente)](Motor& m) mutable {

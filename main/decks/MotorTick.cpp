@@ -7,6 +7,7 @@
 #include "decks/Deck.h"
 #include "decks/Medidor.h"
 #include "decks/Motor.h"
+#include "plataforma/GrabadorVideo.h"
 #include "plataforma/Reloj.h"
 #include "sampler/Sampler.h"
 #include "video/VideoMotor.h"
@@ -83,7 +84,12 @@ void Motor::tick() {
 
     if (grabando_) {
         medidor_->ponerGrabado(ahora - inicioGrabacion_);
-        if (prefs_.pararGrabacionMin > 0 && medidor_->grabado() > prefs_.pararGrabacionMin * 60)
+        // A recording whose file can no longer be written (a full disk) stops at once and
+        // says so, rather than run on recording nothing.
+        const bool fallida =
+            grabadora_->fallida() || (grabacionVideo_ && grabacionVideo_->fallido());
+        if (fallida ||
+            (prefs_.pararGrabacionMin > 0 && medidor_->grabado() > prefs_.pararGrabacionMin * 60))
             terminarGrabacion();
     }
 

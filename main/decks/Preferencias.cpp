@@ -1,12 +1,15 @@
 #include "decks/Preferencias.h"
 
 #include "plataforma/AlmacenAjustes.h"
+#include "plataforma/JsonAjustes.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <type_traits>
 
 namespace tarvela {
@@ -82,6 +85,49 @@ static_assert(
 template <class M>
 using TipoCampo = std::remove_cvref_t<decltype(std::declval<P&>().*std::declval<M>())>;
 
+// The range a stored number is read into: what its control in the preferences window allows
+// (a slider's or stepper's ends, a picker's smallest and largest option; a value off a
+// picker's list but inside this range is kept, as the window expects), or, for the numbers no
+// control edits, a range no real value leaves. A hand-edited record can hold any number, and
+// 1e308 seconds of start ramp would silence every deck.
+struct Rango {
+    std::string_view campo;
+    double minimo, maximo;
+};
+constexpr Rango rangos[] = {
+    {"rangoPitch", 0.06, 0.75},    // picker: ±6 % … ±75 %
+    {"tiempoArranque", 0, 3},      // slider
+    {"tiempoFrenado", 0, 3},       // slider
+    {"automixCompases", 1, 1000},  // no control: bars of a transition
+    {"automixTiempos", 8, 32},     // picker: 8, 12, 16, 32 beats
+    {"automixSegundos", 2, 60},    // stepper
+    {"automixInicioSeg", 0, 120},  // stepper
+    {"automixFinSeg", 0, 120},     // stepper
+    {"automixMaxMinutos", 0, 20},  // stepper
+    {"pararGrabacionMin", 0, 480}, // stepper
+    {"fpsVideo", 1, 1000},         // no control: frames per second
+    {"fotosCadaBeats", 2, 32},     // picker: 2 … 32 beats
+    {"tamanoLetra", 10, 18},       // stepper
+    {"altoFila", 18, 40},          // stepper
+};
+
+constexpr const Rango* rangoDe(std::string_view campo) {
+    for (const Rango& r : rangos)
+        if (r.campo == campo) return &r;
+    return nullptr;
+}
+
+static_assert(
+    [] {
+        bool todos = true;
+        campos([&](const char* nombre, auto m) {
+            if constexpr (std::is_same_v<TipoCampo<decltype(m)>, double>)
+                todos = todos && rangoDe(nombre) != nullptr;
+        });
+        return todos;
+    }(),
+    "every number has its range");
+
 QJsonObject objeto(const Preferencias& p) {
     QJsonObject o;
     campos([&](const char* nombre, auto m) {
@@ -108,7 +154,8 @@ std::optional<Preferencias> desdeObjeto(const QJsonObject& o) {
             if (bien) p.*m = v.toBool();
         } else if constexpr (std::is_same_v<T, double>) {
             bien = v.isDouble() && std::isfinite(v.toDouble());
-            if (bien) p.*m = v.toDouble();
+            const Rango& r = *rangoDe(nombre);
+            if (bien) p.*m = std::clamp(v.toDouble(), r.minimo, r.maximo);
         } else if constexpr (std::is_same_v<T, QString>) {
             bien = v.isString();
             if (bien) p.*m = v.toString();
@@ -129,12 +176,12 @@ QSize tamano(CalidadVideo c) {
 }
 
 QByteArray Preferencias::json() const {
-    return QJsonDocument(objeto(*this)).toJson(QJsonDocument::Compact);
+    return escribirJson(QJsonDocument(objeto(*this)));
 }
 
 std::optional<Preferencias> Preferencias::desdeJson(const QByteArray& datos) {
     QJsonParseError error;
-    const QJsonDocument d = QJsonDocument::fromJson(datos, &error);
+    const QJsonDocument d = leerJson(datos, &error);
     if (error.error != QJsonParseError::NoError || !d.isObject()) return std::nullopt;
     return desdeObjeto(d.object());
 }
@@ -143,7 +190,7 @@ Preferencias Preferencias::cargar(const AlmacenAjustes& almacen) {
     Preferencias r;
     if (const auto datos = almacen.datos(QString::fromLatin1(clave))) {
         QJsonParseError error;
-        const QJsonDocument d = QJsonDocument::fromJson(*datos, &error);
+        const QJsonDocument d = leerJson(*datos, &error);
         if (error.error == QJsonParseError::NoError && d.isObject()) {
             auto leido = desdeObjeto(d.object());
             if (!leido) {

@@ -104,16 +104,19 @@ struct Preferencias {
 
     // The record to start with, from the store: the stored record read strictly, else
     // merged over the defaults, else the defaults; the one-time Automix migration applied;
-    // migracionAutomix2 always set. Never fails and never writes.
+    // migracionAutomix2 always set. Every number is read into its range (see rangos in the
+    // source: the preferences window's controls). Never fails and never writes.
     static Preferencias cargar(const AlmacenAjustes& almacen);
     // Writes the record under `clave`; a record holding a number JSON cannot represent
-    // (not finite) is not written, and what was stored stays.
+    // (not finite) is not written, and what was stored stays. Throws Fallo when the store
+    // cannot write it.
     void guardar(AlmacenAjustes& almacen) const;
 
     // The stored form: one JSON object of the 52 members (enumerations by raw value).
     QByteArray json() const;
-    // Strict reading: every member present with its JSON type, every number finite, every
-    // enumeration one of its raw values; members the record lacks are ignored.
+    // Strict reading: every member present with its JSON type, every number finite (and
+    // read into its range), every enumeration one of its raw values; members the record
+    // lacks are ignored. Texts come back exactly as json() wrote them.
     static std::optional<Preferencias> desdeJson(const QByteArray& datos);
 
     bool todoFinito() const;

@@ -152,10 +152,13 @@ void Biblioteca::guardarYa() {
             std::erase_if(g.sesiones, [&](const Sesion& s) { return !seGuarda(s); });
             bytes = archivoBiblioteca::codificar(g);
         }
-        if (!apartarIlegible()) return;
+        if (!apartarIlegible())
+            throw Fallo("No se pudo apartar " + archivo_.filename().string() +
+                        ", que no se puede leer.");
         escribirAtomico(archivo_, bytes);
-    } catch (const Fallo&) {
+    } catch (const Fallo& f) {
         // Nothing is retried: the next change schedules a new save.
+        emit guardadoFallido(QString::fromStdString(f.mensaje()));
     }
 }
 

@@ -175,6 +175,7 @@ public:
     void nuevaSesion();
 
     void guardarPronto();
+    // Writes the library file now; a failure is told by guardadoFallido().
     void guardarYa();
 
     // Playlists, queue and history.
@@ -188,6 +189,9 @@ public:
 
 signals:
     void cambio();
+    // A save failed (a full disk): the message says why. The file keeps what it held; the
+    // next change saves everything again.
+    void guardadoFallido(const QString& mensaje);
 
 private:
     template <class T> void asignar(T& campo, T valor) {

@@ -7,7 +7,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
+#include <string>
 
 class QSettings;
 
@@ -21,22 +23,33 @@ public:
     // None when nothing is stored under the key.
     virtual std::optional<QByteArray> datos(const QString& clave) const = 0;
     virtual std::optional<QString> texto(const QString& clave) const = 0;
-    // Replace what was stored under the key.
+    // Replace what was stored under the key. Throws Fallo when it cannot be stored (a full
+    // disk): what was stored before stays, and reading gives the new value until the end.
     virtual void ponerDatos(const QString& clave, const QByteArray& valor) = 0;
     virtual void ponerTexto(const QString& clave, const QString& valor) = 0;
 };
 
-// Over a QSettings file; every write reaches the file at once.
+// Over a QSettings file (INI); every write reaches the file at once. A change that could not
+// be written is written again with the next one that can. At start it removes what saves of
+// its file killed half-way left beside it: temporaries (quitarTemporalesDeGuardado) and a lock
+// whose process no longer runs.
 class AlmacenQSettings final : public AlmacenAjustes {
 public:
-    explicit AlmacenQSettings(QSettings& ajustes) : ajustes_(ajustes) {}
+    explicit AlmacenQSettings(const QString& archivo);
+    ~AlmacenQSettings() override;
     std::optional<QByteArray> datos(const QString& clave) const override;
     std::optional<QString> texto(const QString& clave) const override;
     void ponerDatos(const QString& clave, const QByteArray& valor) override;
     void ponerTexto(const QString& clave, const QString& valor) override;
 
 private:
-    QSettings& ajustes_;
+    void poner(const QString& clave, const QVariant& valor);
+
+    const QString archivo_;
+    std::unique_ptr<QSettings> ajustes_;
+    // The last write failed. QSettings keeps its first error for good, so the next write
+    // opens the file afresh (the unwritten changes go with it) to learn its own fate.
+    bool fallo_ = false;
 };
 
 // In memory, with a count of writes. Bytes and texts convert into each other as in a
@@ -50,6 +63,9 @@ public:
 
     int escrituras() const { return escrituras_; }
     const QHash<QString, QVariant>& valores() const { return valores_; }
+
+    // While set, every write fails with this message and stores nothing (a full disk).
+    std::optional<std::string> fallo;
 
 private:
     QHash<QString, QVariant> valores_;

@@ -5,7 +5,6 @@
 #include <pthread.h>
 
 #include <exception>
-#include <future>
 
 namespace tarvela {
 
@@ -33,16 +32,32 @@ void ColaSerie::enviar(std::function<void()> trabajo) {
 }
 
 void ColaSerie::esperar(const std::function<void()>& trabajo) {
-    std::promise<void> hecho;
+    // A mutex and a condition variable rather than a promise: the standard library's future
+    // waits on a bare futex, which ThreadSanitizer cannot see, so it took the waiter's return
+    // for a race with the job's last writes.
+    struct Espera {
+        std::mutex m;
+        std::condition_variable cv;
+        bool hecho = false;
+        std::exception_ptr error;
+    } espera;
     enviar([&] {
+        std::exception_ptr error;
         try {
             trabajo();
-            hecho.set_value();
         } catch (...) {
-            hecho.set_exception(std::current_exception());
+            error = std::current_exception();
         }
+        // Notified under the lock: the waiter cannot see `hecho`, return and destroy `espera`
+        // before this job is done with it.
+        std::lock_guard g(espera.m);
+        espera.error = std::move(error);
+        espera.hecho = true;
+        espera.cv.notify_one();
     });
-    hecho.get_future().get();
+    std::unique_lock g(espera.m);
+    espera.cv.wait(g, [&] { return espera.hecho; });
+    if (espera.error) std::rethrow_exception(espera.error);
 }
 
 void ColaSerie::bucle(Prioridad prioridad) {

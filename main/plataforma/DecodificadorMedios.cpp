@@ -22,6 +22,9 @@ namespace {
 
 constexpr int frecuenciaSalida = 44100;
 constexpr int canalesSalida = 2;
+// A decoder that keeps refusing frames while it drains is done: a decoder holds a few frames
+// at the end, never thousands.
+constexpr int maxDanosVaciando = 1000;
 
 // The rates and channel counts of real audio. A damaged header can claim anything, and
 // the resampler sizes its filters by the ratio of the rates: a claim of hundreds of MHz
@@ -87,6 +90,7 @@ struct DecodificadorMedios::Estado {
     bool vaciando = false;    // the decoder was told the end and is giving what it holds
     bool terminado = false;   // everything, the resampler's tail included, is out
     bool huboErrores = false; // some packet could not be decoded
+    int danosVaciando = 0;    // frames refused while draining
 
     ~Estado() { av_channel_layout_uninit(&canalesEntrada); }
 
@@ -250,17 +254,16 @@ bool DecodificadorMedios::Estado::decodificarSiguiente() {
         // A damaged packet is skipped, as players do; the rest of the file still plays.
         // Most decoders refuse it when it is sent, some (PCM among them: the partial frame
         // at the end of an interrupted copy) only when its frame is asked for. Either way
-        // the decoder has dropped it, and the next packet follows.
-        const bool danado = r == AVERROR_INVALIDDATA;
-        if (danado)
-            huboErrores = true;
-        else if (r != AVERROR(EAGAIN))
-            throw Fallo("Error al convertir");
+        // the decoder has dropped it, and the next packet follows. Once the stream has
+        // opened, whatever code the decoder gives means damage: AAC refuses a corrupt
+        // element with "invalid data", "patches welcome" or a bare -1 alike.
+        const bool danado = r != AVERROR(EAGAIN);
+        if (danado) huboErrores = true;
 
         if (finLectura) {
-            // The drain goes on past a damaged frame; a decoder that asks for more after
-            // the end is treated as done.
-            if (danado && vaciando) continue;
+            // The drain goes on past a damaged frame, but not forever; a decoder that asks
+            // for more after the end is treated as done.
+            if (danado && vaciando && ++danosVaciando < maxDanosVaciando) continue;
             if (vaciando || avcodec_send_packet(codec.get(), nullptr) < 0) {
                 terminado = true;
                 if (remuestreo) convertir(nullptr, 0);
@@ -277,12 +280,7 @@ bool DecodificadorMedios::Estado::decodificarSiguiente() {
         if (leido < 0) throw Fallo("Error al convertir");
         if (paquete->stream_index == flujoAudio) {
             const int enviado = avcodec_send_packet(codec.get(), paquete.get());
-            if (enviado == AVERROR_INVALIDDATA)
-                huboErrores = true;
-            else if (enviado < 0 && enviado != AVERROR(EAGAIN)) {
-                av_packet_unref(paquete.get());
-                throw Fallo("Error al convertir");
-            }
+            if (enviado < 0 && enviado != AVERROR(EAGAIN)) huboErrores = true;
         }
         av_packet_unref(paquete.get());
     }

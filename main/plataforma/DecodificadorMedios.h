@@ -35,9 +35,9 @@ public:
     // stream and returns how many it wrote; 0 means the end. The first call throws
     // Fallo("El archivo no tiene audio") for a file without audio and
     // Fallo("No se pudo leer el audio") when its decoder cannot start; a failure while
-    // decoding throws Fallo("Error al convertir"). Damaged packets (a partial frame at the
-    // end of an interrupted copy, for one) are skipped; only a stream of which nothing at
-    // all decodes fails.
+    // decoding throws Fallo("Error al convertir"). Packets the decoder refuses, whatever
+    // its reason (a partial frame at the end of an interrupted copy, a corrupt stretch), are
+    // skipped as damage; only a stream of which nothing at all decodes fails.
     size_t leerAudio(int16_t* destino, size_t maxFrames);
 
 private:

@@ -12,6 +12,8 @@ public:
     virtual void escribir(const float* l, const float* r, int n) = 0;
     // Writes what is pending and finishes the file. Called at most once.
     virtual void cerrar() = 0;
+    // After a failure (a full disk), once closed: the file still plays up to that failure.
+    virtual bool conservaLoEscrito() const { return false; }
 };
 
 } // namespace tarvela

@@ -1,5 +1,9 @@
 #include "plataforma/EscritorSoloAudio.h"
 
+#include "audio/Fallo.h"
+
+#include <optional>
+
 namespace tarvela {
 
 EscritorSoloAudio::EscritorSoloAudio(const std::filesystem::path& ruta, const char* formato,
@@ -9,8 +13,19 @@ EscritorSoloAudio::EscritorSoloAudio(const std::filesystem::path& ruta, const ch
 }
 
 void EscritorSoloAudio::cerrar() {
-    pista_.terminar();
-    contenedor_.cerrar();
+    // The file is closed even when its last packets cannot be written.
+    std::optional<Fallo> fallo;
+    try {
+        pista_.terminar();
+    } catch (const Fallo& f) {
+        fallo = f;
+    }
+    try {
+        contenedor_.cerrar();
+    } catch (const Fallo& f) {
+        if (!fallo) fallo = f;
+    }
+    if (fallo) throw *fallo;
 }
 
 } // namespace tarvela

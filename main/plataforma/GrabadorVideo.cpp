@@ -43,6 +43,7 @@ GrabadorVideo::~GrabadorVideo() {
 
 void GrabadorVideo::fallar(const Fallo& f) {
     if (!fallo_) fallo_ = f;
+    fallido_ = true;
 }
 
 void GrabadorVideo::agregarVideo(ImagenBGRA imagen, double tiempo) {

@@ -59,6 +59,8 @@ public:
     GrabadorVideo& operator=(const GrabadorVideo&) = delete;
 
     const std::filesystem::path& url() const { return url_; }
+    // Any thread: a write has failed (a full disk); the movie records nothing more.
+    bool fallido() const { return fallido_.load(std::memory_order_relaxed); }
 
     // A picture composed at host time `tiempo`, stamped max(tiempo − start, 0). The writer
     // holds the picture (its `dueno`) until it is encoded, and only reads it. A picture not
@@ -85,6 +87,7 @@ private:
     // Callers' side.
     std::atomic<int> cuadrosEnCola_{0};
     std::atomic<bool> terminando_{false};
+    std::atomic<bool> fallido_{false};
     // Last member: destroyed first, so its jobs finish while the rest still exists.
     ColaSerie cola_;
 };

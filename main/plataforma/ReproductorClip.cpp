@@ -111,6 +111,7 @@ struct ReproductorClip::Estado {
     int alto;
     std::atomic<bool> fin{false};
     std::atomic<bool> listo{false};
+    std::atomic<bool> fallido{false};
     std::atomic<bool> reversa{false};
     std::atomic<double> duracion{std::numeric_limits<double>::infinity()};
 
@@ -169,6 +170,10 @@ ReproductorClip::~ReproductorClip() {
 
 bool ReproductorClip::listo() const {
     return e_->listo;
+}
+
+bool ReproductorClip::fallido() const {
+    return e_->fallido;
 }
 
 bool ReproductorClip::puedeReversa() const {
@@ -278,6 +283,7 @@ void ReproductorClip::Estado::trabajar() {
     const bool abierto = abrir();
     std::unique_lock g(m);
     if (!abierto) {
+        fallido = true;
         terminado = true;
         ocupado = false;
         cvInactivo.notify_all();

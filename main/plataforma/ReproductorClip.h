@@ -41,7 +41,7 @@ public:
     // Starts opening the clip on the decoder thread and returns at once; the player starts
     // paused at time 0. The pictures are ancho × alto and come from `fabrica` (called on the
     // decoder thread); without one, from a small pool of the player's own. A clip that
-    // cannot be opened or holds no video never becomes ready, and says nothing.
+    // cannot be opened or holds no video never becomes ready: it has failed (fallido).
     ReproductorClip(const std::filesystem::path& archivo, int ancho, int alto,
                     FabricaImagenes fabrica = {}, Ahora ahora = {});
     // Stops the decoder thread (waits for its current frame).
@@ -51,6 +51,8 @@ public:
 
     // Opened, with a video stream and its decoder.
     bool listo() const;
+    // The clip could not be opened, or holds no video: it never becomes ready.
+    bool fallido() const;
     // The codec codes every frame on its own (intra-only), so playing backwards is cheap.
     bool puedeReversa() const;
     // Seconds; infinite until ready (and for a clip that does not say).

@@ -2,6 +2,8 @@
 
 #include "library/codificacion.h"
 
+#include <algorithm>
+
 namespace tarvela {
 
 namespace cod = codificacion;
@@ -25,6 +27,10 @@ PadSampler PadSampler::leer(ValorJson& v) {
                     cod::requerido<cod::entero>("color", p.color),
                     cod::requerido<cod::numero>("volumen", p.volumen),
                     cod::requerido<cod::booleano>("mantener", p.mantener)});
+    // A hand-edited file may hold any number: a gain beyond full level (1e308 would become
+    // an infinite float in the mixer) or a colour the palette does not have.
+    p.volumen = std::clamp(p.volumen, 0.0, 1.0);
+    p.color = std::clamp(p.color, 0, numColores - 1);
     return p;
 }
 

@@ -13,6 +13,9 @@ namespace tarvela {
 
 // What one sampler pad plays and how.
 struct PadSampler {
+    // The views' pad palette; `color` indexes it.
+    static constexpr int numColores = 9;
+
     QString nombre{}; // the label on the pad
     // The file name of the pad's sound inside the samples folder, without a folder part.
     std::optional<QString> archivo{};
@@ -20,7 +23,7 @@ struct PadSampler {
     // over `archivo` when both are present.
     std::optional<QString> incluido{};
     int color = 0;         // index in the views' nine-colour pad palette
-    double volumen = 1.0;  // the pad's gain
+    double volumen = 1.0;  // the pad's gain, 0 (silent) to 1 (full level)
     bool mantener = false; // hold mode: the pad sounds only while held
 
     bool operator==(const PadSampler&) const = default;
@@ -29,7 +32,8 @@ struct PadSampler {
     // not finite.
     void escribir(EscritorJson& e) const;
     // "nombre", "color", "volumen" and "mantener" are required; "archivo" and "incluido"
-    // may be missing or null. Throws Fallo.
+    // may be missing or null. Throws Fallo. The colour is read into the palette and the
+    // volume into 0…1.
     static PadSampler leer(ValorJson& v);
 };
 

@@ -25,22 +25,24 @@ namespace {
 
 // Copies origen over destino through a temporary file beside it, so that destino is
 // always either what it was or the whole copy. Nothing happens when both name the same
-// file (also through links or another path). Failures leave destino as it was.
-void copiarSobre(const std::filesystem::path& origen, const std::filesystem::path& destino) {
+// file (also through links or another path). Failures leave destino as it was and give false.
+bool copiarSobre(const std::filesystem::path& origen, const std::filesystem::path& destino) {
     std::error_code ec;
-    if (std::filesystem::equivalent(origen, destino, ec)) return;
+    if (std::filesystem::equivalent(origen, destino, ec)) return true;
     std::string nombre = destino.filename().string();
     nombre.insert(0, 1, '.');
     nombre += ".XXXXXX";
     std::string plantilla = (destino.parent_path() / nombre).string();
     const int fd = ::mkstemp(plantilla.data());
-    if (fd < 0) return;
+    if (fd < 0) return false;
     ::close(fd);
     const std::filesystem::path temporal = plantilla;
     std::filesystem::copy_file(origen, temporal, std::filesystem::copy_options::overwrite_existing,
                                ec);
     if (!ec) std::filesystem::rename(temporal, destino, ec);
-    if (ec) std::filesystem::remove(temporal, ec);
+    if (!ec) return true;
+    std::filesystem::remove(temporal, ec);
+    return false;
 }
 
 // The presets of the file; none when it cannot be read or any part of it fails to decode.
@@ -73,7 +75,7 @@ void Sampler::instalarIncluidos(std::vector<KitSampler> kits) {
         for (size_t j = 0; j < sonidos.size(); ++j)
             p.pads.push_back({QString::fromStdString(sonidos[j].nombre), std::nullopt,
                               QString::number(k) + u':' + QString::number(j),
-                              static_cast<int>(j % 9), 1.0, false});
+                              static_cast<int>(j % PadSampler::numColores), 1.0, false});
         lista.push_back(std::move(p));
         incluidos_.push_back(std::move(kits[k].sonidos));
     }
@@ -143,8 +145,11 @@ void Sampler::cambiar(int i, const std::function<void(PadSampler&)>& cambio) {
 void Sampler::asignarArchivo(int i, const std::filesystem::path& archivo) {
     const QString nombre = QString::fromStdString(archivo.filename().string());
     // A file already in the samples folder under its own name is used where it is; any
-    // other is copied there, replacing a file of that name.
-    copiarSobre(archivo, Rutas::samples() / nombre.toStdString());
+    // other is copied there, replacing a file of that name. A copy that fails (a full disk)
+    // is said; the pad takes the name all the same, and is silent without its file.
+    if (!copiarSobre(archivo, Rutas::samples() / nombre.toStdString()))
+        motor_.ponerAviso(u"No se pudo guardar el sample: no se pudo copiar "_s + nombre +
+                          u" a la carpeta de samples."_s);
     Pads nuevos = pads_;
     PadSampler& pad = nuevos[static_cast<size_t>(i)];
     pad.archivo = nombre;
@@ -200,13 +205,17 @@ void Sampler::guardarPropios() {
         const QByteArray bytes = archivoSampler::codificar(propios);
         if (ilegible_) {
             Apartado a = apartarArchivo(archivoPresets_, u"sampler"_s);
-            if (!a.libre) return;
+            if (!a.libre)
+                throw Fallo("No se pudo apartar " + archivoPresets_.filename().string() +
+                            ", que no se puede leer.");
             ilegible_ = false;
             if (a.destino) apartado_ = std::move(a.destino);
         }
         escribirAtomico(archivoPresets_, bytes);
-    } catch (const Fallo&) {
-        // Nothing is reported; the presets in memory stay as they are.
+    } catch (const Fallo& f) {
+        // The presets in memory stay as they are; the next save that succeeds writes them.
+        motor_.ponerAviso(u"No se pudieron guardar los presets del sampler: "_s +
+                          QString::fromStdString(f.mensaje()));
     }
 }
 

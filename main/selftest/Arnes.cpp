@@ -64,9 +64,27 @@ void imprimir(std::FILE* consola, const QString& texto) {
     std::fflush(consola);
 }
 
+namespace {
+
+// Whether two paths name one file, also one that does not exist yet (through links, "." or
+// "..", or a relative and an absolute path).
+bool mismoArchivo(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code ec;
+    if (std::filesystem::equivalent(a, b, ec)) return true;
+    const auto forma = [](const std::filesystem::path& p) {
+        std::error_code e;
+        std::filesystem::path r = std::filesystem::weakly_canonical(p, e);
+        return e ? std::filesystem::absolute(p, e).lexically_normal() : r;
+    };
+    return forma(a) == forma(b);
+}
+
+} // namespace
+
 bool salidaRechazada(const QStringList& salidas, const QStringList& pistas, const char* uso,
                      std::FILE* consola) {
-    for (const QString& salida : salidas) {
+    for (qsizetype i = 0; i < salidas.size(); ++i) {
+        const QString& salida = salidas[i];
         const std::filesystem::path s = rutaArchivo(salida);
         std::error_code ec;
         QString motivo;
@@ -75,6 +93,10 @@ bool salidaRechazada(const QStringList& salidas, const QStringList& pistas, cons
         for (const QString& pista : pistas)
             if (motivo.isEmpty() && std::filesystem::equivalent(s, rutaArchivo(pista), ec))
                 motivo = QStringLiteral("La salida es una de las pistas: ");
+        // Two outputs in one file would write over each other (the recording and its log).
+        for (qsizetype j = 0; j < i; ++j)
+            if (motivo.isEmpty() && mismoArchivo(s, rutaArchivo(salidas[j])))
+                motivo = QStringLiteral("Dos salidas son el mismo archivo: ");
         if (motivo.isEmpty()) continue;
         imprimir(consola, motivo + salida);
         imprimir(consola, QString::fromUtf8(uso));

@@ -46,8 +46,9 @@ QString motivoSinCarga(const Deck& deck, const QString& ruta);
 void imprimir(std::FILE* consola, const QString& texto);
 
 // The outputs a mode writes are checked before anything runs: one that is one of the tracks
-// would replace it with the recording, and an existing folder would be removed. For the
-// first such output, prints why and the mode's usage line on `consola` and returns true.
+// would replace it with the recording, an existing folder would be removed, and two outputs
+// in one file would write over each other. For the first such output, prints why and the
+// mode's usage line on `consola` and returns true.
 bool salidaRechazada(const QStringList& salidas, const QStringList& pistas, const char* uso,
                      std::FILE* consola);
 

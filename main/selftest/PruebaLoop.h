@@ -14,7 +14,8 @@ namespace tarvela {
 // timing measured. Prints nothing when it works. The recording is a WAV file that replaces
 // the file at the output path; the WAV format stays in the preferences. Returns 1 after the
 // deck's message when the track does not load, and 2 after the usage line, before any engine
-// exists, when the output or the log is the track or an existing folder; else 0.
+// exists, when the output or the log is the track or an existing folder, or when both are
+// one file; else 0.
 int pruebaLoop(const QString& pista, const QString& salida, const QString& registro,
                std::FILE* consola = stdout);
 

@@ -40,6 +40,8 @@ public:
     std::shared_ptr<ReproductorClip> player;
     // Host seconds of the last seek of the clip; never at first.
     double ultimaBusqueda = -std::numeric_limits<double>::infinity();
+    // The deck was told that this clip cannot be opened.
+    bool falloDicho = false;
 
     // The clip's output; none while the channel shows no clip. Replacing it forgets the
     // last picture.

@@ -1,10 +1,13 @@
 #include "video/CapasVideo.h"
 
+#include "plataforma/JsonAjustes.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -35,6 +38,13 @@ bool leer(const QJsonObject& o, const char* clave, double& v) {
     const QJsonValue x = o.value(QLatin1StringView(clave));
     if (!x.isDouble()) return false;
     v = x.toDouble();
+    return true;
+}
+
+// A number read into minimo…maximo.
+bool leerEn(const QJsonObject& o, const char* clave, double& v, double minimo, double maximo) {
+    if (!leer(o, clave, v)) return false;
+    v = std::clamp(v, minimo, maximo);
     return true;
 }
 
@@ -112,11 +122,15 @@ std::optional<QJsonObject> objeto(const CapaImagen& c) {
     return o;
 }
 
+// Stored numbers are read into the ranges of the layer editors' sliders, which is also what
+// the renderer draws; a picture's scale of 0 or less means its own size and is kept. The
+// anchor is kept as stored (one out of range has its own fallback anchor).
 std::optional<CapaTexto> capaTexto(const QJsonObject& o) {
     CapaTexto c;
     if (leer(o, "id", c.id) && leer(o, "texto", c.texto) && leer(o, "fuente", c.fuente) &&
-        leer(o, "tamano", c.tamano) && leer(o, "rojo", c.rojo) && leer(o, "verde", c.verde) &&
-        leer(o, "azul", c.azul) && leer(o, "opacidad", c.opacidad) &&
+        leerEn(o, "tamano", c.tamano, tamanoTextoMinimo, tamanoTextoMaximo) &&
+        leerEn(o, "rojo", c.rojo, 0, 1) && leerEn(o, "verde", c.verde, 0, 1) &&
+        leerEn(o, "azul", c.azul, 0, 1) && leerEn(o, "opacidad", c.opacidad, 0, 1) &&
         leer(o, "alineacion", c.alineacion) && leer(o, "destino", c.destino) &&
         leer(o, "visible", c.visible))
         return c;
@@ -125,8 +139,9 @@ std::optional<CapaTexto> capaTexto(const QJsonObject& o) {
 
 std::optional<CapaImagen> capaImagen(const QJsonObject& o) {
     CapaImagen c{QString()};
-    if (leer(o, "id", c.id) && leer(o, "ruta", c.ruta) && leer(o, "escala", c.escala) &&
-        leer(o, "opacidad", c.opacidad) && leer(o, "alineacion", c.alineacion) &&
+    if (leer(o, "id", c.id) && leer(o, "ruta", c.ruta) &&
+        leerEn(o, "escala", c.escala, -std::numeric_limits<double>::max(), 1) &&
+        leerEn(o, "opacidad", c.opacidad, 0, 1) && leer(o, "alineacion", c.alineacion) &&
         leer(o, "destino", c.destino) && leer(o, "visible", c.visible))
         return c;
     return std::nullopt;
@@ -139,13 +154,13 @@ template <class Capa> std::optional<QByteArray> codificar(const std::vector<Capa
         if (!o) return std::nullopt;
         a.append(*o);
     }
-    return QJsonDocument(a).toJson(QJsonDocument::Compact);
+    return escribirJson(QJsonDocument(a));
 }
 
 template <class Capa, class Leer>
 std::optional<std::vector<Capa>> decodificar(const QByteArray& datos, Leer leerCapa) {
     QJsonParseError error;
-    const QJsonDocument d = QJsonDocument::fromJson(datos, &error);
+    const QJsonDocument d = leerJson(datos, &error);
     if (error.error != QJsonParseError::NoError || !d.isArray()) return std::nullopt;
     std::vector<Capa> capas;
     for (const QJsonValue& v : d.array()) {

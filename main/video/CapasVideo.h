@@ -56,6 +56,9 @@ constexpr int valorCrudo(AlineacionCapa a) {
 // None outside 0 … 8.
 std::optional<AlineacionCapa> alineacionDesdeValor(int v);
 
+// A caption's size, as a fraction of the frame height, is drawn limited to this range.
+inline constexpr double tamanoTextoMinimo = 0.02, tamanoTextoMaximo = 0.3;
+
 // One text layer: a caption (lines split at "\n"; an empty caption is not drawn).
 struct CapaTexto {
     QUuid id = QUuid::createUuid();
@@ -98,7 +101,9 @@ std::optional<QByteArray> codificarCapas(const std::vector<CapaImagen>& capas);
 
 // Strict reading: every member present with its JSON type, "destino" 0 … 2, "alineacion" any
 // integer, "id" a UUID text in groups 8-4-4-4-12; members of other names ignored. One bad
-// element fails the whole list.
+// element fails the whole list. Numbers are read into the editors' ranges: a caption's size
+// into tamanoTextoMinimo…tamanoTextoMaximo, colours and opacities into 0…1, a picture's scale
+// to at most 1 (0 or less, its own size, is kept).
 std::optional<std::vector<CapaTexto>> decodificarCapasTexto(const QByteArray& datos);
 std::optional<std::vector<CapaImagen>> decodificarCapasImagen(const QByteArray& datos);
 

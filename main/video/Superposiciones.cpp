@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <list>
 #include <mutex>
@@ -65,19 +66,31 @@ public:
         return std::nullopt;
     }
     // The caption computed once over its extent (the recipe itself when it is too large to
-    // keep).
+    // keep). An empty recipe (a caption too large for its bitmap) is kept as it is, so that
+    // it is not laid out again at every frame either.
     Imagen guardar(Clave c, const Imagen& receta) {
+        if (receta.vacia()) {
+            recordar(std::move(c), receta);
+            return receta;
+        }
         const Rectangulo e = receta.extension();
         if (!(e.ancho() * e.alto() * 16 <= maxBytes)) return receta;
         const Imagen fija = contexto_.fijar(receta, e);
         if (fija.vacia()) return receta;
-        std::lock_guard g(m_);
-        e_.emplace_front(std::move(c), fija);
-        if (e_.size() > maximo) e_.pop_back();
+        recordar(std::move(c), fija);
         return fija;
     }
 
+    // Captions laid out so far.
+    std::atomic<long> medidas{0};
+
 private:
+    void recordar(Clave c, const Imagen& imagen) {
+        std::lock_guard g(m_);
+        e_.emplace_front(std::move(c), imagen);
+        if (e_.size() > maximo) e_.pop_back();
+    }
+
     static constexpr std::size_t maximo = 4;
     static constexpr double maxBytes = 16 << 20;
     std::mutex m_;
@@ -91,6 +104,10 @@ MemoriaLeyendas& leyendas() {
 }
 
 } // namespace
+
+long leyendasMedidas() {
+    return leyendas().medidas;
+}
 
 QFont fuente(const QString& nombre) {
     QString familia = nombre.trimmed();
@@ -113,9 +130,14 @@ Imagen texto(const QString& texto, const QString& nombreFuente, double tamanoRel
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return {};
     MemoriaLeyendas::Clave clave{texto, nombreFuente, tamanoRelativo, color, cuadro};
     if (std::optional<Imagen> hecha = leyendas().buscar(clave)) return *hecha;
-    double px = UtilVideo::limitar(tamanoRelativo, 0.02, 0.3) * cuadro.alto;
+    ++leyendas().medidas;
+    // A caption that can never be drawn is kept as nothing, so that it is not measured again
+    // at every frame.
+    const auto nada = [&] { return leyendas().guardar(std::move(clave), Imagen()); };
+    double px =
+        UtilVideo::limitar(tamanoRelativo, tamanoTextoMinimo, tamanoTextoMaximo) * cuadro.alto;
     if (!(px >= 4)) px = 4;
-    if (!std::isfinite(px) || px > maxLadoTexto) return {};
+    if (!std::isfinite(px) || px > maxLadoTexto) return nada();
 
     // Pixel sizes for a bitmap of the default resolution (fractional sizes are kept).
     QImage dispositivo(1, 1, QImage::Format_ARGB32_Premultiplied);
@@ -134,10 +156,10 @@ Imagen texto(const QString& texto, const QString& nombreFuente, double tamanoRel
     const double m = 0.18 * px, L = ascenso + descenso + interlineado;
     const double wb = std::ceil(w + 2 * m);
     const double hb = std::ceil(2 * m + double(lineas.size()) * L - interlineado);
-    if (!(wb >= 1 && hb >= 1 && wb <= maxLadoTexto && hb <= maxLadoTexto)) return {};
+    if (!(wb >= 1 && hb >= 1 && wb <= maxLadoTexto && hb <= maxLadoTexto)) return nada();
 
     QImage lienzo(int(wb), int(hb), QImage::Format_ARGB32_Premultiplied);
-    if (lienzo.isNull()) return {};
+    if (lienzo.isNull()) return {}; // short of memory now: tried again next time
     lienzo.fill(Qt::transparent);
     {
         QPainter p(&lienzo);

@@ -22,9 +22,12 @@ namespace tarvela::Superposiciones {
 // the top, in the font `fuente` at tamanoRelativo × the frame's height (limited to
 // 0.02…0.3, at least 4 pixels), with a soft black shadow below. The empty image when the
 // caption's bitmap would be smaller than 1 or larger than 16383 pixels on a side. The same
-// arguments again give the picture already computed.
+// arguments again give the picture already computed, the empty one included.
 Imagen texto(const QString& texto, const QString& fuente, double tamanoRelativo,
              const ColorRGBA& color, Tamano cuadro);
+// How many captions texto() has laid out since the program started (the others came from
+// those it keeps).
+long leyendasMedidas();
 
 // `imagen` placed over `fondo` at an anchor of the frame, with a margin of 4 % of its shorter
 // side: scaled so that its height is `escala` × the frame's height (`escala` ≤ 0: its own

@@ -3,10 +3,12 @@
 
 #include "video/VideoMotor.h"
 
+#include "audio/Fallo.h"
 #include "decks/Deck.h"
 #include "decks/Motor.h"
 #include "plataforma/AlmacenAjustes.h"
 #include "plataforma/Reloj.h"
+#include "video/CacheCapas.h"
 #include "video/CacheFotos.h"
 #include "video/ListaFotos.h"
 #include "video/LogoMarca.h"
@@ -16,7 +18,7 @@
 #include "video/imagen/ContextoRender.h"
 #include "video/imagen/PoolBuffers.h"
 
-#include <QImageReader>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +41,11 @@ VideoMotor::VideoMotor(Motor& motor, Opciones opciones)
     inicioCuenta_ = motor_.reloj().monotono();
     fotosCache_ =
         std::make_unique<CacheFotos>(motor_.principalCompartido(), motor_.fondo(), cubrirFoto);
+    imagenesCache_ = std::make_unique<CacheCapas>(
+        motor_.principalCompartido(), motor_.fondo(), [this](const QString& ruta) {
+            motor_.ponerAviso(QStringLiteral("No se pudo abrir la imagen ") +
+                              QFileInfo(ruta).fileName());
+        });
 
     const QImage logo = opciones_.logo ? *opciones_.logo : LogoMarca::imagen();
     if (!logo.isNull()) logoOriginal_ = logo.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -81,7 +88,7 @@ void VideoMotor::ponerCapasImagen(std::vector<CapaImagen> v) {
     capasImagen_ = std::move(v);
     emit cambio();
     guardarCapas();
-    imagenesCache_.clear();
+    imagenesCache_->vaciar();
 }
 
 void VideoMotor::ponerVisualesMaster(std::array<SlotVisual, 2> v) {
@@ -105,10 +112,15 @@ void VideoMotor::ponerGrabador(std::shared_ptr<ReceptorCuadros> g) {
 
 void VideoMotor::guardarCapas() {
     AlmacenAjustes& almacen = motor_.almacen();
-    if (const auto t = codificarCapas(capasTexto_))
-        almacen.ponerDatos(QString::fromLatin1(claveCapasTexto), *t);
-    if (const auto i = codificarCapas(capasImagen_))
-        almacen.ponerDatos(QString::fromLatin1(claveCapasImagen), *i);
+    try {
+        if (const auto t = codificarCapas(capasTexto_))
+            almacen.ponerDatos(QString::fromLatin1(claveCapasTexto), *t);
+        if (const auto i = codificarCapas(capasImagen_))
+            almacen.ponerDatos(QString::fromLatin1(claveCapasImagen), *i);
+    } catch (const Fallo& f) {
+        motor_.ponerAviso(QStringLiteral("No se pudieron guardar las capas de video: ") +
+                          QString::fromStdString(f.mensaje()));
+    }
 }
 
 void VideoMotor::cargarFotos() {
@@ -128,17 +140,6 @@ void VideoMotor::cargarFotos() {
 
 std::optional<Imagen> VideoMotor::foto(int i) {
     return fotosCache_->foto(i);
-}
-
-std::optional<Imagen> VideoMotor::imagenCapa(const QString& ruta) {
-    if (const auto it = imagenesCache_.constFind(ruta); it != imagenesCache_.constEnd()) return *it;
-    QImageReader lector(ruta);
-    lector.setAutoTransform(false);
-    const QImage img = lector.read();
-    if (img.isNull()) return std::nullopt;
-    const Imagen imagen = UtilVideo::desdeQImage(img);
-    imagenesCache_.insert(ruta, imagen);
-    return imagen;
 }
 
 EstadoCanal VideoMotor::estadoCanal(Deck& deck) {
@@ -234,10 +235,13 @@ void VideoMotor::tick() {
     e.beatMaster = master ? master->beat() : 0;
     e.nivelesMaster = master ? e.canales[0].niveles : NivelesAudio{};
 
-    // A picture that cannot be decoded is left out and tried again next tick.
+    // A picture is left out until it is decoded in the background; one that cannot be is
+    // left out and looked at again now and then (CacheCapas).
+    const double ahora = motor_.reloj().monotono();
     for (const CapaImagen& capa : capasImagen_)
         if (capa.visible)
-            if (auto img = imagenCapa(capa.ruta)) e.imagenes.emplace_back(capa, std::move(*img));
+            if (auto img = imagenesCache_->imagen(capa.ruta, ahora))
+                e.imagenes.emplace_back(capa, std::move(*img));
 
     if (!fotos_.empty()) pasoFotos(e);
 

@@ -20,7 +20,6 @@
 #include "video/imagen/Imagen.h"
 #include "video/imagen/Rectangulo.h"
 
-#include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -33,6 +32,7 @@
 
 namespace tarvela {
 
+class CacheCapas;
 class CacheFotos;
 class ContextoRender;
 class Deck;
@@ -173,7 +173,6 @@ private:
     void ponerFpsReal(double v);
     EstadoCanal estadoCanal(Deck& deck);
     void pasoFotos(EstadoVideo& e);
-    std::optional<Imagen> imagenCapa(const QString& ruta);
 
     // The video queue.
     void arrancar();
@@ -198,7 +197,7 @@ private:
     std::array<std::unique_ptr<CanalVideo>, 2> canales_;
 
     // Main thread.
-    QHash<QString, Imagen> imagenesCache_;
+    std::unique_ptr<CacheCapas> imagenesCache_;
     std::unique_ptr<CacheFotos> fotosCache_;
     std::optional<Imagen> fotoMostrada_; // kept on screen until the next one is decoded
     int indiceFoto_ = 0;

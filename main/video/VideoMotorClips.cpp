@@ -50,6 +50,7 @@ void VideoMotor::recargar(Deck& deck) {
     if (c.url == deck.videoURL()) return;
     if (c.player) c.player->ponerVelocidad(0);
     c.url = deck.videoURL();
+    c.falloDicho = false;
     // Trails and other memory of the old clip do not carry over.
     c.pedirReinicio();
     std::shared_ptr<ReproductorClip> anterior = std::move(c.player);
@@ -86,6 +87,11 @@ void VideoMotor::sincronizar(Deck& deck, bool forzar) {
     CanalVideo& c = canal(deck.id);
     ReproductorClip* p = c.player.get();
     if (!p) return;
+    // A clip that cannot be opened leaves the channel black; the deck says why, once.
+    if (p->fallido() && !c.falloDicho && c.url) {
+        c.falloDicho = true;
+        deck.ponerMensaje(QStringLiteral("No se pudo abrir el video de ") + c.url->fileName());
+    }
     // The pictures come at the program size (a change of quality takes effect here).
     const QSize q = tamano(motor_.prefs().calidadVideo);
     p->ponerTamano(q.width(), q.height());

@@ -372,6 +372,24 @@ TEST_F(Teclas, InstalarDosVecesUnSoloFiltro) {
     EXPECT_TRUE(atajos.instalado());
 }
 
+// A change that cannot be saved (a full disk) is in force until the program ends, and the
+// window says it was not kept; what was stored before stays.
+TEST(Atajos, UnGuardadoFallidoLoDiceElAviso) {
+    MotorPrueba m;
+    Atajos atajos(m->almacen());
+    atajos.ponerTeclado(distribucion("us"));
+    atajos.instalar(m.motor());
+    atajos.asignar("p0.sync", Atajo{"j", false, true});
+    const QByteArray antes = guardado(m);
+    m.ajustes->fallo = "No se pudo escribir ajustes.ini.";
+    atajos.alternarActivos();
+    EXPECT_FALSE(atajos.activos());
+    EXPECT_EQ(m->aviso(), QStringLiteral("No se pudieron guardar los atajos: No se pudo escribir "
+                                         "ajustes.ini."));
+    EXPECT_EQ(guardado(m), antes);
+    EXPECT_EQ(m.ajustes->texto(Atajos::claveActivos), QStringLiteral("true"));
+}
+
 TEST(Atajos, SinMotorLasTeclasSiguen) {
     Receptor vista;
     AlmacenMemoria almacen;

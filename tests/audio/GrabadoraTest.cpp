@@ -3,11 +3,14 @@
 #include "audio/Fallo.h"
 #include "audio/SalidaAudio.h"
 #include "soporte/AudioPrueba.h"
+#include "soporte/DiscoLleno.h"
 #include "soporte/Temporal.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace tarvela {
@@ -136,6 +139,64 @@ TEST(Grabadora, NoEmpiezaSobreUnArchivoExistente) {
     EXPECT_THROW(g.empezar(ruta, Grabadora::Formato::wav), Fallo);
     EXPECT_FALSE(g.activa());
     EXPECT_EQ(std::filesystem::file_size(ruta), 3u);
+}
+
+// Little-endian 32-bit number at byte i.
+uint32_t entero32(const std::vector<char>& b, size_t i) {
+    return uint32_t(uint8_t(b[i])) | uint32_t(uint8_t(b[i + 1])) << 8 |
+           uint32_t(uint8_t(b[i + 2])) << 16 | uint32_t(uint8_t(b[i + 3])) << 24;
+}
+
+// The disk fills up while recording a WAV: the recorder says so at once (fallida), and
+// closing finishes the header over what reached the disk, so that the recording up to the
+// failure plays and the message says it was kept.
+TEST(Grabadora, ConElDiscoLlenoElWavQuedaTerminadoHastaElFallo) {
+    AnilloAudio anillo(441000);
+    Grabadora g(anillo);
+    const auto ruta = pruebas::carpetaTemporal("lleno") / "Mezcla.wav";
+    std::vector<float> l(4410), r(4410);
+    std::string mensaje;
+    {
+        pruebas::DiscoLleno lleno(64 * 1024);
+        g.empezar(ruta, Grabadora::Formato::wav);
+        for (int bloque = 0; bloque < 10; ++bloque) {
+            for (int i = 0; i < 4410; ++i) {
+                l[size_t(i)] = float(bloque * 4410 + i) / 8388608.0f;
+                r[size_t(i)] = -l[size_t(i)];
+            }
+            anillo.escribir(l.data(), r.data(), 4410);
+            EXPECT_TRUE(pruebas::girarHasta([&] { return anillo.disponibles() == 0; }));
+        }
+        EXPECT_TRUE(pruebas::girarHasta([&] { return g.fallida(); }));
+        try {
+            g.terminar();
+            ADD_FAILURE() << "sin fallo";
+        } catch (const Fallo& e) {
+            mensaje = e.mensaje();
+        }
+    }
+    EXPECT_NE(mensaje.find("Error al escribir Mezcla.wav"), std::string::npos) << mensaje;
+    EXPECT_NE(mensaje.find("lo grabado hasta entonces se guardó"), std::string::npos) << mensaje;
+    EXPECT_FALSE(g.fallida()) << "closed";
+
+    std::ifstream f(ruta, std::ios::binary);
+    const std::vector<char> b((std::istreambuf_iterator<char>(f)), {});
+    ASSERT_GT(b.size(), 44u);
+    EXPECT_LE(b.size(), 64u * 1024);
+    EXPECT_EQ(std::string(b.data(), 4), "RIFF");
+    EXPECT_EQ(entero32(b, 4), b.size() - 8);
+    // The chunks up to the samples, then the samples' size: all of them, whole frames.
+    size_t i = 12;
+    while (i + 8 <= b.size() && std::string(b.data() + i, 4) != "data")
+        i += 8 + entero32(b, i + 4);
+    ASSERT_LE(i + 8, b.size());
+    const uint32_t datos = entero32(b, i + 4);
+    EXPECT_EQ(datos, b.size() - i - 8);
+    EXPECT_EQ(datos % 6, 0u);
+    const auto leido = pruebas::leerMedio(ruta);
+    ASSERT_EQ(leido.enteros.size(), datos / 6);
+    for (size_t k = 0; k < leido.enteros.size(); ++k)
+        ASSERT_EQ(leido.enteros[k], int32_t(k)) << k;
 }
 
 // A writer that fails on its second block and on closing.

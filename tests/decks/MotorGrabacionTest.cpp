@@ -5,6 +5,7 @@
 #include "decks/Motor.h"
 #include "soporte/AudioPrueba.h"
 #include "soporte/ContadorRT.h"
+#include "soporte/DiscoLleno.h"
 #include "soporte/FuentePrueba.h"
 #include "soporte/MotorPrueba.h"
 #include "soporte/PeliculaLeida.h"
@@ -14,11 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cmath>
-#include <csignal>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -255,10 +253,10 @@ TEST(MotorGrabacion, NoEmpezarSeInformaYNoCambiaNada) {
     }
 }
 
-// A disk that fills up while recording (a file size limit stands in for it): the stop
-// reports the failure, and the damaged file is not shown as a finished recording.
-TEST(MotorGrabacion, UnFalloAlGrabarSeInformaAlParar) {
-    std::signal(SIGXFSZ, SIG_IGN);
+// A disk that fills up while recording (a file size limit stands in for it): the recording
+// stops by itself and says so, and the damaged file is not shown as a finished recording. A
+// WAV keeps what reached the disk, with its header finished, and the message says so.
+TEST(MotorGrabacion, UnDiscoLlenoDetieneLaGrabacionYLoDice) {
     for (const ModoGrabacion modo : {ModoGrabacion::audio, ModoGrabacion::video}) {
         SCOPED_TRACE(int(modo));
         MotorPrueba m;
@@ -266,20 +264,18 @@ TEST(MotorGrabacion, UnFalloAlGrabarSeInformaAlParar) {
         conPrefs(m, [](Preferencias& p) { p.formatoGrabacion = Grabadora::Formato::wav; });
         Terminadas terminadas(m.motor());
         pruebas::cargarConTempo(m, 0, 120).reproducir();
-        rlimit antes{};
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &antes), 0);
-        rlimit limite = antes;
-        limite.rlim_cur = 16 * 1024;
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
-        m->alternarGrabacion(modo);
-        EXPECT_EQ(m->grabando(), modo);
-        for (int k = 0; k < 4; ++k) {
-            m->video().cuadro();
-            m.segundos(1);
+        {
+            pruebas::DiscoLleno lleno(16 * 1024);
+            m->alternarGrabacion(modo);
+            EXPECT_EQ(m->grabando(), modo);
+            // The recorder writes on its own queue as time passes; the tick notices.
+            EXPECT_TRUE(pruebas::girarHasta([&] {
+                m->video().cuadro();
+                m.paso(6);
+                return !m->grabando();
+            }));
+            esperarPeliculas(m);
         }
-        m->alternarGrabacion(modo);
-        esperarPeliculas(m);
-        setrlimit(RLIMIT_FSIZE, &antes);
         ASSERT_EQ(terminadas.v.size(), 1u);
         EXPECT_FALSE(terminadas.v[0].correcta);
         EXPECT_EQ(terminadas.v[0].ruta, texto(*m->archivoGrabacion()));
@@ -287,7 +283,11 @@ TEST(MotorGrabacion, UnFalloAlGrabarSeInformaAlParar) {
         ASSERT_TRUE(m->aviso());
         EXPECT_TRUE(m->aviso()->startsWith(QStringLiteral("No se pudo grabar: ")))
             << m->aviso()->toStdString();
-        EXPECT_EQ(m->grabando(), std::nullopt);
+        if (modo == ModoGrabacion::audio) {
+            EXPECT_TRUE(m->aviso()->contains(QStringLiteral("lo grabado hasta entonces se guardó")))
+                << m->aviso()->toStdString();
+            EXPECT_GT(pruebas::leerMedio(*m->archivoGrabacion()).l.size(), 1000u);
+        }
     }
 }
 
@@ -374,15 +374,24 @@ TEST(MotorGrabacion, EscuchaPreviaSinAuricularesOSinArchivo) {
     conPrefs(m, [](Preferencias& q) { q.preescucha = ModoPreescucha::dividido; });
     m->escuchaPrevia(p);
     EXPECT_EQ(m->aviso(), std::nullopt);
-    // A file that cannot be read: nothing happens, nothing is said, the track stays named.
+    // A file that cannot be read: the window says so, the track stays named.
     Pista falta = p;
     falta.id = QUuid::createUuid();
     falta.ruta = QString::fromStdString((pruebas::carpetaTemporal("falta") / "no.wav").string());
     m->escuchaPrevia(falta);
+    EXPECT_EQ(m->aviso(), std::nullopt);
     m.ejecutarTrabajos();
     EXPECT_EQ(m->previewPista(), falta);
-    EXPECT_EQ(m->aviso(), std::nullopt);
+    ASSERT_TRUE(m->aviso());
+    EXPECT_TRUE(m->aviso()->startsWith(QStringLiteral("No se pudo escuchar no.wav: ")))
+        << m->aviso()->toStdString();
     EXPECT_NEAR(preview(m).segundo, 9, 1e-9) << "the previous preview plays on";
+    // A request overtaken before its decode failed says nothing.
+    m->ponerAviso(std::nullopt);
+    m->escuchaPrevia(falta);
+    m->escuchaPrevia(p);
+    m.ejecutarTrabajos();
+    EXPECT_EQ(m->aviso(), std::nullopt);
 }
 
 } // namespace

@@ -13,16 +13,20 @@
 #include "soporte/AudioPrueba.h"
 #include "soporte/ColaManual.h"
 #include "soporte/ContadorRT.h"
+#include "soporte/DiscoLleno.h"
 #include "soporte/FuentePrueba.h"
 #include "soporte/Medios.h"
 #include "soporte/MotorPrueba.h"
 #include "soporte/Temporal.h"
+#include "video/VideoMotor.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 
 namespace tarvela {
@@ -384,6 +388,66 @@ TEST(Motor, UnNumeroNoFinitoConservaElValorAnterior) {
     m->ponerPrefs(p);
     EXPECT_EQ(m->prefs().fotosCadaBeats, 8);
     EXPECT_FALSE(Preferencias::cargar(*m.ajustes).autoGain);
+}
+
+// A save that fails says so in the window's warning, and what was stored before stays; the
+// change itself is in use until the program ends.
+TEST(Motor, CadaGuardadoFallidoLoDiceElAviso) {
+    MotorPrueba m;
+    Preferencias p = m->prefs();
+    p.altoFila = 30;
+    m->ponerPrefs(p);
+    const auto guardadas = m.ajustes->datos(clavePrefs);
+    m.ajustes->fallo = "No se pudo escribir ajustes.ini.";
+    p.altoFila = 32;
+    m->ponerPrefs(p);
+    EXPECT_EQ(m->aviso(), QStringLiteral("No se pudieron guardar las preferencias: No se pudo "
+                                         "escribir ajustes.ini."));
+    EXPECT_EQ(m->prefs().altoFila, 32);
+    EXPECT_EQ(m.ajustes->datos(clavePrefs), guardadas);
+
+    m->ponerAviso(std::nullopt);
+    m->video().ponerCapasTexto({CapaTexto()});
+    EXPECT_EQ(m->aviso(), QStringLiteral("No se pudieron guardar las capas de video: No se pudo "
+                                         "escribir ajustes.ini."));
+    m->ponerAviso(std::nullopt);
+    m->ponerDisposicion(Disposicion::video);
+    EXPECT_EQ(m->aviso(), QStringLiteral("No se pudo guardar la disposición: No se pudo escribir "
+                                         "ajustes.ini."));
+    EXPECT_EQ(m->disposicion(), Disposicion::video);
+
+    m.ajustes->fallo.reset();
+    m->ponerAviso(std::nullopt);
+    const auto biblioteca = m.carpeta / "biblioteca2.json";
+    m->biblioteca().guardarYa();
+    const auto tamano = std::filesystem::file_size(biblioteca);
+    {
+        pruebas::DiscoLleno lleno(16);
+        m->biblioteca().guardarYa();
+    }
+    EXPECT_EQ(m->aviso(), QStringLiteral("No se pudo guardar la biblioteca: No se pudo escribir "
+                                         "biblioteca2.json."));
+    EXPECT_EQ(std::filesystem::file_size(biblioteca), tamano);
+}
+
+// At start the engine removes what saves killed half-way left in its data folder (see
+// TemporalesGuardado), before anything reads or writes there.
+TEST(Motor, AlEmpezarQuitaLosTemporalesDeGuardadosInterrumpidos) {
+    std::filesystem::path carpeta;
+    MotorPrueba::Opciones o;
+    o.antes = [&](MotorPrueba& m) {
+        carpeta = m.carpeta;
+        for (const char* n : {"sampler.json.xYzAbC", "biblioteca2.json.XyZaBc", "notas.txt"}) {
+            std::ofstream(m.carpeta / n) << "[";
+            std::filesystem::last_write_time(m.carpeta / n,
+                                             std::filesystem::file_time_type::clock::now() -
+                                                 std::chrono::minutes(5));
+        }
+    };
+    MotorPrueba m(o);
+    EXPECT_FALSE(std::filesystem::exists(carpeta / "sampler.json.xYzAbC"));
+    EXPECT_FALSE(std::filesystem::exists(carpeta / "biblioteca2.json.XyZaBc"));
+    EXPECT_TRUE(std::filesystem::exists(carpeta / "notas.txt"));
 }
 
 TEST(Motor, ApagadoEnOrden) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <string>
 
 namespace tarvela {
 namespace {
@@ -121,6 +122,54 @@ TEST(Preferencias, CargarDesdeLoGuardado) {
     }
 }
 
+// Every stored number is read into the range its control allows (the sliders, steppers and
+// pickers of the preferences) or, for the numbers no control edits, into a range no real
+// value leaves; a number inside its range is kept as it is, also off a picker's list.
+TEST(Preferencias, NumerosFueraDeRangoSeLeenDentro) {
+    struct Caso {
+        const char* campo;
+        double guardado;
+        double leido;
+    };
+    const Caso casos[] = {
+        {"rangoPitch", -3, 0.06},
+        {"rangoPitch", 1e308, 0.75},
+        {"rangoPitch", 0.12, 0.12},
+        {"tiempoArranque", 1e308, 3},
+        {"tiempoArranque", -1, 0},
+        {"tiempoFrenado", 7.5, 3},
+        {"automixCompases", -1e308, 1},
+        {"automixTiempos", 64, 32},
+        {"automixTiempos", 12, 12},
+        {"automixSegundos", 0, 2},
+        {"automixInicioSeg", -5, 0},
+        {"automixFinSeg", 1e9, 120},
+        {"automixMaxMinutos", -2, 0},
+        {"pararGrabacionMin", 1e308, 480},
+        {"fpsVideo", 0, 1},
+        {"fotosCadaBeats", 0.25, 2},
+        {"fotosCadaBeats", 12, 12},
+        {"tamanoLetra", -1e308, 10},
+        {"altoFila", 0, 18},
+        {"altoFila", 30.5, 30.5},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.campo) + " " + std::to_string(c.guardado));
+        AlmacenMemoria almacen;
+        const QByteArray guardado =
+            editado(distinta(), [&](QJsonObject& o) { o[c.campo] = c.guardado; });
+        almacen.ponerDatos(clave, guardado);
+        const QJsonObject leido = objeto(Preferencias::cargar(almacen));
+        EXPECT_EQ(leido[c.campo].toDouble(), c.leido);
+        // Nothing else moves.
+        QJsonObject resto = leido;
+        resto[c.campo] = c.guardado;
+        EXPECT_EQ(bytes(resto), guardado);
+        EXPECT_EQ(Preferencias::desdeJson(guardado).value_or(Preferencias{}),
+                  Preferencias::cargar(almacen));
+    }
+}
+
 TEST(Preferencias, GuardarEscribeLos52MiembrosYVuelve) {
     AlmacenMemoria almacen;
     almacen.ponerDatos(clave, editado(distinta(), [](QJsonObject& o) { o["viejo"] = 1; }));
@@ -135,6 +184,21 @@ TEST(Preferencias, GuardarEscribeLos52MiembrosYVuelve) {
               QString::fromUtf8("Frecuencia (graves rojos · agudos azules)"));
     EXPECT_EQ(o["preescucha"].toString(), "Split Cue (L auriculares / R master)");
     EXPECT_EQ(Preferencias::cargar(almacen), distinta());
+}
+
+// A text that starts with U+FEFF (a byte order mark, to a UTF-8 decoder) comes back whole,
+// whether this build wrote it or an older one wrote the mark as raw bytes.
+TEST(Preferencias, TextoQueEmpiezaPorMarcaDeOrden) {
+    Preferencias p = distinta();
+    p.carpetaFotos = QString(QChar(0xFEFF)) + QChar(0xFEFF) + "fotos";
+    p.dispositivoMic = QString(QChar(0xFEFF));
+    AlmacenMemoria almacen;
+    p.guardar(almacen);
+    EXPECT_EQ(Preferencias::cargar(almacen), p);
+    QByteArray crudo = *almacen.datos(clave);
+    crudo.replace("\\ufeff", "\xEF\xBB\xBF");
+    almacen.ponerDatos(clave, crudo);
+    EXPECT_EQ(Preferencias::cargar(almacen), p);
 }
 
 TEST(Preferencias, UnNumeroNoFinitoNoSeGuarda) {

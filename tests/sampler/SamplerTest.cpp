@@ -2,6 +2,7 @@
 
 #include "audio/Fallo.h"
 #include "plataforma/EscritorWavFlotante.h"
+#include "soporte/DiscoLleno.h"
 #include "soporte/MotorPrueba.h"
 #include "soporte/Temporal.h"
 #include "soporteSampler.h"
@@ -107,6 +108,51 @@ TEST(ArchivoSampler, UnDocumentoDanadoNoSeLeeEnAbsoluto) {
     };
     for (const QByteArray& bytes : casos)
         EXPECT_THROW(archivoSampler::decodificar(bytes), Fallo) << bytes.toStdString();
+}
+
+// A pad's numbers are read into what they mean: a gain from silence to full level, one of the
+// nine pad colours. A hand-edited 1e308 never reaches the mixer as an infinite gain.
+TEST(ArchivoSampler, NumerosFueraDeRangoSeLeenDentro) {
+    const struct {
+        const char* volumen;
+        const char* color;
+        double volumenLeido;
+        int colorLeido;
+    } casos[] = {
+        {"1e308", "12", 1, 8},  {"-1e308", "-1", 0, 0}, {"-0.5", "2147483647", 0, 8},
+        {"0.25", "4", 0.25, 4}, {"1", "0", 1, 0},
+    };
+    for (const auto& c : casos) {
+        const QByteArray pad = QByteArray(R"({"nombre":"x","color":)") + c.color +
+                               R"(,"volumen":)" + c.volumen + R"(,"mantener":false})";
+        const auto leidos = archivoSampler::decodificar("[" + presetJson(idA, "A", pad) + "]");
+        ASSERT_EQ(leidos.size(), 1u);
+        EXPECT_EQ(leidos[0].pads[0].volumen, c.volumenLeido) << c.volumen;
+        EXPECT_EQ(leidos[0].pads[0].color, c.colorLeido) << c.color;
+    }
+}
+
+// With the disk full a preset cannot be saved: the window says so, and the file keeps what
+// it held.
+TEST(Sampler, UnGuardadoFallidoLoDiceYConservaElArchivo) {
+    MotorPrueba m(conArchivoSampler("[" + presetJson(idA, "A", pads(12)) + "]"));
+    m.ejecutarTrabajos();
+    Sampler& s = m->sampler();
+    const auto antes = pruebas::bytesSampler(m);
+    ASSERT_TRUE(antes);
+    {
+        pruebas::DiscoLleno lleno(16);
+        s.guardarComoNuevo(u"Nuevo"_s);
+    }
+    EXPECT_EQ(m->aviso(), u"No se pudieron guardar los presets del sampler: No se pudo escribir "
+                          u"sampler.json."_s);
+    EXPECT_EQ(pruebas::bytesSampler(m), antes);
+    EXPECT_EQ(s.presets().back().nombre, u"Nuevo"_s);
+    // The next save that succeeds writes it.
+    m->ponerAviso(std::nullopt);
+    s.renombrar(s.presets().back().id, u"Otro"_s);
+    EXPECT_EQ(m->aviso(), std::nullopt);
+    EXPECT_EQ(pruebas::presetsEnArchivo(m).back().nombre, u"Otro"_s);
 }
 
 TEST(Sampler, UnArchivoIlegibleSeApartaAntesDelPrimerGuardado) {
@@ -360,12 +406,26 @@ TEST(Sampler, AsignarArchivoCopiaAlLadoYNuncaBorraElElegido) {
         EXPECT_EQ(pruebas::muestrasDelPad(m.motor(), 3).size(), 4000u);
     }
 
-    // A copy that fails leaves the file of that name as it was; the pad is silent.
+    // A copy that fails leaves the file of that name as it was and says so; the pad is
+    // silent. Also with the disk full.
     std::ofstream(samples / "Falta.wav") << "lo de antes";
+    EXPECT_EQ(m->aviso(), std::nullopt);
     s.asignarArchivo(4, fuera / "Falta.wav");
     EXPECT_EQ(s.pads()[4].archivo, u"Falta.wav"_s);
     EXPECT_EQ(contenido(samples / "Falta.wav"), "lo de antes");
     EXPECT_TRUE(pruebas::muestrasDelPad(m.motor(), 4).empty());
+    EXPECT_EQ(m->aviso(), u"No se pudo guardar el sample: no se pudo copiar Falta.wav a la "
+                          u"carpeta de samples."_s);
+    m->ponerAviso(std::nullopt);
+    std::ofstream(fuera / "Lleno.wav") << std::string(100000, 'x');
+    {
+        // Room for the presets file, not for the sample.
+        pruebas::DiscoLleno lleno(16 * 1024);
+        s.asignarArchivo(5, fuera / "Lleno.wav");
+    }
+    EXPECT_EQ(m->aviso(), u"No se pudo guardar el sample: no se pudo copiar Lleno.wav a la "
+                          u"carpeta de samples."_s);
+    EXPECT_FALSE(std::filesystem::exists(samples / "Lleno.wav"));
 
     // No temporary copy is left behind.
     int archivos = 0;

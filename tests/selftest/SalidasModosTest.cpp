@@ -30,9 +30,10 @@ std::string leer(std::FILE* f) {
     return s;
 }
 
-// An output that is one of the tracks would be replaced by the recording, and an existing
-// folder would be removed: the modes refuse them before anything runs, with the usage line
-// and status 2, and leave them as they were.
+// An output that is one of the tracks would be replaced by the recording, an existing folder
+// would be removed, and a log written into the recording's file would spoil both: the modes
+// refuse them before anything runs, with the usage line and status 2, and leave them as they
+// were.
 TEST(SalidasModos, UnaPistaOUnaCarpetaNoSonSalida) {
     const fs::path c = pruebas::carpetaTemporal("salidas");
     const fs::path a = c / "a.wav", b = c / "b.wav", carpeta = c / "vacia", enlace = c / "enlace";
@@ -70,6 +71,13 @@ TEST(SalidasModos, UnaPistaOUnaCarpetaNoSonSalida) {
         {"registro sobre una carpeta",
          [&](std::FILE* f) { return pruebaLoop(q(a), sobra, q(carpeta), f); },
          "La salida es una carpeta: ", usoPruebaLoop},
+        {"registro en la salida", [&](std::FILE* f) { return pruebaLoop(q(a), sobra, sobra, f); },
+         "Dos salidas son el mismo archivo: ", usoPruebaLoop},
+        {"registro en la salida por otro camino",
+         [&](std::FILE* f) {
+             return pruebaLoop(q(a), sobra, q(c / "vacia" / ".." / "salida.wav"), f);
+         },
+         "Dos salidas son el mismo archivo: ", usoPruebaLoop},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -90,6 +91,23 @@ TEST(CapasVideo, IdaYVueltaConTodosLosMiembros) {
     EXPECT_EQ(codificarCapas(std::vector<CapaTexto>{}), QByteArray("[]"));
 }
 
+// Texts that start with U+FEFF come back whole, also from raw bytes an older build wrote.
+TEST(CapasVideo, TextoQueEmpiezaPorMarcaDeOrden) {
+    const QString marca(QChar(0xFEFF));
+    CapaTexto t;
+    t.texto = marca + "hola";
+    t.fuente = marca;
+    CapaImagen i(marca + "/x.png");
+    QByteArray dt = *codificarCapas(std::vector<CapaTexto>{t});
+    QByteArray di = *codificarCapas(std::vector<CapaImagen>{i});
+    EXPECT_EQ(decodificarCapasTexto(dt), std::vector<CapaTexto>{t});
+    EXPECT_EQ(decodificarCapasImagen(di), std::vector<CapaImagen>{i});
+    dt.replace("\\ufeff", "\xEF\xBB\xBF");
+    di.replace("\\ufeff", "\xEF\xBB\xBF");
+    EXPECT_EQ(decodificarCapasTexto(dt), std::vector<CapaTexto>{t});
+    EXPECT_EQ(decodificarCapasImagen(di), std::vector<CapaImagen>{i});
+}
+
 TEST(CapasVideo, UnNumeroNoFinitoNoSeCodifica) {
     CapaTexto t;
     t.opacidad = std::numeric_limits<double>::quiet_NaN();
@@ -161,6 +179,48 @@ TEST(CapasVideo, LecturaEstricta) {
     EXPECT_FALSE(decodificarCapasTexto("[1]"));
     EXPECT_FALSE(decodificarCapasTexto("[{}"));
     EXPECT_EQ(decodificarCapasTexto("[]"), std::vector<CapaTexto>{});
+}
+
+// Stored numbers are read into the ranges of the layer editors' sliders (what the renderer
+// draws anyway); a picture's scale of 0 or less keeps its meaning, the picture's own size.
+// The anchor is kept as stored: one out of range is drawn at the fallback anchor.
+TEST(CapasVideo, NumerosFueraDeRangoSeLeenDentro) {
+    const auto texto = decodificarCapasTexto(textosCon([](QJsonObject& o) {
+        o["tamano"] = 40;
+        o["rojo"] = 2;
+        o["verde"] = -1;
+        o["azul"] = 0.5;
+        o["opacidad"] = 1e308;
+        o["alineacion"] = 12;
+    }));
+    ASSERT_TRUE(texto);
+    const CapaTexto& t = (*texto)[1];
+    EXPECT_EQ(t.tamano, 0.3);
+    EXPECT_EQ(t.rojo, 1);
+    EXPECT_EQ(t.verde, 0);
+    EXPECT_EQ(t.azul, 0.5);
+    EXPECT_EQ(t.opacidad, 1);
+    EXPECT_EQ(t.alineacion, 12);
+    const auto pequeno = decodificarCapasTexto(textosCon([](QJsonObject& o) {
+        o["tamano"] = -1e308;
+        o["opacidad"] = -3;
+    }));
+    ASSERT_TRUE(pequeno);
+    EXPECT_EQ((*pequeno)[1].tamano, 0.02);
+    EXPECT_EQ((*pequeno)[1].opacidad, 0);
+
+    const struct {
+        double guardada, leida;
+    } escalas[] = {{1e308, 1}, {7, 1}, {0.5, 0.5}, {0, 0}, {-1, -1}, {-1e308, -1e308}};
+    for (const auto& e : escalas) {
+        CapaImagen i(QStringLiteral("x.png"));
+        i.escala = e.guardada;
+        i.opacidad = e.guardada;
+        const auto leida = decodificarCapasImagen(*codificarCapas(std::vector<CapaImagen>{i}));
+        ASSERT_TRUE(leida) << e.guardada;
+        EXPECT_EQ((*leida)[0].escala, e.leida) << e.guardada;
+        EXPECT_EQ((*leida)[0].opacidad, std::clamp(e.guardada, 0.0, 1.0)) << e.guardada;
+    }
 }
 
 TEST(CapasVideo, LecturaEstrictaDeImagenes) {

@@ -51,9 +51,13 @@ TEST(Superposiciones, TamanoDelTexto) {
         S::texto("x\n\nx", "DejaVu Sans", 0.1, blanco, {1000, 1000}).extension();
     EXPECT_NEAR((tres.alto() - una.alto()) / 2, 1.16 * 100, 4);
     EXPECT_EQ(una.alto(), std::ceil(una.alto()));
-    // Too large a bitmap: nothing.
-    EXPECT_TRUE(S::texto(QString(2000, QLatin1Char('W')), "DejaVu Sans", 0.3, blanco, {1000, 1000})
-                    .vacia());
+    // Too large a bitmap: nothing, and that is kept like any caption: the same caption again
+    // is not laid out again at every frame.
+    const QString enorme(2000, QLatin1Char('W'));
+    const auto medidas = S::leyendasMedidas();
+    EXPECT_TRUE(S::texto(enorme, "DejaVu Sans", 0.3, blanco, {1000, 1000}).vacia());
+    EXPECT_TRUE(S::texto(enorme, "DejaVu Sans", 0.3, blanco, {1000, 1000}).vacia());
+    EXPECT_EQ(S::leyendasMedidas(), medidas + 1);
 }
 
 // Lines are centred each on its own, the first at the top; the text has its colour, and a

@@ -301,5 +301,42 @@ TEST_F(SeguirClip, CalidadDelProgramaYCanalesFueraDeLosDosPrimeros) {
     EXPECT_EQ(px[0] + px[1] + px[2], 0);
 }
 
+// A track whose clip does not open plays its sound, and the deck says why the picture is
+// black; a load that fails leaves nothing of itself, its clip included.
+TEST_F(SeguirClip, ClipQueNoAbreYCargaFallida) {
+    Pista sinImagen = pruebas::pistaSeno("sin imagen", 2);
+    sinImagen.esVideo = true;
+    m.analisis = pruebas::analisisRecto(120, 0, 2);
+    Deck& d = m.cargar(0, sinImagen);
+    ASSERT_TRUE(d.pista());
+    ASSERT_TRUE(v.canal(0).player);
+    reproductor().esperarInactivo();
+    m.paso();
+    EXPECT_EQ(d.mensaje(), QStringLiteral("No se pudo abrir el video de sin imagen.wav"));
+    // Said once: a message the user has seen is not put back at every tick.
+    d.ponerMensaje(std::nullopt);
+    m.paso();
+    EXPECT_EQ(d.mensaje(), std::nullopt);
+
+    // A movie without sound cannot load: its deck, its channel and the program show nothing
+    // of it, and its clip is no longer decoded.
+    const auto mudo = pruebas::generarMedio(
+        "mudo.mp4", {{"-f", "lavfi", "-i", "color=c=red:s=32x32:d=1:r=10"}, {"-c:v", "mpeg4"}});
+    Pista sinSonido = pruebas::pistaDe(mudo, 1);
+    sinSonido.esVideo = true;
+    m.cargar(0, sinSonido);
+    EXPECT_FALSE(d.pista());
+    ASSERT_TRUE(d.mensaje());
+    EXPECT_TRUE(d.mensaje()->startsWith(QStringLiteral("No se pudo abrir mudo.mp4: ")));
+    EXPECT_EQ(d.videoURL(), std::nullopt);
+    EXPECT_EQ(v.canal(0).url, std::nullopt);
+    EXPECT_FALSE(v.canal(0).player);
+    EXPECT_FALSE(v.canal(0).salida());
+    EXPECT_EQ(d.duracion(), 0);
+    m.paso();
+    EXPECT_FALSE(v.instantanea().canales[0].conPista);
+    EXPECT_FALSE(v.instantanea().canales[0].tieneVideo);
+}
+
 } // namespace
 } // namespace tarvela

@@ -253,6 +253,7 @@ TEST(VideoMotorCuadro, UnClipRepiteSuUltimoCuadro) {
 
 TEST(VideoMotorCuadro, CapasPorDestino) {
     MotorPrueba m(conLogo(lleno(200, 100, Qt::red)));
+    pruebas::sinKits(m);
     VideoMotor& v = m->video();
     m->ponerDisposicion(Disposicion::video);
     const auto carpeta = pruebas::carpetaTemporal("capas");
@@ -269,6 +270,8 @@ TEST(VideoMotorCuadro, CapasPorDestino) {
     plato1.destino = DestinoCapa::plato1;
     v.ponerCapasImagen({centro, plato1});
     m->ponerCrossfader(1); // only channel 1 in the program
+    tick(m);
+    m.ejecutarTrabajos(); // the pictures are decoded in the background
     tick(m);
     v.cuadro();
     const auto b = v.ultimoBuffer(Fuente::master());

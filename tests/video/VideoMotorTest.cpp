@@ -10,6 +10,7 @@
 #include "soporte/Temporal.h"
 #include "video/SalidaPantalla.h"
 
+#include <QBuffer>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -298,8 +299,17 @@ TEST(VideoMotor, CadaAsignacionGuardaAmbasListas) {
     EXPECT_EQ(decodificarCapasTexto(*m.ajustes->datos("capas.texto")), std::vector<CapaTexto>{t});
 }
 
+// Ticks for that many seconds of the engine clock, running the jobs they start.
+void ticksConTrabajos(MotorPrueba& m, double segundos) {
+    for (int i = 0; i < int(std::lround(segundos * 60)); ++i) {
+        tick(m);
+        m.ejecutarTrabajos();
+    }
+}
+
 TEST(VideoMotor, CapaDeImagenSinArchivoFaltaHastaQueAparece) {
     MotorPrueba m;
+    pruebas::sinKits(m);
     VideoMotor& v = m->video();
     const auto carpeta = pruebas::carpetaTemporal("capas");
     const QString hay = QString::fromStdString((carpeta / "hay.png").string());
@@ -310,16 +320,22 @@ TEST(VideoMotor, CapaDeImagenSinArchivoFaltaHastaQueAparece) {
     CapaImagen a(falta), b(hay), oculta(hay);
     oculta.visible = false;
     v.ponerCapasImagen({a, b, oculta});
+    // Pictures are decoded in the background, never by the tick itself.
+    tick(m);
+    EXPECT_TRUE(estado(m).imagenes.empty());
+    m.ejecutarTrabajos();
     tick(m);
     EstadoVideo e = estado(m);
     ASSERT_EQ(e.imagenes.size(), 1u);
     EXPECT_EQ(e.imagenes[0].first, b);
     EXPECT_EQ(e.imagenes[0].second.extension(), Rectangulo::de(0, 0, 8, 4));
     const Imagen decodificada = e.imagenes[0].second;
+    EXPECT_EQ(m->aviso(), QStringLiteral("No se pudo abrir la imagen falta.png"));
 
-    // Tried again every tick; a decoded picture is kept.
+    // The missing file is looked for again now and then: once it is there it shows, and a
+    // decoded picture is kept.
     pequena.scaled(2, 2).save(falta);
-    tick(m);
+    ticksConTrabajos(m, 1.5);
     e = estado(m);
     ASSERT_EQ(e.imagenes.size(), 2u);
     EXPECT_EQ(e.imagenes[0].first, a);
@@ -327,10 +343,47 @@ TEST(VideoMotor, CapaDeImagenSinArchivoFaltaHastaQueAparece) {
 
     // A new list decodes its pictures afresh.
     v.ponerCapasImagen({b});
-    tick(m);
+    ticksConTrabajos(m, 0.1);
     e = estado(m);
     ASSERT_EQ(e.imagenes.size(), 1u);
     EXPECT_FALSE(e.imagenes[0].second == decodificada);
+}
+
+// A picture that does not decode (a PNG cut in half) is said once and tried again only when
+// its file changes, never at every tick.
+TEST(VideoMotor, CapaDeImagenDanadaSeReintentaSoloSiCambiaElArchivo) {
+    MotorPrueba m;
+    pruebas::sinKits(m);
+    const auto ruta = pruebas::carpetaTemporal("capas") / "cortada.png";
+    QImage grande(64, 64, QImage::Format_RGB32);
+    grande.fill(Qt::blue);
+    QByteArray png;
+    {
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        grande.save(&b, "PNG");
+    }
+    const auto escribir = [&](qsizetype bytes) {
+        std::ofstream(ruta, std::ios::binary | std::ios::trunc).write(png.constData(), bytes);
+    };
+    escribir(png.size() / 2);
+    m->video().ponerCapasImagen({CapaImagen(QString::fromStdString(ruta.string()))});
+    ticksConTrabajos(m, 0.1);
+    EXPECT_EQ(m->aviso(), QStringLiteral("No se pudo abrir la imagen cortada.png"));
+    m->ponerAviso(std::nullopt);
+    ticksConTrabajos(m, 5);
+    EXPECT_EQ(m->aviso(), std::nullopt) << "decoded again though the file did not change";
+    EXPECT_TRUE(estado(m).imagenes.empty());
+
+    // Another damaged copy: tried, and said, again.
+    escribir(png.size() / 2 + 10);
+    ticksConTrabajos(m, 1.5);
+    EXPECT_EQ(m->aviso(), QStringLiteral("No se pudo abrir la imagen cortada.png"));
+    // Mended: it shows.
+    escribir(png.size());
+    ticksConTrabajos(m, 1.5);
+    ASSERT_EQ(estado(m).imagenes.size(), 1u);
+    EXPECT_EQ(estado(m).imagenes[0].second.extension(), Rectangulo::de(0, 0, 64, 64));
 }
 
 class Diapositivas : public ::testing::Test {
