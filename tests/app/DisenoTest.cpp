@@ -95,7 +95,9 @@ TEST(Diseno, ResetFollowsTheScreenOfNow) {
 }
 
 TEST(Diseno, OnePerEngineFromItsStore) {
-    pruebas::MotorPrueba m({.ajustes = {{"diseno.anchoLateral", QString("333")}}});
+    pruebas::MotorPrueba::Opciones o;
+    o.ajustes = {{"diseno.anchoLateral", QString("333")}};
+    pruebas::MotorPrueba m(std::move(o));
     Diseno& d = Diseno::de(m.motor());
     EXPECT_EQ(&Diseno::de(m.motor()), &d);
     EXPECT_EQ(d.anchoLateral(), 333);

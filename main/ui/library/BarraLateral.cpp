@@ -72,6 +72,14 @@ BarraLateral::BarraLateral(Motor& motor, Biblioteca& biblioteca, QWidget* padre)
 
 BarraLateral::~BarraLateral() = default;
 
+HojaRenombrar* BarraLateral::hojaRenombrar() const {
+    return hoja_;
+}
+
+EditorInteligente* BarraLateral::editor() const {
+    return editor_;
+}
+
 const std::vector<FilaLateral>& BarraLateral::filas() const {
     return contenido_->filas();
 }

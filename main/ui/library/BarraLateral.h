@@ -75,8 +75,8 @@ public:
     const std::optional<Renombre>& renombrando() const { return renombrando_; }
     const QString& nombre() const { return nombre_; }
     // The sheets while they are open.
-    HojaRenombrar* hojaRenombrar() const { return hoja_; }
-    EditorInteligente* editor() const { return editor_; }
+    HojaRenombrar* hojaRenombrar() const;
+    EditorInteligente* editor() const;
 
     // What the rows, buttons and menus do.
     //

@@ -13,7 +13,7 @@ ListaProvisional::ListaProvisional(Biblioteca& biblioteca, std::function<QString
     : QWidget(padre), texto_(std::move(texto)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     connect(&biblioteca, &Biblioteca::cambio, this, [this] {
-        if (texto() != pintado_) update();
+        if (texto_() != pintado_) update();
     });
 }
 

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
@@ -110,14 +111,18 @@ Dibujo dibujoDe(Simbolo s) {
         nota(d, 15.5, 18.5, 5.5);
         break;
     case Simbolo::engranaje: {
+        // Eight teeth around a ring with a hole.
         const QPointF c(12, 12);
-        d.linea.addEllipse(c, 6.5, 6.5);
-        d.linea.addEllipse(c, 2.5, 2.5);
+        QPolygonF contorno;
         for (int k = 0; k < 8; ++k) {
-            d.linea.moveTo(enCirculo(c, 6.5, 22.5 + 45 * k));
-            d.linea.lineTo(enCirculo(c, 9.8, 22.5 + 45 * k));
+            const qreal a = 45.0 * k;
+            contorno << enCirculo(c, 7.4, a - 15) << enCirculo(c, 10, a - 8)
+                     << enCirculo(c, 10, a + 8) << enCirculo(c, 7.4, a + 15);
         }
-        d.grosor = 2.2;
+        d.linea.addPolygon(contorno);
+        d.linea.closeSubpath();
+        d.linea.addEllipse(c, 3.2, 3.2);
+        d.grosor = 1.8;
         break;
     }
     case Simbolo::reloj:
@@ -159,10 +164,10 @@ Dibujo dibujoDe(Simbolo s) {
         break;
     }
     case Simbolo::carpetaMas:
-        d.linea = carpetaEn(2, 4.5, 18.5, 17.5);
-        d.linea.moveTo(19, 14);
-        d.linea.lineTo(19, 23);
-        d.linea.moveTo(14.5, 18.5);
+        d.linea = carpetaEn(2, 4.5, 16.5, 16);
+        d.linea.moveTo(19.5, 14.5);
+        d.linea.lineTo(19.5, 22.5);
+        d.linea.moveTo(15.5, 18.5);
         d.linea.lineTo(23.5, 18.5);
         d.grosor = 1.8;
         break;

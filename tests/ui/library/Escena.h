@@ -10,9 +10,9 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QThread>
 #include <QThreadPool>
 #include <QUrl>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -42,15 +42,15 @@ inline QUrl url(const std::filesystem::path& p) {
 
 
 inline void calmar(Biblioteca& b) {
-    // Quiet twice in a row: a job may post its result just as the pool goes idle.
+    // Settled twice in a row: a job may post its result just as the pool empties.
     int quietas = 0;
-    for (int vuelta = 0; vuelta < 20000 && quietas < 2; ++vuelta) {
+    for (int vuelta = 0; vuelta < 1000 && quietas < 2; ++vuelta) {
+        ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
         const bool quieta =
             QThreadPool::globalInstance()->activeThreadCount() == 0 && !b.importando();
         quietas = quieta ? quietas + 1 : 0;
-        if (!quieta) QThread::msleep(1);
     }
     ASSERT_GE(quietas, 2) << "the library never settled";
 }
