@@ -43,9 +43,15 @@ std::optional<QSizeF> Diseno::areaDisponible() {
 Diseno::Valores Diseno::porDefecto(std::optional<QSizeF> area) {
     const QSizeF a = area.value_or(QSizeF(1440, 900));
     const double w = a.width(), h = a.height();
-    return {parte(0.12, h),      parte(0.42, h, 370), parte(0.17, w, 250),
-            130,                 parte(0.11, h, 90),  330,
-            200,                 parte(0.4, h, 330),  230};
+    return {parte(0.12, h),
+            parte(0.42, h, 370),
+            parte(0.17, w, 250),
+            130,
+            parte(0.11, h, 90),
+            330,
+            200,
+            parte(0.4, h, 330),
+            230};
 }
 
 QHash<QString, double> Diseno::porDefecto() {
@@ -64,8 +70,7 @@ Diseno::Diseno(AlmacenAjustes& almacen, Area area, QObject* padre)
     : QObject(padre), almacen_(almacen), area_(std::move(area)) {
     const Valores defecto = porDefecto(area_ ? area_() : std::nullopt);
     for (size_t i = 0; i < valores_.size(); ++i)
-        valores_[i] =
-            leido(almacen_.texto(clave(static_cast<Campo>(i)))).value_or(defecto[i]);
+        valores_[i] = leido(almacen_.texto(clave(static_cast<Campo>(i)))).value_or(defecto[i]);
 }
 
 Diseno& Diseno::de(Motor& motor) {

@@ -37,8 +37,8 @@ public:
     };
     static constexpr int numCampos = 9;
     static constexpr std::array<const char*, numCampos> nombres{
-        "altoOndas", "altoPlatos", "anchoMezclador", "anchoOndasVert", "altoSampler",
-        "anchoMic",  "altoBiblioteca", "altoVideo", "anchoLateral"};
+        "altoOndas", "altoPlatos",     "anchoMezclador", "anchoOndasVert", "altoSampler",
+        "anchoMic",  "altoBiblioteca", "altoVideo",      "anchoLateral"};
     using Valores = std::array<double, numCampos>;
 
     // The area the defaults are worked out from: the available part (without panels and
@@ -57,8 +57,7 @@ public:
 
     // Reads the nine sizes from the store; a size missing, not a number, not finite or not
     // above 0 takes its default for `area`.
-    explicit Diseno(AlmacenAjustes& almacen, Area area = areaDisponible,
-                    QObject* padre = nullptr);
+    explicit Diseno(AlmacenAjustes& almacen, Area area = areaDisponible, QObject* padre = nullptr);
 
     // The engine's one Diseno, made from its settings store at the first call and gone
     // with the engine.

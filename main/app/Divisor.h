@@ -28,8 +28,7 @@ public:
     };
     static constexpr int grosor = 7;
 
-    Divisor(Eje eje, Enlace<double> valor, Rango rango, double signo = 1,
-            QWidget* padre = nullptr);
+    Divisor(Eje eje, Enlace<double> valor, Rango rango, double signo = 1, QWidget* padre = nullptr);
 
     Eje eje() const { return eje_; }
     // The pointer is over the bar.

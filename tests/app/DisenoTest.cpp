@@ -41,7 +41,7 @@ TEST(Diseno, AStoredSizeIsTakenUnlessALayoutCannotUseIt) {
     };
     const Caso casos[] = {
         {"250", 250}, // below any splitter's range: kept as it stands
-        {"612.5", 612.5}, {"ancho", 443}, {"", 443},  {"nan", 443},
+        {"612.5", 612.5}, {"ancho", 443}, {"", 443},   {"nan", 443},
         {"inf", 443},     {"-inf", 443},  {"-5", 443}, {"0", 443},
     };
     for (const Caso& c : casos) {

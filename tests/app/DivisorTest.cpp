@@ -1,5 +1,5 @@
-#include "app/Diseno.h"
 #include "app/Divisor.h"
+#include "app/Diseno.h"
 #include "plataforma/AlmacenAjustes.h"
 #include "ui/controls/Lienzo.h"
 
@@ -35,8 +35,8 @@ TEST(Divisor, HoldsAtABoundAndLeavesItWhereItWasReached) {
     presionar(d, {3, 100});
     const struct {
         double dx, esperado;
-    } pasos[] = {{100, 260}, {61, 260}, {60, 260}, {59, 259}, {-100, 100}, {-150, 100},
-                 {-99, 101}, {0, 200}};
+    } pasos[] = {{100, 260},  {61, 260},   {60, 260},  {59, 259},
+                 {-100, 100}, {-150, 100}, {-99, 101}, {0, 200}};
     for (const auto& p : pasos) {
         mover(d, {3 + p.dx, 140});
         EXPECT_EQ(ancho, p.esperado) << p.dx;

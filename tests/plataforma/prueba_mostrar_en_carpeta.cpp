@@ -2,19 +2,17 @@
 // what it is asked to show; with no file manager on the bus, or no bus at all, the folder is
 // opened instead (the desktop's URL handler is intercepted, so nothing opens for real).
 
+#include "library/soporteBiblioteca.h"
 #include "plataforma/MostrarEnCarpeta.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDesktopServices>
-#include <QElapsedTimer>
-#include <QThread>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <vector>
 
 namespace tarvela {
@@ -43,18 +41,6 @@ public slots:
     void abrir(const QUrl& url) { urls.push_back(url); }
 };
 
-// Runs the event loop until the condition holds (the bus answers on it), at most 10 s.
-bool esperar(const std::function<bool()>& condicion, int ms = 10000) {
-    QElapsedTimer t;
-    t.start();
-    while (!condicion()) {
-        if (t.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
-
 constexpr const char* servicio = "org.freedesktop.FileManager1";
 const std::filesystem::path archivo = "/tmp/Mi música/tema ñ.mp3";
 
@@ -69,10 +55,11 @@ TEST(MostrarEnCarpetaConBus, TheFileManagerIsAskedToShowTheFile) {
     Abiertas abiertas;
 
     mostrarEnCarpeta(archivo);
-    ASSERT_TRUE(esperar([&] { return !gestor.mostrados.isEmpty(); }));
-    EXPECT_EQ(gestor.mostrados,
-              QStringList{QUrl::fromLocalFile(QString::fromStdString(archivo.string())).toString()});
-    esperar([] { return false; }, 100); // the answer comes back: nothing is opened
+    ASSERT_TRUE(pruebas::esperarHasta([&] { return !gestor.mostrados.isEmpty(); }));
+    EXPECT_EQ(
+        gestor.mostrados,
+        QStringList{QUrl::fromLocalFile(QString::fromStdString(archivo.string())).toString()});
+    pruebas::esperar(100); // the answer comes back: nothing is opened
     EXPECT_TRUE(abiertas.urls.empty());
 
     conexion.unregisterService(servicio);
@@ -82,12 +69,12 @@ TEST(MostrarEnCarpetaConBus, TheFileManagerIsAskedToShowTheFile) {
 
 TEST(MostrarEnCarpetaConBus, WithoutAFileManagerTheFolderOpens) {
     ASSERT_TRUE(QDBusConnection::sessionBus().isConnected());
-    ASSERT_TRUE(esperar([] {
+    ASSERT_TRUE(pruebas::esperarHasta([] {
         return !QDBusConnection::sessionBus().interface()->isServiceRegistered(servicio).value();
     }));
     Abiertas abiertas;
     mostrarEnCarpeta(archivo);
-    ASSERT_TRUE(esperar([&] { return !abiertas.urls.empty(); }));
+    ASSERT_TRUE(pruebas::esperarHasta([&] { return !abiertas.urls.empty(); }));
     EXPECT_EQ(abiertas.urls, std::vector{QUrl::fromLocalFile("/tmp/Mi música")});
 }
 

@@ -49,9 +49,9 @@ template <class T> bool renombrada(std::vector<T>& v, const QUuid& id, const QSt
 
 void BarraLateral::agregarCarpetas() {
     for (const QUrl& url : elegirArchivos({.carpetas = true,
-                                           .archivos = false,
-                                           .multiples = true,
-                                           .mensaje = "Elige tu carpeta de música o videos"}))
+                           .archivos = false,
+                           .multiples = true,
+                           .mensaje = "Elige tu carpeta de música o videos"}))
         biblioteca_.agregarCarpeta(url);
 }
 
@@ -133,8 +133,8 @@ void BarraLateral::exportar(const QUuid& id) {
     const Sesion* s = buscar(biblioteca_.sesiones(), id);
     if (!s) return;
     Sesion sesion = *s;
-    const std::optional<QUrl> destino = elegirDestino(
-        {.nombre = sesion.nombre + ".csv", .tipo = "CSV", .extensiones = {"csv"}});
+    const std::optional<QUrl> destino =
+        elegirDestino({.nombre = sesion.nombre + ".csv", .tipo = "CSV", .extensiones = {"csv"}});
     if (!destino) return;
     // What was played while the chooser was open belongs to the session too.
     if (const Sesion* ahora = buscar(biblioteca_.sesiones(), id)) sesion = *ahora;

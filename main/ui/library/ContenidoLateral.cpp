@@ -23,24 +23,24 @@ namespace {
 
 using Fila = FilaLateral;
 
-constexpr qreal margen = 6;         // above and below the column
-constexpr qreal espacio = 1;        // between lines
-constexpr qreal exterior = 4;       // beside the selection highlight
-constexpr qreal interior = 6;       // inside the highlight, before the row's content
-constexpr qreal vertical = 3;       // above and below a row's content
-constexpr qreal sangria = 13;       // per folder level
-constexpr qreal separacion = 5;     // between the parts of a row
-constexpr qreal anchoPlegar = 10;   // the fold button, or the gap in its place
-constexpr qreal anchoIcono = 15;    // the frame of a row's picture
-constexpr qreal ladoIcono = 13;     // the picture itself
-constexpr qreal ladoChevron = 8;    // the fold button's chevron
-constexpr qreal minimoHueco = 4;    // between a title and its count
-constexpr qreal margenTitulo = 10;  // left and right of section titles and the hint
-constexpr qreal sobreTitulo = 10;   // above a section title
-constexpr qreal bajoTitulo = 2;     // below it
-constexpr qreal finCabecera = 8;    // after a header's last button
-constexpr qreal ladoBoton = 13;     // a header button's picture
-constexpr qreal holguraBoton = 3;   // around it, where it takes clicks
+constexpr qreal margen = 6;        // above and below the column
+constexpr qreal espacio = 1;       // between lines
+constexpr qreal exterior = 4;      // beside the selection highlight
+constexpr qreal interior = 6;      // inside the highlight, before the row's content
+constexpr qreal vertical = 3;      // above and below a row's content
+constexpr qreal sangria = 13;      // per folder level
+constexpr qreal separacion = 5;    // between the parts of a row
+constexpr qreal anchoPlegar = 10;  // the fold button, or the gap in its place
+constexpr qreal anchoIcono = 15;   // the frame of a row's picture
+constexpr qreal ladoIcono = 13;    // the picture itself
+constexpr qreal ladoChevron = 8;   // the fold button's chevron
+constexpr qreal minimoHueco = 4;   // between a title and its count
+constexpr qreal margenTitulo = 10; // left and right of section titles and the hint
+constexpr qreal sobreTitulo = 10;  // above a section title
+constexpr qreal bajoTitulo = 2;    // below it
+constexpr qreal finCabecera = 8;   // after a header's last button
+constexpr qreal ladoBoton = 13;    // a header button's picture
+constexpr qreal holguraBoton = 3;  // around it, where it takes clicks
 constexpr qreal entreBotones = 8;
 constexpr qreal radioResaltado = 5;
 
@@ -246,8 +246,7 @@ bool ContenidoLateral::event(QEvent* e) {
 
 void ContenidoLateral::ponerSoltando(std::optional<int> fila) {
     if (fila == soltando_) return;
-    if (soltando_ && *soltando_ < int(filas_.size()))
-        update(rectFila(*soltando_).toAlignedRect());
+    if (soltando_ && *soltando_ < int(filas_.size())) update(rectFila(*soltando_).toAlignedRect());
     soltando_ = fila;
     if (soltando_) update(rectFila(*soltando_).toAlignedRect());
 }
@@ -286,10 +285,9 @@ void ContenidoLateral::dropEvent(QDropEvent* e) {
     ponerSoltando(std::nullopt);
     if (!i || filas_[size_t(*i)].menu != Fila::Menu::playlist) return e->ignore();
     Biblioteca* b = &barra_.biblioteca();
-    FilaSoltable::soltar(*e->mimeData(), b,
-                         [b, id = filas_[size_t(*i)].id](const std::vector<QUuid>& ids) {
-                             b->agregarA(id, ids);
-                         });
+    FilaSoltable::soltar(
+        *e->mimeData(), b,
+        [b, id = filas_[size_t(*i)].id](const std::vector<QUuid>& ids) { b->agregarA(id, ids); });
     e->setDropAction(Qt::CopyAction);
     e->accept();
 }
@@ -356,15 +354,13 @@ void ContenidoLateral::pintarFila(QPainter& p, int i) const {
     qreal x = exterior + interior + f.nivel * sangria + separacion;
     if (f.hijos) {
         const QRectF b = botonPlegar(i);
-        pintarSimbolo(p,
-                      f.plegada ? Simbolo::chevronDerecha : Simbolo::chevronAbajo,
+        pintarSimbolo(p, f.plegada ? Simbolo::chevronDerecha : Simbolo::chevronAbajo,
                       QRectF(b.center().x() - ladoChevron / 2, cy - ladoChevron / 2, ladoChevron,
                              ladoChevron),
                       Color::texto2);
     }
     if (f.hijos || !f.ruta.isEmpty()) x += anchoPlegar + separacion;
-    pintarSimbolo(p, f.simbolo, QRectF(x, cy - ladoIcono / 2, anchoIcono, ladoIcono),
-                  Color::deckA);
+    pintarSimbolo(p, f.simbolo, QRectF(x, cy - ladoIcono / 2, anchoIcono, ladoIcono), Color::deckA);
     x += anchoIcono + separacion;
 
     qreal finTitulo = ancho - exterior - interior - minimoHueco - separacion;

@@ -1,8 +1,8 @@
 #include "ui/library/EditorInteligente.h"
 
 #include "library/Biblioteca.h"
-#include "ui/controls/dibujo.h"
 #include "ui/library/Simbolo.h"
+#include "ui/library/hoja.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -23,26 +23,19 @@ QString indicacion(ReglaInteligente::Campo c) {
 
 } // namespace
 
-EditorInteligente::EditorInteligente(ListaInteligente lista, Biblioteca& biblioteca,
-                                     QWidget* padre)
+EditorInteligente::EditorInteligente(ListaInteligente lista, Biblioteca& biblioteca, QWidget* padre)
     : QDialog(padre), lista_(std::move(lista)), biblioteca_(biblioteca),
-      nombre_(new QLineEdit(lista_.nombre)), cumplir_(new QComboBox),
-      reglas_(new QVBoxLayout), agregar_(new QPushButton("Agregar regla")),
-      cancelar_(new QPushButton("Cancelar")), guardar_(new QPushButton("Guardar")) {
-    setWindowModality(Qt::WindowModal);
+      nombre_(new QLineEdit(lista_.nombre)), cumplir_(new QComboBox), reglas_(new QVBoxLayout),
+      agregar_(new QPushButton("Agregar regla")) {
     setFixedWidth(ancho);
-    auto* capa = new QVBoxLayout(this);
-    capa->setSpacing(10);
-    capa->setContentsMargins(20, 20, 20, 20);
-
-    auto* titulo = new QLabel("Lista inteligente");
-    titulo->setFont(dibujo::fuente(13, QFont::Bold));
-    capa->addWidget(titulo, 0, Qt::AlignLeft);
+    auto* capa = columnaDeHoja(*this);
+    capa->addWidget(tituloDeHoja("Lista inteligente"), 0, Qt::AlignLeft);
 
     nombre_->setPlaceholderText("Nombre");
     nombre_->setFixedWidth(300);
     capa->addWidget(nombre_, 0, Qt::AlignLeft);
-    connect(nombre_, &QLineEdit::textChanged, this, [this](const QString& t) { lista_.nombre = t; });
+    connect(nombre_, &QLineEdit::textChanged, this,
+            [this](const QString& t) { lista_.nombre = t; });
 
     auto* cumplir = new QWidget;
     auto* filaCumplir = new QHBoxLayout(cumplir);
@@ -66,16 +59,14 @@ EditorInteligente::EditorInteligente(ListaInteligente lista, Biblioteca& bibliot
     capa->addWidget(agregar_, 0, Qt::AlignLeft);
     connect(agregar_, &QPushButton::clicked, this, &EditorInteligente::agregarRegla);
 
-    // Return always means "Guardar".
-    cancelar_->setAutoDefault(false);
-    guardar_->setAutoDefault(false);
-    guardar_->setDefault(true);
+    const BotonesHoja b = botonesDeHoja(*this);
+    cancelar_ = b.cancelar;
+    guardar_ = b.guardar;
     auto* botones = new QHBoxLayout;
     botones->addStretch(1);
     botones->addWidget(cancelar_);
     botones->addWidget(guardar_);
     capa->addLayout(botones);
-    connect(cancelar_, &QPushButton::clicked, this, &QDialog::reject);
     connect(guardar_, &QPushButton::clicked, this, &EditorInteligente::guardar);
 
     rehacerReglas();
@@ -141,7 +132,8 @@ void EditorInteligente::rehacerReglas() {
             }
         });
         connect(f.operador, &QComboBox::currentIndexChanged, this, [this, id](int i) {
-            if (ReglaInteligente* x = regla(id)) x->operador = static_cast<ReglaInteligente::Operador>(i);
+            if (ReglaInteligente* x = regla(id))
+                x->operador = static_cast<ReglaInteligente::Operador>(i);
         });
         connect(f.valor, &QLineEdit::textChanged, this, [this, id](const QString& t) {
             if (ReglaInteligente* x = regla(id)) x->valor = t;

@@ -67,8 +67,8 @@ private:
     QVBoxLayout* reglas_;
     std::vector<FilaRegla> filas_;
     QPushButton* agregar_;
-    QPushButton* cancelar_;
-    QPushButton* guardar_;
+    QPushButton* cancelar_ = nullptr;
+    QPushButton* guardar_ = nullptr;
 };
 
 } // namespace tarvela

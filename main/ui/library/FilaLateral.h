@@ -50,7 +50,7 @@ struct FilaLateral {
 // The lines of the sidebar for the library as it is now: "BIBLIOTECA" and its four rows
 // (`videos` tracks are videos), "CARPETAS" and the folder trees (a folder in `cerradas`
 // shows no subfolders) or the hint, then the playlists, the smart lists and the history.
-std::vector<FilaLateral> filasLateral(const Biblioteca& biblioteca,
-                                      const QSet<QString>& cerradas, int videos);
+std::vector<FilaLateral> filasLateral(const Biblioteca& biblioteca, const QSet<QString>& cerradas,
+                                      int videos);
 
 } // namespace tarvela

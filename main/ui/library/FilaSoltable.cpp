@@ -44,8 +44,7 @@ void FilaSoltable::soltar(const QMimeData& datos, QObject* contexto,
     std::vector<QUuid> ids = identificadores(datos.text());
     // Handed over once the drop has ended: the library changes outside the drag's handling.
     QMetaObject::invokeMethod(
-        contexto,
-        [ids = std::move(ids), alSoltar = std::move(alSoltar)] { alSoltar(ids); },
+        contexto, [ids = std::move(ids), alSoltar = std::move(alSoltar)] { alSoltar(ids); },
         Qt::QueuedConnection);
 }
 

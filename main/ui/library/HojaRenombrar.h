@@ -30,8 +30,8 @@ signals:
 
 private:
     QLineEdit* campo_;
-    QPushButton* cancelar_;
-    QPushButton* guardar_;
+    QPushButton* cancelar_ = nullptr;
+    QPushButton* guardar_ = nullptr;
 };
 
 } // namespace tarvela

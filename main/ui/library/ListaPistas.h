@@ -18,8 +18,8 @@ public:
     ListaPistas(Motor&, Biblioteca& biblioteca, QWidget* padre = nullptr)
         : ListaProvisional(
               biblioteca,
-              [&biblioteca] { return "Lista de pistas: " + biblioteca.nombreSeleccion(); },
-              padre) {}
+              [&biblioteca] { return "Lista de pistas: " + biblioteca.nombreSeleccion(); }, padre) {
+    }
 };
 
 } // namespace tarvela

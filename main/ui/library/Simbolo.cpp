@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace tarvela {
 
@@ -39,12 +40,23 @@ QPainterPath carpetaEn(qreal x0, qreal y0, qreal x1, qreal y1) {
     return c;
 }
 
+// A line through the points.
+void trazo(QPainterPath& c, std::initializer_list<QPointF> puntos) {
+    c.moveTo(*puntos.begin());
+    for (auto p = puntos.begin() + 1; p != puntos.end(); ++p)
+        c.lineTo(*p);
+}
+
+// A plus sign: two strokes `brazo` long each way from the centre.
+void cruz(QPainterPath& c, QPointF centro, qreal brazo) {
+    trazo(c, {centro - QPointF(0, brazo), centro + QPointF(0, brazo)});
+    trazo(c, {centro - QPointF(brazo, 0), centro + QPointF(brazo, 0)});
+}
+
 // A note: its head centred at (x, y), its stem up to `alto`, a flag to the right.
 void nota(Dibujo& d, qreal x, qreal y, qreal alto) {
     d.relleno.addEllipse(QPointF(x, y), 2.4, 1.9);
-    d.linea.moveTo(x + 2.1, y);
-    d.linea.lineTo(x + 2.1, alto);
-    d.linea.lineTo(x + 5.5, alto + 1.5);
+    trazo(d.linea, {{x + 2.1, y}, {x + 2.1, alto}, {x + 5.5, alto + 1.5}});
 }
 
 QPointF enCirculo(QPointF c, qreal r, qreal grados) {
@@ -56,33 +68,22 @@ Dibujo dibujoDe(Simbolo s) {
     Dibujo d;
     switch (s) {
     case Simbolo::notaCasa:
-        d.linea.moveTo(2.5, 11.5);
-        d.linea.lineTo(12, 3);
-        d.linea.lineTo(21.5, 11.5);
-        d.linea.moveTo(5.5, 9);
-        d.linea.lineTo(5.5, 21);
-        d.linea.lineTo(18.5, 21);
-        d.linea.lineTo(18.5, 9);
+        trazo(d.linea, {{2.5, 11.5}, {12, 3}, {21.5, 11.5}});
+        trazo(d.linea, {{5.5, 9}, {5.5, 21}, {18.5, 21}, {18.5, 9}});
         nota(d, 10.5, 17, 11);
         break;
     case Simbolo::pelicula:
         d.linea.addRoundedRect(QRectF(3, 3, 18, 18), 2.5, 2.5);
-        for (qreal x : {7.5, 16.5}) {
-            d.linea.moveTo(x, 3);
-            d.linea.lineTo(x, 21);
-        }
+        for (qreal x : {7.5, 16.5})
+            trazo(d.linea, {{x, 3}, {x, 21}});
         for (qreal y : {7.5, 12.0, 16.5})
-            for (auto [a, b] : {std::pair{3.0, 7.5}, std::pair{16.5, 21.0}}) {
-                d.linea.moveTo(a, y);
-                d.linea.lineTo(b, y);
-            }
+            for (auto [a, b] : {std::pair{3.0, 7.5}, std::pair{16.5, 21.0}})
+                trazo(d.linea, {{a, y}, {b, y}});
         d.grosor = 1.7;
         break;
     case Simbolo::listaNumerada: {
-        for (qreal y : {5.5, 12.0, 18.5}) {
-            d.linea.moveTo(10, y);
-            d.linea.lineTo(21.5, y);
-        }
+        for (qreal y : {5.5, 12.0, 18.5})
+            trazo(d.linea, {{10, y}, {21.5, y}});
         QFont f;
         f.setPixelSize(8);
         f.setBold(true);
@@ -99,15 +100,12 @@ Dibujo dibujoDe(Simbolo s) {
         break;
     case Simbolo::carpeta:
         d.linea = carpetaEn(2.5, 4.5, 21.5, 19.5);
-        d.linea.moveTo(2.5, 9.5);
-        d.linea.lineTo(21.5, 9.5);
+        trazo(d.linea, {{2.5, 9.5}, {21.5, 9.5}});
         d.grosor = 1.7;
         break;
     case Simbolo::listaMusica:
-        for (auto [y, fin] : {std::pair{5.0, 14.0}, std::pair{10.5, 14.0}, std::pair{16.0, 9.5}}) {
-            d.linea.moveTo(2.5, y);
-            d.linea.lineTo(fin, y);
-        }
+        for (auto [y, fin] : {std::pair{5.0, 14.0}, std::pair{10.5, 14.0}, std::pair{16.0, 9.5}})
+            trazo(d.linea, {{2.5, y}, {fin, y}});
         nota(d, 15.5, 18.5, 5.5);
         break;
     case Simbolo::engranaje: {
@@ -127,20 +125,14 @@ Dibujo dibujoDe(Simbolo s) {
     }
     case Simbolo::reloj:
         d.linea.addEllipse(QPointF(12, 12), 9.5, 9.5);
-        d.linea.moveTo(12, 6);
-        d.linea.lineTo(12, 12);
-        d.linea.lineTo(16, 14.5);
+        trazo(d.linea, {{12, 6}, {12, 12}, {16, 14.5}});
         break;
     case Simbolo::chevronDerecha:
-        d.linea.moveTo(8.5, 4.5);
-        d.linea.lineTo(16, 12);
-        d.linea.lineTo(8.5, 19.5);
+        trazo(d.linea, {{8.5, 4.5}, {16, 12}, {8.5, 19.5}});
         d.grosor = 3.4;
         break;
     case Simbolo::chevronAbajo:
-        d.linea.moveTo(4.5, 8.5);
-        d.linea.lineTo(12, 16);
-        d.linea.lineTo(19.5, 8.5);
+        trazo(d.linea, {{4.5, 8.5}, {12, 16}, {19.5, 8.5}});
         d.grosor = 3.4;
         break;
     case Simbolo::flechaCircular: {
@@ -155,33 +147,23 @@ Dibujo dibujoDe(Simbolo s) {
         const qreal a = fin * M_PI / 180;
         const QPointF avance(std::sin(a), std::cos(a)); // clockwise tangent on screen
         const QPointF lado(-avance.y(), avance.x());
-        QPainterPath cabeza;
-        cabeza.moveTo(punta + 3.5 * avance);
-        cabeza.lineTo(punta - 1.5 * avance + 3.5 * lado);
-        cabeza.lineTo(punta - 1.5 * avance - 3.5 * lado);
-        cabeza.closeSubpath();
-        d.relleno = cabeza;
+        trazo(d.relleno, {punta + 3.5 * avance, punta - 1.5 * avance + 3.5 * lado,
+                          punta - 1.5 * avance - 3.5 * lado});
+        d.relleno.closeSubpath();
         break;
     }
     case Simbolo::carpetaMas:
         d.linea = carpetaEn(2, 4.5, 16.5, 16);
-        d.linea.moveTo(19.5, 14.5);
-        d.linea.lineTo(19.5, 22.5);
-        d.linea.moveTo(15.5, 18.5);
-        d.linea.lineTo(23.5, 18.5);
+        cruz(d.linea, {19.5, 18.5}, 4);
         d.grosor = 1.8;
         break;
     case Simbolo::mas:
-        d.linea.moveTo(12, 4);
-        d.linea.lineTo(12, 20);
-        d.linea.moveTo(4, 12);
-        d.linea.lineTo(20, 12);
+        cruz(d.linea, {12, 12}, 8);
         d.grosor = 2.4;
         break;
     case Simbolo::menosCirculo:
         d.linea.addEllipse(QPointF(12, 12), 9.5, 9.5);
-        d.linea.moveTo(7.5, 12);
-        d.linea.lineTo(16.5, 12);
+        trazo(d.linea, {{7.5, 12}, {16.5, 12}});
         break;
     }
     return d;
@@ -204,8 +186,8 @@ void pintarSimbolo(QPainter& p, Simbolo s, const QRectF& caja, const QColor& col
         q.scale(lado / 24, lado / 24);
         if (!d.relleno.isEmpty()) q.fillPath(d.relleno, color);
         if (!d.linea.isEmpty())
-            q.strokePath(d.linea, QPen(color, d.grosor, Qt::SolidLine, Qt::RoundCap,
-                                       Qt::RoundJoin));
+            q.strokePath(d.linea,
+                         QPen(color, d.grosor, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     });
 }
 

@@ -67,8 +67,7 @@ VistaBiblioteca::VistaBiblioteca(Motor& motor, Biblioteca& biblioteca, QWidget* 
 }
 
 void VistaBiblioteca::alCambiar() {
-    const bool grabaciones =
-        biblioteca_.seleccion().tipo == SeleccionBiblioteca::Tipo::grabaciones;
+    const bool grabaciones = biblioteca_.seleccion().tipo == SeleccionBiblioteca::Tipo::grabaciones;
     if (contenido_ && grabaciones == grabaciones_) return;
     grabaciones_ = grabaciones;
     QWidget* nuevo = grabaciones ? static_cast<QWidget*>(new ListaGrabaciones(biblioteca_))

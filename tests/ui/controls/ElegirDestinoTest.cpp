@@ -24,10 +24,8 @@ TEST(ElegirDestino, CallersGetWhatTheInjectedChooserReturns) {
 
 TEST(ElegirDestino, ProposesTheNameAndKeepsToTheType) {
     const QDir carpeta(QString::fromStdString(pruebas::carpetaTemporal("destino").string()));
-    const auto d = dialogoDestino({.nombre = "Viernes.csv",
-                                   .tipo = "CSV",
-                                   .extensiones = {"csv"},
-                                   .mensaje = "Exportar"});
+    const auto d = dialogoDestino(
+        {.nombre = "Viernes.csv", .tipo = "CSV", .extensiones = {"csv"}, .mensaje = "Exportar"});
     EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptSave);
     EXPECT_EQ(d->nameFilters(), QStringList{"CSV (*.csv)"});
     EXPECT_EQ(d->defaultSuffix(), "csv");

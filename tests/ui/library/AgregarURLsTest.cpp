@@ -1,7 +1,7 @@
+#include "ui/library/agregarURLs.h"
 #include "Escena.h"
 #include "library/rutaReal.h"
 #include "soporte/Temporal.h"
-#include "ui/library/agregarURLs.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,11 @@
 #include "soporte/Temporal.h"
 #include "ui/controls/Lienzo.h"
 #include "ui/controls/elegirDestino.h"
-#include "ui/library/BarraLateral.h"
-#include "ui/library/ContenidoLateral.h"
 #include "ui/library/FilaSoltable.h"
 #include "ui/library/HojaRenombrar.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -21,47 +18,10 @@ using namespace pruebas;
 using S = SeleccionBiblioteca;
 using Fila = FilaLateral;
 
-struct Lateral {
-    MotorPrueba m;
-    Biblioteca& b = m->biblioteca();
-    BarraLateral barra{m.motor(), b};
-
-    Lateral() {
-        calmar(b);
-        barra.resize(230, 700);
-        barra.show();
-        QApplication::processEvents();
-    }
-    ContenidoLateral& c() { return barra.contenido(); }
-    int fila(const QUuid& id) {
-        const auto& f = barra.filas();
-        for (size_t i = 0; i < f.size(); ++i)
-            if (f[i].id == id) return int(i);
-        return -1;
-    }
-    void elegir(const QUuid& id, const QString& accion) {
-        const int i = fila(id);
-        ASSERT_GE(i, 0);
-        const auto m = barra.menuDe(barra.filas()[size_t(i)]);
-        ASSERT_TRUE(m);
-        for (QAction* a : m->actions())
-            if (a->text() == accion) return a->trigger();
-        ADD_FAILURE() << "no " << accion.toStdString();
-    }
-    QStringList menu(const QUuid& id) {
-        QStringList r;
-        const auto m = barra.menuDe(barra.filas()[size_t(fila(id))]);
-        for (QAction* a : m->actions())
-            r << (a->isSeparator() ? "—" : a->text());
-        return r;
-    }
-    const Playlist& playlist(const QUuid& id) {
-        return *std::find_if(b.playlists().begin(), b.playlists().end(),
-                             [&](const Playlist& p) { return p.id == id; });
-    }
-    // The rename sheet goes once the event loop is back.
-    void cerrarHojas() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-};
+const Playlist& playlist(const Biblioteca& b, const QUuid& id) {
+    return *std::find_if(b.playlists().begin(), b.playlists().end(),
+                         [&](const Playlist& p) { return p.id == id; });
+}
 
 QString texto(const QUuid& id) {
     return id.toString(QUuid::WithoutBraces).toUpper();
@@ -69,11 +29,7 @@ QString texto(const QUuid& id) {
 
 TEST(BarraLateralListas, NewPlaylistsOpenTheirRenameSheet) {
     Lateral l;
-    const int cabecera = [&] {
-        for (size_t i = 0; i < l.barra.filas().size(); ++i)
-            if (l.barra.filas()[i].titulo == "PLAYLISTS") return int(i);
-        return -1;
-    }();
+    const int cabecera = l.fila("PLAYLISTS");
     for (int vez = 0; vez < 2; ++vez) {
         pruebas::clic(l.c(), l.c().botonCabecera(cabecera, 0).center());
         ASSERT_EQ(l.b.playlists().size(), size_t(vez + 1));
@@ -104,42 +60,42 @@ TEST(BarraLateralListas, RenamingPlaylistsAndSessions) {
     const QUuid lista = p.playlists[0];
 
     // Saved as it stands: empty too.
-    l.elegir(lista, "Renombrar…");
+    l.elegir(l.fila(lista), "Renombrar…");
     ASSERT_TRUE(l.barra.hojaRenombrar());
     EXPECT_EQ(l.barra.nombre(), "Calentamiento");
     l.barra.hojaRenombrar()->campo().setText("");
     l.barra.hojaRenombrar()->botonGuardar().click();
-    EXPECT_EQ(l.playlist(lista).nombre, "");
+    EXPECT_EQ(playlist(l.b, lista).nombre, "");
     EXPECT_FALSE(l.barra.renombrando());
     l.cerrarHojas();
 
     // "Cancelar" keeps the name; so does closing the sheet any other way.
-    l.elegir(lista, "Renombrar…");
+    l.elegir(l.fila(lista), "Renombrar…");
     l.barra.hojaRenombrar()->campo().setText("Otra cosa");
     l.barra.hojaRenombrar()->botonCancelar().click();
-    EXPECT_EQ(l.playlist(lista).nombre, "");
+    EXPECT_EQ(playlist(l.b, lista).nombre, "");
     l.cerrarHojas();
-    l.elegir(lista, "Renombrar…");
+    l.elegir(l.fila(lista), "Renombrar…");
     l.barra.hojaRenombrar()->campo().setText("Otra cosa");
     l.barra.hojaRenombrar()->close();
     EXPECT_FALSE(l.barra.renombrando());
-    EXPECT_EQ(l.playlist(lista).nombre, "");
+    EXPECT_EQ(playlist(l.b, lista).nombre, "");
     l.cerrarHojas();
 
     // Return saves, spaces and all.
-    l.elegir(lista, "Renombrar…");
+    l.elegir(l.fila(lista), "Renombrar…");
     QLineEdit& campo = l.barra.hojaRenombrar()->campo();
     campo.setText(" Apertura ");
     campo.setFocus();
     QKeyEvent intro(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
     QApplication::sendEvent(&campo, &intro);
-    EXPECT_EQ(l.playlist(lista).nombre, " Apertura ");
+    EXPECT_EQ(playlist(l.b, lista).nombre, " Apertura ");
     EXPECT_FALSE(l.barra.renombrando());
     l.cerrarHojas();
 
     // A session.
     const QUuid viernes = p.sesiones.back();
-    l.elegir(viernes, "Renombrar…");
+    l.elegir(l.fila(viernes), "Renombrar…");
     EXPECT_EQ(*l.barra.renombrando(), (BarraLateral::Renombre{viernes, 's'}));
     l.barra.hojaRenombrar()->campo().setText("Viernes 13");
     l.barra.hojaRenombrar()->botonGuardar().click();
@@ -147,7 +103,7 @@ TEST(BarraLateralListas, RenamingPlaylistsAndSessions) {
     l.cerrarHojas();
 
     // An entry removed while its sheet was open: the sheet only closes.
-    l.elegir(lista, "Renombrar…");
+    l.elegir(l.fila(lista), "Renombrar…");
     l.b.ponerPlaylists({});
     l.barra.hojaRenombrar()->botonGuardar().click();
     EXPECT_TRUE(l.b.playlists().empty());
@@ -195,15 +151,14 @@ TEST(BarraLateralListas, TracksDroppedOnAPlaylist) {
     EXPECT_TRUE(r.aceptado);
     EXPECT_FALSE(l.c().soltandoEn());
     QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(l.playlist(lista).pistas, (std::vector<QUuid>{p.rock[0], p.rock[1], a, b}));
+    EXPECT_EQ(playlist(l.b, lista).pistas, (std::vector<QUuid>{p.rock[0], p.rock[1], a, b}));
 
     // A new id given twice in one text is added twice; held ones are not.
-    const auto otra =
-        datosTexto(texto(b) + "," + texto(p.rock2[0]) + "," + texto(p.rock2[0]));
+    const auto otra = datosTexto(texto(b) + "," + texto(p.rock2[0]) + "," + texto(p.rock2[0]));
     arrastrarSobre(l.c(), sobre, *otra, QEvent::DragEnter);
     arrastrarSobre(l.c(), sobre, *otra, QEvent::Drop);
     QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(l.playlist(lista).pistas,
+    EXPECT_EQ(playlist(l.b, lista).pistas,
               (std::vector<QUuid>{p.rock[0], p.rock[1], a, b, p.rock2[0], p.rock2[0]}));
 
     // Smart-list and session rows take no drop and show no outline.
@@ -216,7 +171,7 @@ TEST(BarraLateralListas, TracksDroppedOnAPlaylist) {
         salirArrastre(l.c());
     }
     QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(l.playlist(lista).pistas.size(), 6u);
+    EXPECT_EQ(playlist(l.b, lista).pistas.size(), 6u);
 }
 
 TEST(BarraLateralListas, DeletingLeavesTheSelection) {
@@ -233,7 +188,7 @@ TEST(BarraLateralListas, DeletingLeavesTheSelection) {
     };
     for (const auto& c : casos) {
         l.b.ponerSeleccion(c.seleccion);
-        l.elegir(c.id, c.accion);
+        l.elegir(l.fila(c.id), c.accion);
         EXPECT_EQ(l.fila(c.id), -1);
         EXPECT_EQ(l.b.seleccion(), c.seleccion);
         // No row is highlighted.
@@ -252,26 +207,26 @@ TEST(BarraLateralListas, DeletingLeavesTheSelection) {
 TEST(BarraLateralListas, QueueingAndPlaylistsFromSessions) {
     Lateral l;
     const Poblada p = poblar(l.b);
-    EXPECT_EQ(l.menu(p.playlists[0]), (QStringList{"Renombrar…", "Mandar a la cola de Automix",
-                                                   "—", "Borrar playlist"}));
-    EXPECT_EQ(l.menu(p.inteligentes[0]), (QStringList{"Editar…", "Borrar"}));
-    EXPECT_EQ(l.menu(p.sesiones.back()),
+    EXPECT_EQ(l.menu(l.fila(p.playlists[0])),
+              (QStringList{"Renombrar…", "Mandar a la cola de Automix", "—", "Borrar playlist"}));
+    EXPECT_EQ(l.menu(l.fila(p.inteligentes[0])), (QStringList{"Editar…", "Borrar"}));
+    EXPECT_EQ(l.menu(l.fila(p.sesiones.back())),
               (QStringList{"Renombrar…", "Crear playlist con esta sesión", "Exportar CSV…", "—",
                            "Borrar"}));
 
     l.b.ponerCola({});
-    l.elegir(p.playlists[0], "Mandar a la cola de Automix");
+    l.elegir(l.fila(p.playlists[0]), "Mandar a la cola de Automix");
     EXPECT_EQ(l.b.cola(), (std::vector<QUuid>{p.rock[0], p.rock[1]}));
 
     // The session's tracks, repeats kept; the selection stays and no sheet opens.
     const S antes = l.b.seleccion();
-    l.elegir(p.sesiones.back(), "Crear playlist con esta sesión");
+    l.elegir(l.fila(p.sesiones.back()), "Crear playlist con esta sesión");
     EXPECT_EQ(l.b.playlists().back().nombre, "Viernes");
     EXPECT_EQ(l.b.playlists().back().pistas, (std::vector<QUuid>{p.rock[0], p.rock[1], p.rock[0]}));
     EXPECT_EQ(l.b.seleccion(), antes);
     EXPECT_FALSE(l.barra.hojaRenombrar());
     // An empty session makes an empty playlist named like it.
-    l.elegir(p.sesiones.front(), "Crear playlist con esta sesión");
+    l.elegir(l.fila(p.sesiones.front()), "Crear playlist con esta sesión");
     EXPECT_EQ(l.b.playlists().back().nombre, l.b.sesiones().front().nombre);
     EXPECT_TRUE(l.b.playlists().back().pistas.empty());
 }
@@ -287,7 +242,7 @@ TEST(BarraLateralListas, ExportingASession) {
         return respuesta;
     });
 
-    l.elegir(p.sesiones.back(), "Exportar CSV…");
+    l.elegir(l.fila(p.sesiones.back()), "Exportar CSV…");
     ASSERT_EQ(pedidas.size(), 1u);
     EXPECT_EQ(pedidas[0].nombre, "Viernes.csv");
     EXPECT_EQ(pedidas[0].tipo, "CSV");
@@ -300,13 +255,13 @@ TEST(BarraLateralListas, ExportingASession) {
     sesiones.back().nombre = "";
     l.b.ponerSesiones(sesiones);
     respuesta.reset();
-    l.elegir(p.sesiones.back(), "Exportar CSV…");
+    l.elegir(l.fila(p.sesiones.back()), "Exportar CSV…");
     EXPECT_EQ(pedidas.back().nombre, ".csv");
 
     // A place that cannot be written: the window says so and no file is left.
     escribirWav(dir / "no es carpeta");
     respuesta = url(dir / "no es carpeta" / "sesion.csv");
-    l.elegir(p.sesiones.back(), "Exportar CSV…");
+    l.elegir(l.fila(p.sesiones.back()), "Exportar CSV…");
     ponerSelectorDestino({});
     ASSERT_TRUE(l.m->aviso());
     EXPECT_EQ(*l.m->aviso(), "No se pudo exportar la sesión: No se pudo escribir sesion.csv.");
@@ -317,7 +272,7 @@ TEST(BarraLateralListas, ExportingASession) {
 TEST(BarraLateralListas, RenameSheetPicture) {
     Lateral l;
     const Poblada p = poblar(l.b);
-    l.elegir(p.playlists[0], "Renombrar…");
+    l.elegir(l.fila(p.playlists[0]), "Renombrar…");
     HojaRenombrar& hoja = *l.barra.hojaRenombrar();
     for (qreal dpr : {1.0, 2.0})
         guardar(pintar(hoja, dpr, hoja.palette().color(QPalette::Window)), "hoja-renombrar",

@@ -1,12 +1,10 @@
+#include "ui/library/BarraLateral.h"
 #include "Escena.h"
 #include "library/rutaReal.h"
 #include "soporte/Temporal.h"
 #include "ui/controls/Lienzo.h"
 #include "ui/controls/elegirArchivos.h"
-#include "ui/library/BarraLateral.h"
 #include "ui/library/ContenidoLateral.h"
-
-#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -16,49 +14,6 @@ namespace {
 using namespace pruebas;
 using S = SeleccionBiblioteca;
 using Fila = FilaLateral;
-
-struct Lateral {
-    MotorPrueba m;
-    Biblioteca& b = m->biblioteca();
-    BarraLateral barra{m.motor(), b};
-
-    Lateral() {
-        calmar(b);
-        barra.resize(230, 700);
-        barra.show();
-        QApplication::processEvents();
-    }
-    ContenidoLateral& c() { return barra.contenido(); }
-    // The first row with that title; -1 for none.
-    int fila(const QString& titulo) {
-        const auto& f = barra.filas();
-        for (size_t i = 0; i < f.size(); ++i)
-            if (f[i].titulo == titulo) return int(i);
-        return -1;
-    }
-    int carpeta(const QString& ruta) {
-        const auto& f = barra.filas();
-        for (size_t i = 0; i < f.size(); ++i)
-            if (f[i].ruta == ruta) return int(i);
-        return -1;
-    }
-    const Fila& de(int i) { return barra.filas()[size_t(i)]; }
-    QStringList menu(int i) {
-        QStringList r;
-        const auto m = barra.menuDe(de(i));
-        if (!m) return r;
-        for (QAction* a : m->actions())
-            r << (a->isSeparator() ? "—" : a->text());
-        return r;
-    }
-    void elegir(int i, const QString& accion) {
-        const auto m = barra.menuDe(de(i));
-        ASSERT_TRUE(m);
-        for (QAction* a : m->actions())
-            if (a->text() == accion) return a->trigger();
-        ADD_FAILURE() << "no " << accion.toStdString();
-    }
-};
 
 // No pixel of the area differs from `fondo`.
 bool liso(const QImage& img, const QRectF& zona, QColor fondo) {
@@ -137,9 +92,14 @@ TEST(BarraLateral, CountsAndFolderTrees) {
         bool hijos;
         std::optional<int> total;
     } carpetas[] = {
-        {"/M", 0, true, 7},         {"/M/Pop", 1, false, 1},  {"/M/Rock", 1, true, 4},
-        {"/M/Rock/Directo", 2, false, 1}, {"/M/Rock2", 1, false, 2}, {"/V", 0, true, 1},
-        {"/V/Conciertos", 1, false, 1}, {"/V/Vacía", 1, false, std::nullopt},
+        {"/M", 0, true, 7},
+        {"/M/Pop", 1, false, 1},
+        {"/M/Rock", 1, true, 4},
+        {"/M/Rock/Directo", 2, false, 1},
+        {"/M/Rock2", 1, false, 2},
+        {"/V", 0, true, 1},
+        {"/V/Conciertos", 1, false, 1},
+        {"/V/Vacía", 1, false, std::nullopt},
     };
     int anterior = -1;
     for (const auto& c : carpetas) {
@@ -165,13 +125,17 @@ TEST(BarraLateral, CountsAndFolderTrees) {
         };
         EXPECT_TRUE(cuenta(l.fila("Viernes")));
         EXPECT_FALSE(cuenta(l.fila("Cierre de la noche con un nombre largo"))); // 0 tracks
-        EXPECT_FALSE(cuenta(l.carpeta("/V/Vacía")));                           // none
+        EXPECT_FALSE(cuenta(l.carpeta("/V/Vacía")));                            // none
         // The selected row is highlighted, the others are not.
         const QColor resaltado = sobre(Color::panel, Color::deckA, 0.35);
-        EXPECT_TRUE(cerca(en(img, 6, l.c().rectFila(l.carpeta("/M/Rock")).center().y()), resaltado));
-        EXPECT_TRUE(cerca(en(img, 6, l.c().rectFila(l.carpeta("/M/Pop")).center().y()), Color::panel));
+        EXPECT_TRUE(
+            cerca(en(img, 6, l.c().rectFila(l.carpeta("/M/Rock")).center().y()), resaltado));
+        EXPECT_TRUE(
+            cerca(en(img, 6, l.c().rectFila(l.carpeta("/M/Pop")).center().y()), Color::panel));
         // Folder names line up with or without a fold button; library rows have neither.
-        const auto icono = [&](int i) { return primeraTinta(img, l.c().rectFila(i), Color::deckA); };
+        const auto icono = [&](int i) {
+            return primeraTinta(img, l.c().rectFila(i), Color::deckA);
+        };
         const qreal pop = icono(l.carpeta("/M/Pop"));
         EXPECT_NEAR(icono(l.carpeta("/M/Rock2")), pop, 0.01);
         EXPECT_NEAR(icono(l.carpeta("/M")) + 13, pop, 1);

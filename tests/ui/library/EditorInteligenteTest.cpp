@@ -1,8 +1,6 @@
+#include "ui/library/EditorInteligente.h"
 #include "Escena.h"
 #include "ui/controls/Lienzo.h"
-#include "ui/library/BarraLateral.h"
-#include "ui/library/ContenidoLateral.h"
-#include "ui/library/EditorInteligente.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -18,12 +16,7 @@ using namespace pruebas;
 using S = SeleccionBiblioteca;
 using R = ReglaInteligente;
 
-struct Editor {
-    MotorPrueba m;
-    Biblioteca& b = m->biblioteca();
-    BarraLateral barra{m.motor(), b};
-
-    Editor() { calmar(b); }
+struct Editor : Lateral {
     EditorInteligente& editor() {
         EditorInteligente* e = barra.editor();
         EXPECT_TRUE(e);
@@ -31,7 +24,7 @@ struct Editor {
     }
     void cerrado() {
         EXPECT_FALSE(barra.editandoInteligente());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        cerrarHojas();
         EXPECT_FALSE(barra.editor());
     }
 };

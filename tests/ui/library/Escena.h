@@ -6,9 +6,12 @@
 
 #include "library/Biblioteca.h"
 #include "soporte/MotorPrueba.h"
+#include "ui/library/BarraLateral.h"
+#include "ui/library/ContenidoLateral.h"
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QThreadPool>
 #include <QUrl>
@@ -18,6 +21,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,7 +43,6 @@ struct Respuesta {
 inline QUrl url(const std::filesystem::path& p) {
     return QUrl::fromLocalFile(QString::fromStdString(p.string()));
 }
-
 
 inline void calmar(Biblioteca& b) {
     // Settled twice in a row: a job may post its result just as the pool empties.
@@ -84,7 +87,8 @@ inline void escribirWav(const std::filesystem::path& archivo) {
 
 namespace detalle {
 
-inline Carpeta carpeta(const QString& ruta, std::optional<std::vector<Carpeta>> hijos = std::nullopt) {
+inline Carpeta carpeta(const QString& ruta,
+                       std::optional<std::vector<Carpeta>> hijos = std::nullopt) {
     return Carpeta{ruta, ruta.mid(ruta.lastIndexOf('/') + 1), std::move(hijos)};
 }
 
@@ -127,7 +131,8 @@ inline Poblada poblar(Biblioteca& b) {
     });
     b.contar();
     b.alaCola({r.rock[0], r.pop[0], r.rock[0]});
-    b.ponerGrabaciones({QUrl::fromLocalFile("/G/Mezcla 1.m4a"), QUrl::fromLocalFile("/G/Mezcla 2.wav")});
+    b.ponerGrabaciones(
+        {QUrl::fromLocalFile("/G/Mezcla 1.m4a"), QUrl::fromLocalFile("/G/Mezcla 2.wav")});
     r.playlists.push_back(b.nuevaPlaylist("Calentamiento", {r.rock[0], r.rock[1]}));
     r.playlists.push_back(b.nuevaPlaylist("Cierre de la noche con un nombre largo", {}));
     ListaInteligente lenta;
@@ -188,5 +193,57 @@ inline void salirArrastre(QWidget& w) {
     QDragLeaveEvent e;
     QApplication::sendEvent(&w, &e);
 }
+
+// The sidebar over the engine's library, settled and shown.
+struct Lateral {
+    MotorPrueba m;
+    Biblioteca& b = m->biblioteca();
+    BarraLateral barra{m.motor(), b};
+
+    Lateral() {
+        calmar(b);
+        barra.resize(230, 700);
+        barra.show();
+        QApplication::processEvents();
+    }
+    ContenidoLateral& c() { return barra.contenido(); }
+    const FilaLateral& de(int i) { return barra.filas()[size_t(i)]; }
+    // The first row with that title, that folder path, or that entry (playlist, smart list,
+    // session); -1 for none.
+    int primera(const std::function<bool(const FilaLateral&)>& es) {
+        const auto& f = barra.filas();
+        for (size_t i = 0; i < f.size(); ++i)
+            if (es(f[i])) return int(i);
+        return -1;
+    }
+    int fila(const QString& titulo) {
+        return primera([&](const FilaLateral& f) { return f.titulo == titulo; });
+    }
+    int fila(const QUuid& id) {
+        return primera([&](const FilaLateral& f) { return f.id == id; });
+    }
+    int carpeta(const QString& ruta) {
+        return primera([&](const FilaLateral& f) { return f.ruta == ruta; });
+    }
+    // The entries of a row's context menu, "—" for a divider.
+    QStringList menu(int i) {
+        QStringList r;
+        const auto m = barra.menuDe(de(i));
+        if (!m) return r;
+        for (QAction* a : m->actions())
+            r << (a->isSeparator() ? "—" : a->text());
+        return r;
+    }
+    void elegir(int i, const QString& accion) {
+        ASSERT_GE(i, 0);
+        const auto m = barra.menuDe(de(i));
+        ASSERT_TRUE(m);
+        for (QAction* a : m->actions())
+            if (a->text() == accion) return a->trigger();
+        ADD_FAILURE() << "no " << accion.toStdString();
+    }
+    // Sheets that closed go once the event loop is back.
+    void cerrarHojas() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+};
 
 } // namespace tarvela::pruebas

@@ -1,3 +1,4 @@
+#include "ui/library/VistaBiblioteca.h"
 #include "Escena.h"
 #include "app/Diseno.h"
 #include "app/Divisor.h"
@@ -7,7 +8,6 @@
 #include "ui/library/ContenidoLateral.h"
 #include "ui/library/ListaGrabaciones.h"
 #include "ui/library/ListaPistas.h"
-#include "ui/library/VistaBiblioteca.h"
 
 #include <QPointer>
 
@@ -50,9 +50,9 @@ TEST(VistaBiblioteca, SidebarSplitterAndList) {
     // track list each time it comes back.
     QPointer<QWidget> primera = &p.v.contenido();
     ASSERT_TRUE(qobject_cast<ListaPistas*>(primera));
-    for (const S& s : {S::videos(), S::cola(), S::carpeta("/M"), S::playlist(QUuid::createUuid()),
-                       S::inteligente(QUuid::createUuid()), S::sesion(QUuid::createUuid()),
-                       S::todas()}) {
+    for (const S& s :
+         {S::videos(), S::cola(), S::carpeta("/M"), S::playlist(QUuid::createUuid()),
+          S::inteligente(QUuid::createUuid()), S::sesion(QUuid::createUuid()), S::todas()}) {
         p.b.ponerSeleccion(s);
         EXPECT_EQ(&p.v.contenido(), primera.data());
     }
@@ -92,7 +92,8 @@ TEST(VistaBiblioteca, DroppedFilesAndFoldersAreImportedOneByOne) {
     std::filesystem::create_directories(dir / "Discos");
     escribirWav(dir / "uno.wav");
     escribirWav(dir / "dos.wav");
-    const auto datos = datosArchivos({url(dir / "Discos"), url(dir / "uno.wav"), url(dir / "dos.wav")});
+    const auto datos =
+        datosArchivos({url(dir / "Discos"), url(dir / "uno.wav"), url(dir / "dos.wav")});
 
     Respuesta r = arrastrarSobre(p.v, {600, 200}, *datos, QEvent::DragEnter);
     EXPECT_TRUE(r.aceptado);
