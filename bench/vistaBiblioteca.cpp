@@ -19,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -168,6 +169,13 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     auto escena = std::make_unique<tarvela::Escena>();
     tarvela::actual = escena.get();
+    {
+        // The first pane of the process also loads the fonts and styles it draws with.
+        const double t = tarvela::bench::cpuHilo();
+        const auto v = tarvela::panelMostrado();
+        std::fprintf(stderr, "Primer panel del proceso: %.1f ms de CPU del hilo principal\n",
+                     1000 * (tarvela::bench::cpuHilo() - t));
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

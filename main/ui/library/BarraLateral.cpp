@@ -120,9 +120,9 @@ bool BarraLateral::mismasFilas() const {
     if (f.size() < n) return false;
     size_t k = f.size() - n;
     const auto cabecera = [&](Fila::Cabecera c) { return f[k++].cabecera == c; };
-    const auto fila = [&](const QUuid& id, const QString& nombre, std::optional<int> n) {
+    const auto fila = [&](const QUuid& id, const QString& nombre, std::optional<int> cuenta) {
         const Fila& x = f[k++];
-        return x.id == id && x.titulo == nombre && x.total == n;
+        return x.id == id && x.titulo == nombre && x.total == cuenta;
     };
     if (!cabecera(Fila::Cabecera::playlists)) return false;
     for (const Playlist& p : b.playlists())
