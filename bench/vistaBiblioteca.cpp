@@ -91,6 +91,8 @@ struct Escena {
                QThreadPool::globalInstance()->activeThreadCount() > 0)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QCoreApplication::processEvents();
+        // The save the new session asked for is written now, not inside a measurement.
+        b.guardarYa();
     }
     ~Escena() {
         motor.reset();
