@@ -40,10 +40,11 @@ struct Respuesta {
     bool aceptado;
     Qt::DropAction accion;
 };
+
 inline QUrl url(const std::filesystem::path& p) {
     return QUrl::fromLocalFile(QString::fromStdString(p.string()));
 }
-
+// Runs the event loop until the library's rescans and imports have ended.
 inline void calmar(Biblioteca& b) {
     // Settled twice in a row: a job may post its result just as the pool empties.
     int quietas = 0;
@@ -58,6 +59,7 @@ inline void calmar(Biblioteca& b) {
     ASSERT_GE(quietas, 2) << "the library never settled";
 }
 
+// A silent WAV file of a tenth of a second: a track the library imports.
 inline void escribirWav(const std::filesystem::path& archivo) {
     const uint32_t frames = 4410, datos = frames * 4;
     const auto u32 = [](std::ofstream& f, uint32_t v) {
@@ -103,6 +105,7 @@ inline Pista pista(const QString& ruta, bool video = false) {
 
 } // namespace detalle
 
+// Fills the library with what Poblada describes, once its start-up rescan has ended.
 inline Poblada poblar(Biblioteca& b) {
     calmar(b); // the start's rescan would put its own (empty) trees over these
     using detalle::carpeta;
@@ -152,6 +155,8 @@ inline Poblada poblar(Biblioteca& b) {
     return r;
 }
 
+// What a drag carries: plain text, or files (with their paths as text too, as file
+// managers offer them).
 inline std::unique_ptr<QMimeData> datosTexto(const QString& texto) {
     auto d = std::make_unique<QMimeData>();
     d->setText(texto);
@@ -169,6 +174,8 @@ inline std::unique_ptr<QMimeData> datosArchivos(const std::vector<QUrl>& urls) {
     return d;
 }
 
+// A drag event at a point of `w` with copy and move offered and a move proposed (as a file
+// manager does); what the widget answered.
 inline Respuesta arrastrarSobre(QWidget& w, QPointF p, const QMimeData& datos, QEvent::Type tipo) {
     const Qt::DropActions ofrecidas = Qt::CopyAction | Qt::MoveAction;
     if (tipo == QEvent::Drop) {
