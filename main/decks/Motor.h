@@ -253,6 +253,12 @@ public:
     // A movie stopped and not finished yet.
     bool terminandoPelicula() const { return !peliculasTerminando_.empty(); }
 
+    // Shows the file or folder selected in the desktop's file manager (through the
+    // environment's `mostrarArchivo`). Returns at once.
+    void mostrarArchivo(const std::filesystem::path& ruta) const {
+        if (mostrarArchivo_) mostrarArchivo_(ruta);
+    }
+
 signals:
     void cambio();
     // A recording's file is complete: `correcta` false when the recording failed (the

@@ -1,0 +1,109 @@
+#include "app/Diseno.h"
+#include "plataforma/AlmacenAjustes.h"
+#include "soporte/MotorPrueba.h"
+
+#include <gtest/gtest.h>
+
+namespace tarvela {
+namespace {
+
+using V = Diseno::Valores;
+
+TEST(Diseno, DefaultsFollowTheAvailableArea) {
+    struct Caso {
+        std::optional<QSizeF> area;
+        V esperado;
+    };
+    const Caso casos[] = {
+        {QSizeF(1920, 1055), {127, 443, 326, 130, 116, 330, 200, 422, 230}},
+        // The deck row and the mixer keep their minimums.
+        {QSizeF(1440, 875), {105, 370, 250, 130, 96, 330, 200, 350, 230}},
+        // Without a screen: 1440 × 900.
+        {std::nullopt, {108, 378, 250, 130, 99, 330, 200, 360, 230}},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(Diseno::porDefecto(c.area), c.esperado);
+        AlmacenMemoria vacio;
+        const Diseno d(vacio, [&] { return c.area; });
+        EXPECT_EQ(d.valores(), c.esperado);
+        EXPECT_EQ(vacio.escrituras(), 0); // reading writes nothing
+    }
+    const QHash<QString, double> porNombre = Diseno::porDefecto();
+    ASSERT_EQ(porNombre.size(), Diseno::numCampos);
+    EXPECT_EQ(porNombre.value("anchoLateral"), 230);
+    EXPECT_EQ(porNombre.value("anchoOndasVert"), 130);
+}
+
+TEST(Diseno, AStoredSizeIsTakenUnlessALayoutCannotUseIt) {
+    struct Caso {
+        const char* guardado;
+        double esperado; // for altoPlatos, default 443
+    };
+    const Caso casos[] = {
+        {"250", 250}, // below any splitter's range: kept as it stands
+        {"612.5", 612.5}, {"ancho", 443}, {"", 443},   {"nan", 443},
+        {"inf", 443},     {"-inf", 443},  {"-5", 443}, {"0", 443},
+    };
+    for (const Caso& c : casos) {
+        AlmacenMemoria a;
+        a.ponerTexto("diseno.altoPlatos", c.guardado);
+        a.ponerTexto("diseno.anchoLateral", "300");
+        const Diseno d(a, [] { return std::optional(QSizeF(1920, 1055)); });
+        EXPECT_EQ(d.altoPlatos(), c.esperado) << c.guardado;
+        EXPECT_EQ(d.anchoLateral(), 300) << "the other fields keep theirs";
+        EXPECT_EQ(d.altoOndas(), 127);
+    }
+}
+
+TEST(Diseno, EveryAssignmentIsAnnouncedAndWritesAllNine) {
+    AlmacenMemoria a;
+    Diseno d(a, [] { return std::optional(QSizeF(1920, 1055)); });
+    int cambios = 0;
+    QObject::connect(&d, &Diseno::cambio, [&] { ++cambios; });
+    d.ponerAnchoLateral(312.25);
+    d.ponerAnchoLateral(312.25); // equal values too
+    EXPECT_EQ(cambios, 2);
+    EXPECT_EQ(a.escrituras(), 18);
+    for (int i = 0; i < Diseno::numCampos; ++i) {
+        const auto c = static_cast<Diseno::Campo>(i);
+        ASSERT_TRUE(a.texto(Diseno::clave(c))) << Diseno::nombres[size_t(i)];
+        EXPECT_EQ(a.texto(Diseno::clave(c))->toDouble(), d.valor(c));
+    }
+    EXPECT_EQ(a.texto("diseno.anchoLateral"), "312.25");
+
+    // Read back by a new one.
+    const Diseno otro(a, [] { return std::nullopt; });
+    EXPECT_EQ(otro.valores(), d.valores());
+}
+
+TEST(Diseno, ResetFollowsTheScreenOfNow) {
+    AlmacenMemoria a;
+    QSizeF area(1920, 1055);
+    Diseno d(a, [&] { return std::optional(area); });
+    d.ponerAltoPlatos(700);
+    d.ponerAnchoLateral(480);
+    area = QSizeF(1440, 875); // the window moved to another screen
+    int cambios = 0;
+    QObject::connect(&d, &Diseno::cambio, [&] { ++cambios; });
+    const int antes = a.escrituras();
+    d.restablecer();
+    const V esperado{105, 370, 250, 130, 96, 330, 200, 350, 230};
+    EXPECT_EQ(d.valores(), esperado);
+    EXPECT_EQ(cambios, Diseno::numCampos);
+    EXPECT_EQ(a.escrituras() - antes, Diseno::numCampos * Diseno::numCampos);
+    EXPECT_EQ(Diseno(a, [] { return std::nullopt; }).valores(), esperado);
+}
+
+TEST(Diseno, OnePerEngineFromItsStore) {
+    pruebas::MotorPrueba::Opciones o;
+    o.ajustes = {{"diseno.anchoLateral", QString("333")}};
+    pruebas::MotorPrueba m(std::move(o));
+    Diseno& d = Diseno::de(m.motor());
+    EXPECT_EQ(&Diseno::de(m.motor()), &d);
+    EXPECT_EQ(d.anchoLateral(), 333);
+    d.ponerAnchoLateral(200);
+    EXPECT_EQ(m.ajustes->texto("diseno.anchoLateral"), "200");
+}
+
+} // namespace
+} // namespace tarvela
