@@ -15,7 +15,6 @@
 #include "plataforma/AlmacenAjustes.h"
 
 #include <QApplication>
-#include <QThreadPool>
 
 #include <benchmark/benchmark.h>
 
@@ -87,8 +86,7 @@ struct Escena {
         motor = std::make_unique<Motor>(std::move(e));
         // The start's rescan builds the folder tree and imports the root (nothing new).
         Biblioteca& b = motor->biblioteca();
-        while (b.raices().empty() || b.importando() ||
-               QThreadPool::globalInstance()->activeThreadCount() > 0)
+        while (b.raices().empty() || b.importando())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QCoreApplication::processEvents();
         // The save the new session asked for is written now, not inside a measurement.

@@ -13,7 +13,7 @@ using namespace pruebas;
 TEST(AgregarURLs, FoldersAtOnceThenTheFilesInOneImport) {
     MotorPrueba m;
     Biblioteca& b = m->biblioteca();
-    calmar(b);
+    calmar(m);
     const auto dir = carpetaTemporal("agregar");
     std::filesystem::create_directories(dir / "Discos");
     escribirWav(dir / "uno.wav");
@@ -27,7 +27,7 @@ TEST(AgregarURLs, FoldersAtOnceThenTheFilesInOneImport) {
     EXPECT_EQ(b.rutasRaiz(), QStringList{discos});
     EXPECT_EQ(b.seleccion(), SeleccionBiblioteca::carpeta(discos));
     EXPECT_TRUE(b.importando());
-    calmar(b);
+    calmar(m);
     ASSERT_EQ(b.pistas().size(), 2u);
     EXPECT_EQ(b.pistas()[0].titulo, "uno");
     EXPECT_EQ(b.pistas()[1].titulo, "dos");
@@ -40,7 +40,7 @@ TEST(AgregarURLs, FoldersAtOnceThenTheFilesInOneImport) {
 TEST(AgregarURLs, NothingForNothing) {
     MotorPrueba m;
     Biblioteca& b = m->biblioteca();
-    calmar(b);
+    calmar(m);
     agregarURLs({}, b);
     EXPECT_FALSE(b.importando());
     EXPECT_TRUE(b.rutasRaiz().isEmpty());
@@ -48,7 +48,7 @@ TEST(AgregarURLs, NothingForNothing) {
     agregarURLs({QUrl::fromLocalFile("/no/existe")}, b);
     EXPECT_TRUE(b.importando());
     EXPECT_TRUE(b.rutasRaiz().isEmpty());
-    calmar(b);
+    calmar(m);
     EXPECT_TRUE(b.pistas().empty());
 }
 

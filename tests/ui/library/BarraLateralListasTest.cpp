@@ -56,7 +56,7 @@ TEST(BarraLateralListas, NewPlaylistsOpenTheirRenameSheet) {
 
 TEST(BarraLateralListas, RenamingPlaylistsAndSessions) {
     Lateral l;
-    const Poblada p = poblar(l.b);
+    const Poblada p = poblar(l.m);
     const QUuid lista = p.playlists[0];
 
     // Saved as it stands: empty too.
@@ -133,7 +133,7 @@ TEST(BarraLateralListas, DroppedTextReadsTheTrackIds) {
 
 TEST(BarraLateralListas, TracksDroppedOnAPlaylist) {
     Lateral l;
-    const Poblada p = poblar(l.b);
+    const Poblada p = poblar(l.m);
     const QUuid lista = p.playlists[0]; // holds rock[0], rock[1]
     const QUuid a = p.rock[2], b = p.pop[0];
     const QPointF sobre = l.c().rectFila(l.fila(lista)).center();
@@ -176,7 +176,7 @@ TEST(BarraLateralListas, TracksDroppedOnAPlaylist) {
 
 TEST(BarraLateralListas, DeletingLeavesTheSelection) {
     Lateral l;
-    const Poblada p = poblar(l.b);
+    const Poblada p = poblar(l.m);
     const struct {
         QUuid id;
         S seleccion;
@@ -206,7 +206,7 @@ TEST(BarraLateralListas, DeletingLeavesTheSelection) {
 
 TEST(BarraLateralListas, QueueingAndPlaylistsFromSessions) {
     Lateral l;
-    const Poblada p = poblar(l.b);
+    const Poblada p = poblar(l.m);
     EXPECT_EQ(l.menu(l.fila(p.playlists[0])),
               (QStringList{"Renombrar…", "Mandar a la cola de Automix", "—", "Borrar playlist"}));
     EXPECT_EQ(l.menu(l.fila(p.inteligentes[0])), (QStringList{"Editar…", "Borrar"}));
@@ -233,7 +233,7 @@ TEST(BarraLateralListas, QueueingAndPlaylistsFromSessions) {
 
 TEST(BarraLateralListas, ExportingASession) {
     Lateral l;
-    const Poblada p = poblar(l.b);
+    const Poblada p = poblar(l.m);
     const auto dir = carpetaTemporal("csv");
     std::vector<PeticionDestino> pedidas;
     std::optional<QUrl> respuesta = url(dir / "viernes.csv");
@@ -271,7 +271,7 @@ TEST(BarraLateralListas, ExportingASession) {
 
 TEST(BarraLateralListas, RenameSheetPicture) {
     Lateral l;
-    const Poblada p = poblar(l.b);
+    const Poblada p = poblar(l.m);
     l.elegir(l.fila(p.playlists[0]), "Renombrar…");
     HojaRenombrar& hoja = *l.barra.hojaRenombrar();
     for (qreal dpr : {1.0, 2.0})

@@ -79,7 +79,7 @@ TEST(BarraLateral, AnEmptyLibrary) {
 
 TEST(BarraLateral, CountsAndFolderTrees) {
     Lateral l;
-    const Poblada p = poblar(l.b);
+    const Poblada p = poblar(l.m);
     EXPECT_EQ(l.de(l.fila("Toda la biblioteca")).total, 8);
     EXPECT_EQ(l.de(l.fila("Videos")).total, 1);
     EXPECT_EQ(l.de(l.fila("Cola de Automix")).total, 3); // a repeat counts each time
@@ -146,7 +146,7 @@ TEST(BarraLateral, CountsAndFolderTrees) {
 
 TEST(BarraLateral, FoldingHidesTheSubfoldersWithoutSelecting) {
     Lateral l;
-    poblar(l.b);
+    poblar(l.m);
     const auto clic = [&](QPointF p) { pruebas::clic(l.c(), p); };
     clic(l.c().botonPlegar(l.carpeta("/M/Rock")).center());
     EXPECT_TRUE(l.barra.cerradas().contains("/M/Rock"));
@@ -181,7 +181,7 @@ TEST(BarraLateral, FoldingHidesTheSubfoldersWithoutSelecting) {
 
 TEST(BarraLateral, FolderMenus) {
     Lateral l;
-    const Poblada p = poblar(l.b);
+    const Poblada p = poblar(l.m);
     EXPECT_EQ(l.menu(l.carpeta("/M")),
               (QStringList{"Mostrar en la carpeta", "Mandar a la cola de Automix", "—",
                            "Quitar carpeta de la lista"}));
@@ -238,7 +238,7 @@ TEST(BarraLateral, AddingFoldersFromTheChooser) {
     l.barra.agregarCarpetas();
     ponerSelectorArchivos({});
     EXPECT_EQ(l.b.rutasRaiz(), rutas);
-    calmar(l.b);
+    calmar(l.m);
     EXPECT_EQ(l.b.raices().size(), 3u);
 }
 
@@ -278,7 +278,7 @@ struct Pinturas : QObject {
 
 TEST(BarraLateral, RedrawsOnlyWhatChanged) {
     Lateral l;
-    const Poblada p = poblar(l.b);
+    const Poblada p = poblar(l.m);
     QApplication::processEvents();
     Pinturas pinturas;
     l.c().installEventFilter(&pinturas);

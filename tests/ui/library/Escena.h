@@ -13,7 +13,6 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QThreadPool>
 #include <QUrl>
 #include <QWidget>
 
@@ -44,16 +43,16 @@ struct Respuesta {
 inline QUrl url(const std::filesystem::path& p) {
     return QUrl::fromLocalFile(QString::fromStdString(p.string()));
 }
-// Runs the event loop until the library's rescans and imports have ended.
-inline void calmar(Biblioteca& b) {
-    // Settled twice in a row: a job may post its result just as the pool empties.
+// Runs the engine's background jobs and the event loop until the library's rescans and
+// imports have ended.
+inline void calmar(MotorPrueba& m) {
+    // Quiet twice in a row: a job may post its result as the last one ends.
     int quietas = 0;
     for (int vuelta = 0; vuelta < 1000 && quietas < 2; ++vuelta) {
-        ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+        const int trabajos = m.ejecutarTrabajos();
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
-        const bool quieta =
-            QThreadPool::globalInstance()->activeThreadCount() == 0 && !b.importando();
+        const bool quieta = trabajos == 0 && !m->biblioteca().importando();
         quietas = quieta ? quietas + 1 : 0;
     }
     ASSERT_GE(quietas, 2) << "the library never settled";
@@ -106,8 +105,9 @@ inline Pista pista(const QString& ruta, bool video = false) {
 } // namespace detalle
 
 // Fills the library with what Poblada describes, once its start-up rescan has ended.
-inline Poblada poblar(Biblioteca& b) {
-    calmar(b); // the start's rescan would put its own (empty) trees over these
+inline Poblada poblar(MotorPrueba& m) {
+    Biblioteca& b = m->biblioteca();
+    calmar(m); // the start's rescan would put its own (empty) trees over these
     using detalle::carpeta;
     using detalle::pista;
     Poblada r;
@@ -208,7 +208,7 @@ struct Lateral {
     BarraLateral barra{m.motor(), b};
 
     Lateral() {
-        calmar(b);
+        calmar(m);
         barra.resize(230, 700);
         barra.show();
         QApplication::processEvents();

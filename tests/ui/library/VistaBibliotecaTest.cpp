@@ -32,7 +32,7 @@ struct Panel {
     VistaBiblioteca v{m.motor(), b};
 
     Panel() {
-        calmar(b);
+        calmar(m);
         v.resize(900, 420);
         v.show();
         QApplication::processEvents();
@@ -107,7 +107,7 @@ TEST(VistaBiblioteca, DroppedFilesAndFoldersAreImportedOneByOne) {
     EXPECT_EQ(r.accion, Qt::CopyAction);
     EXPECT_FALSE(p.v.encima());
 
-    calmar(p.b);
+    calmar(p.m);
     EXPECT_EQ(p.b.rutasRaiz().size(), 1);
     EXPECT_TRUE(p.b.rutasRaiz().front().endsWith("/Discos"));
     EXPECT_EQ(p.b.pistas().size(), 2u);
@@ -129,14 +129,14 @@ TEST(VistaBiblioteca, TextDragsNeitherLightNorDrop) {
     web.setUrls({QUrl("https://example.org/tema.mp3")});
     EXPECT_FALSE(arrastrarSobre(p.v, {600, 200}, web, QEvent::DragEnter).aceptado);
     EXPECT_FALSE(p.v.encima());
-    calmar(p.b);
+    calmar(p.m);
     EXPECT_TRUE(p.b.pistas().empty());
     EXPECT_TRUE(p.b.rutasRaiz().isEmpty());
 }
 
 TEST(VistaBiblioteca, FilesDraggedOverTheSidebarReachThePane) {
     Panel p;
-    poblar(p.b);
+    poblar(p.m);
     ContenidoLateral& c = p.v.barra().contenido();
     const auto datos = datosArchivos({QUrl::fromLocalFile("/no/existe.mp3")});
     // Over a playlist row, which takes text but not files.
@@ -156,7 +156,7 @@ TEST(VistaBiblioteca, Pictures) {
     Panel p;
     for (qreal dpr : {1.0, 2.0})
         guardar(pintar(p.v, dpr), "panel-vacio", "biblioteca");
-    const Poblada datos = poblar(p.b);
+    const Poblada datos = poblar(p.m);
     p.b.ponerSeleccion(S::playlist(datos.playlists[0]));
     QApplication::processEvents();
     const auto archivos = datosArchivos({QUrl::fromLocalFile("/tmp")});
