@@ -8,6 +8,7 @@
 #include "ui/decks/paletaPaneles.h"
 #include "ui/decks/rotulo.h"
 #include "ui/library/Simbolo.h"
+#include "ui/library/estiloBarra.h"
 #include "ui/library/hoja.h"
 
 #include <QBoxLayout>
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 namespace tarvela {
@@ -56,6 +58,7 @@ ListaGrabaciones::ListaGrabaciones(Motor& motor, Biblioteca& biblioteca, QWidget
 
     auto* cabecera = new QHBoxLayout;
     cabecera->setContentsMargins(10, 10, 10, 10);
+    cabecera->setSpacing(8);
     cabecera->addWidget(rotulo(u"Grabaciones"_s, 13, Color::blanco, QFont::Bold));
     cabecera->addWidget(ruta_, 1);
     cabecera->addWidget(abrir_);
@@ -75,6 +78,7 @@ ListaGrabaciones::ListaGrabaciones(Motor& motor, Biblioteca& biblioteca, QWidget
     desplazable_->setFrameShape(QFrame::NoFrame);
     desplazable_->setWidgetResizable(true);
     desplazable_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    desplazable_->verticalScrollBar()->setStyleSheet(estiloBarraFina);
     desplazable_->setWidget(contenido_);
     desplazable_->setAutoFillBackground(false);
     desplazable_->viewport()->setAutoFillBackground(false);

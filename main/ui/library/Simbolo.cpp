@@ -80,15 +80,17 @@ void cascos(QPainterPath& linea, QPainterPath& relleno, qreal k) {
 
 // The U of an undo arrow, its head at the top left; mirrored for redo.
 void vuelta(Dibujo& d, bool derecha) {
-    const auto x = [derecha](qreal v) { return derecha ? 24 - v : v; };
-    QPainterPath& c = d.linea;
-    c.moveTo(x(7), 8);
-    c.lineTo(x(14), 8);
-    c.arcTo(QRectF(derecha ? 24 - 20 : 8.5, 8, 11.5, 11.5), derecha ? 270 : 90,
-            derecha ? 180 : -180);
-    c.lineTo(x(9), 19.5);
-    trazo(d.relleno, {{x(3), 8}, {x(8.5), 3.5}, {x(8.5), 12.5}});
+    d.linea.moveTo(7, 8);
+    d.linea.lineTo(14, 8);
+    d.linea.arcTo(QRectF(8.5, 8, 11.5, 11.5), 90, -180);
+    d.linea.lineTo(9, 19.5);
+    trazo(d.relleno, {{3, 8}, {8.5, 3.5}, {8.5, 12.5}});
     d.relleno.closeSubpath();
+    if (derecha) {
+        const QTransform espejo(-1, 0, 0, 1, 24, 0);
+        d.linea = espejo.map(d.linea);
+        d.relleno = espejo.map(d.relleno);
+    }
 }
 
 QPointF enCirculo(QPointF c, qreal r, qreal grados) {

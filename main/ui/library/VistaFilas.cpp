@@ -1,10 +1,12 @@
 #include "ui/library/VistaFilas.h"
 
 #include "ui/library/FilaPista.h"
+#include "ui/library/estiloBarra.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 namespace tarvela {
 
@@ -16,7 +18,8 @@ VistaFilas::VistaFilas(FilaPista& fila, QWidget* padre) : QListView(padre), fila
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    verticalScrollBar()->setStyleSheet(estiloBarraFina);
     setFrameShape(QFrame::NoFrame);
     setMouseTracking(false);
     setDragEnabled(false);

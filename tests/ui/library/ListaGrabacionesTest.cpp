@@ -97,6 +97,7 @@ TEST(ListaGrabaciones, VaciaYFiltroYOrden) {
         orden.push_back(url(e.carpeta / n));
     e.b.ponerGrabaciones(orden);
     EXPECT_EQ(e.nombres(), QStringList({"f.m4a", "e.mp4", "c.WAV", "b.MOV", "a.wav"}));
+    QCoreApplication::processEvents(); // the rows laid out
     EXPECT_TRUE(ListaGrabaciones::esPelicula(e.fila("e.mp4").url));
     EXPECT_FALSE(ListaGrabaciones::esPelicula(e.fila("b.MOV").url)) << "compared as written";
     EXPECT_FALSE(ListaGrabaciones::esPelicula(e.fila("c.WAV").url));
