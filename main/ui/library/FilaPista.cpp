@@ -12,8 +12,11 @@
 #include "ui/library/RejillaColumnas.h"
 #include "ui/library/Simbolo.h"
 
+#include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace tarvela {
 
@@ -181,6 +184,18 @@ bool FilaPista::editorEvent(QEvent* evento, QAbstractItemModel*, const QStyleOpt
     }
     if (!boton || raton->button() != Qt::LeftButton) return false;
     apretado_ = {indice.row(), *boton};
+    return true;
+}
+
+bool FilaPista::helpEvent(QHelpEvent* evento, QAbstractItemView* vista,
+                          const QStyleOptionViewItem& opcion, const QModelIndex&) {
+    if (evento->type() != QEvent::ToolTip) return false;
+    // Only the headphones have a help text.
+    if (botonEn(opcion.rect, evento->pos(), decksEnUso(motor_.disposicion()),
+                motor_.prefs().tamanoLetra) == -1)
+        QToolTip::showText(evento->globalPos(), u"Escuchar en auriculares"_s, vista);
+    else
+        QToolTip::hideText();
     return true;
 }
 

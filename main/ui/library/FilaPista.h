@@ -68,6 +68,9 @@ public:
     // when the event was the buttons' (the row's own click must not see it).
     bool editorEvent(QEvent* evento, QAbstractItemModel* modelo, const QStyleOptionViewItem& opcion,
                      const QModelIndex& indice) override;
+    // The headphones' help text, "Escuchar en auriculares".
+    bool helpEvent(QHelpEvent* evento, QAbstractItemView* vista, const QStyleOptionViewItem& opcion,
+                   const QModelIndex& indice) override;
     // A press on a button is waiting for its release.
     bool apretado() const { return apretado_.has_value(); }
 

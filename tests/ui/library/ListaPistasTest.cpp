@@ -12,7 +12,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHelpEvent>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -92,8 +94,12 @@ TEST(ListaPistas, ClicDelRatonMarcaYDobleClicCarga) {
     raton(QEvent::MouseButtonRelease, boton, M::ControlModifier);
     EXPECT_EQ(e.marcadas(), std::set<int>{2});
     EXPECT_EQ(e.m->deck(1).pista()->id, e.id(2));
-    // The headphones start the pre-listen, then stop it; released elsewhere, nothing.
+    // The headphones tell what they do, start the pre-listen, then stop it; released
+    // elsewhere, nothing.
     const QPoint cascos = b.escucha.center().toPoint();
+    QHelpEvent ayuda(QEvent::ToolTip, cascos, v.viewport()->mapToGlobal(cascos));
+    QApplication::sendEvent(v.viewport(), &ayuda);
+    EXPECT_EQ(QToolTip::text(), "Escuchar en auriculares");
     raton(QEvent::MouseButtonPress, cascos);
     raton(QEvent::MouseButtonRelease, cascos);
     ASSERT_TRUE(e.m->previewPista());
