@@ -70,6 +70,12 @@ struct Escena {
         esperarPintura();
     }
 
+    // Runs the event loop over what is waiting, painted or not (the set-up of a measurement).
+    void asentar() {
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+    }
+
     // Runs the event loop until the rows have been painted again.
     void esperarPintura() {
         const long antes = pinturas.n;
@@ -95,13 +101,13 @@ void BM_Desplazar(benchmark::State& estado, double donde) {
     Escena& e = escena();
     e.motor->biblioteca().ponerBusqueda({});
     e.motor->biblioteca().ponerOrden(ColumnaOrden::ninguna);
-    e.esperarPintura();
+    e.asentar();
     QScrollBar* barra = e.lista->filas().verticalScrollBar();
     const int paso = 3 * static_cast<int>(e.motor->prefs().altoFila);
     const int base =
         std::clamp(static_cast<int>(donde * barra->maximum()), 0, barra->maximum() - paso);
     barra->setValue(base);
-    e.esperarPintura();
+    e.asentar();
     bool abajo = true;
     for (auto _ : estado) {
         const double t = bench::cpuHilo();
@@ -120,7 +126,7 @@ void BM_MarcarClic(benchmark::State& estado) {
     Escena& e = escena();
     VistaFilas& v = e.lista->filas();
     v.verticalScrollBar()->setValue(v.verticalScrollBar()->maximum() / 2);
-    e.esperarPintura();
+    e.asentar();
     const auto enFila = [&](int i) {
         const QModelIndex primera = v.indexAt(QPoint(100, 2));
         return v.visualRect(e.lista->modelo().index(primera.row() + i, 0)).center() -
@@ -143,17 +149,17 @@ void BM_MarcarClic(benchmark::State& estado) {
 }
 BENCHMARK(BM_MarcarClic)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-// Typing into the search field, one keystroke per iteration (a letter, or a deletion back
-// to the start), under a sort column.
+// Typing into the search field, one keystroke per iteration (a digit, or a deletion back
+// to the start; each changes what is listed), under a sort column.
 void BM_Tecla(benchmark::State& estado) {
-    static const char tecleado[] = "tema 421";
+    static const char tecleado[] = "4213";
     Escena& e = escena();
     Biblioteca& b = e.motor->biblioteca();
     const auto columna = static_cast<ColumnaOrden>(estado.range(0));
     estado.SetLabel(crudo(columna).toStdString());
     b.ponerBusqueda({});
     b.ponerOrden(columna);
-    e.esperarPintura();
+    e.asentar();
     QLineEdit& campo = e.lista->campo();
     const int n = static_cast<int>(std::size(tecleado)) - 1;
     int k = 0;
@@ -164,6 +170,7 @@ void BM_Tecla(benchmark::State& estado) {
         const double t = bench::cpuHilo();
         QApplication::sendEvent(&campo, &tecla);
         e.esperarPintura();
+        e.asentar();
         estado.SetIterationTime(bench::cpuHilo() - t);
     }
     b.ponerBusqueda({});
