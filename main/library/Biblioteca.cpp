@@ -70,6 +70,7 @@ void Biblioteca::ponerPistas(std::vector<Pista> pistas) {
     for (Pista& p : pistas)
         p.sanear();
     datos_.pistas = std::move(pistas);
+    ++revisionPistas_;
     indiceBusqueda_.deshacer();
     rangos_.olvidar();
     reconstruirIndice();
@@ -100,6 +101,7 @@ void Biblioteca::actualizar(const QUuid& id, const std::function<void(Pista&)>& 
     const Pista antes = p;
     cambiar(p);
     p.sanear();
+    ++revisionPistas_;
     rangos_.cambio(antes, p);
     if (p.titulo != antes.titulo || p.artista != antes.artista || p.album != antes.album ||
         p.genero != antes.genero)

@@ -102,6 +102,9 @@ public:
     const QStringList& rutasRaiz() const { return datos_.carpetas; }
     void ponerRutasRaiz(QStringList v) { datos_.carpetas = std::move(v); }
 
+    // Counts the changes of the tracks, replaced or changed in place: views that show them
+    // tell from it whether what they show may have changed.
+    uint64_t revisionPistas() const { return revisionPistas_; }
     // Track id → position in pistas(); a repeated id maps to its first track.
     const QHash<QUuid, int>& indice() const { return indice_; }
     const std::filesystem::path& archivo() const { return archivo_; }
@@ -230,6 +233,7 @@ private:
     int enfocarBusqueda_ = 0;
     Deshacer deshacer_;
     QHash<QUuid, int> indice_;
+    uint64_t revisionPistas_ = 0;
     // Made again on first use after the tracks change.
     mutable IndiceBusqueda indiceBusqueda_;
     mutable RangosOrden rangos_;

@@ -15,7 +15,38 @@ namespace {
 // Room the label leaves at each side, for the outline.
 constexpr qreal margenTexto = 1;
 
+struct Etiqueta {
+    QFont fuente;
+    QString texto;
+};
+
+// The label of a face `ancho` wide: shrunk down to escalaMinima of its size to fit, then cut.
+Etiqueta etiquetaDe(const QString& texto, qreal letra, qreal ancho) {
+    QFont f = dibujo::fuente(letra, QFont::Bold);
+    const qreal disponible = std::max<qreal>(ancho - 2 * margenTexto, 0);
+    const qreal natural = QFontMetricsF(f).horizontalAdvance(texto);
+    if (natural <= disponible || natural <= 0) return {f, texto};
+    f = dibujo::fuente(letra * std::max(disponible / natural, CaraBoton::escalaMinima),
+                       QFont::Bold);
+    return {f, QFontMetricsF(f).elidedText(texto, Qt::ElideRight, disponible)};
+}
+
+void pintarFaz(QPainter& p, const QRectF& r, const Etiqueta& e, const QColor& c, bool lit,
+               bool contorno) {
+    p.setRenderHint(QPainter::Antialiasing);
+    dibujo::tarjeta(p, r, CaraBoton::radio, lit ? c : Color::conOpacidad(Color::blanco, 0.07),
+                    !lit || contorno ? Color::conOpacidad(c, 0.3) : Qt::transparent);
+    p.setFont(e.fuente);
+    p.setPen(lit ? Color::negro : c);
+    p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, e.texto);
+}
+
 } // namespace
+
+void pintarCara(QPainter& p, const QRectF& r, const QString& texto, const EstiloBoton& estilo,
+                bool iluminado, bool contorno) {
+    pintarFaz(p, r, etiquetaDe(texto, estilo.letra, r.width()), estilo.color, iluminado, contorno);
+}
 
 CaraBoton::CaraBoton(QString texto, Enlace<bool> activo, EstiloBoton estilo, QWidget* padre)
     : QWidget(padre), texto_(std::move(texto)), estilo_(std::move(estilo)) {
@@ -83,30 +114,16 @@ const QString& CaraBoton::textoVisible() const {
 void CaraBoton::disponer() const {
     if (anchoDispuesto_ == width()) return;
     anchoDispuesto_ = width();
-    QFont f = dibujo::fuente(estilo_.letra, QFont::Bold);
-    const qreal disponible = std::max<qreal>(width() - 2 * margenTexto, 0);
-    const qreal natural = QFontMetricsF(f).horizontalAdvance(texto_);
-    textoVisible_ = texto_;
-    if (natural > disponible && natural > 0) {
-        f = dibujo::fuente(estilo_.letra * std::max(disponible / natural, escalaMinima),
-                           QFont::Bold);
-        textoVisible_ = QFontMetricsF(f).elidedText(texto_, Qt::ElideRight, disponible);
-    }
-    fuenteVisible_ = f;
+    Etiqueta e = etiquetaDe(texto_, estilo_.letra, width());
+    fuenteVisible_ = std::move(e.fuente);
+    textoVisible_ = std::move(e.texto);
 }
 
 void CaraBoton::pintar(QPainter& p) const {
-    const bool lit = iluminado();
-    const QColor& c = estilo_.color;
-    const QRectF r = rect();
-    p.setRenderHint(QPainter::Antialiasing);
     if (apretado()) p.setOpacity(0.7);
-    dibujo::tarjeta(p, r, radio, lit ? c : Color::conOpacidad(Color::blanco, 0.07),
-                    !lit || contornoEncendido() ? Color::conOpacidad(c, 0.3) : Qt::transparent);
     disponer();
-    p.setFont(fuenteVisible_);
-    p.setPen(lit ? Color::negro : c);
-    p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, textoVisible_);
+    pintarFaz(p, rect(), {fuenteVisible_, textoVisible_}, estilo_.color, iluminado(),
+              contornoEncendido());
 }
 
 void CaraBoton::paintEvent(QPaintEvent*) {

@@ -76,4 +76,10 @@ private:
     bool pintadoIluminado_ = false;
 };
 
+// The face of a flat button of that style drawn into `r`, lit or unlit, with its outline when
+// `contorno` (an unlit face always has one): what a CaraBoton draws, for painters that have
+// no widget per button (the rows of a list).
+void pintarCara(QPainter& p, const QRectF& r, const QString& texto, const EstiloBoton& estilo,
+                bool iluminado, bool contorno = false);
+
 } // namespace tarvela

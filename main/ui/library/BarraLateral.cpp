@@ -4,6 +4,7 @@
 #include "ui/library/ContenidoLateral.h"
 #include "ui/library/EditorInteligente.h"
 #include "ui/library/HojaRenombrar.h"
+#include "ui/library/estiloBarra.h"
 
 #include <QMenu>
 #include <QScrollBar>
@@ -24,14 +25,6 @@ constexpr BarraLateral::BotonCabecera botonesPlaylists[] = {{Simbolo::mas, "Nuev
 constexpr BarraLateral::BotonCabecera botonesInteligentes[] = {{Simbolo::mas, ""}};
 constexpr BarraLateral::BotonCabecera botonesHistorial[] = {
     {Simbolo::mas, "Empezar una sesión nueva"}};
-
-// A slim bar that does not light up the dark column.
-constexpr const char* estiloBarra =
-    "QScrollBar:vertical { background: transparent; width: 8px; margin: 0; }"
-    "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 46); border-radius: 3px;"
-    " min-height: 24px; margin: 1px; }"
-    "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }";
 
 } // namespace
 
@@ -57,7 +50,7 @@ BarraLateral::BarraLateral(Motor& motor, Biblioteca& biblioteca, QWidget* padre)
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    verticalScrollBar()->setStyleSheet(estiloBarra);
+    verticalScrollBar()->setStyleSheet(estiloBarraFina);
     setWidgetResizable(true);
     setWidget(contenido_);
     // Drawn over the pane's own background.

@@ -2,24 +2,89 @@
 
 // Main thread.
 
-#include "library/Biblioteca.h"
-#include "ui/library/ListaProvisional.h"
+#include <QUrl>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QDialog;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
 
 namespace tarvela {
 
-// The list of recorded mixes. A stand-in until the list itself is built: it says how many
-// recordings there are.
-class ListaGrabaciones : public ListaProvisional {
+class Biblioteca;
+class Motor;
+
+// The recordings of the mix, listed by the library newest first, in place of the track list
+// while the sidebar selects them: the folder (opened in the file manager, read again), and
+// for each file its kind, its name and what can be done with it: shown in its folder,
+// renamed (its extension kept, no other file ever replaced), added to the library as a
+// track, moved to the trash. Keeps only the rename sheet of the moment.
+class ListaGrabaciones : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ListaGrabaciones(Biblioteca& biblioteca, QWidget* padre = nullptr)
-        : ListaProvisional(
-              biblioteca,
-              [&biblioteca] {
-                  return QString("Grabaciones: %1").arg(biblioteca.grabaciones().size());
-              },
-              padre) {}
+    ListaGrabaciones(Motor& motor, Biblioteca& biblioteca, QWidget* padre = nullptr);
+    ~ListaGrabaciones() override;
+
+    // A row of the list, for the window's tests.
+    struct Fila {
+        QUrl url;
+        QLabel* icono;
+        QLabel* nombre;
+        QPushButton* mostrar;
+        QPushButton* renombrar;
+        QPushButton* agregar;
+        QToolButton* papelera;
+    };
+    const std::vector<Fila>& filas() const { return filas_; }
+    QPushButton& botonAbrir() const { return *abrir_; }
+    QToolButton& botonRefrescar() const { return *refrescar_; }
+    QLabel& ruta() const { return *ruta_; }
+    // The word shown when there is no recording; none otherwise.
+    std::optional<QString> textoVacio() const;
+
+    // "film" for a movie (its extension exactly "mov" or "mp4"), else "waveform".
+    static bool esPelicula(const QUrl& url);
+    // Gives the file the name `nombre` with its own extension, in its folder. Refused, with
+    // the file left as it is, for an empty name, a name with "/", a name some other file
+    // already has, or a file that cannot be moved. True when the file was renamed.
+    static bool renombrarArchivo(const QUrl& url, const QString& nombre);
+
+    // The rename sheet, open on `url` with its name without the extension; "Guardar"
+    // renames, then the list is read again. None while it is closed.
+    void renombrar(const QUrl& url);
+    QDialog* hoja() const { return hoja_; }
+    QLineEdit* campoNombre() const { return campo_; }
+    QPushButton* botonGuardar() const { return guardar_; }
+
+private:
+    void alCambiar();
+    void reconstruir();
+    void aLaPapelera(const QUrl& url);
+    void guardarNombre();
+
+    Motor& motor_;
+    Biblioteca& biblioteca_;
+    QLabel* ruta_;
+    QPushButton* abrir_;
+    QToolButton* refrescar_;
+    QLabel* vacia_;
+    QWidget* contenido_;
+    QScrollArea* desplazable_;
+    QVBoxLayout* columnaFilas_;
+    std::vector<Fila> filas_;
+    std::vector<QUrl> mostradas_;
+    QDialog* hoja_ = nullptr;
+    QLineEdit* campo_ = nullptr;
+    QPushButton* guardar_ = nullptr;
+    QUrl renombrando_;
 };
 
 } // namespace tarvela

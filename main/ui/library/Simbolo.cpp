@@ -1,5 +1,6 @@
 #include "ui/library/Simbolo.h"
 
+#include "ui/controls/Color.h"
 #include "ui/controls/dibujo.h"
 
 #include <QFont>
@@ -7,6 +8,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPolygonF>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
@@ -16,11 +18,15 @@ namespace tarvela {
 
 namespace {
 
-// On a grid of 24 × 24: lines `grosor` wide, and shapes filled.
+// On a grid of 24 × 24: lines `grosor` wide, and shapes filled; then lines `grosorHueco` wide
+// and shapes cut out of what was drawn.
 struct Dibujo {
     QPainterPath linea;
     QPainterPath relleno;
     qreal grosor = 2;
+    QPainterPath huecoLinea;
+    QPainterPath huecoRelleno;
+    qreal grosorHueco = 2;
 };
 
 QPainterPath carpetaEn(qreal x0, qreal y0, qreal x1, qreal y1) {
@@ -57,6 +63,34 @@ void cruz(QPainterPath& c, QPointF centro, qreal brazo) {
 void nota(Dibujo& d, qreal x, qreal y, qreal alto) {
     d.relleno.addEllipse(QPointF(x, y), 2.4, 1.9);
     trazo(d.linea, {{x + 2.1, y}, {x + 2.1, alto}, {x + 5.5, alto + 1.5}});
+}
+
+// Headphones: a band over the head and two cups, scaled by `k` about the centre.
+void cascos(QPainterPath& linea, QPainterPath& relleno, qreal k) {
+    const auto en = [k](qreal x, qreal y) { return QPointF(12 + (x - 12) * k, 12 + (y - 12) * k); };
+    QPainterPath banda;
+    banda.moveTo(en(4, 16));
+    banda.lineTo(en(4, 12));
+    banda.cubicTo(en(4, 1.5), en(20, 1.5), en(20, 12));
+    banda.lineTo(en(20, 16));
+    linea.addPath(banda);
+    for (qreal x : {3.0, 16.5})
+        relleno.addRoundedRect(QRectF(en(x, 13), en(x + 4.5, 21)), 1.8 * k, 1.8 * k);
+}
+
+// The U of an undo arrow, its head at the top left; mirrored for redo.
+void vuelta(Dibujo& d, bool derecha) {
+    d.linea.moveTo(7, 8);
+    d.linea.lineTo(14, 8);
+    d.linea.arcTo(QRectF(8.5, 8, 11.5, 11.5), 90, -180);
+    d.linea.lineTo(9, 19.5);
+    trazo(d.relleno, {{3, 8}, {8.5, 3.5}, {8.5, 12.5}});
+    d.relleno.closeSubpath();
+    if (derecha) {
+        const QTransform espejo(-1, 0, 0, 1, 24, 0);
+        d.linea = espejo.map(d.linea);
+        d.relleno = espejo.map(d.relleno);
+    }
 }
 
 QPointF enCirculo(QPointF c, qreal r, qreal grados) {
@@ -165,6 +199,45 @@ Dibujo dibujoDe(Simbolo s) {
         d.linea.addEllipse(QPointF(12, 12), 9.5, 9.5);
         trazo(d.linea, {{7.5, 12}, {16.5, 12}});
         break;
+    case Simbolo::nota:
+        d.relleno.addEllipse(QPointF(8.5, 18), 4, 3.1);
+        trazo(d.linea, {{12, 18}, {12, 3}, {18.5, 6.5}});
+        d.grosor = 2.2;
+        break;
+    case Simbolo::auriculares:
+        cascos(d.linea, d.relleno, 1);
+        d.grosor = 2.2;
+        break;
+    case Simbolo::auricularesSonando:
+        d.relleno.addEllipse(QPointF(12, 12), 11.5, 11.5);
+        cascos(d.huecoLinea, d.huecoRelleno, 0.62);
+        d.grosorHueco = 1.6;
+        break;
+    case Simbolo::chevronArriba:
+        trazo(d.linea, {{4.5, 15.5}, {12, 8}, {19.5, 15.5}});
+        d.grosor = 3.4;
+        break;
+    case Simbolo::deshacer:
+        vuelta(d, false);
+        break;
+    case Simbolo::rehacer:
+        vuelta(d, true);
+        break;
+    case Simbolo::onda: {
+        constexpr qreal altos[] = {4, 10, 16, 8, 13, 6, 3};
+        for (int i = 0; i < 7; ++i)
+            trazo(d.linea, {{3.0 + 3 * i, 12 - altos[i] / 2}, {3.0 + 3 * i, 12 + altos[i] / 2}});
+        d.grosor = 1.8;
+        break;
+    }
+    case Simbolo::papelera:
+        trazo(d.linea, {{3.5, 6}, {20.5, 6}});
+        trazo(d.linea, {{9, 6}, {9.5, 3}, {14.5, 3}, {15, 6}});
+        trazo(d.linea, {{5.5, 6}, {7, 21}, {17, 21}, {18.5, 6}});
+        for (qreal x : {10.0, 14.0})
+            trazo(d.linea, {{x, 10}, {x, 17}});
+        d.grosor = 1.7;
+        break;
     }
     return d;
 }
@@ -188,6 +261,11 @@ void pintarSimbolo(QPainter& p, Simbolo s, const QRectF& caja, const QColor& col
         if (!d.linea.isEmpty())
             q.strokePath(d.linea,
                          QPen(color, d.grosor, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        q.setCompositionMode(QPainter::CompositionMode_Clear);
+        if (!d.huecoRelleno.isEmpty()) q.fillPath(d.huecoRelleno, Qt::black);
+        if (!d.huecoLinea.isEmpty())
+            q.strokePath(d.huecoLinea, QPen(Qt::black, d.grosorHueco, Qt::SolidLine, Qt::RoundCap,
+                                            Qt::RoundJoin));
     });
 }
 
@@ -203,6 +281,15 @@ QIcon iconoSimbolo(Simbolo s, const QColor& color, int lado) {
         icono.addPixmap(pm);
     }
     return icono;
+}
+
+QToolButton* botonSimbolo(Simbolo s, const QString& ayuda) {
+    auto* b = new QToolButton;
+    b->setIcon(iconoSimbolo(s, Color::blanco, 14));
+    b->setToolTip(ayuda);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
 }
 
 } // namespace tarvela

@@ -70,7 +70,7 @@ void VistaBiblioteca::alCambiar() {
     const bool grabaciones = biblioteca_.seleccion().tipo == SeleccionBiblioteca::Tipo::grabaciones;
     if (contenido_ && grabaciones == grabaciones_) return;
     grabaciones_ = grabaciones;
-    QWidget* nuevo = grabaciones ? static_cast<QWidget*>(new ListaGrabaciones(biblioteca_))
+    QWidget* nuevo = grabaciones ? static_cast<QWidget*>(new ListaGrabaciones(motor_, biblioteca_))
                                  : new ListaPistas(motor_, biblioteca_);
     auto* fila = static_cast<QHBoxLayout*>(layout());
     if (contenido_) {

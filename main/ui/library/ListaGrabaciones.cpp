@@ -1,0 +1,207 @@
+#include "ui/library/ListaGrabaciones.h"
+
+#include "audio/Rutas.h"
+#include "decks/Motor.h"
+#include "library/Biblioteca.h"
+#include "ui/controls/Color.h"
+#include "ui/controls/dibujo.h"
+#include "ui/decks/paletaPaneles.h"
+#include "ui/decks/rotulo.h"
+#include "ui/library/Simbolo.h"
+#include "ui/library/estiloBarra.h"
+#include "ui/library/hoja.h"
+
+#include <QBoxLayout>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+
+namespace tarvela {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The buttons and names of the rows are of the small size.
+constexpr qreal letraPequena = 11;
+
+QPushButton* boton(const QString& texto) {
+    auto* b = new QPushButton(texto);
+    b->setFont(dibujo::fuente(letraPequena));
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QString rutaGrabaciones() {
+    return QString::fromStdString(Rutas::grabaciones().string());
+}
+
+} // namespace
+
+ListaGrabaciones::ListaGrabaciones(Motor& motor, Biblioteca& biblioteca, QWidget* padre)
+    : QWidget(padre), motor_(motor), biblioteca_(biblioteca) {
+    setPalette(paletaPaneles());
+    ruta_ = rotulo(rutaGrabaciones(), 10, Color::texto2);
+    ruta_->setTextInteractionFlags(Qt::NoTextInteraction);
+    ruta_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    abrir_ = boton(u"Abrir carpeta"_s);
+    refrescar_ = botonSimbolo(Simbolo::flechaCircular, u"Volver a leer la carpeta"_s);
+
+    auto* cabecera = new QHBoxLayout;
+    cabecera->setContentsMargins(10, 10, 10, 10);
+    cabecera->setSpacing(8);
+    cabecera->addWidget(rotulo(u"Grabaciones"_s, 13, Color::blanco, QFont::Bold));
+    cabecera->addWidget(ruta_, 1);
+    cabecera->addWidget(abrir_);
+    cabecera->addWidget(refrescar_);
+
+    vacia_ = rotulo(u"Aún no hay grabaciones. Usa «Grabar» arriba (audio o video)."_s, 13,
+                    Color::texto2);
+    vacia_->setAlignment(Qt::AlignCenter);
+
+    contenido_ = new QWidget;
+    contenido_->setAutoFillBackground(false);
+    columnaFilas_ = new QVBoxLayout(contenido_);
+    columnaFilas_->setContentsMargins(0, 0, 0, 0);
+    columnaFilas_->setSpacing(0);
+    columnaFilas_->addStretch(1);
+    desplazable_ = new QScrollArea;
+    desplazable_->setFrameShape(QFrame::NoFrame);
+    desplazable_->setWidgetResizable(true);
+    desplazable_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    desplazable_->verticalScrollBar()->setStyleSheet(estiloBarraFina);
+    desplazable_->setWidget(contenido_);
+    desplazable_->setAutoFillBackground(false);
+    desplazable_->viewport()->setAutoFillBackground(false);
+
+    auto* columna = new QVBoxLayout(this);
+    columna->setContentsMargins(0, 0, 0, 0);
+    columna->setSpacing(0);
+    columna->addLayout(cabecera);
+    columna->addWidget(vacia_, 1);
+    columna->addWidget(desplazable_, 1);
+
+    connect(abrir_, &QPushButton::clicked, this,
+            [] { QDesktopServices::openUrl(QUrl::fromLocalFile(rutaGrabaciones())); });
+    connect(refrescar_, &QToolButton::clicked, this,
+            [this] { biblioteca_.refrescarGrabaciones(); });
+    connect(&biblioteca_, &Biblioteca::cambio, this, &ListaGrabaciones::alCambiar);
+    reconstruir();
+}
+
+ListaGrabaciones::~ListaGrabaciones() = default;
+
+std::optional<QString> ListaGrabaciones::textoVacio() const {
+    if (!filas_.empty()) return std::nullopt;
+    return vacia_->text();
+}
+
+bool ListaGrabaciones::esPelicula(const QUrl& url) {
+    const QString extension = QFileInfo(url.toLocalFile()).suffix();
+    return extension == u"mov"_s || extension == u"mp4"_s;
+}
+
+bool ListaGrabaciones::renombrarArchivo(const QUrl& url, const QString& nombre) {
+    // rename(2) would replace a file of that name, and a "/" would move the recording out
+    // of its folder.
+    if (nombre.isEmpty() || nombre.contains(u'/')) return false;
+    const QFileInfo archivo(url.toLocalFile());
+    const QString destino = archivo.absolutePath() + u'/' + nombre + u'.' + archivo.suffix();
+    // QFile never moves a file over another one.
+    return QFile::rename(archivo.absoluteFilePath(), destino);
+}
+
+void ListaGrabaciones::alCambiar() {
+    if (biblioteca_.grabaciones() != mostradas_) reconstruir();
+}
+
+void ListaGrabaciones::reconstruir() {
+    mostradas_ = biblioteca_.grabaciones();
+    for (const Fila& f : filas_)
+        delete f.icono->parentWidget();
+    filas_.clear();
+    for (const QUrl& url : mostradas_) {
+        auto* fila = new QWidget;
+        auto* capa = new QHBoxLayout(fila);
+        capa->setContentsMargins(10, 4, 10, 4);
+        Fila f{url,
+               new QLabel,
+               rotulo(QFileInfo(url.toLocalFile()).fileName(), letraPequena, Color::blanco),
+               boton(u"Mostrar en la carpeta"_s),
+               boton(u"Renombrar…"_s),
+               boton(u"Agregar a la biblioteca"_s),
+               botonSimbolo(Simbolo::papelera, u"Mover a la papelera"_s)};
+        f.icono->setPixmap(
+            iconoSimbolo(esPelicula(url) ? Simbolo::pelicula : Simbolo::onda, Color::texto2, 14)
+                .pixmap(14, 14));
+        f.nombre->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        capa->addWidget(f.icono);
+        capa->addWidget(f.nombre, 1);
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{f.mostrar, f.renombrar, f.agregar, f.papelera})
+            capa->addWidget(w);
+        connect(f.mostrar, &QPushButton::clicked, this,
+                [this, url] { motor_.mostrarArchivo(url.toLocalFile().toStdString()); });
+        connect(f.renombrar, &QPushButton::clicked, this, [this, url] { renombrar(url); });
+        connect(f.agregar, &QPushButton::clicked, this,
+                [this, url] { biblioteca_.agregar({url}); });
+        connect(f.papelera, &QToolButton::clicked, this, [this, url] { aLaPapelera(url); });
+        columnaFilas_->insertWidget(columnaFilas_->count() - 1, fila);
+        filas_.push_back(f);
+    }
+    vacia_->setVisible(filas_.empty());
+    desplazable_->setVisible(!filas_.empty());
+}
+
+void ListaGrabaciones::aLaPapelera(const QUrl& url) {
+    // A failure is seen in the list: the file is still there after the rescan.
+    QFile::moveToTrash(url.toLocalFile());
+    biblioteca_.refrescarGrabaciones();
+}
+
+void ListaGrabaciones::renombrar(const QUrl& url) {
+    if (hoja_) return;
+    renombrando_ = url;
+    hoja_ = new QDialog(this);
+    hoja_->setAttribute(Qt::WA_DeleteOnClose);
+    hoja_->setPalette(paletaPaneles());
+    auto* capa = columnaDeHoja(*hoja_);
+    capa->setSizeConstraint(QLayout::SetFixedSize);
+    campo_ = new QLineEdit(QFileInfo(url.toLocalFile()).completeBaseName());
+    campo_->setPlaceholderText(u"Nombre"_s);
+    campo_->setFixedWidth(280);
+    capa->addWidget(campo_, 0, Qt::AlignHCenter);
+    const BotonesHoja b = botonesDeHoja(*hoja_);
+    guardar_ = b.guardar;
+    auto* botones = new QHBoxLayout;
+    botones->addWidget(b.cancelar);
+    botones->addWidget(b.guardar);
+    capa->addLayout(botones);
+    capa->setAlignment(botones, Qt::AlignHCenter);
+    connect(b.guardar, &QPushButton::clicked, this, &ListaGrabaciones::guardarNombre);
+    connect(hoja_, &QObject::destroyed, this, [this] {
+        hoja_ = nullptr;
+        campo_ = nullptr;
+        guardar_ = nullptr;
+    });
+    hoja_->open();
+}
+
+void ListaGrabaciones::guardarNombre() {
+    if (!hoja_) return;
+    // A refused or failed rename leaves the file as it was; the list shows it as it is.
+    renombrarArchivo(renombrando_, campo_->text());
+    biblioteca_.refrescarGrabaciones();
+    hoja_->accept();
+}
+
+} // namespace tarvela

@@ -1,0 +1,193 @@
+#include "ui/library/ListaGrabaciones.h"
+#include "Escena.h"
+#include "audio/Rutas.h"
+#include "soporte/Temporal.h"
+#include "ui/controls/Lienzo.h"
+
+#include <QDesktopServices>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace tarvela {
+namespace {
+
+using namespace pruebas;
+namespace fs = std::filesystem;
+
+// The folders and files the desktop is asked to open, instead of opening them.
+class Abiertas : public QObject {
+    Q_OBJECT
+
+public:
+    Abiertas() { QDesktopServices::setUrlHandler("file", this, "abrir"); }
+    ~Abiertas() override { QDesktopServices::unsetUrlHandler("file"); }
+    std::vector<QUrl> urls;
+
+public slots:
+    void abrir(const QUrl& url) { urls.push_back(url); }
+};
+
+// The recordings folder of the test process, emptied, and the list over the engine's library.
+struct EscenaGrabaciones {
+    MotorPrueba m;
+    Biblioteca& b = m->biblioteca();
+    fs::path carpeta = Rutas::grabaciones();
+    std::unique_ptr<ListaGrabaciones> lista;
+
+    EscenaGrabaciones() {
+        m.fondo->descartar();
+        calmar(m);
+        for (const auto& e : fs::directory_iterator(carpeta))
+            fs::remove_all(e.path());
+        b.refrescarGrabaciones();
+        lista = std::make_unique<ListaGrabaciones>(m.motor(), b);
+        lista->resize(900, 300);
+        lista->show();
+        QCoreApplication::processEvents();
+    }
+    // Files holding their own names, then the folder read again.
+    void escribir(std::initializer_list<const char*> nombres) {
+        for (const char* n : nombres)
+            std::ofstream(carpeta / n) << n;
+        b.refrescarGrabaciones();
+    }
+    QStringList nombres() const {
+        QStringList r;
+        for (const auto& f : lista->filas())
+            r << f.nombre->text();
+        return r;
+    }
+    const ListaGrabaciones::Fila& fila(const QString& nombre) const {
+        for (const auto& f : lista->filas())
+            if (f.nombre->text() == nombre) return f;
+        throw std::runtime_error("sin fila");
+    }
+    std::set<std::string> archivos() const {
+        std::set<std::string> r;
+        for (const auto& e : fs::directory_iterator(carpeta))
+            r.insert(e.path().filename().string());
+        return r;
+    }
+};
+
+TEST(ListaGrabaciones, VaciaYFiltroYOrden) {
+    EscenaGrabaciones e;
+    EXPECT_EQ(e.lista->textoVacio(),
+              "Aún no hay grabaciones. Usa «Grabar» arriba (audio o video).");
+    EXPECT_EQ(e.lista->ruta().text(), QString::fromStdString(e.carpeta.string()));
+    for (qreal dpr : {1.0, 2.0})
+        guardar(pintar(*e.lista, dpr), "grabaciones-vacia", "lista");
+
+    e.escribir({"a.wav", "b.MOV", "notas.txt", "c.WAV", "d.aiff", "e.mp4", "f.m4a"});
+    EXPECT_FALSE(e.lista->textoVacio());
+    QStringList nombres = e.nombres();
+    nombres.sort();
+    EXPECT_EQ(nombres, QStringList({"a.wav", "b.MOV", "c.WAV", "e.mp4", "f.m4a"}));
+    // Rows in the library's order (newest first; creation times may be too coarse to order
+    // files written in one go, so the order is given here).
+    std::vector<QUrl> orden;
+    for (const char* n : {"f.m4a", "e.mp4", "c.WAV", "b.MOV", "a.wav"})
+        orden.push_back(url(e.carpeta / n));
+    e.b.ponerGrabaciones(orden);
+    EXPECT_EQ(e.nombres(), QStringList({"f.m4a", "e.mp4", "c.WAV", "b.MOV", "a.wav"}));
+    QCoreApplication::processEvents(); // the rows laid out
+    EXPECT_TRUE(ListaGrabaciones::esPelicula(e.fila("e.mp4").url));
+    EXPECT_FALSE(ListaGrabaciones::esPelicula(e.fila("b.MOV").url)) << "compared as written";
+    EXPECT_FALSE(ListaGrabaciones::esPelicula(e.fila("c.WAV").url));
+    EXPECT_EQ(e.fila("a.wav").papelera->toolTip(), "Mover a la papelera");
+    for (qreal dpr : {1.0, 2.0})
+        guardar(pintar(*e.lista, dpr), "grabaciones", "lista");
+
+    e.fila("a.wav").mostrar->click();
+    EXPECT_EQ(e.m.mostrados, std::vector<fs::path>{e.carpeta / "a.wav"});
+}
+
+TEST(ListaGrabaciones, Renombrar) {
+    struct Caso {
+        const char* nombre;
+        std::set<std::string> quedan;
+    };
+    const Caso casos[] = {
+        {"fiesta", {"fiesta.wav", "otra.wav"}}, {"fiesta.wav", {"fiesta.wav.wav", "otra.wav"}},
+        {"Mezcla", {"Mezcla.wav", "otra.wav"}}, // unchanged
+        {"otra", {"Mezcla.wav", "otra.wav"}},   // another recording's name: both stay
+        {"a/b", {"Mezcla.wav", "otra.wav"}},    {"", {"Mezcla.wav", "otra.wav"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EscenaGrabaciones e;
+        e.escribir({"otra.wav", "Mezcla.wav"});
+        e.fila("Mezcla.wav").renombrar->click();
+        ASSERT_TRUE(e.lista->hoja());
+        EXPECT_EQ(e.lista->hoja()->windowModality(), Qt::WindowModal);
+        EXPECT_EQ(e.lista->campoNombre()->text(), "Mezcla");
+        EXPECT_EQ(e.lista->campoNombre()->width(), 280);
+        e.lista->campoNombre()->setText(QString::fromUtf8(c.nombre));
+        // Return saves.
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, {});
+        QApplication::sendEvent(e.lista->campoNombre(), &enter);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(e.lista->hoja()) << "the sheet closes";
+        EXPECT_EQ(e.archivos(), c.quedan);
+        EXPECT_EQ(e.nombres().size(), 2);
+        EXPECT_EQ(std::ifstream(e.carpeta / "otra.wav").rdbuf()->sgetc(), 'o')
+            << "the other recording is untouched";
+    }
+}
+
+TEST(ListaGrabaciones, CancelarNoCambiaNada) {
+    EscenaGrabaciones e;
+    e.escribir({"Mezcla.wav"});
+    e.fila("Mezcla.wav").renombrar->click();
+    ASSERT_TRUE(e.lista->hoja());
+    e.lista->campoNombre()->setText("otro");
+    e.lista->hoja()->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(e.lista->hoja());
+    EXPECT_EQ(e.archivos(), std::set<std::string>{"Mezcla.wav"});
+}
+
+TEST(ListaGrabaciones, PapeleraYBibliotecaYCarpeta) {
+    EscenaGrabaciones e;
+    e.escribir({"a.wav"});
+    escribirWav(e.carpeta / "b.wav");
+    e.b.refrescarGrabaciones();
+    ASSERT_EQ(e.nombres().size(), 2);
+
+    // Twice into the library: one track.
+    e.fila("b.wav").agregar->click();
+    calmar(e.m);
+    e.fila("b.wav").agregar->click();
+    calmar(e.m);
+    EXPECT_EQ(e.b.pistas().size(), 1u);
+
+    // The trash of the test process's own data folder.
+    e.fila("a.wav").papelera->click();
+    EXPECT_EQ(e.nombres(), QStringList{"b.wav"});
+    const fs::path papelera =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString() +
+        "/Trash/files";
+    EXPECT_TRUE(fs::exists(papelera / "a.wav"));
+
+    // "Abrir carpeta" opens the folder; the arrow reads it again.
+    {
+        Abiertas abiertas;
+        e.lista->botonAbrir().click();
+        EXPECT_EQ(abiertas.urls, std::vector<QUrl>{url(e.carpeta)});
+    }
+    escribirWav(e.carpeta / "c.wav");
+    e.lista->botonRefrescar().click();
+    EXPECT_EQ(e.nombres().size(), 2);
+}
+
+} // namespace
+} // namespace tarvela
+
+#include "ListaGrabacionesTest.moc"
