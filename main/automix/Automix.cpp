@@ -20,7 +20,7 @@ namespace tarvela {
 namespace {
 
 // Only tracks longer than this are chosen.
-constexpr double duracionMinima = 20; // seconds
+constexpr double duracionMinimaCandidata = 20; // seconds
 // The preload starts this long plus one transition before the end point.
 constexpr double antelacionPrecarga = 30; // seconds
 // An idle deck this close to the end of its track has been played.
@@ -105,7 +105,7 @@ std::vector<Pista> Automix::fuente() const {
 
 std::optional<Pista> Automix::proxima(const std::optional<Pista>& actual) const {
     std::vector<Pista> candidatas = fuente();
-    std::erase_if(candidatas, [](const Pista& p) { return !(p.duracion > duracionMinima); });
+    std::erase_if(candidatas, [](const Pista& p) { return !(p.duracion > duracionMinimaCandidata); });
     const auto valida = [this](const Pista& p) { return !descartadas_.contains(p.id); };
 
     if (motor_.prefs().automixShuffle) {

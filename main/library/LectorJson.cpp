@@ -43,7 +43,7 @@ template <class T> T obtener(simdjson::simdjson_result<T>&& r) {
     return x;
 }
 
-int hexadecimal(char c) {
+int valorHexadecimal(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -111,7 +111,7 @@ QString decodificarTexto(const char* p, const char** fin) {
         case 'u': {
             char16_t u = 0;
             for (int i = 1; i <= 4; ++i)
-                u = static_cast<char16_t>(u << 4 | hexadecimal(c[i]));
+                u = static_cast<char16_t>(u << 4 | valorHexadecimal(c[i]));
             r.append(QChar(u));
             c += 4;
             break;

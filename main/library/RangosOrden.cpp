@@ -19,7 +19,7 @@ bool esDeTexto(ColumnaOrden c) {
 }
 
 // The Camelot code of a track's key, or "~" (after every code) for a track without one.
-QStringView textoTono(const Pista& p) {
+QStringView codigoTono(const Pista& p) {
     static const std::array<QString, 25> codigos = [] {
         std::array<QString, 25> r;
         for (int t = 0; t < 12; ++t)
@@ -46,7 +46,7 @@ QStringView texto(const Pista& p, ColumnaOrden c) {
     case ColumnaOrden::genero:
         return p.genero ? QStringView(*p.genero) : QStringView();
     case ColumnaOrden::tono:
-        return textoTono(p);
+        return codigoTono(p);
     default:
         return {};
     }

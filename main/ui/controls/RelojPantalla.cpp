@@ -16,7 +16,7 @@ namespace tarvela {
 
 namespace {
 
-using Reloj = std::chrono::steady_clock;
+using RelojMonotono = std::chrono::steady_clock;
 
 // Ticks whose spacing is off by less than this still count as 1/62 s apart: the difference
 // of two times in seconds carries rounding of its own.
@@ -34,13 +34,13 @@ RelojPantalla::FuenteTics RelojPantalla::ticsCada(double hz) {
     struct Estado {
         std::mutex m;
         std::condition_variable_any cv;
-        std::optional<Reloj::time_point> siguiente;
+        std::optional<RelojMonotono::time_point> siguiente;
     };
     const auto periodo =
-        std::chrono::duration_cast<Reloj::duration>(std::chrono::duration<double>(1.0 / hz));
+        std::chrono::duration_cast<RelojMonotono::duration>(std::chrono::duration<double>(1.0 / hz));
     auto e = std::make_shared<Estado>();
     return [e, periodo](std::stop_token parada) -> std::optional<double> {
-        const auto ahora = Reloj::now();
+        const auto ahora = RelojMonotono::now();
         if (!e->siguiente) {
             e->siguiente = ahora + periodo;
         } else {
