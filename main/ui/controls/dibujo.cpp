@@ -146,6 +146,19 @@ void imagen(QPainter& p, QPointF origen, QSizeF tam, const QString& clave,
     p.drawPixmap(origen, pm);
 }
 
+void imagenEscalada(QPainter& p, const QRectF& destino, const QImage& img, const QRectF& zona,
+                    bool curvo) {
+    const QRectF caja = destino & zona;
+    if (caja.isEmpty() || img.isNull()) return;
+    p.save();
+    // Without antialiasing a scaled image covers whole device rows, one span each. A curved
+    // clip needs it: only an antialiased fill takes the partial coverage of the clip's edge.
+    p.setRenderHint(QPainter::Antialiasing, curvo);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    porBandas(p, caja, curvo ? filasCurva : filasAlineado, [&] { p.drawImage(destino, img); });
+    p.restore();
+}
+
 void tarjeta(QPainter& p, const QRectF& r, qreal radio, const QColor& relleno,
              const QColor& borde) {
     const qreal dpr = escala(p);
