@@ -14,6 +14,9 @@
 // frame is shown (a frame is 3.5 MiB at 720p): the previews reuse their texture and wrap the
 // engine's buffer, so it should stay 0.
 //
+// - pantalla/ventana_1440x872/repintar_8x120/vista:<camino> — what a preview costs every other
+//   redraw of its window (see repintarJunto).
+//
 // The GPU benchmarks run only where the views take the GPU path: run the program under
 // `xvfb-run -a` (or on a desktop); under the offscreen platform only the painted ones run.
 
@@ -27,6 +30,9 @@
 #include "video/VideoMotor.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -34,6 +40,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 // Large allocations made by the measuring thread: every malloc of the program passes here.
@@ -115,16 +124,20 @@ void mostrar(benchmark::State& estado, CaminoVideo camino, int n, QSize tam, Cal
         vistas.push_back(p);
     }
     ventana.show();
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents();
+    QElapsedTimer espera;
+    espera.start();
+    while (!ventana.windowHandle()->isExposed() && espera.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (!ventana.windowHandle()->isExposed()) {
+        estado.SkipWithError("la ventana no se mostró");
+        return;
+    }
+    // As the views' timers do: each takes the new frame and asks for a redraw; the window then
+    // paints every view that asked in one pass, and composes and flushes once.
     const auto dibujar = [&] {
-        for (PantallaVideo* p : vistas) {
+        for (PantallaVideo* p : vistas)
             p->tomarCuadro();
-            if (p->vistaGL())
-                p->vistaGL()->repaint();
-            else
-                p->repaint();
-        }
+        QCoreApplication::sendPostedEvents(&ventana, QEvent::UpdateRequest);
     };
     v.cuadro();
     dibujar(); // textures made, caches warm
@@ -143,7 +156,60 @@ void mostrar(benchmark::State& estado, CaminoVideo camino, int n, QSize tam, Cal
         ++cuadros;
     }
     estado.counters["grandes"] = cuadros ? double(grandes) / double(cuadros) : 0;
+    if (VistaMetal* gl = vistas.front()->vistaGL())
+        estado.counters["subidas"] = double(gl->subidas()) / double(cuadros + 1);
     estado.counters["pct_30fps"] = cuadros ? 100 * 30 * total / double(cuadros) : 0;
+}
+
+// What a preview costs the rest of its window: a 1440 × 872 window with a 640 × 360 preview
+// of the master (or none) and a meter-sized widget of 8 × 120 that repaints, as the meters
+// do sixty times a second. A window that holds a QOpenGLWidget has every flush composed
+// through OpenGL by Qt.
+class Barra : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), (++n_ & 1) ? Qt::green : Qt::darkGreen);
+    }
+
+private:
+    int n_ = 0;
+};
+
+void repintarJunto(benchmark::State& estado, std::optional<CaminoVideo> camino) {
+    if (camino == CaminoVideo::gpu && caminoPorDefecto() != CaminoVideo::gpu) {
+        estado.SkipWithError("sin OpenGL aquí: ejecute el programa bajo xvfb-run -a");
+        return;
+    }
+    auto m = motor(CalidadVideo::hd720);
+    m->video().cuadro();
+    QWidget ventana;
+    ventana.resize(1440, 872);
+    if (camino)
+        (new PantallaVideo(&m->video(), Fuente::master(), false, *camino, &ventana))
+            ->setGeometry(20, 20, 640, 360);
+    auto* barra = new Barra(&ventana);
+    barra->setGeometry(700, 20, 8, 120);
+    ventana.show();
+    QElapsedTimer espera;
+    espera.start();
+    while (!ventana.windowHandle()->isExposed() && espera.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    barra->repaint();
+    grandes = 0;
+    long n = 0;
+    for (auto _ : estado) {
+        const double t0 = bench::cpuHilo();
+        contando = true;
+        barra->repaint();
+        contando = false;
+        estado.SetIterationTime(bench::cpuHilo() - t0);
+        ++n;
+    }
+    estado.counters["grandes"] = n ? double(grandes) / double(n) : 0;
 }
 
 void registrar(const char* nombre, CaminoVideo camino, int n, QSize tam, CalidadVideo calidad) {
@@ -176,6 +242,15 @@ int main(int argc, char** argv) {
               CalidadVideo::hd1080);
     registrar("pantalla/pintado/cuatro", CaminoVideo::pintado, 4, vista, CalidadVideo::hd720);
     registrar("pantalla/gpu/cuatro", CaminoVideo::gpu, 4, vista, CalidadVideo::hd720);
+    for (const auto& [nombre, camino] :
+         {std::pair<const char*, std::optional<CaminoVideo>>{"ninguna", std::nullopt},
+          {"pintado", CaminoVideo::pintado},
+          {"gpu", CaminoVideo::gpu}})
+        benchmark::RegisterBenchmark(
+            (std::string("pantalla/ventana_1440x872/repintar_8x120/vista:") + nombre).c_str(),
+            [c = camino](benchmark::State& s) { repintarJunto(s, c); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

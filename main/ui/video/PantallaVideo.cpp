@@ -84,9 +84,22 @@ void PantallaVideo::pintar(QPainter& p) const {
         p.setRenderHint(QPainter::Antialiasing);
         p.setClipPath(forma_.camino(r), Qt::IntersectClip);
     }
-    // Black first, then the picture over it (a premultiplied picture over black is drawn
-    // as its values are).
-    p.fillRect(r, Qt::black);
+    // Black where the picture leaves room, reaching a pixel under it so that no seam shows;
+    // then the picture (a premultiplied picture over black is drawn as its values are).
+    const QRectF d = destino() & r;
+    if (d.isEmpty()) {
+        p.fillRect(r, Qt::black);
+        return;
+    }
+    if (d.top() > r.top()) p.fillRect(QRectF(r.left(), r.top(), r.width(), d.top() + 1), Qt::black);
+    if (d.bottom() < r.bottom())
+        p.fillRect(QRectF(r.left(), d.bottom() - 1, r.width(), r.bottom() - d.bottom() + 1),
+                   Qt::black);
+    if (d.left() > r.left())
+        p.fillRect(QRectF(r.left(), d.top(), d.left() + 1, d.height()), Qt::black);
+    if (d.right() < r.right())
+        p.fillRect(QRectF(d.right() - 1, d.top(), r.right() - d.right() + 1, d.height()),
+                   Qt::black);
     dibujo::imagenEscalada(p, destino(), imagen_, r, forma_.recorta());
 }
 

@@ -65,6 +65,8 @@ VistaMetal::VistaMetal(PantallaVideo& pantalla)
 }
 
 VistaMetal::~VistaMetal() {
+    // The context outlives this part of the object: it must not call back into it.
+    disconnect(alDestruirContexto_);
     if (!context()) return;
     makeCurrent();
     liberar();
@@ -91,7 +93,8 @@ void VistaMetal::liberar() {
 void VistaMetal::initializeGL() {
     initializeOpenGLFunctions();
     // A new context (the view moved to another window): everything is made again.
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
+    disconnect(alDestruirContexto_);
+    alDestruirContexto_ = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
         makeCurrent();
         liberar();
         doneCurrent();

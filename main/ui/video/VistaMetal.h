@@ -52,6 +52,7 @@ private:
     uint64_t generacionSubida_ = 0; // the view's frame generation in the texture
     bool hayTextura_ = false;
     int64_t subidas_ = 0;
+    QMetaObject::Connection alDestruirContexto_;
 };
 
 } // namespace tarvela

@@ -96,6 +96,29 @@ TEST(PantallaVideoXvfb, CaminoGPU) {
     EXPECT_EQ(ajustada->vistaGL()->subidas(), subidas + 1);
 }
 
+TEST(PantallaVideoXvfb, SeMudaAOtraVentana) {
+    // A view moved into another window (a turntable taking the preview) gets a new GL
+    // context; it makes its texture again and goes on showing the frame.
+    EscenaVideo e;
+    e.cuadro();
+    QWidget a, b;
+    a.resize(320, 180);
+    b.resize(320, 180);
+    auto* v = new PantallaVideo(&e.video(), Fuente::master(), true, &a);
+    v->resize(320, 180);
+    ASSERT_TRUE(mostrarYEsperar(a));
+    ASSERT_TRUE(mostrarYEsperar(b));
+    EXPECT_TRUE(cerca(pixel(v->vistaGL()->grabFramebuffer(), 160, 90), verde, 1));
+    v->setParent(&b);
+    v->show();
+    ASSERT_TRUE(esperarQue([&] { return v->isVisible(); }));
+    e.cuadro();
+    EXPECT_TRUE(v->tomarCuadro());
+    const QImage img = v->vistaGL()->grabFramebuffer();
+    guardar(img, "gl-otra-ventana", "video");
+    EXPECT_TRUE(cerca(pixel(img, 160, 90), verde, 1));
+}
+
 TEST(PantallaVideoXvfb, PistaConVideoEnAmbosCaminos) {
     // A short pista-b.mp4: its test picture moves over the whole frame.
     const std::filesystem::path carpeta = carpetaTemporal("pistas");
