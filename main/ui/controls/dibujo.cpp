@@ -1,5 +1,7 @@
 #include "ui/controls/dibujo.h"
 
+#include "ui/controls/Color.h"
+
 #include <QFontDatabase>
 #include <QPainterPathStroker>
 #include <QPixmap>
@@ -144,6 +146,16 @@ void imagen(QPainter& p, QPointF origen, QSizeF tam, const QString& clave,
         QPixmapCache::insert(k, pm);
     }
     p.drawPixmap(origen, pm);
+}
+
+void flechaAbajo(QPainter& p, QPointF c) {
+    QPainterPath flecha;
+    flecha.moveTo(c + QPointF(-3, -1.5));
+    flecha.lineTo(c + QPointF(0, 1.5));
+    flecha.lineTo(c + QPointF(3, -1.5));
+    trazar(p, flecha,
+           QPen(Color::conOpacidad(Color::blanco, 0.6), 1.3, Qt::SolidLine, Qt::RoundCap,
+                Qt::RoundJoin));
 }
 
 void imagenEscalada(QPainter& p, const QRectF& destino, const QImage& img, const QRectF& zona,

@@ -101,14 +101,7 @@ void BotonSalidaVideo::paintEvent(QPaintEvent*) {
     p.setPen(Color::conOpacidad(Color::blanco, 0.85));
     p.drawText(zonaTexto, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                fm.elidedText(rotulo(), Qt::ElideRight, zonaTexto.width()));
-    const QPointF c(r.right() - anchoFlecha / 2 - 2, r.center().y());
-    QPainterPath flecha;
-    flecha.moveTo(c + QPointF(-3, -1.5));
-    flecha.lineTo(c + QPointF(0, 1.5));
-    flecha.lineTo(c + QPointF(3, -1.5));
-    dibujo::trazar(p, flecha,
-                   QPen(Color::conOpacidad(Color::blanco, 0.6), 1.3, Qt::SolidLine, Qt::RoundCap,
-                        Qt::RoundJoin));
+    dibujo::flechaAbajo(p, QPointF(r.right() - anchoFlecha / 2 - 2, r.center().y()));
 }
 
 } // namespace tarvela

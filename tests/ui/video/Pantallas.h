@@ -1,14 +1,18 @@
 #pragma once
 
-// What the tests under Xvfb share: waiting for windows on a real display and judging the
-// pictures they show.
+// What the tests of windows share: waiting for windows on a real display (under Xvfb),
+// judging the pictures they show, counting the output windows, pressing Esc.
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QKeyEvent>
 #include <QRect>
 #include <QWidget>
 #include <QWindow>
+
+#include "ui/video/VentanaSalida.h"
 
 #include <functional>
 
@@ -44,6 +48,20 @@ inline double partePintada(const QImage& img, QRect zona) {
             if (c.red() + c.green() + c.blue() > 24) ++pintados;
         }
     return double(pintados) / total;
+}
+
+// The projector output windows that exist, once those already closed are gone.
+inline int ventanasSalida() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<VentanaSalida*>(w)) ++n;
+    return n;
+}
+
+inline void pulsarEsc(QWidget* w) {
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(w, &esc);
 }
 
 } // namespace tarvela::pruebas

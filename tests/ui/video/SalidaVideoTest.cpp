@@ -4,6 +4,7 @@
 #include "ui/video/SalidaVideo.h"
 
 #include "EscenaVideo.h"
+#include "Pantallas.h"
 #include "ui/video/BotonSalidaVideo.h"
 #include "ui/video/PantallaVideo.h"
 #include "ui/video/VentanaSalida.h"
@@ -18,14 +19,6 @@ namespace tarvela {
 namespace {
 
 using namespace pruebas;
-
-int ventanasSalida() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    int n = 0;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<VentanaSalida*>(w)) ++n;
-    return n;
-}
 
 TEST(SalidaVideo, EnUnaVentana) {
     EscenaVideo e;
@@ -65,8 +58,7 @@ TEST(SalidaVideo, EnUnaVentana) {
     EXPECT_EQ(v->pantalla().cuadro(), e.video().ultimoBuffer(VideoMotor::Fuente::master()));
 
     // Esc is the full-screen window's only.
-    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(v, &esc);
+    pulsarEsc(v);
     EXPECT_TRUE(s.abierta());
 
     // Opening again replaces it.

@@ -24,19 +24,6 @@ namespace {
 
 using namespace pruebas;
 
-int ventanasSalida() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    int n = 0;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<VentanaSalida*>(w)) ++n;
-    return n;
-}
-
-void pulsarEsc(QWidget* w) {
-    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(w, &esc);
-}
-
 class SalidaVideoXvfb : public ::testing::Test {
 protected:
     void SetUp() override {
