@@ -21,10 +21,10 @@ run: build-release
 
 # Tests at the optimisation of a release, with line tables only: full debug information
 # cost about a quarter more compile time, and failures and stack traces still name every
-# file and line.
+# file and line. The benchmarks are built by `make bench` only, not on every test run.
 PRUEBAS_FLAGS = -O2 -g1 -DNDEBUG
 build-pruebas: dependencias
-	cmake -S . -B build/pruebas -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LAUNCHER) \
+	cmake -S . -B build/pruebas -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LAUNCHER) -DTARVELA_BENCH=OFF \
 	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$(PRUEBAS_FLAGS)" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$(PRUEBAS_FLAGS)"
 	cmake --build build/pruebas -j $(JOBS)
 

@@ -3,6 +3,7 @@
 #include "audio/Fallo.h"
 #include "plataforma/Prioridad.h"
 #include "plataforma/Remuestreo.h"
+#include "plataforma/RitmoFlujo.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -118,6 +119,7 @@ public:
         double frecuencia = frecuenciaFlujos;
         if (Pa_IsFormatSupported(in, out, frecuencia) != paFormatIsSupported)
             frecuencia = info->defaultSampleRate;
+        ritmo_ = RitmoFlujo(frecuencia);
         if (frecuencia != frecuenciaFlujos) {
             if (salida)
                 conversorSalida_ = std::make_unique<RemuestreoSalida>(frecuencia, relleno_);
@@ -141,7 +143,8 @@ public:
         // it, when asked and permitted (and silently leaves it otherwise), so a first block may
         // run before that; the first callback checks.
         const PaHostApiInfo* api = Pa_GetHostApiInfo(info->hostApi);
-        if (api && api->type == paALSA) PaAlsa_EnableRealtimeScheduling(flujo_, 1);
+        alsa_ = api && api->type == paALSA;
+        if (alsa_) PaAlsa_EnableRealtimeScheduling(flujo_, 1);
         s.abrir();
     }
 
@@ -160,6 +163,9 @@ public:
         perdido_ = false;
         debeCorrer_ = true;
         revisado_ = false;
+        ritmo_.reiniciar();
+        // A device known to run away keeps its callback at normal priority from the start.
+        if (alsa_ && ritmo_.desbocado()) PaAlsa_EnableRealtimeScheduling(flujo_, 0);
         const PaError e = Pa_StartStream(flujo_);
         if (e != paNoError) {
             debeCorrer_ = false;
@@ -191,12 +197,19 @@ private:
     static int llamada(const void* entrada, void* salida, unsigned long n,
                        const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags, void* yo) {
         auto* f = static_cast<FlujoPortAudio*>(yo);
+        const RitmoFlujo::Paso paso = f->ritmo_.alLlamar(long(n), ahoraMonotono());
+        if (paso.recienDesbocado)
+            f->tiempoReal_.rebajar(f->nombre_.c_str());
+        else if (paso.revisar)
+            soltarHilo(); // in case the real-time helper raised it again meanwhile
         // Once per start: a callback thread the host did not make real-time is handed to
         // the real-time helper (ALSA without permission, or another host).
         if (!f->revisado_.load(std::memory_order_relaxed)) {
             f->revisado_.store(true, std::memory_order_relaxed);
-            f->tiempoReal_.pedir();
+            if (!f->ritmo_.desbocado()) f->tiempoReal_.pedir();
         }
+        // A runaway device is given the pace of the clock, as a sound card would impose it.
+        dormirHasta(paso.esperarHasta);
         f->procesar(static_cast<const float* const*>(entrada), static_cast<float* const*>(salida),
                     int(n));
         return paContinue;
@@ -247,6 +260,8 @@ private:
     std::atomic<bool> debeCorrer_{false};
     std::atomic<bool> perdido_{false};
     std::atomic<bool> revisado_{false};
+    bool alsa_ = false;
+    RitmoFlujo ritmo_{frecuenciaFlujos};
     TiempoReal& tiempoReal_;
 };
 

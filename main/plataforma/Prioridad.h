@@ -1,7 +1,8 @@
 #pragma once
 
 // Any thread: prioridadFondo(), esTiempoReal(). TiempoReal: hacer() on any thread that is not
-// a real-time one (it may wait on a system service); pedir() on a real-time thread.
+// a real-time one (it may wait on a system service); pedir(), rebajar() and soltarHilo() on a
+// real-time thread.
 //
 // How a thread gets its priority
 // - Audio callbacks (the output, headphone and microphone streams, the silent output's
@@ -18,6 +19,12 @@
 //   at background priority; a thread that may be started from a normal one calls
 //   prioridadFondo() itself (it is idempotent).
 // - The main thread and everything else keep the normal priority.
+// - A real-time thread must never keep the processor for long: a callback whose device takes
+//   frames as fast as they come never waits, and would starve the whole machine. The stream
+//   finds such a device by its pace (RitmoFlujo) and drops its thread with rebajar(); and
+//   every thread made real-time here runs under a bound of CPU time without a wait
+//   (RLIMIT_RTTIME), past which it falls back to normal priority instead of the process
+//   being killed.
 
 #include <sys/types.h>
 
@@ -46,6 +53,22 @@ void prioridadFondo();
 // scheduling class (SCHED_FIFO or SCHED_RR).
 bool esTiempoReal(pid_t tid = 0);
 
+// The longest stretch of CPU time a real-time thread of ours may run without waiting
+// (microseconds): an audio callback waits for its device every few milliseconds.
+inline constexpr long long rafagaTiempoReal = 200000;
+
+// Bounds this process's real-time threads to rafagaTiempoReal of CPU time without a wait
+// (RLIMIT_RTTIME's soft limit): a thread past it gets SIGXCPU, whose handler (installed here,
+// once) drops it to normal priority and has TiempoReal say so. `techoDuroUs` > 0 also lowers
+// the hard limit to it (a real-time service requires that), the soft one then staying below
+// it, so that the signal always comes before the kernel kills the process. False when the
+// limits could not be set.
+bool acotarRafagas(long long techoDuroUs = 0);
+
+// Drops the calling thread to normal priority (SCHED_OTHER) if it runs real-time. Safe in a
+// real-time callback and in a signal handler.
+void soltarHilo() noexcept;
+
 // The real-time priority our audio threads ask for. PortAudio's ALSA host gives its callback
 // thread this one; any real-time priority is above every normal thread, which is all the
 // audio needs, and RealtimeKit grants it under its usual ceiling.
@@ -71,6 +94,10 @@ public:
     static constexpr const char* mensajeSinTiempoReal =
         "Tarvela DJ: el audio no tiene prioridad de tiempo real (ni el sistema ni RealtimeKit "
         "la conceden); puede cortarse cuando el equipo esté ocupado.";
+    static constexpr const char* mensajeRafaga =
+        "Tarvela DJ: un hilo de audio ocupó el procesador sin pausa y pasa a prioridad normal.";
+    // The line said of a runaway stream, with its device's name.
+    static std::string mensajeDesbocado(const std::string& dispositivo);
 
     explicit TiempoReal(Medios medios = mediosSistema());
     ~TiempoReal();
@@ -90,12 +117,30 @@ public:
     // returns at once (no allocation, no lock). Requests beyond a few at a time are dropped.
     void pedir() noexcept;
 
+    // Real-time callback of a stream found running away (RitmoFlujo), once: drops the
+    // calling thread to normal priority at once and has this object's own thread say so
+    // (mensajeDesbocado) without allocating or waiting here. A name longer than a line is
+    // cut.
+    void rebajar(const char* dispositivo) noexcept;
+
+    // From the SIGXCPU handler, after it dropped a thread past its bound: has this object's
+    // thread say so (mensajeRafaga), once per process. Async-signal-safe.
+    void avisarRafaga() noexcept;
+
 private:
     void atender();
 
+    struct Aviso {
+        std::atomic<int> estado{0}; // 0 free, 1 being written, 2 ready
+        char dispositivo[160]{};
+    };
+
     Medios medios_;
     std::atomic<bool> avisado_{false};
+    std::atomic<bool> rafagaAvisada_{false};
+    std::atomic<bool> rafaga_{false};
     std::array<std::atomic<pid_t>, 8> pendientes_{};
+    std::array<Aviso, 4> avisos_{};
     sem_t senal_;
     std::atomic<bool> fin_{false};
     std::thread ayudante_;

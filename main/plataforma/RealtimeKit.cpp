@@ -1,5 +1,7 @@
 #include "plataforma/RealtimeKit.h"
 
+#include "plataforma/Prioridad.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
@@ -40,13 +42,11 @@ bool pedirRealtimeKit(pid_t tid, int prioridad) {
         prioridad = static_cast<int>(std::min<qlonglong>(prioridad, *techo));
     if (prioridad < 1) return false;
 
+    // The service grants only a process whose RLIMIT_RTTIME is within its own limit; the soft
+    // limit below it lets a thread that overruns fall back to normal priority instead of the
+    // kernel killing the process.
     const qlonglong limite = propiedad(bus, "RTTimeUSecMax").value_or(rttimePorDefecto);
-    rlimit r{};
-    if (getrlimit(RLIMIT_RTTIME, &r) != 0) return false;
-    if (r.rlim_max == RLIM_INFINITY || r.rlim_max > static_cast<rlim_t>(limite)) {
-        r.rlim_cur = r.rlim_max = static_cast<rlim_t>(limite);
-        if (setrlimit(RLIMIT_RTTIME, &r) != 0) return false;
-    }
+    if (limite < 2 || !acotarRafagas(limite)) return false;
 
     // The form with the process id also works through a sandbox's portal; older services
     // only know the form without it.

@@ -1,6 +1,7 @@
 #include "plataforma/Prioridad.h"
 #include "plataforma/Ejecutor.h"
 #include "plataforma/FlujoSilencioso.h"
+#include "soporte/AudioPrueba.h"
 
 #include <QThreadPool>
 
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <mutex>
 #include <string>
@@ -213,6 +215,88 @@ TEST(Prioridad, FlujoSilenciosoPideTiempoRealAntesDelPrimerBloque) {
     EXPECT_EQ(bloquesAlPedir[0], 0);
     EXPECT_EQ(r.servicios, r.propios);
     EXPECT_EQ(r.mensajes.size(), 1u);
+}
+
+} // namespace
+} // namespace tarvela
+
+namespace tarvela {
+namespace {
+
+// A real-time thread of ours that never waits is stopped by its bound of CPU time: it goes
+// on at normal priority, the process lives, and it is said once.
+TEST(Prioridad, UnHiloDeTiempoRealQueNoEsperaVuelveAPrioridadNormal) {
+    Registro r;
+    TiempoReal::Medios medios = mediosFalsos(r, false, false);
+    medios.propio = TiempoReal::mediosSistema().propio;
+    TiempoReal t(medios);
+    struct Visto {
+        bool antes, despues;
+    };
+    const Visto v = enHiloNuevo([&t] {
+        const bool antes = t.hacer();
+        // Spins without ever waiting, for at most ten times the bound.
+        const auto limite = std::chrono::steady_clock::now() +
+                            std::chrono::microseconds(10 * rafagaTiempoReal);
+        while (esTiempoReal() && std::chrono::steady_clock::now() < limite) {
+        }
+        return Visto{antes, esTiempoReal()};
+    });
+    if (!v.antes) GTEST_SKIP() << "el proceso no puede usar tiempo real aquí";
+    EXPECT_FALSE(v.despues);
+    EXPECT_TRUE(pruebas::girarHasta([&] {
+        std::lock_guard g(r.m);
+        return !r.mensajes.empty();
+    }));
+    std::lock_guard g(r.m);
+    EXPECT_EQ(r.mensajes, std::vector<std::string>{TiempoReal::mensajeRafaga});
+    rlimit l{};
+    ASSERT_EQ(getrlimit(RLIMIT_RTTIME, &l), 0);
+    const rlim_t esperado = l.rlim_max != RLIM_INFINITY && l.rlim_max <= rlim_t(rafagaTiempoReal)
+                                ? l.rlim_max / 2
+                                : rlim_t(rafagaTiempoReal);
+    EXPECT_EQ(l.rlim_cur, esperado) << "the bound is set again after the signal";
+}
+
+// The limits: the soft one always below the hard one, so that the signal comes first.
+TEST(Prioridad, LaCotaBlandaQuedaBajoLaDura) {
+    rlimit antes{};
+    ASSERT_EQ(getrlimit(RLIMIT_RTTIME, &antes), 0);
+    ASSERT_TRUE(acotarRafagas());
+    rlimit l{};
+    getrlimit(RLIMIT_RTTIME, &l);
+    EXPECT_LT(l.rlim_cur, l.rlim_max);
+    EXPECT_LE(l.rlim_cur, rlim_t(rafagaTiempoReal));
+    EXPECT_EQ(l.rlim_max, antes.rlim_max);
+    if (l.rlim_max == RLIM_INFINITY || l.rlim_max >= 150000) {
+        ASSERT_TRUE(acotarRafagas(150000));
+        getrlimit(RLIMIT_RTTIME, &l);
+        EXPECT_EQ(l.rlim_max, rlim_t(150000));
+        EXPECT_EQ(l.rlim_cur, rlim_t(75000));
+    }
+    // Where the process may (as root), the hard limit goes back for the tests after this one.
+    (void)setrlimit(RLIMIT_RTTIME, &antes);
+}
+
+// A runaway stream's message names its device, and a name too long for the line is cut
+// whole characters at a time.
+TEST(Prioridad, RebajarDiceElDispositivoUnaVezPorLlamada) {
+    Registro r;
+    TiempoReal t(mediosFalsos(r, false, false));
+    std::string largo(158, 'a');
+    largo += "ñ"; // two bytes, the second past the room
+    enHiloNuevo([&] {
+        t.rebajar("ALSA: default");
+        t.rebajar(largo.c_str());
+        return 0;
+    });
+    EXPECT_TRUE(pruebas::girarHasta([&] {
+        std::lock_guard g(r.m);
+        return r.mensajes.size() == 2;
+    }));
+    std::lock_guard g(r.m);
+    EXPECT_EQ(r.mensajes[0], TiempoReal::mensajeDesbocado("ALSA: default"));
+    EXPECT_EQ(r.mensajes[1], TiempoReal::mensajeDesbocado(std::string(158, 'a')));
 }
 
 } // namespace

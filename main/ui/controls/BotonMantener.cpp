@@ -1,6 +1,5 @@
 #include "ui/controls/BotonMantener.h"
 
-#include <QHideEvent>
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -11,15 +10,21 @@ BotonMantener::BotonMantener(QString texto, Enlace<bool> activo, EstiloBoton est
     : CaraBoton(std::move(texto), std::move(activo), std::move(estilo), padre),
       accion_(std::move(accion)) {}
 
+BotonMantener::~BotonMantener() {
+    // A child deleted with its panel gets no hide first.
+    if (sujecion_.terminar()) llamar(false);
+}
+
+void BotonMantener::llamar(bool presionado) {
+    // A copy: the action may replace itself or delete the button.
+    if (auto accion = accion_) accion(presionado);
+}
+
 void BotonMantener::mousePressEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return e->ignore();
-    if (pulsado_) return;
-    pulsado_ = true;
+    if (!sujecion_.empezar()) return;
     update();
-    if (accion_) {
-        auto accion = accion_;
-        accion(true);
-    }
+    llamar(true);
 }
 
 void BotonMantener::mouseReleaseEvent(QMouseEvent* e) {
@@ -27,19 +32,17 @@ void BotonMantener::mouseReleaseEvent(QMouseEvent* e) {
     soltar();
 }
 
-void BotonMantener::hideEvent(QHideEvent* e) {
-    // A window minimised keeps its buttons; only a real hide lets go.
-    if (!e->spontaneous()) soltar();
+bool BotonMantener::event(QEvent* e) {
+    // A disabled button gets no release, a hidden one may never get it.
+    if (Sujecion::sinSuelta(*this, *e)) soltar();
+    return CaraBoton::event(e);
 }
 
 void BotonMantener::soltar() {
-    if (!pulsado_) return;
-    pulsado_ = false;
+    if (!pulsado()) return;
+    const bool avisar = sujecion_.terminar();
     QPointer<BotonMantener> yo(this);
-    if (accion_) {
-        auto accion = accion_;
-        accion(false);
-    }
+    if (avisar) llamar(false);
     if (yo) update();
 }
 

@@ -10,7 +10,8 @@
 
 namespace tarvela {
 
-Etiqueta::Etiqueta(QString t, QWidget* padre) : QWidget(padre), t_(std::move(t)) {
+Etiqueta::Etiqueta(QString t, QWidget* padre)
+    : QWidget(padre), t_(std::move(t)), color_(Color::texto2) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
@@ -26,6 +27,12 @@ void Etiqueta::ponerTexto(QString t) {
     update();
 }
 
+void Etiqueta::ponerColor(const QColor& c) {
+    if (c == color_) return;
+    color_ = c;
+    update();
+}
+
 QSize Etiqueta::sizeHint() const {
     const QFontMetricsF fm(fuente());
     return QSize(int(std::ceil(fm.horizontalAdvance(t_))), int(std::ceil(fm.height())));
@@ -33,7 +40,7 @@ QSize Etiqueta::sizeHint() const {
 
 void Etiqueta::pintar(QPainter& p) const {
     p.setFont(fuente());
-    p.setPen(Color::texto2);
+    p.setPen(color_);
     const QFontMetricsF fm(fuente());
     p.drawText(QRectF(rect()), Qt::AlignCenter, fm.elidedText(t_, Qt::ElideRight, width()));
 }

@@ -2,13 +2,14 @@
 
 // Main thread.
 
+#include <QColor>
 #include <QFont>
 #include <QWidget>
 
 namespace tarvela {
 
-// A small caption: bold, 8.5 logical pixels, Color::texto2, on one line (cut off with an
-// ellipsis when narrower than its text), centred.
+// A small caption: bold, 8.5 logical pixels, Color::texto2 unless its caller colours it, on
+// one line (cut off with an ellipsis when narrower than its text), centred.
 class Etiqueta : public QWidget {
     Q_OBJECT
 
@@ -19,6 +20,8 @@ public:
 
     const QString& texto() const { return t_; }
     void ponerTexto(QString t);
+    const QColor& color() const { return color_; }
+    void ponerColor(const QColor& c);
     // The caption's font, shared by every caption.
     static const QFont& fuente();
 
@@ -31,6 +34,7 @@ protected:
 
 private:
     QString t_;
+    QColor color_;
 };
 
 } // namespace tarvela

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace tarvela {
@@ -147,6 +148,52 @@ TEST(BotonMantener, HiddenWhileHeldLetsGo) {
     EXPECT_EQ(llamadas, (std::vector<bool>{true, false}));
     soltar(*b, {10, 10});
     EXPECT_EQ(llamadas.size(), 2u);
+}
+
+TEST(BotonMantener, DisabledWhileHeldLetsGoOnce) {
+    // The button itself disabled, then its whole panel.
+    for (bool panel : {false, true}) {
+        QWidget ventana;
+        std::vector<bool> llamadas;
+        auto* b = new BotonMantener(
+            "CUE", false, {}, [&](bool p) { llamadas.push_back(p); }, &ventana);
+        ventana.show();
+        presionar(*b, {10, 10});
+        (panel ? ventana : static_cast<QWidget&>(*b)).setEnabled(false);
+        EXPECT_EQ(llamadas, (std::vector<bool>{true, false})) << panel;
+        EXPECT_FALSE(b->pulsado());
+        soltar(*b, {10, 10}); // never delivered to a disabled button, and no second release
+        (panel ? ventana : static_cast<QWidget&>(*b)).setEnabled(true);
+        b->hide();
+        EXPECT_EQ(llamadas.size(), 2u) << panel;
+    }
+}
+
+TEST(BotonMantener, DestroyedWhileHeldLetsGoOnlyWhileWhatItDrivesLives) {
+    for (bool destinoVivo : {true, false}) {
+        QWidget ventana;
+        auto destino = std::make_unique<QObject>();
+        std::vector<bool> llamadas;
+        // A panel inside a shown window, deleted by itself: its children get no hide first.
+        auto panel = std::make_unique<QWidget>(&ventana);
+        auto* b = new BotonMantener(
+            "PAD", false, {}, [&](bool p) { llamadas.push_back(p); }, panel.get());
+        b->vigilar(destino.get());
+        ventana.show();
+        presionar(*b, {10, 10});
+        if (!destinoVivo) destino.reset();
+        panel.reset();
+        const std::vector<bool> esperadas =
+            destinoVivo ? std::vector<bool>{true, false} : std::vector<bool>{true};
+        EXPECT_EQ(llamadas, esperadas) << destinoVivo;
+    }
+    // Not held: destroying it calls nothing.
+    std::vector<bool> llamadas;
+    auto b = std::make_unique<BotonMantener>("PAD", false, EstiloBoton{},
+                                             [&](bool p) { llamadas.push_back(p); });
+    clic(*b, {10, 10});
+    b.reset();
+    EXPECT_EQ(llamadas, (std::vector<bool>{true, false}));
 }
 
 TEST(BotonMantener, LitByCallerOrHoldAndOutlineStaysDrawn) {

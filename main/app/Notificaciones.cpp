@@ -1,0 +1,10 @@
+#include "app/Notificaciones.h"
+
+namespace tarvela {
+
+Notificaciones& Notificaciones::centro() {
+    static Notificaciones n;
+    return n;
+}
+
+} // namespace tarvela

@@ -1,0 +1,11 @@
+# The shortcuts on a real X server: the layout read from it and key events that come in as
+# X events. A program of its own, since the tests' processes draw offscreen.
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
+# Its engine makes no sound (the tests' sound system without a sound card).
+add_executable(sonda_teclado ${CMAKE_CURRENT_SOURCE_DIR}/app/sonda_teclado.cpp
+                             ${CMAKE_CURRENT_SOURCE_DIR}/soporte/ProveedorPrueba.cpp)
+target_include_directories(sonda_teclado PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(sonda_teclado PRIVATE tarvela_ui PkgConfig::XCB)
+add_dependencies(pruebas_app sonda_teclado)
+add_test(NAME teclado_x11 COMMAND xvfb-run -a $<TARGET_FILE:sonda_teclado>)
+set_tests_properties(teclado_x11 PROPERTIES TIMEOUT 120)

@@ -1,0 +1,372 @@
+#include "ui/decks/VistaSampler.h"
+
+#include "audio/MezcladorRT.h"
+#include "decks/Deck.h"
+#include "decks/soportePlatos.h"
+#include "plataforma/EscritorWavFlotante.h"
+#include "sampler/Sampler.h"
+#include "soporte/Temporal.h"
+#include "soportePaneles.h"
+#include "ui/controls/BotonDJ.h"
+#include "ui/controls/Lienzo.h"
+#include "ui/controls/elegirArchivos.h"
+#include "ui/decks/Deslizador.h"
+#include "ui/decks/PadVista.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <optional>
+
+namespace tarvela {
+namespace {
+
+using namespace pruebas;
+using namespace Qt::StringLiterals;
+
+QStringList textos(const QMenu& menu) {
+    QStringList t;
+    for (const QAction* a : menu.actions())
+        t.push_back(a->text());
+    return t;
+}
+
+QAction* accion(const QMenu& menu, const QString& texto) {
+    for (QAction* a : menu.actions())
+        if (a->text() == texto) return a;
+    ADD_FAILURE() << "no item " << texto.toStdString();
+    return nullptr;
+}
+
+QMenu* submenu(const QMenu& menu, const QString& texto) {
+    QAction* a = accion(menu, texto);
+    return a ? a->menu() : nullptr;
+}
+
+// What the pad's player holds: the pad sounds when pressed only if it is not empty.
+bool conSonido(Motor& motor, int i) {
+    MezcladorRT& mx = motor.mezclador();
+    return mx.candado.con([&] { return !mx.pads[size_t(i)].muestras.empty(); });
+}
+
+// A short float WAV of a rising ramp.
+std::filesystem::path wav(const std::filesystem::path& ruta) {
+    std::vector<float> l(3000), r(3000);
+    for (size_t i = 0; i < l.size(); ++i)
+        r[i] = -(l[i] = float(i) / 6000);
+    EscritorWavFlotante e(ruta);
+    e.escribir(l.data(), r.data(), int(l.size()));
+    e.cerrar();
+    return ruta;
+}
+
+// A sampler panel on an engine whose kits have arrived ("Esenciales" selected).
+struct Fijo {
+    MotorPrueba m;
+    Sampler& s = m->sampler();
+    std::unique_ptr<VistaSampler> v;
+
+    // Without the kits: the job that makes them waits on the background queue.
+    explicit Fijo(bool conKits = true) {
+        if (conKits) m.ejecutarTrabajos();
+        v = std::make_unique<VistaSampler>(s);
+        mostrar(*v, {900, 150});
+    }
+    QStringList menuPresets() const {
+        emit v->menuPresets().aboutToShow();
+        return textos(v->menuPresets());
+    }
+    void confirmarHoja(const QString& nombre) const {
+        v->campoNombre()->setText(nombre);
+        v->hoja()->findChildren<QPushButton*>()[1]->click(); // "Guardar"
+    }
+};
+
+TEST(VistaSampler, BeforeTheKitsAnEmptyPickerAndSilentPads) {
+    Fijo f(false);
+    EXPECT_TRUE(f.s.presets().empty());
+    EXPECT_EQ(f.v->selector().count(), 0);
+    EXPECT_EQ(f.menuPresets(), QStringList{u"Guardar como nuevo…"_s});
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(f.v->pad(i).texto(), u"—"_s);
+    clic(f.v->pad(0), {20, 20});
+    f.m.paso();
+    EXPECT_FALSE(f.s.sonando()[0]);
+    EXPECT_EQ(f.v->destino().text(), u"Grabar en el pad 1:"_s);
+    for (qreal dpr : {1.0, 2.0})
+        guardar(pintarDispuesto(*f.v, dpr), "sampler-sin-kits", "paneles");
+
+    // The kits arrive: the panel follows.
+    f.m.ejecutarTrabajos();
+    EXPECT_EQ(f.v->selector().count(), 2);
+    EXPECT_EQ(f.v->pad(0).texto(), f.s.pads()[0].nombre);
+}
+
+TEST(VistaSampler, PickerPadsAndTheBuiltInPresetsMenu) {
+    Fijo f;
+    ASSERT_EQ(f.s.presets().size(), 2u);
+    ASSERT_EQ(f.v->selector().count(), 2);
+    EXPECT_EQ(f.v->selector().itemText(0), f.s.presets()[0].nombre + u" (incluido)"_s);
+    EXPECT_EQ(f.v->selector().itemText(1), f.s.presets()[1].nombre + u" (incluido)"_s);
+    EXPECT_EQ(f.v->selector().currentIndex(), 0);
+    EXPECT_EQ(f.menuPresets(), QStringList{u"Guardar como nuevo…"_s});
+
+    emit f.v->selector().activated(1);
+    EXPECT_EQ(f.s.actual(), f.s.presets()[1].id);
+    EXPECT_EQ(f.v->pad(0).texto(), f.s.presets()[1].pads[0].nombre);
+
+    f.s.cambiar(0, [](PadSampler& p) {
+        p.nombre.clear();
+        p.mantener = true;
+        p.color = 7;
+    });
+    EXPECT_EQ(f.v->pad(0).texto(), u"—"_s);
+    EXPECT_TRUE(f.v->pad(0).mantener());
+    EXPECT_EQ(f.v->pad(0).color(), Color::cue(7));
+    EXPECT_FALSE(f.v->pad(1).mantener());
+
+    // A user preset is listed by its name alone, and its menu offers more.
+    f.s.guardarComoNuevo(u"Mío"_s);
+    EXPECT_EQ(f.v->selector().itemText(2), u"Mío"_s);
+    EXPECT_EQ(f.v->selector().currentIndex(), 2);
+    EXPECT_EQ(f.menuPresets(),
+              (QStringList{u"Guardar como nuevo…"_s, u"Renombrar…"_s, u"Borrar"_s}));
+    accion(f.v->menuPresets(), u"Borrar"_s)->trigger();
+    EXPECT_EQ(f.s.presets().size(), 2u);
+    EXPECT_EQ(f.v->selector().count(), 2);
+}
+
+TEST(VistaSampler, TheSheetRemembersWhichItemOpenedIt) {
+    Fijo f;
+    const auto nombres = [&] {
+        QStringList n;
+        for (const PresetSampler& p : f.s.presets())
+            if (p.propio) n.push_back(p.nombre);
+        return n;
+    };
+    // Built-in selected: "Guardar como nuevo…" proposes "Mi preset"; Return saves it.
+    f.menuPresets();
+    accion(f.v->menuPresets(), u"Guardar como nuevo…"_s)->trigger();
+    ASSERT_TRUE(f.v->hoja() && f.v->hoja()->isVisible());
+    EXPECT_EQ(f.v->hoja()->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(f.v->campoNombre()->text(), u"Mi preset"_s);
+    EXPECT_EQ(f.v->campoNombre()->placeholderText(), u"Nombre"_s);
+    QKeyEvent retorno(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(f.v->campoNombre(), &retorno);
+    EXPECT_FALSE(f.v->hoja()->isVisible());
+    EXPECT_EQ(nombres(), QStringList{u"Mi preset"_s});
+
+    // "Renombrar…" shows the name; an edited name renames it.
+    f.v->abrirHoja(VistaSampler::Hoja::renombrar);
+    EXPECT_EQ(f.v->campoNombre()->text(), u"Mi preset"_s);
+    f.confirmarHoja(u"Uno"_s);
+    EXPECT_EQ(nombres(), QStringList{u"Uno"_s});
+    // Unchanged or empty: nothing changes, nothing is saved.
+    for (const QString& n : {u"Uno"_s, u""_s, u"   "_s}) {
+        f.v->abrirHoja(VistaSampler::Hoja::renombrar);
+        f.confirmarHoja(n);
+        EXPECT_EQ(nombres(), QStringList{u"Uno"_s}) << n.toStdString();
+    }
+    // "Guardar como nuevo…" confirmed unedited saves a new preset and renames nothing.
+    f.v->abrirHoja(VistaSampler::Hoja::nuevo);
+    f.confirmarHoja(f.v->campoNombre()->text());
+    EXPECT_EQ(nombres(), (QStringList{u"Uno"_s, u"Mi preset"_s}));
+    // An empty name gives "Mi preset"; "Cancelar" does nothing.
+    f.v->abrirHoja(VistaSampler::Hoja::nuevo);
+    f.confirmarHoja(u""_s);
+    EXPECT_EQ(nombres(), (QStringList{u"Uno"_s, u"Mi preset"_s, u"Mi preset"_s}));
+    f.v->abrirHoja(VistaSampler::Hoja::nuevo);
+    f.v->campoNombre()->setText(u"Otro"_s);
+    f.v->hoja()->findChildren<QPushButton*>()[0]->click(); // "Cancelar"
+    EXPECT_FALSE(f.v->hoja()->isVisible());
+    EXPECT_EQ(nombres().size(), 3);
+}
+
+TEST(VistaSampler, ATakeMovesTheTargetFromPad12ToPad1) {
+    Fijo f;
+    Deck& deck = cargarConTempo(f.m, 0, 120, 4);
+    deck.reproducir();
+    f.s.ponerPadDestinoGrabacion(11);
+    EXPECT_EQ(f.v->destino().text(), u"Grabar en el pad 12:"_s);
+    EXPECT_TRUE(f.v->pad(11).contorno());
+    EXPECT_FALSE(f.v->pad(0).contorno());
+    BotonMantener& plato1 = f.v->grabar(0);
+    EXPECT_EQ(plato1.texto(), u"Plato 1"_s);
+    EXPECT_EQ(plato1.toolTip(),
+              u"Mantén pulsado para grabar; al soltar queda en el pad indicado"_s);
+    presionar(plato1, {10, 10});
+    EXPECT_EQ(plato1.texto(), u"● Plato 1"_s);
+    EXPECT_TRUE(plato1.activo());
+    EXPECT_EQ(f.v->grabar(1).texto(), u"Plato 2"_s);
+    f.m.paso(4);
+    soltar(plato1, {10, 10});
+    EXPECT_EQ(plato1.texto(), u"Plato 1"_s);
+    EXPECT_EQ(f.v->pad(11).texto(), u"Plato 1"_s);
+    EXPECT_EQ(f.v->destino().text(), u"Grabar en el pad 1:"_s);
+    EXPECT_TRUE(f.v->pad(0).contorno());
+    EXPECT_FALSE(f.v->pad(11).contorno());
+    for (qreal dpr : {1.0, 2.0}) {
+        const QImage img = pintarDispuesto(*f.v, dpr);
+        const QPointF a = en(f.v->pad(0), *f.v, {0.5, 20}), b = en(f.v->pad(11), *f.v, {0.5, 20});
+        EXPECT_TRUE(cerca(en(img, a.x(), a.y()), Color::blanco, 40));
+        EXPECT_FALSE(cerca(en(img, b.x(), b.y()), Color::blanco, 40));
+    }
+}
+
+TEST(VistaSampler, ThePadsContextMenu) {
+    Fijo f;
+    PadVista& pad = f.v->pad(4);
+    std::unique_ptr<QMenu> menu = pad.menuContextual();
+    EXPECT_EQ(textos(*menu), (QStringList{u"Cargar archivo de audio…"_s,
+                                          u"Modo mantener (suena mientras pulsas)"_s, u"Volumen"_s,
+                                          u"Color"_s, u"Grabar aquí lo siguiente"_s, u"Vaciar"_s}));
+    EXPECT_EQ(textos(*submenu(*menu, u"Volumen"_s)),
+              (QStringList{u"25 %"_s, u"50 %"_s, u"75 %"_s, u"100 %"_s}));
+    EXPECT_EQ(textos(*submenu(*menu, u"Color"_s)),
+              (QStringList{u"Azul"_s, u"Cian"_s, u"Gris"_s, u"Verde"_s, u"Naranja"_s, u"Rosa"_s,
+                           u"Púrpura"_s, u"Rojo"_s, u"Amarillo"_s}));
+
+    accion(*submenu(*menu, u"Volumen"_s), u"50 %"_s)->trigger();
+    accion(*submenu(*menu, u"Color"_s), u"Rojo"_s)->trigger();
+    accion(*menu, u"Modo mantener (suena mientras pulsas)"_s)->trigger();
+    EXPECT_EQ(f.s.pads()[4].volumen, 0.5);
+    EXPECT_EQ(f.s.pads()[4].color, 7);
+    EXPECT_TRUE(f.s.pads()[4].mantener);
+    EXPECT_EQ(textos(*pad.menuContextual())[1], u"Modo One Shot"_s);
+    accion(*menu, u"Grabar aquí lo siguiente"_s)->trigger();
+    EXPECT_EQ(f.s.padDestinoGrabacion(), 4);
+    EXPECT_TRUE(pad.contorno());
+    accion(*menu, u"Vaciar"_s)->trigger();
+    EXPECT_EQ(f.s.pads()[4], PadSampler{});
+    EXPECT_EQ(pad.texto(), u"—"_s);
+
+    // "Cargar archivo de audio…": one audio file; a cancelled chooser changes nothing.
+    const auto archivo = wav(carpetaTemporal("menu") / "Campana.wav");
+    std::optional<PeticionArchivos> pedida;
+    std::vector<QUrl> respuesta;
+    ponerSelectorArchivos([&](const PeticionArchivos& p) {
+        pedida = p;
+        return respuesta;
+    });
+    accion(*menu, u"Cargar archivo de audio…"_s)->trigger();
+    ASSERT_TRUE(pedida);
+    EXPECT_FALSE(pedida->carpetas);
+    EXPECT_TRUE(pedida->archivos);
+    EXPECT_FALSE(pedida->multiples);
+    EXPECT_EQ(pedida->tipos, std::vector{TipoContenido::audio});
+    EXPECT_EQ(pedida->mensaje, u"Elige un sonido"_s);
+    EXPECT_EQ(f.s.pads()[4], PadSampler{});
+    respuesta = {QUrl::fromLocalFile(QString::fromStdString(archivo.string()))};
+    accion(*menu, u"Cargar archivo de audio…"_s)->trigger();
+    ponerSelectorArchivos({});
+    EXPECT_EQ(pad.texto(), u"Campana"_s);
+    EXPECT_TRUE(conSonido(f.m.motor(), 4));
+}
+
+// A drag of these files over a pad, as a file manager offers it: copy or move, move first.
+struct Arrastre {
+    QMimeData datos;
+    explicit Arrastre(const std::vector<std::filesystem::path>& archivos) {
+        QList<QUrl> urls;
+        for (const auto& a : archivos)
+            urls.push_back(QUrl::fromLocalFile(QString::fromStdString(a.string())));
+        datos.setUrls(urls);
+    }
+    Qt::DropAction entrar(QWidget& w) {
+        QDragEnterEvent e({20, 20}, Qt::CopyAction | Qt::MoveAction, &datos, Qt::LeftButton, {});
+        e.setDropAction(Qt::MoveAction);
+        QApplication::sendEvent(&w, &e);
+        return e.isAccepted() ? e.dropAction() : Qt::IgnoreAction;
+    }
+    Qt::DropAction soltar(QWidget& w) {
+        QDropEvent e({20, 20}, Qt::CopyAction | Qt::MoveAction, &datos, Qt::LeftButton, {});
+        e.setDropAction(Qt::MoveAction);
+        QApplication::sendEvent(&w, &e);
+        return e.isAccepted() ? e.dropAction() : Qt::IgnoreAction;
+    }
+};
+
+TEST(VistaSampler, ADropAssignsTheFirstFileAsACopy) {
+    Fijo f;
+    const auto carpeta = carpetaTemporal("soltar");
+    const auto a = wav(carpeta / "Primero.wav"), b = wav(carpeta / "Segundo.wav");
+    PadVista& pad = f.v->pad(7);
+    Arrastre arrastre({a, b});
+    EXPECT_EQ(arrastre.entrar(pad), Qt::CopyAction);
+    EXPECT_TRUE(pad.encima());
+    EXPECT_TRUE(pad.contorno());
+    EXPECT_EQ(arrastre.soltar(pad), Qt::CopyAction);
+    EXPECT_FALSE(pad.encima());
+    EXPECT_FALSE(pad.contorno());
+    QApplication::sendPostedEvents(); // the assignment comes at the next turn
+    EXPECT_EQ(pad.texto(), u"Primero"_s);
+    EXPECT_TRUE(conSonido(f.m.motor(), 7));
+    EXPECT_TRUE(std::filesystem::exists(a)); // copied, never moved
+
+    // A drag that leaves takes the outline away; text that is no file is not taken.
+    arrastre.entrar(pad);
+    QDragLeaveEvent salir;
+    QApplication::sendEvent(&pad, &salir);
+    EXPECT_FALSE(pad.contorno());
+    QMimeData texto;
+    texto.setText(u"hola"_s);
+    QDragEnterEvent e({20, 20}, Qt::CopyAction, &texto, Qt::LeftButton, {});
+    QApplication::sendEvent(&pad, &e);
+    EXPECT_FALSE(e.isAccepted());
+
+    // A file that is not audio: a silent pad, and nothing else happens.
+    const auto nota = carpeta / "nota.txt";
+    std::ofstream(nota) << "no es audio";
+    Arrastre otro({nota});
+    otro.entrar(f.v->pad(8));
+    otro.soltar(f.v->pad(8));
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(f.v->pad(8).texto(), u"nota"_s);
+    EXPECT_FALSE(conSonido(f.m.motor(), 8));
+    clic(f.v->pad(8), {20, 20});
+    f.m.paso();
+    EXPECT_FALSE(f.s.sonando()[8]);
+}
+
+TEST(VistaSampler, HeldPadsAndTakesLetGoWhenThePanelHidesOrGoes) {
+    Fijo f;
+    Deck& deck = cargarConTempo(f.m, 0, 120, 4);
+    deck.reproducir();
+    f.s.cambiar(0, [](PadSampler& p) { p.mantener = true; });
+    presionar(f.v->pad(0), {20, 20});
+    f.m.paso();
+    EXPECT_TRUE(f.s.sonando()[0]);
+    for (qreal dpr : {1.0, 2.0})
+        guardar(pintarDispuesto(*f.v, dpr), "sampler", "paneles");
+    f.v->hide();
+    f.m.paso();
+    EXPECT_FALSE(f.s.sonando()[0]);
+
+    // Destroyed inside its window while a hold pad plays and a take records.
+    QWidget ventana;
+    f.v = std::make_unique<VistaSampler>(f.s, &ventana);
+    mostrar(ventana, {900, 150});
+    presionar(f.v->pad(0), {20, 20});
+    f.m.paso();
+    presionar(f.v->grabar(0), {10, 10});
+    f.m.paso(3);
+    ASSERT_TRUE(f.s.grabandoDesde());
+    f.v.reset();
+    f.m.paso();
+    EXPECT_FALSE(f.s.sonando()[0]);
+    EXPECT_FALSE(f.s.grabandoDesde());
+    EXPECT_EQ(f.s.pads()[0].nombre, u"Plato 1"_s); // the take was kept
+}
+
+} // namespace
+} // namespace tarvela
