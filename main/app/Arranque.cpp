@@ -89,6 +89,8 @@ int Arranque::main(int argc, char** argv) {
     // The modes show no window: without a display of their own choice they draw (the video
     // engine's frames, text) off screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The video previews' GL views share one context family (set before the application).
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tarvela DJ"));
     return ejecutar(argumentos, RutinasModo::programa());

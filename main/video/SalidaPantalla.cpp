@@ -7,4 +7,9 @@ SalidaPantalla& SalidaPantalla::compartida() {
     return s;
 }
 
+void SalidaPantalla::ponerAbierta(bool v) {
+    abierta_ = v;
+    emit cambio();
+}
+
 } // namespace tarvela

@@ -271,6 +271,13 @@ std::shared_ptr<const BufferBGRA> VideoMotor::ultimoBuffer(Fuente f) const {
     });
 }
 
+int VideoMotor::buffersHechos() const {
+    int n = 0;
+    for (const std::unique_ptr<PoolBuffers>* p : {&poolMaster_, &poolCanal_, &poolPlato_})
+        if (*p) n += (*p)->creados();
+    return n;
+}
+
 long VideoMotor::ranuras() const {
     return temporizador_ ? temporizador_->ranuras() : 0;
 }

@@ -159,6 +159,10 @@ public:
     EstadoVideo instantanea() const;
     bool necesitado() const;
 
+    // Frame buffers the output pools have made so far, for measurements: on the video queue,
+    // or while no frame is being composed.
+    int buffersHechos() const;
+
     // The frame thread's slots so far and those it skipped for running late (none without
     // the thread).
     long ranuras() const;

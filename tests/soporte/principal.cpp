@@ -30,7 +30,9 @@ std::filesystem::path prepararEntorno() {
                                  std::filesystem::perm_options::replace);
     setenv("TARVDJ_DATOS", (raiz / "datos").c_str(), 1);
     setenv("TZ", "UTC", 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Off screen, whatever display the shell has; the programs run under Xvfb (whose CTest
+    // entries set TARVELA_XVFB) keep the display they were given.
+    if (!std::getenv("TARVELA_XVFB")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     return raiz;
 }
 
@@ -40,7 +42,9 @@ int main(int argc, char** argv) {
     const std::filesystem::path raiz = prepararEntorno();
     int codigo = 0;
     {
-        // A widget application: the interface's tests draw widgets (offscreen).
+        // A widget application: the interface's tests draw widgets. The video views' GL
+        // contexts share one family, as in the program.
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         QApplication app(argc, argv);
         testing::InitGoogleTest(&argc, argv);
         codigo = RUN_ALL_TESTS();

@@ -97,14 +97,7 @@ void MenuEfecto::pintar(QPainter& p) const {
     p.drawText(zonaTexto, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                fm.elidedText(rotulo(), Qt::ElideRight, zonaTexto.width()));
     // A small down chevron, as borderless menu buttons carry.
-    const QPointF c(r.right() - anchoFlecha / 2, r.center().y());
-    QPainterPath flecha;
-    flecha.moveTo(c + QPointF(-3, -1.5));
-    flecha.lineTo(c + QPointF(0, 1.5));
-    flecha.lineTo(c + QPointF(3, -1.5));
-    dibujo::trazar(p, flecha,
-                   QPen(Color::conOpacidad(Color::blanco, 0.6), 1.3, Qt::SolidLine, Qt::RoundCap,
-                        Qt::RoundJoin));
+    dibujo::flechaAbajo(p, QPointF(r.right() - anchoFlecha / 2, r.center().y()));
 }
 
 void MenuEfecto::paintEvent(QPaintEvent*) {

@@ -1,5 +1,7 @@
 #include "ui/controls/dibujo.h"
 
+#include "ui/controls/Color.h"
+
 #include <QFontDatabase>
 #include <QPainterPathStroker>
 #include <QPixmap>
@@ -160,6 +162,29 @@ void imagen(QPainter& p, QPointF origen, QSizeF tam, const QString& clave,
         QPixmapCache::insert(k, pm);
     }
     p.drawPixmap(origen, pm);
+}
+
+void flechaAbajo(QPainter& p, QPointF c) {
+    QPainterPath flecha;
+    flecha.moveTo(c + QPointF(-3, -1.5));
+    flecha.lineTo(c + QPointF(0, 1.5));
+    flecha.lineTo(c + QPointF(3, -1.5));
+    trazar(p, flecha,
+           QPen(Color::conOpacidad(Color::blanco, 0.6), 1.3, Qt::SolidLine, Qt::RoundCap,
+                Qt::RoundJoin));
+}
+
+void imagenEscalada(QPainter& p, const QRectF& destino, const QImage& img, const QRectF& zona,
+                    bool curvo) {
+    const QRectF caja = destino & zona;
+    if (caja.isEmpty() || img.isNull()) return;
+    p.save();
+    // Without antialiasing a scaled image covers whole device rows, one span each. A curved
+    // clip needs it: only an antialiased fill takes the partial coverage of the clip's edge.
+    p.setRenderHint(QPainter::Antialiasing, curvo);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    porBandas(p, caja, curvo ? filasCurva : filasAlineado, [&] { p.drawImage(destino, img); });
+    p.restore();
 }
 
 void tarjeta(QPainter& p, const QRectF& r, qreal radio, const QColor& relleno,

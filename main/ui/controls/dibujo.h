@@ -54,5 +54,12 @@ void tarjeta(QPainter& p, const QRectF& r, qreal radio, const QColor& relleno,
 // kept under `clave` (which must name everything the painting depends on) in QPixmapCache.
 void imagen(QPainter& p, QPointF origen, QSizeF tam, const QString& clave,
             const std::function<void(QPainter&)>& pintar);
+// The small down chevron of a drop-down's label, centred at `centro`.
+void flechaAbajo(QPainter& p, QPointF centro);
+// `img` scaled into `destino` (bilinear, sampled clamped to its edges), painted only where it
+// meets `zona`. A clip already set on the painter is kept; `curvo` when that clip has curved
+// edges, which cut each row into more spans.
+void imagenEscalada(QPainter& p, const QRectF& destino, const QImage& img, const QRectF& zona,
+                    bool curvo = false);
 
 } // namespace tarvela::dibujo

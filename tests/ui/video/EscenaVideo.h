@@ -1,0 +1,56 @@
+#pragma once
+
+// An engine whose frames are easy to recognise on screen, shared by the offscreen tests and
+// the tests under Xvfb of the video views.
+
+#include "decks/Disposicion.h"
+#include "soporte/MotorPrueba.h"
+#include "soporte/Temporal.h"
+#include "video/CapasVideo.h"
+#include "video/VideoMotor.h"
+
+#include <QColor>
+#include <QImage>
+
+namespace tarvela::pruebas {
+
+// The program frame is green edge to edge (a picture layer of the frame's own size); each
+// channel shows the red logo in its middle over black. The layout is "Video", so the engine
+// renders.
+struct EscenaVideo {
+    static constexpr QColor verde = QColor(40, 200, 60);
+    static constexpr QColor rojo = QColor(220, 30, 30);
+
+    static MotorPrueba::Opciones opciones() {
+        QImage logo(64, 64, QImage::Format_ARGB32_Premultiplied);
+        logo.fill(rojo);
+        MotorPrueba::Opciones o;
+        o.logo = logo;
+        return o;
+    }
+
+    MotorPrueba m{opciones()};
+
+    EscenaVideo() {
+        QImage capa(1280, 720, QImage::Format_RGB32);
+        capa.fill(verde);
+        const QString ruta =
+            QString::fromStdString((carpetaTemporal("escena-video") / "verde.png").string());
+        capa.save(ruta);
+        CapaImagen c(ruta);
+        c.escala = 1;
+        c.alineacion = valorCrudo(AlineacionCapa::centro);
+        m->video().ponerCapasImagen({c});
+        m->ponerDisposicion(Disposicion::video);
+    }
+
+    VideoMotor& video() { return m->video(); }
+
+    // One engine step and one composed frame.
+    void cuadro() {
+        m.paso();
+        video().cuadro();
+    }
+};
+
+} // namespace tarvela::pruebas

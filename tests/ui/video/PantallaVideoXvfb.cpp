@@ -1,0 +1,178 @@
+// The video view on the GPU path, under Xvfb (Mesa's llvmpipe provides OpenGL), probed
+// through its framebuffer; and end to end, the real engine playing a clip, on both paths.
+
+#include "ui/video/PantallaVideo.h"
+
+#include "../controls/Lienzo.h"
+#include "EscenaVideo.h"
+#include "Pantallas.h"
+#include "decks/Deck.h"
+#include "decks/Motor.h"
+#include "selftest/Arnes.h"
+#include "soporte/Medios.h"
+#include "ui/video/VistaMetal.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace tarvela {
+namespace {
+
+using namespace pruebas;
+using Fuente = VideoMotor::Fuente;
+
+const QColor& verde = EscenaVideo::verde;
+
+QColor pixel(const QImage& img, int x, int y) {
+    return img.pixelColor(x, y);
+}
+
+TEST(PantallaVideoXvfb, CaminoGPU) {
+    ASSERT_EQ(caminoPorDefecto(), CaminoVideo::gpu);
+    EscenaVideo e;
+    QWidget ventana;
+    ventana.setPalette(QPalette(Color::panel));
+    ventana.setAutoFillBackground(true);
+    ventana.resize(1220, 300);
+    auto* ajustada = new PantallaVideo(&e.video(), Fuente::master(), false, &ventana);
+    auto* redonda = new PantallaVideo(&e.video(), Fuente::master(), true, &ventana);
+    auto* ninguno = new PantallaVideo(&e.video(), Fuente::plato(2), false, &ventana);
+    redonda->ponerForma(FormaVideo::redondeado(24));
+    ajustada->setGeometry(0, 0, 400, 300);
+    redonda->setGeometry(410, 0, 400, 300);
+    ninguno->setGeometry(820, 0, 400, 300);
+    for (PantallaVideo* v : {ajustada, redonda, ninguno}) {
+        ASSERT_EQ(v->camino(), CaminoVideo::gpu);
+        ASSERT_NE(v->vistaGL(), nullptr);
+    }
+    ASSERT_TRUE(mostrarYEsperar(ventana));
+
+    // Before the first frame: black.
+    EXPECT_TRUE(cerca(pixel(ajustada->vistaGL()->grabFramebuffer(), 200, 150), Qt::black, 0));
+
+    e.cuadro();
+    for (PantallaVideo* v : {ajustada, redonda})
+        EXPECT_TRUE(v->tomarCuadro());
+    EXPECT_FALSE(ninguno->tomarCuadro());
+
+    // Fitted: 400 × 225 from y 37.5, black bars above and below.
+    const QImage a = ajustada->vistaGL()->grabFramebuffer();
+    guardar(a, "gl-ajustada", "video");
+    for (int y : {1, 20, 36, 263, 298})
+        EXPECT_TRUE(cerca(pixel(a, 200, y), Qt::black, 0)) << "bar at y " << y;
+    for (int x : {0, 200, 399})
+        for (int y : {39, 150, 261})
+            EXPECT_TRUE(cerca(pixel(a, x, y), verde, 1)) << x << ", " << y;
+
+    // Filled and rounded: the picture everywhere inside the shape, transparent outside it.
+    const QImage r = redonda->vistaGL()->grabFramebuffer();
+    guardar(r, "gl-redonda", "video");
+    EXPECT_EQ(pixel(r, 1, 1).alpha(), 0);
+    EXPECT_EQ(pixel(r, 398, 298).alpha(), 0);
+    EXPECT_TRUE(cerca(pixel(r, 200, 150), verde, 1));
+    EXPECT_TRUE(cerca(pixel(r, 24, 2), verde, 1));
+    const int borde = pixel(r, 13, 2).alpha();
+    EXPECT_GT(borde, 0);
+    EXPECT_LT(borde, 255);
+
+    EXPECT_TRUE(cerca(pixel(ninguno->vistaGL()->grabFramebuffer(), 200, 150), Qt::black, 0));
+
+    // The whole window as the compositor shows it: the rounded view over the panel.
+    const QImage todo = ventana.grab().toImage();
+    guardar(todo, "gl-ventana", "video");
+    EXPECT_TRUE(cerca(todo.pixelColor(411, 1), Color::panel, 1));
+    EXPECT_TRUE(cerca(todo.pixelColor(610, 150), verde, 1));
+
+    // A frame is uploaded once, however often the view draws it.
+    const int64_t subidas = ajustada->vistaGL()->subidas();
+    EXPECT_FALSE(ajustada->tomarCuadro());
+    ajustada->vistaGL()->grabFramebuffer();
+    ajustada->vistaGL()->grabFramebuffer();
+    EXPECT_EQ(ajustada->vistaGL()->subidas(), subidas);
+    e.cuadro();
+    EXPECT_TRUE(ajustada->tomarCuadro());
+    ajustada->vistaGL()->grabFramebuffer();
+    EXPECT_EQ(ajustada->vistaGL()->subidas(), subidas + 1);
+}
+
+TEST(PantallaVideoXvfb, SeMudaAOtraVentana) {
+    // A view moved into another window (a turntable taking the preview) gets a new GL
+    // context; it makes its texture again and goes on showing the frame.
+    EscenaVideo e;
+    e.cuadro();
+    QWidget a, b;
+    a.resize(320, 180);
+    b.resize(320, 180);
+    auto* v = new PantallaVideo(&e.video(), Fuente::master(), true, &a);
+    ASSERT_NE(v->vistaGL(), nullptr);
+    v->resize(320, 180);
+    ASSERT_TRUE(mostrarYEsperar(a));
+    ASSERT_TRUE(mostrarYEsperar(b));
+    EXPECT_TRUE(cerca(pixel(v->vistaGL()->grabFramebuffer(), 160, 90), verde, 1));
+    v->setParent(&b);
+    v->show();
+    ASSERT_TRUE(esperarQue([&] { return v->isVisible(); }));
+    e.cuadro();
+    EXPECT_TRUE(v->tomarCuadro());
+    const QImage img = v->vistaGL()->grabFramebuffer();
+    guardar(img, "gl-otra-ventana", "video");
+    EXPECT_TRUE(cerca(pixel(img, 160, 90), verde, 1));
+}
+
+TEST(PantallaVideoXvfb, PistaConVideoEnAmbosCaminos) {
+    // A short pista-b.mp4: its test picture moves over the whole frame.
+    const std::filesystem::path carpeta = carpetaTemporal("pistas");
+    ejecutar({std::string(TARVELA_SCRIPTS) + "/generar-pistas-prueba", carpeta.string(), "8"});
+    std::unique_ptr<Motor> motor = crearMotor(0);
+    motor->ponerDisposicion(Disposicion::video);
+    motor->ponerCrossfader(-1); // the program shows deck 1 alone
+    Deck& deck = *motor->decks()[0];
+    cargarPista(deck, QString::fromStdString((carpeta / "pista-b.mp4").string()));
+    ASSERT_TRUE(esperarCarga(deck));
+    ASSERT_TRUE(deck.videoURL().has_value());
+    deck.reproducir();
+
+    QWidget ventana;
+    ventana.resize(4 * 330, 190);
+    struct Vista {
+        const char* nombre;
+        PantallaVideo* v;
+    };
+    const std::array<Vista, 4> vistas{{
+        {"e2e-master-gl",
+         new PantallaVideo(&motor->video(), Fuente::master(), false, CaminoVideo::gpu, &ventana)},
+        {"e2e-plato1-gl",
+         new PantallaVideo(&motor->video(), Fuente::plato(0), false, CaminoVideo::gpu, &ventana)},
+        {"e2e-master-pintado", new PantallaVideo(&motor->video(), Fuente::master(), false,
+                                                 CaminoVideo::pintado, &ventana)},
+        {"e2e-plato1-pintado", new PantallaVideo(&motor->video(), Fuente::plato(0), false,
+                                                 CaminoVideo::pintado, &ventana)},
+    }};
+    for (int i = 0; i < 4; ++i)
+        vistas[std::size_t(i)].v->setGeometry(i * 330, 0, 320, 180);
+    ASSERT_TRUE(mostrarYEsperar(ventana));
+    EXPECT_EQ(vistas[0].v->camino(), CaminoVideo::gpu);
+    EXPECT_EQ(vistas[2].v->camino(), CaminoVideo::pintado);
+
+    const auto imagen = [](PantallaVideo* v) {
+        return v->vistaGL() ? v->vistaGL()->grabFramebuffer() : v->grab().toImage();
+    };
+    // The views' own timers take the frames as the engine composes them.
+    const bool todas = esperarQue(
+        [&] {
+            for (const Vista& v : vistas)
+                if (partePintada(imagen(v.v), QRect(0, 0, 320, 180)) < 0.5) return false;
+            return true;
+        },
+        20);
+    for (const Vista& v : vistas) {
+        const QImage img = imagen(v.v);
+        guardar(img, v.nombre, "video");
+        EXPECT_GE(partePintada(img, QRect(0, 0, 320, 180)), 0.5) << v.nombre;
+    }
+    EXPECT_TRUE(todas);
+}
+
+} // namespace
+} // namespace tarvela
