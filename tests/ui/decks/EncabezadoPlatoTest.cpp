@@ -43,7 +43,8 @@ TEST(EncabezadoPlato, ShowsWhatTheDeckHolds) {
     const Caso casos[] = {
         {deck, "1", deck.pista()->titulo, "Los Probadores", "130.6", true, true},
         {vacio, "2", "Arrastra aquí una canción o un video", " ", "—", false, false},
-        {cargando, "3", "Cargando…", " ", "—", false, false},
+        // The deck shows the track it is loading at once.
+        {cargando, "3", "cargando", "", "—", false, false},
         {sinTempo, "4", sinTempo.pista()->titulo, sinTempo.pista()->artista, "—", false, false},
     };
     for (const Caso& c : casos) {

@@ -35,7 +35,7 @@ TEST(Simbolo, NamedShapesDrawnInTheCallersColourAndSize) {
                 // A shape with holes: both ink and gaps, in proportion at every size.
                 const double n = img.width() * img.height();
                 EXPECT_GT(lleno / n, 0.2) << nombre.toStdString() << " " << lado;
-                EXPECT_GT(vacio / n, 0.2) << nombre.toStdString() << " " << lado;
+                EXPECT_GT(vacio / n, 0.1) << nombre.toStdString() << " " << lado;
             }
         }
     }

@@ -104,11 +104,14 @@ TEST(Transporte, ButtonsDriveTheDeck) {
     soltar(t.bendArriba(), medio(t.bendArriba()));
     EXPECT_EQ(deck.bend(), 0);
 
+    // KEY and SLIP toggle (key lock starts on).
+    ASSERT_TRUE(deck.keyLock());
     clic(t.key(), medio(t.key()));
     clic(t.slip(), medio(t.slip()));
-    EXPECT_TRUE(deck.keyLock());
+    EXPECT_FALSE(deck.keyLock());
+    EXPECT_FALSE(t.key().iluminado());
     EXPECT_TRUE(deck.slip());
-    EXPECT_TRUE(t.key().iluminado());
+    EXPECT_TRUE(t.slip().iluminado());
 
     // The key shift stops at ±12 and reads "0", "+3", "-2".
     EXPECT_EQ(t.transponer().text(), "0");

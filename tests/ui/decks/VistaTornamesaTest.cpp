@@ -178,16 +178,19 @@ TEST(VistaTornamesa, RecordImage) {
     EXPECT_NEAR(gris(484), 29, 2); // the wider gap after the ninth
     EXPECT_NEAR(gris(496), 43, 2); // groove 9, marked
     // Transparent beyond the disc.
-    EXPECT_EQ(img.pixelColor(c + 999, c).alpha(), 0);
     EXPECT_EQ(img.pixelColor(3, 3).alpha(), 0);
+    EXPECT_EQ(img.pixelColor(c + 707, c + 707).alpha(), 0);
     // The tape mark above the label, at twelve o'clock; none below, none without it.
     EXPECT_TRUE(claro(img.pixelColor(c, c - 700)));
     EXPECT_FALSE(claro(img.pixelColor(c, c + 700)));
-    EXPECT_FALSE(claro(VistaTornamesa::imagenDisco(e, 1, false, false).pixelColor(c, c - 700)));
-    // The picture disc shows the logo faintly under the grooves.
-    const QImage picture = VistaTornamesa::imagenDisco(e, 1, true, true);
+    // Smaller: no tape mark without it; the picture disc shows the logo faintly under the
+    // grooves.
+    const QImage real = VistaTornamesa::imagenDisco(400, 1, false, true);
+    EXPECT_FALSE(claro(VistaTornamesa::imagenDisco(400, 1, false, false).pixelColor(200, 60)));
+    EXPECT_TRUE(claro(real.pixelColor(200, 60)));
+    const QImage picture = VistaTornamesa::imagenDisco(400, 1, true, true);
     guardar(picture, "disco-picture", "plato");
-    EXPECT_NE(picture.pixelColor(c + 600, c + 100), img.pixelColor(c + 600, c + 100));
+    EXPECT_NE(picture.pixelColor(320, 220), real.pixelColor(320, 220));
 }
 
 TEST(VistaTornamesa, RecordMadeAgainForSizeAndVinylStyle) {
@@ -214,7 +217,7 @@ TEST(VistaTornamesa, RecordMadeAgainForSizeAndVinylStyle) {
 
 TEST(VistaTornamesa, VideoTakesTheRecordsPlaceOnDecksOneAndTwo) {
     const std::filesystem::path carpeta = carpetaTemporal("pistas");
-    ejecutar({std::string(TARVELA_FIXTURES) + "/../../scripts/generar-pistas-prueba",
+    ejecutar({std::string(TARVELA_SCRIPTS) + "/generar-pistas-prueba",
               carpeta.string(), "3"});
     RelojPantalla reloj;
     MotorPrueba m;
