@@ -55,7 +55,7 @@ EncabezadoPlato::EncabezadoPlato(Deck& deck, RelojPantalla& reloj, QWidget* padr
     info->setSpacing(6);
     artista_ = new Marbete(
         {}, {.fuente = dibujo::fuente(letraLeyenda), .tinta = Color::texto2, .cortar = true});
-    info->addWidget(artista_, 1, Qt::AlignVCenter);
+    info->addWidget(artista_, 0, Qt::AlignVCenter);
     tono_ = new Marbete({}, {.fuente = dibujo::fuente(10, QFont::Bold),
                              .tinta = Color::blanco,
                              .relleno = Color::conOpacidad(Color::blanco, 0.1),
@@ -64,6 +64,7 @@ EncabezadoPlato::EncabezadoPlato(Deck& deck, RelojPantalla& reloj, QWidget* padr
     info->addWidget(tono_, 0, Qt::AlignVCenter);
     video_ = new Simbolo(u"film"_s, Color::texto2, letraLeyenda + 2);
     info->addWidget(video_, 0, Qt::AlignVCenter);
+    info->addStretch(1);
     bloque->addLayout(info);
     fila->addLayout(bloque, 1);
     fila->setAlignment(bloque, Qt::AlignTop);

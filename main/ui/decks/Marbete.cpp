@@ -11,7 +11,7 @@ namespace tarvela {
 
 Marbete::Marbete(QString texto, Estilo estilo, QWidget* padre)
     : QWidget(padre), texto_(std::move(texto)), estilo_(std::move(estilo)) {
-    setSizePolicy(estilo_.cortar ? QSizePolicy::Ignored : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSizePolicy(estilo_.cortar ? QSizePolicy::Preferred : QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 void Marbete::ponerTexto(const QString& t) {

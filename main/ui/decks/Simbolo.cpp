@@ -66,7 +66,7 @@ QPainterPath Simbolo::forma(const QString& nombre) {
     for (const Entrada& e : tabla)
         if (nombre == QLatin1String(e.nombre)) {
             QPainterPath p = e.hacer();
-            p.setFillRule(Qt::WindingFill);
+            p.setFillRule(Qt::OddEvenFill);
             return p;
         }
     return {};

@@ -22,7 +22,7 @@ public:
     const QString& nombre() const { return nombre_; }
     void ponerColor(const QColor& c);
 
-    // The symbol's shape within the unit square (y down), filled with the winding rule;
+    // The symbol's shape within the unit square (y down), filled with the odd-even rule;
     // empty for a name the table lacks.
     static QPainterPath forma(const QString& nombre);
     static bool existe(const QString& nombre) { return !forma(nombre).isEmpty(); }

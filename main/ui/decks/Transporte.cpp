@@ -48,7 +48,8 @@ Transporte::Transporte(Deck& deck, QWidget* padre) : QWidget(padre), deck_(&deck
         u"Con el plato parado fija el cue; sonando, pone un cue en el sitio actual"_s);
     cue_ = new BotonMantener(u"CUE"_s, false, {.color = Color::naranja, .alto = 30},
                              [d](bool presionado, Qt::KeyboardModifiers teclas) {
-                                 if (d) d->cueJump(presionado, teclas.testFlag(Qt::ControlModifier));
+                                 if (d)
+                                     d->cueJump(presionado, teclas.testFlag(Qt::ControlModifier));
                              });
     cue_->vigilar(&deck);
     cue_->setToolTip(

@@ -16,7 +16,13 @@ using namespace Qt::StringLiterals;
 
 TEST(Simbolo, NamedShapesDrawnInTheCallersColourAndSize) {
     EXPECT_FALSE(Simbolo::existe(u"no.such.symbol"_s));
-    for (const QString& nombre : {u"film"_s, u"tv"_s}) {
+    // Each with a point that must be a hole (the picture, the screen) and one that is ink.
+    struct Caso {
+        QString nombre;
+        QPointF hueco, tinta;
+    };
+    for (const auto& [nombre, hueco, tinta] :
+         {Caso{u"film"_s, {0.5, 0.29}, {0.5, 0.08}}, Caso{u"tv"_s, {0.5, 0.45}, {0.5, 0.15}}}) {
         ASSERT_TRUE(Simbolo::existe(nombre)) << nombre.toStdString();
         for (int lado : {12, 48}) {
             Simbolo s(nombre, Color::naranja, lado);
@@ -29,12 +35,14 @@ TEST(Simbolo, NamedShapesDrawnInTheCallersColourAndSize) {
                 for (int y = 0; y < img.height(); ++y)
                     for (int x = 0; x < img.width(); ++x) {
                         const QColor c = img.pixelColor(x, y);
-                        if (c.alpha() == 255 && cerca(c, Color::naranja, 1)) ++lleno;
+                        if (c.alpha() > 128) ++lleno;
                         if (c.alpha() == 0) ++vacio;
                     }
+                EXPECT_EQ(en(img, hueco.x() * lado, hueco.y() * lado).alpha(), 0);
+                EXPECT_TRUE(cerca(en(img, tinta.x() * lado, tinta.y() * lado), Color::naranja, 1));
                 // A shape with holes: both ink and gaps, in proportion at every size.
                 const double n = img.width() * img.height();
-                EXPECT_GT(lleno / n, 0.2) << nombre.toStdString() << " " << lado;
+                EXPECT_GT(lleno / n, 0.1) << nombre.toStdString() << " " << lado;
                 EXPECT_GT(vacio / n, 0.1) << nombre.toStdString() << " " << lado;
             }
         }

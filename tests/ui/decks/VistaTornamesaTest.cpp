@@ -202,8 +202,8 @@ TEST(VistaTornamesa, RecordMadeAgainForSizeAndVinylStyle) {
     Preferencias p = f.m->prefs();
     p.vinilo = EstiloVinilo::picture;
     f.m->ponerPrefs(p);
-    const QImage picture = pintar(f.v, 2);
-    guardar(picture, "tornamesa-picture", "plato");
+    for (qreal dpr : {1.0, 2.0})
+        guardar(pintar(f.v, dpr), "tornamesa-picture", "plato");
     EXPECT_EQ(f.v.discosHechos(), 2);
     p.marcaCinta = false;
     f.m->ponerPrefs(p);
@@ -217,8 +217,7 @@ TEST(VistaTornamesa, RecordMadeAgainForSizeAndVinylStyle) {
 
 TEST(VistaTornamesa, VideoTakesTheRecordsPlaceOnDecksOneAndTwo) {
     const std::filesystem::path carpeta = carpetaTemporal("pistas");
-    ejecutar({std::string(TARVELA_SCRIPTS) + "/generar-pistas-prueba",
-              carpeta.string(), "3"});
+    ejecutar({std::string(TARVELA_SCRIPTS) + "/generar-pistas-prueba", carpeta.string(), "3"});
     RelojPantalla reloj;
     MotorPrueba m;
     sinKits(m);

@@ -24,7 +24,7 @@ using namespace pruebas;
 TEST(VistaTornamesaXvfb, VideoEnElDiscoPorGPU) {
     ASSERT_EQ(caminoPorDefecto(), CaminoVideo::gpu);
     const std::filesystem::path carpeta = carpetaTemporal("pistas");
-    ejecutar({std::string(TARVELA_SCRIPTS) + "/generar-pistas-prueba", carpeta.string(), "8"});
+    ejecutar({std::string(TARVELA_SCRIPTS) + "/generar-pistas-prueba", carpeta.string(), "5"});
     std::unique_ptr<Motor> motor = crearMotor(0);
     motor->ponerDisposicion(Disposicion::video);
     Deck& deck = *motor->decks()[0];
