@@ -15,7 +15,9 @@ target_compile_definitions(pruebas_ui_xvfb PRIVATE
 add_test(NAME pruebas_ui_xvfb
          COMMAND xvfb-run -a -s "-screen 0 1280x800x24 -screen 1 1024x768x24"
                  $<TARGET_FILE:pruebas_ui_xvfb>)
-# No session bus: the accessibility bridge of Qt's X11 platform would open a connection to one
-# that Qt never closes, which the sanitizer build reports as a leak.
+# The X11 platform whatever the shell sets (the other test programs run off screen). No session
+# bus: the accessibility bridge of Qt's X11 platform would open a connection to one that Qt
+# never closes, which the sanitizer build reports as a leak.
 set_tests_properties(pruebas_ui_xvfb PROPERTIES
-  ENVIRONMENT "TARVELA_XVFB=1;DBUS_SESSION_BUS_ADDRESS=disabled:" TIMEOUT 300)
+  ENVIRONMENT "TARVELA_XVFB=1;QT_QPA_PLATFORM=xcb;DBUS_SESSION_BUS_ADDRESS=disabled:"
+  TIMEOUT 300)

@@ -105,6 +105,7 @@ TEST(PantallaVideoXvfb, SeMudaAOtraVentana) {
     a.resize(320, 180);
     b.resize(320, 180);
     auto* v = new PantallaVideo(&e.video(), Fuente::master(), true, &a);
+    ASSERT_NE(v->vistaGL(), nullptr);
     v->resize(320, 180);
     ASSERT_TRUE(mostrarYEsperar(a));
     ASSERT_TRUE(mostrarYEsperar(b));
