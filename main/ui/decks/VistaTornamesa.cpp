@@ -85,30 +85,40 @@ struct Perfil {
         }
     }
 
+    // The grooves laid over the disc, for a record without a picture under its grooves.
+    std::vector<std::array<float, 2>> juntos() const {
+        std::vector<std::array<float, 2>> j(fondo.size());
+        for (size_t k = 0; k < j.size(); ++k)
+            j[k] = {surcos[k][0] + fondo[k][0] * (1 - surcos[k][1]),
+                    surcos[k][1] + fondo[k][1] * (1 - surcos[k][1])};
+        return j;
+    }
+
     // Lays `capa` at distance d over the pixel `px` (source over, premultiplied).
-    static QRgb sobre(const std::vector<std::array<float, 2>>& capa, double d, QRgb px) {
-        const double x = d * pasos;
+    static QRgb sobre(const std::vector<std::array<float, 2>>& capa, float d, QRgb px) {
+        const float x = d * pasos;
         const size_t k = std::min(size_t(x), capa.size() - 2);
-        const double f = x - double(k);
-        const double g = capa[k][0] + (capa[k + 1][0] - capa[k][0]) * f;
-        const double a = capa[k][1] + (capa[k + 1][1] - capa[k][1]) * f;
+        const float f = x - float(k);
+        const float g = capa[k][0] + (capa[k + 1][0] - capa[k][0]) * f;
+        const float a = capa[k][1] + (capa[k + 1][1] - capa[k][1]) * f;
         if (a <= 0) return px;
-        const double q = 1 - a;
-        const auto canal = [&](int c) { return int(std::lround(255 * g + c * q)); };
+        const float q = 1 - a;
+        // Every value is positive: adding a half and truncating rounds it.
+        const auto canal = [&](int c) { return int(255 * g + float(c) * q + 0.5f); };
         return qRgba(canal(qRed(px)), canal(qGreen(px)), canal(qBlue(px)),
-                     int(std::lround(255 * a + qAlpha(px) * q)));
+                     int(255 * a + float(qAlpha(px)) * q + 0.5f));
     }
 };
 
 // Lays a layer of the profile over every pixel of the image.
 void cubrir(QImage& img, const std::vector<std::array<float, 2>>& capa) {
     const int e = img.width();
-    const double c = e / 2.0;
+    const float c = float(e) / 2;
     for (int y = 0; y < e; ++y) {
         auto* fila = reinterpret_cast<QRgb*>(img.scanLine(y));
-        const double dy = y + 0.5 - c;
+        const float dy = float(y) + 0.5f - c;
         for (int x = 0; x < e; ++x) {
-            const double dx = x + 0.5 - c;
+            const float dx = float(x) + 0.5f - c;
             fila[x] = Perfil::sobre(capa, std::sqrt(dx * dx + dy * dy), fila[x]);
         }
     }
@@ -153,11 +163,13 @@ QImage VistaTornamesa::imagenDisco(int lado, int id, bool pictureDisc, bool cint
     QImage img(e, e, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     const Perfil perfil(e);
-    cubrir(img, perfil.fondo);
-
     const QImage logo = LogoMarca::imagen();
+    const bool conPicture = pictureDisc && !logo.isNull();
+    // Without a picture between them, disc and grooves are laid in one pass.
+    cubrir(img, conPicture ? perfil.fondo : perfil.juntos());
+
     const QPointF centro(e / 2.0, e / 2.0);
-    if (pictureDisc && !logo.isNull()) {
+    if (conPicture) {
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath circulo;
@@ -166,8 +178,9 @@ QImage VistaTornamesa::imagenDisco(int lado, int id, bool pictureDisc, bool cint
         p.setOpacity(0.55);
         const QRectF caja = encajado(logo, QRectF(0.06 * e, 0.06 * e, 0.88 * e, 0.88 * e));
         dibujo::imagenEscalada(p, caja, logo, caja, true);
+        p.end();
+        cubrir(img, perfil.surcos);
     }
-    cubrir(img, perfil.surcos);
 
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
