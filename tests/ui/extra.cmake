@@ -1,3 +1,6 @@
+# The offscreen tests that play a generated clip make it with the project's script.
+target_compile_definitions(pruebas_ui PRIVATE TARVELA_SCRIPTS="${CMAKE_SOURCE_DIR}/scripts")
+
 # The checks that need a real display (OpenGL, screens, windows) are a program of their own,
 # run under Xvfb with two screens: Qt's xcb platform sees each X screen as a QScreen. Its
 # sources end in "Xvfb.cpp", so the offscreen executable above leaves them out.

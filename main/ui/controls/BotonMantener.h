@@ -13,15 +13,24 @@ namespace tarvela {
 //
 // A held button that is hidden (its tab closed, its window hidden), disabled or destroyed
 // lets go too, so that nothing it drives stays on.
+//
+// The second form of the action also hears the keyboard modifiers of the mouse event itself,
+// read at the press and again at the release (the CUE button's Ctrl = slip); a release
+// that comes without an event (hidden, disabled, destroyed) carries none.
 class BotonMantener : public CaraBoton {
     Q_OBJECT
 
 public:
+    using AccionConTeclas = std::function<void(bool presionado, Qt::KeyboardModifiers teclas)>;
+
     BotonMantener(QString texto, Enlace<bool> activo, EstiloBoton estilo,
                   std::function<void(bool)> accion, QWidget* padre = nullptr);
+    BotonMantener(QString texto, Enlace<bool> activo, EstiloBoton estilo, AccionConTeclas accion,
+                  QWidget* padre = nullptr);
     ~BotonMantener() override;
 
-    void ponerAccion(std::function<void(bool)> accion) { accion_ = std::move(accion); }
+    void ponerAccion(std::function<void(bool)> accion);
+    void ponerAccion(AccionConTeclas accion) { accion_ = std::move(accion); }
     // The object the action drives (a deck, the sampler): once it is gone, a button that
     // lets go (destroyed with its panel after the model, say) no longer calls the action.
     void vigilar(QObject* destino) { sujecion_.vigilar(destino); }
@@ -35,10 +44,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
-    void soltar();
-    void llamar(bool presionado);
+    void soltar(Qt::KeyboardModifiers teclas = Qt::NoModifier);
+    void llamar(bool presionado, Qt::KeyboardModifiers teclas = Qt::NoModifier);
 
-    std::function<void(bool)> accion_;
+    AccionConTeclas accion_;
     Sujecion sujecion_;
 };
 

@@ -18,6 +18,12 @@ Fader::Fader(Enlace<double> valor, OpcionesFader opciones, QWidget* padre)
     valor_.seguir(this, [this] { refrescar(); });
 }
 
+void Fader::ponerOpciones(const OpcionesFader& o) {
+    if (o == opciones_) return;
+    opciones_ = o;
+    update();
+}
+
 double Fader::valorEn(double y, double alto, const OpcionesFader& o) {
     double d = 1 - (y - altoTapa / 2) / std::max(alto - altoTapa, 1.0);
     d = std::isnan(d) ? 1 : std::clamp(d, 0.0, 1.0);

@@ -16,6 +16,8 @@ struct OpcionesFader {
     QColor color = Color::blanco; // the level fill and the line on the cap
     bool centro = false;          // a mark at half height instead of a level fill
     bool invertido = false;       // the maximum at the bottom
+
+    bool operator==(const OpcionesFader&) const = default;
 };
 
 // A vertical slider. The cap follows the pointer from the press on (absolute: the cap's
@@ -32,6 +34,9 @@ public:
 
     double valor() const { return valor_.leer(); }
     const OpcionesFader& opciones() const { return opciones_; }
+    // New ends, colour or direction (a pitch range chosen, the fader turned over by a
+    // preference); redraws when they differ.
+    void ponerOpciones(const OpcionesFader& o);
 
     // The value a pointer at height y (0 at the top) sets in a fader `alto` high.
     static double valorEn(double y, double alto, const OpcionesFader& o);

@@ -187,6 +187,24 @@ void imagenEscalada(QPainter& p, const QRectF& destino, const QImage& img, const
     p.restore();
 }
 
+void imagenGirada(QPainter& p, const QImage& img, QPointF centro, qreal lado, qreal grados) {
+    if (img.isNull() || lado <= 0) return;
+    // Whatever the angle, the turned square stays within its circumscribed circle.
+    const qreal m = lado / std::sqrt(2.0) + 1;
+    const QRectF caja(centro - QPointF(m, m), centro + QPointF(m, m));
+    p.save();
+    // Without antialiasing a turned image covers each device row in one span, so a band of
+    // rows stays below the raster engine's threshold for handing work to other threads.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    porBandas(p, caja, filasAlineado, [&] {
+        p.translate(centro);
+        p.rotate(grados);
+        p.drawImage(QRectF(-lado / 2, -lado / 2, lado, lado), img);
+    });
+    p.restore();
+}
+
 void tarjeta(QPainter& p, const QRectF& r, qreal radio, const QColor& relleno,
              const QColor& borde) {
     const qreal dpr = escala(p);

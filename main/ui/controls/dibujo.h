@@ -62,4 +62,9 @@ void flechaAbajo(QPainter& p, QPointF centro);
 void imagenEscalada(QPainter& p, const QRectF& destino, const QImage& img, const QRectF& zona,
                     bool curvo = false);
 
+// `img` drawn into the square of side `lado` centred at `centro`, turned about that centre by
+// `grados` clockwise on screen (bilinear). Its edges are not antialiased: meant for an image
+// whose border is transparent already (a disc).
+void imagenGirada(QPainter& p, const QImage& img, QPointF centro, qreal lado, qreal grados);
+
 } // namespace tarvela::dibujo

@@ -137,6 +137,32 @@ TEST(BotonMantener, PressAndReleaseReportedOnceEachWhereverReleased) {
     EXPECT_TRUE(llamadas.empty());
 }
 
+TEST(BotonMantener, HearsTheModifiersOfEachEventApart) {
+    std::vector<std::pair<bool, Qt::KeyboardModifiers>> llamadas;
+    QWidget ventana;
+    auto* b = new BotonMantener(
+        "CUE", false, {}, [&](bool p, Qt::KeyboardModifiers m) { llamadas.emplace_back(p, m); },
+        &ventana);
+    b->resize(60, 26);
+    ventana.show();
+    // Ctrl only at the release, then only at the press: each reading is its own event's.
+    presionar(*b, {30, 13});
+    raton(*b, QEvent::MouseButtonRelease, {30, 13}, Qt::LeftButton, Qt::NoButton,
+          Qt::ControlModifier);
+    presionar(*b, {30, 13}, Qt::ControlModifier);
+    soltar(*b, {30, 13});
+    // A release without an event carries no modifier.
+    presionar(*b, {30, 13}, Qt::ControlModifier | Qt::ShiftModifier);
+    b->hide();
+    using L = std::vector<std::pair<bool, Qt::KeyboardModifiers>>;
+    EXPECT_EQ(llamadas, (L{{true, Qt::NoModifier},
+                           {false, Qt::ControlModifier},
+                           {true, Qt::ControlModifier},
+                           {false, Qt::NoModifier},
+                           {true, Qt::ControlModifier | Qt::ShiftModifier},
+                           {false, Qt::NoModifier}}));
+}
+
 TEST(BotonMantener, HiddenWhileHeldLetsGo) {
     QWidget ventana;
     std::vector<bool> llamadas;

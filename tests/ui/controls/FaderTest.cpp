@@ -98,5 +98,20 @@ TEST(Fader, CentreMarkInsteadOfLevelAndInverted) {
     }
 }
 
+TEST(Fader, NewOptionsTurnItOverAndMoveItsEnds) {
+    double v = 0.06;
+    Fader f(enlazarLocal(&v), {.minimo = -0.08, .maximo = 0.08, .centro = true});
+    f.resize(28, 113);
+    const double arriba = f.posicionTapa();
+    f.ponerOpciones({.minimo = -0.08, .maximo = 0.08, .centro = true, .invertido = true});
+    EXPECT_DOUBLE_EQ(f.posicionTapa(), 1 - arriba);
+    // The pointer near the top now sets the minimum.
+    presionar(f, {14, 0});
+    soltar(f, {14, 0});
+    EXPECT_DOUBLE_EQ(v, -0.08);
+    f.ponerOpciones({.minimo = -0.5, .maximo = 0.5, .centro = true});
+    EXPECT_DOUBLE_EQ(f.posicionTapa(), 0.42);
+}
+
 } // namespace
 } // namespace tarvela

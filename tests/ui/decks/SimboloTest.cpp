@@ -1,0 +1,70 @@
+#include "ui/decks/Simbolo.h"
+
+#include "ui/controls/Lienzo.h"
+#include "ui/controls/dibujo.h"
+
+#include <QGlyphRun>
+#include <QTextLayout>
+
+#include <gtest/gtest.h>
+
+namespace tarvela {
+namespace {
+
+using namespace pruebas;
+using namespace Qt::StringLiterals;
+
+TEST(Simbolo, NamedShapesDrawnInTheCallersColourAndSize) {
+    EXPECT_FALSE(Simbolo::existe(u"no.such.symbol"_s));
+    // Each with a point that must be a hole (the picture, the screen) and one that is ink.
+    struct Caso {
+        QString nombre;
+        QPointF hueco, tinta;
+    };
+    for (const auto& [nombre, hueco, tinta] :
+         {Caso{u"film"_s, {0.5, 0.29}, {0.5, 0.08}}, Caso{u"tv"_s, {0.5, 0.45}, {0.5, 0.15}}}) {
+        ASSERT_TRUE(Simbolo::existe(nombre)) << nombre.toStdString();
+        for (int lado : {12, 48}) {
+            Simbolo s(nombre, Color::naranja, lado);
+            s.resize(s.sizeHint());
+            EXPECT_EQ(s.size(), QSize(lado, lado));
+            for (qreal dpr : {1.0, 2.0}) {
+                const QImage img = pintar(s, dpr, Qt::transparent);
+                guardar(img, u"simbolo-%1-%2"_s.arg(nombre).arg(lado), "plato");
+                int lleno = 0, vacio = 0;
+                for (int y = 0; y < img.height(); ++y)
+                    for (int x = 0; x < img.width(); ++x) {
+                        const QColor c = img.pixelColor(x, y);
+                        if (c.alpha() > 128) ++lleno;
+                        if (c.alpha() == 0) ++vacio;
+                    }
+                EXPECT_EQ(en(img, hueco.x() * lado, hueco.y() * lado).alpha(), 0);
+                EXPECT_TRUE(cerca(en(img, tinta.x() * lado, tinta.y() * lado), Color::naranja, 1));
+                // A shape with holes: both ink and gaps, in proportion at every size.
+                const double n = img.width() * img.height();
+                EXPECT_GT(lleno / n, 0.1) << nombre.toStdString() << " " << lado;
+                EXPECT_GT(vacio / n, 0.1) << nombre.toStdString() << " " << lado;
+            }
+        }
+    }
+}
+
+TEST(Simbolo, ButtonGlyphsHaveAFont) {
+    // Each glyph the buttons and labels show resolves to a real glyph of some installed
+    // font, never to the missing-glyph box (glyph 0).
+    for (const char* texto :
+         {"▶", "❚❚", "⏏", "♭", "♯", "🎧", "★", "●", "−", "½", "×2", "—", "…", "±", "·"}) {
+        QTextLayout capa(QString::fromUtf8(texto), dibujo::fuente(14, QFont::Bold));
+        capa.beginLayout();
+        capa.createLine();
+        capa.endLayout();
+        const QList<QGlyphRun> tiradas = capa.glyphRuns();
+        ASSERT_FALSE(tiradas.isEmpty()) << texto;
+        for (const QGlyphRun& t : tiradas)
+            for (quint32 g : t.glyphIndexes())
+                EXPECT_NE(g, 0u) << texto << " in " << t.rawFont().familyName().toStdString();
+    }
+}
+
+} // namespace
+} // namespace tarvela
