@@ -7,8 +7,8 @@
 #include "ui/controls/TiempoPlato.h"
 #include "ui/controls/dibujo.h"
 #include "ui/decks/BotonTexto.h"
+#include "ui/decks/FiguraSimbolo.h"
 #include "ui/decks/Marbete.h"
-#include "ui/decks/Simbolo.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -62,7 +62,7 @@ EncabezadoPlato::EncabezadoPlato(Deck& deck, RelojPantalla& reloj, QWidget* padr
                              .radio = 3,
                              .margen = 4});
     info->addWidget(tono_, 0, Qt::AlignVCenter);
-    video_ = new Simbolo(u"film"_s, Color::texto2, letraLeyenda + 2);
+    video_ = new FiguraSimbolo(u"film"_s, Color::texto2, letraLeyenda + 2);
     info->addWidget(video_, 0, Qt::AlignVCenter);
     info->addStretch(1);
     bloque->addLayout(info);

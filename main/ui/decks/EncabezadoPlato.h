@@ -12,7 +12,7 @@ class Deck;
 class Marbete;
 class Motor;
 class RelojPantalla;
-class Simbolo;
+class FiguraSimbolo;
 class TiempoPlato;
 
 // The top row of a deck panel (and of the Automix page's now-playing card): the deck's
@@ -37,7 +37,7 @@ public:
     Marbete& lineaTitulo() const { return *titulo_; }
     Marbete& lineaArtista() const { return *artista_; }
     Marbete& tono() const { return *tono_; }
-    Simbolo& marcaVideo() const { return *video_; }
+    FiguraSimbolo& marcaVideo() const { return *video_; }
     Marbete& master() const { return *master_; }
     BotonTexto& mitad() const { return *mitad_; }
     BotonTexto& doble() const { return *doble_; }
@@ -52,7 +52,7 @@ private:
     Marbete* titulo_ = nullptr;
     Marbete* artista_ = nullptr;
     Marbete* tono_ = nullptr;
-    Simbolo* video_ = nullptr;
+    FiguraSimbolo* video_ = nullptr;
     Marbete* master_ = nullptr;
     BotonTexto* mitad_ = nullptr;
     BotonTexto* doble_ = nullptr;

@@ -5,8 +5,8 @@
 #include "ui/controls/RelojPantalla.h"
 #include "ui/controls/TiempoPlato.h"
 #include "ui/decks/BotonTexto.h"
+#include "ui/decks/FiguraSimbolo.h"
 #include "ui/decks/Marbete.h"
-#include "ui/decks/Simbolo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/decks/Simbolo.h"
+#include "ui/decks/FiguraSimbolo.h"
 
 #include "ui/controls/dibujo.h"
 
@@ -51,18 +51,18 @@ constexpr Entrada tabla[] = {
 
 } // namespace
 
-Simbolo::Simbolo(QString nombre, QColor color, qreal lado, QWidget* padre)
+FiguraSimbolo::FiguraSimbolo(QString nombre, QColor color, qreal lado, QWidget* padre)
     : QWidget(padre), nombre_(std::move(nombre)), color_(color), lado_(lado) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void Simbolo::ponerColor(const QColor& c) {
+void FiguraSimbolo::ponerColor(const QColor& c) {
     if (c == color_) return;
     color_ = c;
     update();
 }
 
-QPainterPath Simbolo::forma(const QString& nombre) {
+QPainterPath FiguraSimbolo::forma(const QString& nombre) {
     for (const Entrada& e : tabla)
         if (nombre == QLatin1String(e.nombre)) {
             QPainterPath p = e.hacer();
@@ -72,7 +72,8 @@ QPainterPath Simbolo::forma(const QString& nombre) {
     return {};
 }
 
-void Simbolo::dibujar(QPainter& p, const QString& nombre, const QRectF& caja, const QColor& color) {
+void FiguraSimbolo::dibujar(QPainter& p, const QString& nombre, const QRectF& caja,
+                            const QColor& color) {
     const QPainterPath f = forma(nombre);
     if (f.isEmpty() || caja.isEmpty()) return;
     const qreal lado = std::min(caja.width(), caja.height());
@@ -85,12 +86,12 @@ void Simbolo::dibujar(QPainter& p, const QString& nombre, const QRectF& caja, co
     p.restore();
 }
 
-QSize Simbolo::sizeHint() const {
+QSize FiguraSimbolo::sizeHint() const {
     const int l = int(std::ceil(lado_));
     return QSize(l, l);
 }
 
-void Simbolo::paintEvent(QPaintEvent*) {
+void FiguraSimbolo::paintEvent(QPaintEvent*) {
     QPainter p(this);
     dibujar(p, nombre_, rect(), color_);
 }

@@ -12,12 +12,12 @@ namespace tarvela {
 // The named symbols the panels show ("film", "tv", ...): one table of shapes drawn by us in
 // the caller's colour and size, so that none depends on an icon theme that may be missing.
 // A view that needs another symbol adds its shape to the table.
-class Simbolo : public QWidget {
+class FiguraSimbolo : public QWidget {
     Q_OBJECT
 
 public:
     // `lado`: the side of the square the symbol is drawn into, in logical pixels.
-    Simbolo(QString nombre, QColor color, qreal lado, QWidget* padre = nullptr);
+    FiguraSimbolo(QString nombre, QColor color, qreal lado, QWidget* padre = nullptr);
 
     const QString& nombre() const { return nombre_; }
     void ponerColor(const QColor& c);

@@ -1,4 +1,4 @@
-#include "ui/decks/Simbolo.h"
+#include "ui/decks/FiguraSimbolo.h"
 
 #include "ui/controls/Lienzo.h"
 #include "ui/controls/dibujo.h"
@@ -14,8 +14,8 @@ namespace {
 using namespace pruebas;
 using namespace Qt::StringLiterals;
 
-TEST(Simbolo, NamedShapesDrawnInTheCallersColourAndSize) {
-    EXPECT_FALSE(Simbolo::existe(u"no.such.symbol"_s));
+TEST(FiguraSimbolo, NamedShapesDrawnInTheCallersColourAndSize) {
+    EXPECT_FALSE(FiguraSimbolo::existe(u"no.such.symbol"_s));
     // Each with a point that must be a hole (the picture, the screen) and one that is ink.
     struct Caso {
         QString nombre;
@@ -23,9 +23,9 @@ TEST(Simbolo, NamedShapesDrawnInTheCallersColourAndSize) {
     };
     for (const auto& [nombre, hueco, tinta] :
          {Caso{u"film"_s, {0.5, 0.29}, {0.5, 0.08}}, Caso{u"tv"_s, {0.5, 0.45}, {0.5, 0.15}}}) {
-        ASSERT_TRUE(Simbolo::existe(nombre)) << nombre.toStdString();
+        ASSERT_TRUE(FiguraSimbolo::existe(nombre)) << nombre.toStdString();
         for (int lado : {12, 48}) {
-            Simbolo s(nombre, Color::naranja, lado);
+            FiguraSimbolo s(nombre, Color::naranja, lado);
             s.resize(s.sizeHint());
             EXPECT_EQ(s.size(), QSize(lado, lado));
             for (qreal dpr : {1.0, 2.0}) {
@@ -49,7 +49,7 @@ TEST(Simbolo, NamedShapesDrawnInTheCallersColourAndSize) {
     }
 }
 
-TEST(Simbolo, ButtonGlyphsHaveAFont) {
+TEST(FiguraSimbolo, ButtonGlyphsHaveAFont) {
     // Each glyph the buttons and labels show resolves to a real glyph of some installed
     // font, never to the missing-glyph box (glyph 0).
     for (const char* texto :
