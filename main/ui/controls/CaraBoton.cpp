@@ -15,13 +15,13 @@ namespace {
 // Room the label leaves at each side, for the outline.
 constexpr qreal margenTexto = 1;
 
-struct Etiqueta {
+struct RotuloCara {
     QFont fuente;
     QString texto;
 };
 
 // The label of a face `ancho` wide: shrunk down to escalaMinima of its size to fit, then cut.
-Etiqueta etiquetaDe(const QString& texto, qreal letra, qreal ancho) {
+RotuloCara etiquetaDe(const QString& texto, qreal letra, qreal ancho) {
     QFont f = dibujo::fuente(letra, QFont::Bold);
     const qreal disponible = std::max<qreal>(ancho - 2 * margenTexto, 0);
     const qreal natural = QFontMetricsF(f).horizontalAdvance(texto);
@@ -31,7 +31,7 @@ Etiqueta etiquetaDe(const QString& texto, qreal letra, qreal ancho) {
     return {f, QFontMetricsF(f).elidedText(texto, Qt::ElideRight, disponible)};
 }
 
-void pintarFaz(QPainter& p, const QRectF& r, const Etiqueta& e, const QColor& c, bool lit,
+void pintarFaz(QPainter& p, const QRectF& r, const RotuloCara& e, const QColor& c, bool lit,
                bool contorno) {
     p.setRenderHint(QPainter::Antialiasing);
     dibujo::tarjeta(p, r, CaraBoton::radio, lit ? c : Color::conOpacidad(Color::blanco, 0.07),
@@ -114,7 +114,7 @@ const QString& CaraBoton::textoVisible() const {
 void CaraBoton::disponer() const {
     if (anchoDispuesto_ == width()) return;
     anchoDispuesto_ = width();
-    Etiqueta e = etiquetaDe(texto_, estilo_.letra, width());
+    RotuloCara e = etiquetaDe(texto_, estilo_.letra, width());
     fuenteVisible_ = std::move(e.fuente);
     textoVisible_ = std::move(e.texto);
 }

@@ -8,7 +8,7 @@ namespace tarvela {
 
 namespace {
 
-SelectorDestino& selector() {
+SelectorDestino& selectorDestino() {
     static SelectorDestino s;
     return s;
 }
@@ -16,7 +16,7 @@ SelectorDestino& selector() {
 } // namespace
 
 void ponerSelectorDestino(SelectorDestino s) {
-    selector() = std::move(s);
+    selectorDestino() = std::move(s);
 }
 
 std::unique_ptr<QFileDialog> dialogoDestino(const PeticionDestino& pet, QWidget* padre) {
@@ -45,7 +45,7 @@ std::optional<QUrl> destino(const QFileDialog& dialogo) {
 }
 
 std::optional<QUrl> elegirDestino(const PeticionDestino& peticion) {
-    if (selector()) return selector()(peticion);
+    if (selectorDestino()) return selectorDestino()(peticion);
     const auto d = dialogoDestino(peticion, QApplication::activeWindow());
     if (d->exec() != QDialog::Accepted) return std::nullopt;
     return destino(*d);
