@@ -32,8 +32,8 @@ namespace tarvela {
 
 class Motor;
 
-// The display text of a length in beats: "2", "1.5", "1/4". Defined for positive lengths;
-// any other gives "0".
+// The display text of a length in beats: "2", "1.5", "1/4", "3/4". Defined for positive
+// lengths; any other gives "0".
 QString formatoBeats(double beats);
 
 // The main-thread model of one deck: the loaded track and its analysis, transport, tempo,
