@@ -453,7 +453,8 @@ private:
     void fijarRegionSlicer();
     // The published loop copies follow the player's loop.
     void leerLoop();
-    // Applies an edit to the loaded track and, when the library holds it, to the library.
+    // Applies an edit to the loaded track and, when the library holds it, to the library;
+    // nothing while a load runs.
     void guardarEnPista(const std::function<void(Pista&)>& cambio);
     void guardarCues();
     void guardarLoops();
