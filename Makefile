@@ -1,5 +1,5 @@
 # The two commands of the README. Each does all set-up itself.
-.PHONY: run test test-san dependencias build-release build-pruebas build-san bench
+.PHONY: run test test-san test-tsan dependencias build-release build-pruebas build-san bench
 
 JOBS ?= $(shell nproc)
 CCACHE = $(shell command -v ccache 2>/dev/null)
@@ -42,6 +42,14 @@ build-san: dependencias
 
 test-san: build-san
 	cd build/san && ctest --output-on-failure -j $(JOBS)
+
+# Every test again under ThreadSanitizer, by hand (not in CI: it would double its time). Its
+# own self-test runs against the clock, which the sanitizer slows too much: left out.
+test-tsan: dependencias
+	cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LAUNCHER) -DTARVELA_TSAN=ON -DTARVELA_BENCH=OFF \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$(SAN_FLAGS)" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$(SAN_FLAGS)"
+	cmake --build build/tsan -j $(JOBS)
+	cd build/tsan && ctest --output-on-failure -j $(JOBS) -E '^autoprueba_motor$$'
 
 bench: dependencias
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release $(LAUNCHER) -DTARVELA_PRUEBAS=OFF

@@ -8,14 +8,16 @@
 // "plazos": the callback runs real-time, as the streams do, at 512 and 256 frames, alone and
 // with two deck loads beside it (decoding a new file into the cache, faulting it in and
 // analysing it, over and over) at background priority.
+// "plazos/512/sinTiempoReal": the same mix with the callback at normal priority, as where
+// real-time scheduling is refused, alone and beside the loads.
 // "clases": the callback at normal priority (what the interface thread and an audio thread
 // denied real time get) beside the same loads in each candidate background class, to choose
 // prioridadFondo's; "cargas" tells how much background work each class still gets done.
 //
-// Counters: llamadas (blocks), tardios (late blocks), p99_ms and max_ms (render time of one
-// block, wall clock), nucleo (CPU time of the callback thread over the audio time, percent
-// of one core), tiempoReal (1 when the callback got SCHED_FIFO), cargas (loads finished);
-// to tell why a block was late: despertar_max_ms (the latest wake-up after its period
+// Counters: llamadas (blocks), tardios (late blocks) and tardios_pct (their share), p99_ms and
+// max_ms (render time of one block, wall clock), nucleo (CPU time of the callback thread over the
+// audio time, percent of one core), tiempoReal (1 when the callback got SCHED_FIFO), cargas (loads
+// finished); to tell why a block was late: despertar_max_ms (the latest wake-up after its period
 // began), and during renders esperas (the thread slept: it waited on something),
 // expulsiones (it was preempted), fallos (page faults served from memory) and fallosDisco
 // (page faults that read the disk).
@@ -245,6 +247,7 @@ void plazos(benchmark::State& estado, int bloque, bool tiempoReal, Clase clase) 
     std::sort(orden.begin(), orden.end());
     estado.counters["llamadas"] = double(bloques);
     estado.counters["tardios"] = double(tardios);
+    estado.counters["tardios_pct"] = 100 * double(tardios) / double(bloques);
     estado.counters["p99_ms"] = 1e-6 * double(orden[size_t(double(bloques - 1) * 0.99)]);
     estado.counters["max_ms"] = 1e-6 * double(orden.back());
     estado.counters["nucleo"] = 100 * cpu / segundos;
@@ -296,6 +299,10 @@ int main(int argc, char** argv) {
         {"plazos/512/conCargas", 512, true, Clase::fondo, 1},
         {"plazos/256/solo", 256, true, Clase::ninguna, 1},
         {"plazos/256/conCargas", 256, true, Clase::fondo, 1},
+        // Where real time is refused the callback runs at normal priority: background work
+        // must still leave at most 0.5 % of its blocks late at 512 frames.
+        {"plazos/512/sinTiempoReal/solo", 512, false, Clase::ninguna, 1},
+        {"plazos/512/sinTiempoReal/conCargas", 512, false, Clase::fondo, 1},
         {"clases/256/normal", 256, false, Clase::normal, 0.5},
         {"clases/256/nice10", 256, false, Clase::nice10, 0.5},
         {"clases/256/batch+nice10", 256, false, Clase::batch, 0.5},

@@ -1,5 +1,6 @@
 #include "app/Arranque.h"
 
+#include "plataforma/RegistroFFmpeg.h"
 #include "selftest/PruebaLoop.h"
 #include "selftest/PruebaMotor.h"
 #include "selftest/PruebaSync.h"
@@ -25,8 +26,12 @@ std::optional<qsizetype> buscar(const QStringList& args, const char* interruptor
 RutinasModo RutinasModo::programa() {
     RutinasModo r;
     r.prueba = [](const QStringList& a) { return tarvela::pruebaMotor(a); };
-    r.pruebaSync = &tarvela::pruebaSync;
-    r.pruebaLoop = &tarvela::pruebaLoop;
+    r.pruebaSync = [](const QString& a, const QString& b, const QString& s) {
+        return tarvela::pruebaSync(a, b, s);
+    };
+    r.pruebaLoop = [](const QString& p, const QString& s, const QString& r) {
+        return tarvela::pruebaLoop(p, s, r);
+    };
     r.pruebaTiempos = [](const QStringList& a) { return tarvela::pruebaTiempos(a); };
     // The capture draws the main window, which does not exist yet.
     return r;
@@ -53,6 +58,9 @@ int Arranque::ejecutar(const QStringList& argumentos, const RutinasModo& rutinas
         return 1;
     };
     if (!e) return sinRutina();
+    // The modes print their own lines, on standard output only: a damaged file is named by
+    // the deck's message, not by FFmpeg's notes.
+    silenciarRegistroFFmpeg(true);
     const QStringList& a = e->argumentos;
     switch (e->modo) {
     case ModoLinea::prueba:
@@ -71,6 +79,7 @@ int Arranque::ejecutar(const QStringList& argumentos, const RutinasModo& rutinas
 }
 
 int Arranque::main(int argc, char** argv) {
+    encauzarRegistroFFmpeg();
     QStringList argumentos;
     for (int i = 0; i < argc; ++i)
         argumentos.append(QString::fromLocal8Bit(argv[i]));

@@ -48,8 +48,8 @@ public:
     // followed by fewer arguments than it needs is passed over. None: the window.
     static std::optional<EleccionModo> elegir(const QStringList& argumentos);
 
-    // Runs the mode that the arguments ask for and returns its status; without one, says
-    // that the window is not available yet and returns 1.
+    // Runs the mode that the arguments ask for, with FFmpeg's log quiet, and returns its
+    // status; without one, says that the window is not available yet and returns 1.
     static int ejecutar(const QStringList& argumentos, const RutinasModo& rutinas);
 
     static constexpr const char* sinVentana =

@@ -1,6 +1,6 @@
 #pragma once
 
-// Any thread: lock(), unlock(), con(). The render thread takes it too, so every
+// Any thread: lock(), try_lock(), unlock(), con(). The render thread takes it too, so every
 // critical section is short: copy values in, swap prepared objects, never wait.
 
 #include <pthread.h>
@@ -19,6 +19,7 @@ public:
     Candado& operator=(const Candado&) = delete;
 
     void lock() { pthread_mutex_lock(&m_); }
+    bool try_lock() { return pthread_mutex_trylock(&m_) == 0; }
     void unlock() { pthread_mutex_unlock(&m_); }
 
     template <typename F> decltype(auto) con(F&& f) {

@@ -133,10 +133,11 @@ void Deck::alinearBeats(Deck& otro) {
     if (!(bpm() > 0) || !(otro.bpm() > 0) || !pista_ || !otro.pista_) return;
     DeckRT& o = *otro.rt_;
     DeckRT& s = *rt_;
-    // The other deck's lock first, then this one's; released in the opposite order. Only
-    // the two players' own calls run inside, none that takes a lock.
-    std::lock_guard<Candado> guardaO(o.candado);
-    std::lock_guard<Candado> guardaS(s.candado);
+    // Two decks' locks are taken lower deck first, whichever aligns to which: the other
+    // order in another call could leave each call holding the lock the other waits for.
+    // Only the two players' own calls run inside, none that takes a lock.
+    std::lock_guard<Candado> primero((id < otro.id ? s : o).candado);
+    std::lock_guard<Candado> segundo((id < otro.id ? o : s).candado);
 
     // Both positions at the same output frame.
     const double tO = o.posEnSalida() / s.sr;

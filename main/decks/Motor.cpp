@@ -43,7 +43,7 @@ Motor::Motor(EntornoMotor e)
       carpetaDatos_(e.carpetaDatos ? *e.carpetaDatos : Rutas::soporte()),
       carga_(e.carga.completado()) {
     mostrarArchivo_ = e.mostrarArchivo ? std::move(e.mostrarArchivo) : mostrarEnCarpeta;
-    biblioteca_ = std::make_unique<Biblioteca>(carpetaDatos_);
+    biblioteca_ = std::make_unique<Biblioteca>(carpetaDatos_, nullptr, fondo_);
     medidor_ = std::make_unique<Medidor>();
     controles_ = std::make_unique<ControlesMezcla>();
     ultimoTick_ = inicioGrabacion_ = reloj_->monotono();

@@ -14,10 +14,11 @@ namespace tarvela {
 using namespace Qt::StringLiterals;
 
 Biblioteca::Biblioteca(std::filesystem::path carpeta, std::shared_ptr<Temporizador> temporizador,
-                       QObject* padre)
+                       std::shared_ptr<Ejecutor> fondo, QObject* padre)
     : QObject(padre), carpeta_(std::move(carpeta)), archivo_(carpeta_ / archivoBiblioteca::nombre),
       temporizador_(temporizador ? std::move(temporizador)
-                                 : std::make_shared<TemporizadorPrincipal>()) {
+                                 : std::make_shared<TemporizadorPrincipal>()),
+      fondo_(fondo ? std::move(fondo) : std::make_shared<EjecutorFondo>()) {
     cargar();
     nuevaSesion();
     // The folders were counted when the tracks were set, and nothing has moved since.

@@ -13,6 +13,7 @@
 #include "library/RangosOrden.h"
 #include "library/SeleccionBiblioteca.h"
 #include "plataforma/ColaSerie.h"
+#include "plataforma/Ejecutor.h"
 #include "plataforma/Temporizador.h"
 
 #include <QHash>
@@ -41,11 +42,12 @@ public:
     static constexpr std::chrono::milliseconds esperaGuardado{1000};
 
     // carpeta holds the library file and the first-version files; temporizador waits out
-    // the delayed save (none: the main event loop's timer).
+    // the delayed save (none: the main event loop's timer); fondo runs imports and folder
+    // rescans, which compete with the audio (none: a background executor of its own).
     // Loading ends by rescanning the root folders and the recordings folder.
     explicit Biblioteca(std::filesystem::path carpeta = Rutas::soporte(),
                         std::shared_ptr<Temporizador> temporizador = nullptr,
-                        QObject* padre = nullptr);
+                        std::shared_ptr<Ejecutor> fondo = nullptr, QObject* padre = nullptr);
     // Analysis jobs not yet started are dropped; the running one is waited for.
     ~Biblioteca() override;
 
@@ -234,10 +236,11 @@ private:
     // before an explicit save cannot write the next burst early.
     uint64_t tandaGuardado_ = 0;
     std::shared_ptr<Temporizador> temporizador_;
+    std::shared_ptr<Ejecutor> fondo_;
     bool ilegible_ = false; // the library file exists but could not be read
     std::optional<std::filesystem::path> apartado_;
     QSet<QUuid> enAnalisis_;
-    // Rescans run in parallel on the pool; only the latest one's trees are kept, so that an
+    // Rescans may run side by side; only the latest one's trees are kept, so that an
     // older scan finishing late never puts back roots that have changed since.
     uint64_t rescan_ = 0;
     // Set when the store goes: queued analysis jobs then do nothing.

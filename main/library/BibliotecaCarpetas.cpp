@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QThreadPool>
 
 #include <algorithm>
 
@@ -69,7 +68,7 @@ void Biblioteca::quitarCarpeta(const QString& ruta) {
 void Biblioteca::refrescar() {
     const QStringList rutas = datos_.carpetas;
     const uint64_t rescan = ++rescan_;
-    QThreadPool::globalInstance()->start([rutas, rescan, yo = QPointer<Biblioteca>(this)] {
+    fondo_->enviar([rutas, rescan, yo = QPointer<Biblioteca>(this)] {
         std::vector<Carpeta> arboles;
         for (const QString& r : rutas)
             if (esCarpeta(r)) arboles.push_back(arbol(r, 0));

@@ -10,7 +10,6 @@
 #include "plataforma/DecodificadorMedios.h"
 
 #include <QFileInfo>
-#include <QThreadPool>
 
 #include <unistd.h>
 
@@ -211,9 +210,8 @@ void Biblioteca::agregar(std::vector<QUrl> urls, std::function<void(std::vector<
     conocidas.reserve(datos_.pistas.size());
     for (const Pista& p : datos_.pistas)
         conocidas.push_back(p.ruta);
-    QThreadPool::globalInstance()->start([urls = std::move(urls), conocidas = std::move(conocidas),
-                                          listo = std::move(listo),
-                                          yo = QPointer<Biblioteca>(this)] {
+    fondo_->enviar([urls = std::move(urls), conocidas = std::move(conocidas),
+                    listo = std::move(listo), yo = QPointer<Biblioteca>(this)] {
         std::unordered_set<std::u16string_view> vistas;
         vistas.reserve(conocidas.size());
         for (const QString& r : conocidas)

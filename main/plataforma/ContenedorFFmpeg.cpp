@@ -1,6 +1,7 @@
 #include "plataforma/ContenedorFFmpeg.h"
 
 #include "audio/Fallo.h"
+#include "plataforma/RegistroFFmpeg.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -23,7 +24,7 @@ std::string textoErrorFFmpeg(int codigo) {
 ContenedorFFmpeg::ContenedorFFmpeg(const std::filesystem::path& ruta, const char* formato)
     : ruta_(ruta) {
     // The encoders' progress notes are not for the user's console.
-    if (av_log_get_level() > AV_LOG_ERROR) av_log_set_level(AV_LOG_ERROR);
+    encauzarRegistroFFmpeg();
     const std::string nombre = ruta.filename().string();
     // O_EXCL: the file is ours from here on, and nobody else's file is replaced.
     const int fd = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);

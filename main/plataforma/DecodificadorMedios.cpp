@@ -13,7 +13,6 @@ extern "C" {
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <mutex>
 #include <system_error>
 #include <vector>
 
@@ -39,12 +38,6 @@ bool formatoCreible(int frecuencia, int canales) {
     return (frecuencia == 0 ||
             (frecuencia >= frecuenciaMinima && frecuencia <= frecuenciaMaxima)) &&
            canales >= 0 && canales <= canalesMaximos;
-}
-
-// FFmpeg writes warnings for every odd packet of an ordinary file; only errors matter.
-void silenciarRegistro() {
-    static std::once_flag una;
-    std::call_once(una, [] { av_log_set_level(AV_LOG_ERROR); });
 }
 
 bool esPortada(const AVStream* s) {
@@ -105,7 +98,6 @@ struct DecodificadorMedios::Estado {
 
 DecodificadorMedios::DecodificadorMedios(const std::filesystem::path& archivo)
     : e_(std::make_unique<Estado>()) {
-    silenciarRegistro();
     AVFormatContext* f = abrirEntradaLocal(archivo);
     if (!f) {
         std::error_code ec;

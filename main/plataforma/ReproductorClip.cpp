@@ -330,7 +330,6 @@ void ReproductorClip::Estado::trabajar() {
 }
 
 bool ReproductorClip::Estado::abrir() {
-    if (av_log_get_level() > AV_LOG_ERROR) av_log_set_level(AV_LOG_ERROR);
     formato.reset(abrirEntradaLocal(archivo));
     if (!formato || avformat_find_stream_info(formato.get(), nullptr) < 0) return false;
     AVFormatContext* f = formato.get();

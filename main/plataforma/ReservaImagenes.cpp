@@ -1,6 +1,6 @@
 #include "plataforma/ReservaImagenes.h"
 
-#include <atomic>
+#include <memory>
 #include <new>
 
 namespace tarvela {
@@ -29,9 +29,11 @@ ImagenBGRA ReservaImagenes::tomar(int ancho, int alto) {
     }
     for (const ImagenBGRA& i : imagenes_)
         if (i.dueno.use_count() == 1) {
-            // The last holder's reads happen before its release of the count; this fence
-            // orders them before our writes to the reused pixels.
-            std::atomic_thread_fence(std::memory_order_acquire);
+            // The last holder's reads happen before its release of the count. Taking and
+            // dropping a reference here ends in an acquiring decrement of that same count,
+            // which orders them before our writes to the reused pixels (a fence would too,
+            // but ThreadSanitizer cannot follow fences).
+            { const std::shared_ptr<void> orden = i.dueno; }
             return i;
         }
     if (int(imagenes_.size()) >= maximo_) return {};

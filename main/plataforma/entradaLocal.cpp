@@ -1,5 +1,7 @@
 #include "plataforma/entradaLocal.h"
 
+#include "plataforma/RegistroFFmpeg.h"
+
 extern "C" {
 #include <libavformat/avformat.h>
 }
@@ -9,6 +11,7 @@ extern "C" {
 namespace tarvela {
 
 AVFormatContext* abrirEntradaLocal(const std::filesystem::path& archivo, int* error) {
+    encauzarRegistroFFmpeg();
     const std::string url = "file:" + std::filesystem::absolute(archivo).string();
     AVDictionary* opciones = nullptr;
     av_dict_set(&opciones, "protocol_whitelist", "file", 0);

@@ -3,8 +3,8 @@
 #include "audio/Fallo.h"
 #include "audio/Rutas.h"
 #include "decks/Motor.h"
-#include "library/codificacion.h"
 #include "library/apartarArchivo.h"
+#include "library/codificacion.h"
 #include "library/escrituraAtomica.h"
 #include "plataforma/Ejecutor.h"
 #include "sampler/ArchivoSampler.h"
@@ -29,8 +29,10 @@ namespace {
 void copiarSobre(const std::filesystem::path& origen, const std::filesystem::path& destino) {
     std::error_code ec;
     if (std::filesystem::equivalent(origen, destino, ec)) return;
-    std::string plantilla =
-        (destino.parent_path() / ("." + destino.filename().string() + ".XXXXXX")).string();
+    std::string nombre = destino.filename().string();
+    nombre.insert(0, 1, '.');
+    nombre += ".XXXXXX";
+    std::string plantilla = (destino.parent_path() / nombre).string();
     const int fd = ::mkstemp(plantilla.data());
     if (fd < 0) return;
     ::close(fd);

@@ -45,10 +45,42 @@ bool esperarCarga(Deck& deck) {
     const auto limite = Reloj::now() + std::chrono::duration_cast<Reloj::duration>(
                                            std::chrono::duration<double>(esperaMaximaCarga));
     while (deck.cargando() || deck.duracion() == 0 || !deck.analisis()) {
+        if (!deck.cargando() && deck.mensaje()) break;
         if (Reloj::now() >= limite) break;
         esperar(0.05);
     }
     return !deck.cargando() && deck.analisis().has_value();
+}
+
+QString motivoSinCarga(const Deck& deck, const QString& ruta) {
+    if (deck.mensaje()) return *deck.mensaje();
+    return QStringLiteral("No terminó de cargar ") + ruta;
+}
+
+void imprimir(std::FILE* consola, const QString& texto) {
+    const QByteArray b = texto.toUtf8();
+    std::fwrite(b.constData(), 1, size_t(b.size()), consola);
+    std::fputc('\n', consola);
+    std::fflush(consola);
+}
+
+bool salidaRechazada(const QStringList& salidas, const QStringList& pistas, const char* uso,
+                     std::FILE* consola) {
+    for (const QString& salida : salidas) {
+        const std::filesystem::path s = rutaArchivo(salida);
+        std::error_code ec;
+        QString motivo;
+        if (std::filesystem::is_directory(s, ec))
+            motivo = QStringLiteral("La salida es una carpeta: ");
+        for (const QString& pista : pistas)
+            if (motivo.isEmpty() && std::filesystem::equivalent(s, rutaArchivo(pista), ec))
+                motivo = QStringLiteral("La salida es una de las pistas: ");
+        if (motivo.isEmpty()) continue;
+        imprimir(consola, motivo + salida);
+        imprimir(consola, QString::fromUtf8(uso));
+        return true;
+    }
+    return false;
 }
 
 std::filesystem::path rutaArchivo(const QString& ruta) {

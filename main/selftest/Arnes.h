@@ -6,7 +6,9 @@
 #include "library/Pista.h"
 
 #include <QString>
+#include <QStringList>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -30,8 +32,24 @@ void esperar(double segundos);
 std::unique_ptr<Motor> crearMotor(double maestro);
 
 // Waits (running the event loop) until the deck has finished loading and holds an analysis,
-// at most esperaMaximaCarga seconds; true when it did. A deck already loaded answers at once.
+// at most esperaMaximaCarga seconds; true when it did. A deck already loaded answers at once,
+// and so does one whose load has failed: the deck says so in its message at once, and
+// nothing more will come.
 bool esperarCarga(Deck& deck);
+
+// Why the deck holds no loaded track, for the console: its own message ("No se pudo abrir
+// …"), else that the track at `ruta` did not finish loading in time.
+QString motivoSinCarga(const Deck& deck, const QString& ruta);
+
+// Prints the text and a line end, and flushes, so that each line is out at once, also into
+// a pipe.
+void imprimir(std::FILE* consola, const QString& texto);
+
+// The outputs a mode writes are checked before anything runs: one that is one of the tracks
+// would replace it with the recording, and an existing folder would be removed. For the
+// first such output, prints why and the mode's usage line on `consola` and returns true.
+bool salidaRechazada(const QStringList& salidas, const QStringList& pistas, const char* uso,
+                     std::FILE* consola);
 
 // A track record for the file, not added to the library: a new id, the path as given, the
 // file name without extension as title, the artist "Prueba", the file's duration and whether

@@ -24,12 +24,17 @@ constexpr std::array<PausaPlay, 2> pausas{{{"directo", 0}, {"keylock", 0.05}}};
 
 } // namespace
 
-int pruebaLoop(const QString& pista, const QString& salida, const QString& registro) {
+int pruebaLoop(const QString& pista, const QString& salida, const QString& registro,
+               std::FILE* consola) {
+    if (salidaRechazada({salida, registro}, {pista}, usoPruebaLoop, consola)) return 2;
     auto motor = crearMotor(maestroLoop);
     Motor& m = *motor;
     Deck& a = m.deck(0);
     cargarPista(a, pista);
-    if (!esperarCarga(a)) return 1;
+    if (!esperarCarga(a)) {
+        imprimir(consola, motivoSinCarga(a, pista));
+        return 1;
+    }
 
     m.ponerCrossfader(-1);
     a.buscar(5);

@@ -7,6 +7,8 @@
 #include "selftest/Arnes.h"
 #include "selftest/Resultados.h"
 
+#include <utility>
+
 namespace tarvela {
 
 namespace {
@@ -67,7 +69,14 @@ void PruebaMotor::arranque(const QString& pistaA, const QString& pistaB) {
 
     cargarPista(a_, pistaA);
     cargarPista(b_, pistaB);
-    const bool cargadas = esperarCarga(a_) && esperarCarga(b_);
+    // A track that does not load is named, with the deck's reason, before the checks that
+    // fail for it.
+    bool cargadas = true;
+    for (const auto& [d, ruta] : {std::pair<Deck*, QString>{&a_, pistaA}, {&b_, pistaB}})
+        if (!esperarCarga(*d)) {
+            r_.informar(motivoSinCarga(*d, ruta));
+            cargadas = false;
+        }
     r_.ok(cargadas, QStringLiteral("carga de las dos pistas"));
     r_.informar(QString::asprintf("     A: %.2f BPM, %s, %.1f s · B: %.2f BPM, %s, video: %s",
                                   a_.bpm(), tono(a_).constData(), a_.duracion(), b_.bpm(),

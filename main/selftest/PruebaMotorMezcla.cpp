@@ -13,6 +13,14 @@
 
 namespace tarvela {
 
+namespace {
+
+// Where deck A waits for Automix, before the end of its track: more than the stretch Automix
+// takes for already played.
+constexpr double margenSiguiente = 60; // seconds
+
+} // namespace
+
 void PruebaMotor::sincronia() {
     Deck& a = a_;
     Deck& b = b_;
@@ -99,16 +107,26 @@ void PruebaMotor::automix() {
     Deck& b = b_;
     cambiarPrefs([](Preferencias& p) { p.automixTransicion = TransicionAutomix::riser; });
     cambiarPrefs([](Preferencias& p) { p.automixSegundos = 3; });
-    a.buscar(std::max(a.duracion() - 30, 0.0));
+    // Deck A's track is Automix's next one: it stands far enough from its end not to count as
+    // played. The modes' tracks are not in the library, so Automix has no other, and without
+    // one only the end of B's track would hand over, with a cut and no Riser at all.
+    a.buscar(std::max(a.duracion() - margenSiguiente, 0.0));
     b.buscar(std::max(b.duracion() - 6, 0.0));
     b.reproducir();
     m_.ponerCrossfader(1);
-    m_.automix().ponerActivo(true);
+    Automix& automix = m_.automix();
+    bool conRiser = false;
+    QObject testigo;
+    QObject::connect(&automix, &Automix::cambio, &testigo, [&] {
+        if (automix.transicionando() && automix.estiloActual() == TransicionAutomix::riser)
+            conRiser = true;
+    });
+    automix.ponerActivo(true);
     esperar(7.0);
     const double cf = m_.crossfader();
-    r_.ok(a.tocando() && cf < -0.95,
+    r_.ok(conRiser && a.tocando() && cf < -0.95,
           QString::asprintf("Automix con Riser pasa de B a A (cf %.2f)", cf));
-    m_.automix().ponerActivo(false);
+    automix.ponerActivo(false);
 
     // A 16-beat loop asked for a little past the middle of a beat starts on a beat line.
     a.loopOff();

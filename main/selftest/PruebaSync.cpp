@@ -4,6 +4,8 @@
 #include "decks/Motor.h"
 #include "selftest/Arnes.h"
 
+#include <utility>
+
 namespace tarvela {
 
 namespace {
@@ -12,14 +14,20 @@ constexpr double maestroSync = 0.5;
 
 } // namespace
 
-int pruebaSync(const QString& pistaA, const QString& pistaB, const QString& salida) {
+int pruebaSync(const QString& pistaA, const QString& pistaB, const QString& salida,
+               std::FILE* consola) {
+    if (salidaRechazada({salida}, {pistaA, pistaB}, usoPruebaSync, consola)) return 2;
     auto motor = crearMotor(maestroSync);
     Motor& m = *motor;
     Deck& a = m.deck(0);
     Deck& b = m.deck(1);
     cargarPista(a, pistaA);
     cargarPista(b, pistaB);
-    if (!esperarCarga(a) || !esperarCarga(b)) return 1;
+    for (const auto& [d, ruta] : {std::pair<Deck*, QString>{&a, pistaA}, {&b, pistaB}})
+        if (!esperarCarga(*d)) {
+            imprimir(consola, motivoSinCarga(*d, ruta));
+            return 1;
+        }
 
     m.ponerCrossfader(0);
     a.buscar(3);

@@ -18,12 +18,6 @@ constexpr double maestroTiempos = 0.02;
 // Positions measured in each track.
 constexpr int puntos = 10;
 
-void imprimir(std::FILE* salida, const QString& texto) {
-    const QByteArray b = texto.toUtf8();
-    std::fwrite(b.constData(), 1, size_t(b.size()), salida);
-    std::fputc('\n', salida);
-}
-
 // The measures at one position of deck A, raising the table's worst values.
 void medir(Deck& a, const Verdad& v, TablaErrores& errores) {
     const auto anotar = [&](const QString& etiqueta, double ms) {

@@ -1,5 +1,7 @@
 #include "selftest/Resultados.h"
 
+#include "selftest/Arnes.h"
+
 namespace tarvela {
 
 QString Resultados::linea(bool paso, const QString& texto) {
@@ -13,11 +15,8 @@ bool Resultados::ok(bool paso, const QString& texto) {
 }
 
 void Resultados::informar(const QString& texto) {
-    const QByteArray b = texto.toUtf8();
-    std::fwrite(b.constData(), 1, size_t(b.size()), salida_);
-    std::fputc('\n', salida_);
     // Each finding is out before the next check runs, also into a pipe.
-    std::fflush(salida_);
+    imprimir(salida_, texto);
 }
 
 QString Resultados::resumen() const {

@@ -1,5 +1,11 @@
 #include "app/Arranque.h"
 
+#include "plataforma/RegistroFFmpeg.h"
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -105,6 +111,19 @@ TEST(Arranque, ElEstadoDeLaRutinaEsElDelProceso) {
             EXPECT_TRUE(l.vistas.empty());
         }
     }
+}
+
+// The modes print only their own lines: what FFmpeg would say while one runs is not heard.
+TEST(Arranque, LosModosCallanAFFmpeg) {
+    RutinasModo r;
+    r.prueba = [](const QStringList&) {
+        av_log(nullptr, AV_LOG_ERROR, "Failed to read frame size\n");
+        return 0;
+    };
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Arranque::ejecutar(QStringList{"p", "--prueba", "a", "b"}, r), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    silenciarRegistroFFmpeg(false);
 }
 
 } // namespace

@@ -220,6 +220,7 @@ TEST(Candado, ConDevuelveElResultadoYExcluye) {
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace tarvela {
 namespace {
@@ -306,6 +307,10 @@ TEST(ContadorRT, CuentaSoloEnElHiloMarcado) {
     const int fd = ::open("/dev/null", O_RDWR);
     ASSERT_GE(fd, 0);
     for (const Caso& c : casos) {
+        const std::string nombre = c.nombre;
+        if (!pruebas::cuentaEsperasDeCondicion &&
+            (nombre.starts_with("condition_variable") || nombre.starts_with("pthread_cond")))
+            continue;
         pruebas::reiniciarConteoRT();
         c.hacer(fd);
         EXPECT_EQ(pruebas::conteoRT().asignaciones, 0) << c.nombre;

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <thread>
+#include <utility>
 
 namespace tarvela {
 namespace {
@@ -215,6 +218,37 @@ TEST(DeckTempo, AlinearBeats) {
     sin.alinearBeats(d);
     d.alinearBeats(m->deck(2));
     EXPECT_NEAR(d.posicionAhora(), 3.3, exacto);
+}
+
+// Aligning A to B and B to A take the two players' locks in one order, so that two such calls
+// can never each hold the lock the other waits for. The test holds the lock that comes second
+// and watches the call take the first one and wait.
+TEST(DeckTempo, AlinearTomaLosCandadosEnUnSoloOrden) {
+    MotorPrueba m;
+    pruebas::sinKits(m);
+    Deck& a = conTempo(m, 0, 120);
+    Deck& b = conTempo(m, 1, 120);
+    Candado& primero = a.rt().candado;
+    Candado& segundo = b.rt().candado;
+    for (auto [d, o] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+        SCOPED_TRACE(d->id);
+        segundo.lock();
+        std::thread alinear([d, o] { d->alinearBeats(*o); });
+        // The first lock turns busy once the call holds it; a call that took the second one
+        // first never does. Only a failure waits out the limit.
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        bool tomado = false;
+        while (!tomado && std::chrono::steady_clock::now() < limite) {
+            tomado = !primero.try_lock();
+            if (!tomado) {
+                primero.unlock();
+                std::this_thread::yield();
+            }
+        }
+        segundo.unlock();
+        alinear.join();
+        EXPECT_TRUE(tomado) << "the second lock was taken before the first";
+    }
 }
 
 TEST(DeckTempo, CasarTonalidad) {

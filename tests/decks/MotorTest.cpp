@@ -14,6 +14,7 @@
 #include "soporte/ColaManual.h"
 #include "soporte/ContadorRT.h"
 #include "soporte/FuentePrueba.h"
+#include "soporte/Medios.h"
 #include "soporte/MotorPrueba.h"
 #include "soporte/Temporal.h"
 
@@ -419,6 +420,25 @@ TEST(Motor, ApagadoEnOrden) {
         }
         m.audio.alDetener = nullptr;
     }
+}
+
+// An import and a folder rescan compete with the audio: they run on the engine's background
+// executor (at background priority), never on the shared pool at normal priority.
+TEST(Motor, LaBibliotecaImportaYExploraEnElEjecutorDeFondo) {
+    MotorPrueba m;
+    m.fondo->descartar();
+    Biblioteca& b = m->biblioteca();
+    const auto archivo = pruebas::generarMedio(
+        "importada.wav", {{"-f", "lavfi", "-i", "sine=frequency=440:duration=1"}});
+    const QUrl url = QUrl::fromLocalFile(QString::fromStdString(archivo.parent_path().string()));
+
+    b.agregar({url});
+    EXPECT_EQ(m.fondo->pendientes(), 1u);
+    b.refrescar();
+    EXPECT_EQ(m.fondo->pendientes(), 2u);
+    m.fondo->ejecutarTodo();
+    EXPECT_TRUE(pruebas::girarHasta([&] { return !b.importando(); }));
+    EXPECT_EQ(b.pistas().size(), 1u);
 }
 
 // Without a test driving it, the engine ticks by itself on the main thread's event loop.

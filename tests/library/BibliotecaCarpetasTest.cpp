@@ -1,10 +1,9 @@
 #include "library/Biblioteca.h"
+#include "soporte/ColaManual.h"
 #include "soporte/Temporal.h"
 #include "soporteBiblioteca.h"
 
 #include <gtest/gtest.h>
-
-#include <QThreadPool>
 
 #include <thread>
 
@@ -184,26 +183,26 @@ TEST_F(CarpetasTest, GrabacionesDeLaMasNueva) {
 namespace tarvela {
 namespace {
 
-// Two rescans in flight: the older one, over a large tree, finishes last and must not put
-// back the roots it was started with.
+// Two rescans in flight: the older one finishes last and must not put back the roots it
+// was started with.
 TEST_F(CarpetasTest, UnRescanViejoNoPisaAlNuevo) {
     const fs::path grande = musica / "Grande", chica = musica / "Chica";
-    for (int i = 0; i < 60; ++i)
-        for (int j = 0; j < 50; ++j)
-            fs::create_directories(grande / ("d" + std::to_string(i)) / ("e" + std::to_string(j)));
+    fs::create_directories(grande / "d");
     fs::create_directories(chica / "sub");
-    Biblioteca b(dir);
-    QThreadPool::globalInstance()->waitForDone();
-    pruebas::esperar(20);
+    const auto fondo = std::make_shared<pruebas::ColaManual>();
+    Biblioteca b(dir, nullptr, fondo);
+    fondo->ejecutarTodo();
+    QCoreApplication::processEvents();
 
     b.ponerRutasRaiz({q(grande)});
     b.refrescar();
     b.ponerRutasRaiz({q(chica)});
     b.refrescar();
-    QThreadPool::globalInstance()->waitForDone();
-    pruebas::esperar(50);
-    QThreadPool::globalInstance()->waitForDone();
-    pruebas::esperar(20);
+    ASSERT_EQ(fondo->pendientes(), 2u);
+    fondo->ejecutarUltimo();
+    QCoreApplication::processEvents();
+    fondo->ejecutarTodo();
+    QCoreApplication::processEvents();
     ASSERT_EQ(b.raices().size(), 1u);
     EXPECT_EQ(b.raices()[0].ruta, q(chica));
 }

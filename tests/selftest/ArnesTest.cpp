@@ -1,9 +1,13 @@
 #include "selftest/Arnes.h"
 
+#include "decks/Deck.h"
 #include "soporte/Medios.h"
+#include "soporte/MotorPrueba.h"
 #include "soporte/Temporal.h"
 
 #include <gtest/gtest.h>
+
+#include <QTimer>
 
 #include <fstream>
 
@@ -31,6 +35,28 @@ TEST(Arnes, PistaDeUnArchivo) {
     EXPECT_EQ(q.titulo, QStringLiteral("Canción"));
     EXPECT_EQ(q.duracion, 0);
     EXPECT_FALSE(q.esVideo);
+}
+
+// A load that fails is over: the wait ends at once (it used to run its 40 s), and the deck's
+// message says why.
+TEST(Arnes, UnaCargaFallidaNoSeEspera) {
+    pruebas::MotorPrueba m;
+    Deck& d = m->deck(0);
+    const QString falta = QStringLiteral("/no/existe/Canción.mp3");
+    cargarPista(d, falta);
+    m.ejecutarTrabajos();
+    ASSERT_FALSE(d.cargando());
+    bool espero = false;
+    QObject contexto;
+    QTimer::singleShot(0, &contexto, [&] { espero = true; });
+    EXPECT_FALSE(esperarCarga(d));
+    EXPECT_FALSE(espero) << "the event loop ran: it waited";
+    EXPECT_TRUE(motivoSinCarga(d, falta).startsWith(QStringLiteral("No se pudo abrir Canción.mp3")))
+        << motivoSinCarga(d, falta).toStdString();
+
+    // Still loading when the time is up: the track is named all the same.
+    Deck& otro = m->deck(1);
+    EXPECT_EQ(motivoSinCarga(otro, falta), QStringLiteral("No terminó de cargar ") + falta);
 }
 
 TEST(Arnes, ReemplazarUnArchivo) {

@@ -14,18 +14,20 @@
 #include <cstddef>
 #include <cstdlib>
 
-// AddressSanitizer brings its own allocator and must own malloc and its kin: replacing them
-// here would hand it memory it never allocated. Under it the allocations are counted through
-// the allocator's hooks instead.
-#if defined(__SANITIZE_ADDRESS__)
-#define TARVELA_ASAN 1
+// AddressSanitizer and ThreadSanitizer bring their own allocator and must own malloc and its
+// kin: replacing them here would hand them memory they never allocated. Under them the
+// allocations are counted through the allocator's hooks instead, and the other calls are
+// handed on to their interceptors, which they need to see (ThreadSanitizer learns from them
+// what orders threads).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TARVELA_SANITIZADOR 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TARVELA_ASAN 1
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define TARVELA_SANITIZADOR 1
 #endif
 #endif
 
-#ifdef TARVELA_ASAN
+#ifdef TARVELA_SANITIZADOR
 // From the sanitizer runtime's interface (GCC ships no header for it).
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
                                                          void (*)(const volatile void*));
@@ -55,7 +57,7 @@ template <typename F> F siguiente(const char* nombre) {
     return reinterpret_cast<F>(dlsym(RTLD_NEXT, nombre));
 }
 
-#ifdef TARVELA_ASAN
+#ifdef TARVELA_SANITIZADOR
 constexpr bool conSanitizador = true;
 
 // The sanitizer calls these for every allocation and every release of a non-null pointer,
@@ -72,18 +74,28 @@ void alLiberar(const volatile void*) {
 constexpr bool conSanitizador = false;
 #endif
 
-int abrirContado(const char* ruta, int flags, va_list ap) {
-    bloqueo();
-    const mode_t modo = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(ap, mode_t) : 0;
-    return static_cast<int>(syscall(SYS_openat, AT_FDCWD, ruta, flags, modo));
-}
-
-// The sanitizer intercepts read and write to check their buffers: under it they are handed on,
-// resolved at start; otherwise (or before that) they go straight to the system call.
+// The sanitizer intercepts these to check their buffers or to follow file descriptors and
+// sleeps: under it they are handed on, resolved at start; otherwise (or before that) they go
+// straight to the system call.
+using FnOpen = int (*)(const char*, int, ...);
 using FnRead = ssize_t (*)(int, void*, size_t);
 using FnWrite = ssize_t (*)(int, const void*, size_t);
+using FnNanosleep = int (*)(const struct timespec*, struct timespec*);
+using FnUsleep = int (*)(useconds_t);
+const FnOpen openSanitizador = conSanitizador ? siguiente<FnOpen>("open") : nullptr;
+const FnOpen open64Sanitizador = conSanitizador ? siguiente<FnOpen>("open64") : nullptr;
 const FnRead readSanitizador = conSanitizador ? siguiente<FnRead>("read") : nullptr;
 const FnWrite writeSanitizador = conSanitizador ? siguiente<FnWrite>("write") : nullptr;
+const FnNanosleep nanosleepSanitizador =
+    conSanitizador ? siguiente<FnNanosleep>("nanosleep") : nullptr;
+const FnUsleep usleepSanitizador = conSanitizador ? siguiente<FnUsleep>("usleep") : nullptr;
+
+int abrirContado(FnOpen sanitizador, const char* ruta, int flags, va_list ap) {
+    bloqueo();
+    const mode_t modo = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(ap, mode_t) : 0;
+    if (sanitizador) return sanitizador(ruta, flags, modo);
+    return static_cast<int>(syscall(SYS_openat, AT_FDCWD, ruta, flags, modo));
+}
 
 using FnCondWait = int (*)(pthread_cond_t*, pthread_mutex_t*);
 using FnCondTimed = int (*)(pthread_cond_t*, pthread_mutex_t*, const struct timespec*);
@@ -103,7 +115,7 @@ void reiniciarConteoRT() {
 
 extern "C" {
 
-#ifndef TARVELA_ASAN
+#ifndef TARVELA_SANITIZADOR
 void* malloc(size_t n) {
     asignacion();
     return __libc_malloc(n);
@@ -138,14 +150,14 @@ int posix_memalign(void** p, size_t a, size_t n) {
 int open(const char* ruta, int flags, ...) {
     va_list ap;
     va_start(ap, flags);
-    const int fd = abrirContado(ruta, flags, ap);
+    const int fd = abrirContado(openSanitizador, ruta, flags, ap);
     va_end(ap);
     return fd;
 }
 int open64(const char* ruta, int flags, ...) {
     va_list ap;
     va_start(ap, flags);
-    const int fd = abrirContado(ruta, flags, ap);
+    const int fd = abrirContado(open64Sanitizador, ruta, flags, ap);
     va_end(ap);
     return fd;
 }
@@ -161,15 +173,20 @@ ssize_t write(int fd, const void* b, size_t n) {
 }
 int nanosleep(const struct timespec* t, struct timespec* resto) {
     bloqueo();
+    if (nanosleepSanitizador) return nanosleepSanitizador(t, resto);
     return static_cast<int>(syscall(SYS_nanosleep, t, resto));
 }
 int usleep(useconds_t us) {
     bloqueo();
+    if (usleepSanitizador) return usleepSanitizador(us);
     struct timespec t {
         static_cast<time_t>(us / 1000000), static_cast<long>(us % 1000000) * 1000
     };
     return static_cast<int>(syscall(SYS_nanosleep, &t, nullptr));
 }
+// ThreadSanitizer must see a condition wait release its mutex and take it back, or it takes
+// the mutex for held by the waiting thread all along: these are left to it, uncounted.
+#ifndef __SANITIZE_THREAD__
 int pthread_cond_wait(pthread_cond_t* c, pthread_mutex_t* m) {
     bloqueo();
     static FnCondWait real =
@@ -191,5 +208,6 @@ int pthread_cond_clockwait(pthread_cond_t* c, pthread_mutex_t* m, clockid_t relo
     static const FnCondClock real = siguiente<FnCondClock>("pthread_cond_clockwait");
     return real(c, m, reloj, t);
 }
+#endif
 
 } // extern "C"
