@@ -8,11 +8,11 @@
 // each step is timed alone and nothing waits on a thread hop.
 
 #include "audio/Rutas.h"
+#include "cola.h"
 #include "decks/Deck.h"
 #include "decks/Motor.h"
 #include "ejecutar.h"
 #include "plataforma/AlmacenAjustes.h"
-#include "plataforma/Ejecutor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,7 +21,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
-#include <deque>
 #include <filesystem>
 
 namespace tarvela {
@@ -43,22 +42,7 @@ double msCPU() {
 
 fs::path carpeta;
 
-// A queue run by hand on the benchmark's thread.
-class Cola final : public Ejecutor {
-public:
-    void enviar(std::function<void()> trabajo) override { trabajos.push_back(std::move(trabajo)); }
-    // Runs the waiting jobs (and those they send); returns how long they took.
-    double ejecutar() {
-        const auto t = Crono::now();
-        while (!trabajos.empty()) {
-            auto f = std::move(trabajos.front());
-            trabajos.pop_front();
-            f();
-        }
-        return msDesde(t);
-    }
-    std::deque<std::function<void()>> trabajos;
-};
+using bench::Cola;
 
 // Five minutes of a kick on every beat at 120 BPM over a chord and some noise.
 fs::path mp3() {

@@ -19,12 +19,12 @@
 //   filling its read-ahead meanwhile): what the jump costs on a machine with nothing else to
 //   run, where the wall-clock times come near it.
 
+#include "cola.h"
 #include "decks/Deck.h"
 #include "decks/Motor.h"
 #include "ejecutar.h"
 #include "medida.h"
 #include "plataforma/AlmacenAjustes.h"
-#include "plataforma/Ejecutor.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ReproductorClip.h"
 #include "video/RitmoCuadros.h"
@@ -40,7 +40,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <random>
 #include <sstream>
@@ -59,19 +58,7 @@ constexpr double duracion = 40;
 
 fs::path carpeta;
 
-// A queue the benchmark thread runs: the engine's main thread.
-class Cola final : public Ejecutor {
-public:
-    void enviar(std::function<void()> trabajo) override { trabajos.push_back(std::move(trabajo)); }
-    void ejecutar() {
-        while (!trabajos.empty()) {
-            auto f = std::move(trabajos.front());
-            trabajos.pop_front();
-            f();
-        }
-    }
-    std::deque<std::function<void()>> trabajos;
-};
+using bench::Cola;
 
 // The words of a command line (none of them holds a space).
 std::vector<std::string> palabras(const std::string& linea) {
