@@ -111,6 +111,8 @@ TEST(HerrBPM, TheSyncMasterSwitchIsExclusiveAcrossDecks) {
     EXPECT_EQ(m->masterFijo(), 0);
     EXPECT_TRUE(uno.master().isChecked());
     EXPECT_FALSE(dos.master().isChecked());
+    for (qreal dpr : {1.0, 2.0})
+        guardar(pintarDispuesto(uno, dpr), "bpm-master", "herramientas");
     uno.master().click();
     EXPECT_EQ(m->masterFijo(), std::nullopt);
     EXPECT_FALSE(uno.master().isChecked());
