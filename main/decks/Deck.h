@@ -32,8 +32,8 @@ namespace tarvela {
 
 class Motor;
 
-// The display text of a length in beats: "2", "1.5", "1/4". Defined for positive lengths;
-// any other gives "0".
+// The display text of a length in beats: "2", "1.5", "1/4", "3/4". Defined for positive
+// lengths; any other gives "0".
 QString formatoBeats(double beats);
 
 // The main-thread model of one deck: the loaded track and its analysis, transport, tempo,
@@ -453,7 +453,8 @@ private:
     void fijarRegionSlicer();
     // The published loop copies follow the player's loop.
     void leerLoop();
-    // Applies an edit to the loaded track and, when the library holds it, to the library.
+    // Applies an edit to the loaded track and, when the library holds it, to the library;
+    // nothing while a load runs.
     void guardarEnPista(const std::function<void(Pista&)>& cambio);
     void guardarCues();
     void guardarLoops();

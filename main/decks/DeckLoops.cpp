@@ -27,6 +27,10 @@ constexpr double loopOutSinIn = 4;
 constexpr double mismoInicio = 0.001; // seconds
 // The roll lengths of the XY loop pad, left to right, in beats.
 constexpr std::array<double, 5> rollsPad{1.0 / 16, 1.0 / 8, 1.0 / 4, 1.0 / 2, 1};
+// A length below one beat is written as a fraction with at most this denominator, when it is
+// one within this tolerance (of the numerator).
+constexpr int denominadorMaximo = 64;
+constexpr double toleranciaFraccion = 1e-6;
 
 bool indiceLoop(int i) {
     return i >= 0 && i < Deck::numCues;
@@ -37,6 +41,14 @@ bool indiceLoop(int i) {
 QString formatoBeats(double b) {
     if (!(b > 0) || !std::isfinite(b)) return QStringLiteral("0");
     if (b >= 1) return QString::asprintf(b == std::round(b) ? "%.0f" : "%.1f", b);
+    // A fraction of a beat as the fraction it is, in lowest terms ("3/4", "3/8", "1/16"), so
+    // that 3/4 is not shown as a whole beat; a length that is no such fraction (a manual loop)
+    // as one over its rounded reciprocal.
+    for (int d = 2; d <= denominadorMaximo; ++d) {
+        const double n = b * d;
+        if (std::fabs(n - std::round(n)) < toleranciaFraccion)
+            return QString::number(std::llround(n)) + QLatin1Char('/') + QString::number(d);
+    }
     return QStringLiteral("1/") + QString::number(std::lround(1 / b));
 }
 

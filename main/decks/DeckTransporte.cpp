@@ -190,7 +190,10 @@ void Deck::borrarTodosLosCues() {
 // ---- Per-track edits ----
 
 void Deck::guardarEnPista(const std::function<void(Pista&)>& cambio) {
-    if (!pista_) return;
+    // A track still loading takes no edits: its analysis is not there yet, so a cue, a grid
+    // or a tempo set now would be measured against nothing and stored over what the analysis
+    // brings. Its installation then shows the track as the library has it.
+    if (!pista_ || cargando_) return;
     const QUuid id = pista_->id;
     if (motor_ && motor_->biblioteca().pista(id)) {
         Biblioteca& b = motor_->biblioteca();

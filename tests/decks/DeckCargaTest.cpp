@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tarvela {
 namespace {
 
@@ -73,6 +75,44 @@ TEST(DeckCarga, InstalaLaPistaDeLaBiblioteca) {
     EXPECT_EQ(d.rt().tiempoArranque.valor(), 0.5);
     EXPECT_EQ(d.posicion(), 2.0) << "a track without a start point starts at its cue";
     EXPECT_DOUBLE_EQ(d.mezcla().autoGainDB(), 2.5);
+}
+
+TEST(DeckCarga, UnaPistaQueCargaNoGuardaEdiciones) {
+    Pista anterior = pistaSeno("anterior", 10);
+    anterior.cues = std::vector<std::optional<PuntoCue>>{PuntoCue{3, "de la anterior", 0}};
+    const Pista p = pistaSeno("editada", 10);
+    MotorPrueba m(conPrefs(Preferencias{}, {anterior, p}));
+    pruebas::sinKits(m);
+    m.analisis = analisisRecto(120, 0.25, 10);
+    Deck& d = m->deck(0);
+    d.cargar(anterior);
+    m.ejecutarTrabajos();
+    ASSERT_TRUE(d.cues()[0]);
+    d.cargar(p);
+    ASSERT_TRUE(d.cargando());
+    // Until the analysis comes, the deck still holds the previous track's cues and loops, and
+    // a grid or cue edit would be measured against nothing: stored now, they would land on
+    // the new track and be kept over what its analysis is about to give.
+    d.fijarHotCue(1);
+    d.colorCue(0, 4);
+    d.fijarInicioRejilla();
+    d.moverRejilla(10);
+    d.fijarBPM(100);
+    m.ejecutarTrabajos();
+    ASSERT_FALSE(d.cargando());
+    const Pista g = *m->biblioteca().pista(p.id);
+    EXPECT_FALSE(g.bpmManual);
+    EXPECT_FALSE(g.primerBeatManual);
+    EXPECT_FALSE(g.cues.has_value() && std::any_of(g.cues->begin(), g.cues->end(),
+                                                   [](const auto& c) { return c.has_value(); }));
+    EXPECT_EQ(m->biblioteca().pista(anterior.id)->cues->at(0)->color, 0);
+    EXPECT_EQ(d.bpm(), 120);
+    EXPECT_EQ(d.primerBeat(), 0.25);
+    EXPECT_FALSE(d.cues()[0]);
+    EXPECT_FALSE(d.cues()[1]);
+    // Once loaded, the same edits are stored.
+    d.fijarBPM(100);
+    EXPECT_EQ(m->biblioteca().pista(p.id)->bpmManual, 100);
 }
 
 TEST(DeckCarga, PuntoDeInicio) {

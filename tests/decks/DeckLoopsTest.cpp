@@ -437,10 +437,30 @@ TEST(DeckLoops, SinPistaNadaCambia) {
 
 TEST(DeckLoops, FormatoDeBeats) {
     const std::pair<double, const char*> casos[] = {
-        {1, "1"},         {2, "2"},      {1.5, "1.5"},
-        {64, "64"},       {0.5, "1/2"},  {0.125, "1/8"},
-        {0.0625, "1/16"}, {0.75, "1/1"}, {3.8, "3.8"},
-        {0, "0"},         {-2, "0"},     {std::numeric_limits<double>::quiet_NaN(), "0"},
+        {1, "1"},
+        {2, "2"},
+        {1.5, "1.5"},
+        {64, "64"},
+        {0.5, "1/2"},
+        {0.125, "1/8"},
+        {0.0625, "1/16"},
+        {1.0 / 32, "1/32"},
+        {1.0 / 3, "1/3"},
+        // Below a beat, a fraction that is no unit fraction keeps its numerator: the 3/4 size
+        // and what halving it gives read apart from 1 and 1/3.
+        {0.75, "3/4"},
+        {0.375, "3/8"},
+        {0.1875, "3/16"},
+        {2.0 / 3, "2/3"},
+        {0.75 - 1e-9, "3/4"}, // a length measured along the grid, off by rounding
+        // A manual loop of no such fraction: one over its rounded reciprocal.
+        {0.53, "1/2"},
+        {0.93, "1/1"},
+        {0.9, "9/10"},
+        {3.8, "3.8"},
+        {0, "0"},
+        {-2, "0"},
+        {std::numeric_limits<double>::quiet_NaN(), "0"},
     };
     for (const auto& [b, texto] : casos)
         EXPECT_EQ(formatoBeats(b), QString(texto)) << b;

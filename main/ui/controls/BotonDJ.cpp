@@ -5,10 +5,28 @@
 
 namespace tarvela {
 
+namespace {
+
+BotonDJ::AccionConTeclas sinTeclas(std::function<void()> accion) {
+    if (!accion) return {};
+    return [accion = std::move(accion)](Qt::KeyboardModifiers) { accion(); };
+}
+
+} // namespace
+
 BotonDJ::BotonDJ(QString texto, Enlace<bool> activo, EstiloBoton estilo,
                  std::function<void()> accion, QWidget* padre)
+    : BotonDJ(std::move(texto), std::move(activo), std::move(estilo), sinTeclas(std::move(accion)),
+              padre) {}
+
+BotonDJ::BotonDJ(QString texto, Enlace<bool> activo, EstiloBoton estilo, AccionConTeclas accion,
+                 QWidget* padre)
     : CaraBoton(std::move(texto), std::move(activo), std::move(estilo), padre),
       accion_(std::move(accion)) {}
+
+void BotonDJ::ponerAccion(std::function<void()> accion) {
+    accion_ = sinTeclas(std::move(accion));
+}
 
 void BotonDJ::mousePressEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return e->ignore();
@@ -34,7 +52,7 @@ void BotonDJ::mouseReleaseEvent(QMouseEvent* e) {
         // The action may remove this very button from its panel.
         QPointer<BotonDJ> yo(this);
         auto accion = accion_;
-        accion();
+        accion(e->modifiers());
         if (yo) refrescar();
     }
 }

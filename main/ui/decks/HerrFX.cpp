@@ -5,8 +5,10 @@
 #include "ui/controls/BotonMantener.h"
 #include "ui/controls/Color.h"
 #include "ui/decks/PadXY.h"
+#include "ui/decks/Segmentos.h"
 #include "ui/decks/SlotFXVista.h"
 #include "ui/decks/enlacesFX.h"
+#include "ui/decks/pilas.h"
 #include "ui/decks/rotulo.h"
 
 #include <QHBoxLayout>
@@ -20,36 +22,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr std::array<const char*, 3> nombresModo{"Manual", "Instant", "Pad"};
-
-QWidget* pagina(QLayout* contenido) {
-    auto* w = new QWidget;
-    contenido->setContentsMargins(0, 0, 0, 0);
-    contenido->setSpacing(4);
-    w->setLayout(contenido);
-    return w;
-}
+constexpr int separacion = 4;
 
 } // namespace
 
 HerrFX::HerrFX(Deck& deck, QWidget* padre) : QWidget(padre), deck_(&deck) {
-    auto* columna = new QVBoxLayout(this);
-    columna->setContentsMargins(0, 0, 0, 0);
-    columna->setSpacing(4);
+    auto* columna = columnaDe(this, separacion);
 
-    // The mode picker: three segments, the chosen one lit.
-    auto* selector = new QHBoxLayout;
-    selector->setSpacing(2);
-    for (int m = 0; m < 3; ++m) {
-        segmentos_[size_t(m)] =
-            new BotonDJ(QString::fromUtf8(nombresModo[size_t(m)]),
-                        Enlace<bool>([this, m] { return modo_ == m; }),
-                        {.color = Color::gris, .ancho = 58, .alto = 17, .letra = 8.5},
-                        [this, m] { ponerModo(m); });
-        selector->addWidget(segmentos_[size_t(m)]);
-    }
-    columna->addLayout(selector);
-    columna->setAlignment(selector, Qt::AlignHCenter);
+    selector_ =
+        new Segmentos({u"Manual"_s, u"Instant"_s, u"Pad"_s},
+                      Enlace<int>([this] { return modo_; }, [this](int m) { ponerModo(m); }),
+                      {.color = Color::gris, .ancho = 58, .alto = 17, .letra = 8.5});
+    columna->addWidget(selector_, 0, Qt::AlignHCenter);
 
     paginas_ = new QStackedWidget;
 
@@ -59,7 +43,7 @@ HerrFX::HerrFX(Deck& deck, QWidget* padre) : QWidget(padre), deck_(&deck) {
         manual->addWidget(slots_[size_t(i)]);
     }
     manual->addStretch(1);
-    paginas_->addWidget(pagina(manual));
+    paginas_->addWidget(pagina(manual, separacion));
 
     auto* instantes = new QHBoxLayout;
     QPointer<Deck> d(&deck);
@@ -78,7 +62,7 @@ HerrFX::HerrFX(Deck& deck, QWidget* padre) : QWidget(padre), deck_(&deck) {
     auto* envoltura = new QVBoxLayout;
     envoltura->addLayout(instantes);
     envoltura->addStretch(1);
-    paginas_->addWidget(pagina(envoltura));
+    paginas_->addWidget(pagina(envoltura, separacion));
 
     auto* conPad = new QVBoxLayout;
     pad_ = new PadXY(u"parámetro"_s, u"mezcla"_s, Color::morado,
@@ -91,7 +75,7 @@ HerrFX::HerrFX(Deck& deck, QWidget* padre) : QWidget(padre), deck_(&deck) {
     leyenda_ = rotulo(leyendaPad(deck), 9, Color::texto2);
     conPad->addWidget(leyenda_, 0, Qt::AlignHCenter);
     conPad->addStretch(1);
-    paginas_->addWidget(pagina(conPad));
+    paginas_->addWidget(pagina(conPad, separacion));
 
     columna->addWidget(paginas_, 1);
     connect(&deck, &Deck::cambio, this, [this] { refrescar(); });
@@ -103,6 +87,10 @@ HerrFX::~HerrFX() {
     if (deck_) disconnect(deck_, nullptr, this, nullptr);
 }
 
+BotonDJ& HerrFX::segmento(int m) const {
+    return selector_->segmento(m);
+}
+
 QString HerrFX::leyendaPad(const Deck& deck) {
     return u"Efecto del pad: "_s + deck.fx()[0].nombre.value_or(u"Echo"_s);
 }
@@ -112,8 +100,7 @@ void HerrFX::ponerModo(int m) {
     modo_ = m;
     // Any other value shows the pad, as the last mode.
     paginas_->setCurrentIndex(m == manual ? 0 : m == instant ? 1 : 2);
-    for (BotonDJ* s : segmentos_)
-        s->update();
+    selector_->refrescar();
 }
 
 void HerrFX::refrescar() {

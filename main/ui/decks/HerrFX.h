@@ -16,6 +16,7 @@ class BotonDJ;
 class BotonMantener;
 class Deck;
 class PadXY;
+class Segmentos;
 class SlotFXVista;
 
 // The "FX" tab of a deck panel, in three modes: "Manual", the deck's three effect slots;
@@ -40,7 +41,7 @@ public:
     // "Efecto del pad: " and the first slot's effect, "Echo" when it has none.
     static QString leyendaPad(const Deck& deck);
 
-    BotonDJ& segmento(int m) const { return *segmentos_[size_t(m)]; }
+    BotonDJ& segmento(int m) const;
     SlotFXVista& slot(int i) const { return *slots_[size_t(i)]; }
     BotonMantener& botonInstant(int i) const { return *instant_[size_t(i)]; }
     PadXY& padXY() const { return *pad_; }
@@ -51,7 +52,7 @@ private:
 
     QPointer<Deck> deck_;
     int modo_ = manual;
-    std::array<BotonDJ*, 3> segmentos_{};
+    Segmentos* selector_ = nullptr;
     std::array<SlotFXVista*, 3> slots_{};
     std::array<BotonMantener*, 6> instant_{};
     PadXY* pad_ = nullptr;

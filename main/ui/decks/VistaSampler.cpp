@@ -7,6 +7,7 @@
 #include "ui/controls/Panel.h"
 #include "ui/controls/dibujo.h"
 #include "ui/decks/Deslizador.h"
+#include "ui/decks/HojaNombre.h"
 #include "ui/decks/PadVista.h"
 #include "ui/decks/paletaPaneles.h"
 #include "ui/decks/rotulo.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -30,9 +30,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr qreal letraTitular = 13; // the headline font
-constexpr qreal letraPie = 10;     // the caption font
-constexpr qreal letraMando = 11;   // the picker and the menu button
+constexpr qreal letraPie = 10;   // the caption font
+constexpr qreal letraMando = 11; // the picker and the menu button
 
 } // namespace
 
@@ -55,7 +54,8 @@ VistaSampler::VistaSampler(Sampler& sampler, QWidget* padre) : QWidget(padre), s
 
     auto* arriba = new QHBoxLayout;
     arriba->setSpacing(8);
-    arriba->addWidget(rotulo(u"Sampler"_s, letraTitular, Color::blanco, QFont::DemiBold));
+    arriba->addWidget(
+        rotulo(u"Sampler"_s, HojaNombre::letraTitular, Color::blanco, QFont::DemiBold));
 
     selector_ = new QComboBox;
     selector_->setFixedWidth(anchoSelector);
@@ -181,29 +181,8 @@ void VistaSampler::prepararMenuPresets() {
 }
 
 void VistaSampler::crearHoja() {
-    hoja_ = new QDialog(this);
-    hoja_->setWindowTitle(u"Nombre del preset"_s);
-    hoja_->setWindowModality(Qt::WindowModal);
-    hoja_->setPalette(paletaPaneles());
-    auto* pila = new QVBoxLayout(hoja_);
-    pila->setContentsMargins(20, 20, 20, 20);
-    pila->setSpacing(10);
-    pila->addWidget(rotulo(u"Nombre del preset"_s, letraTitular, Color::blanco, QFont::DemiBold), 0,
-                    Qt::AlignHCenter);
-    campo_ = new QLineEdit;
-    campo_->setPlaceholderText(u"Nombre"_s);
-    campo_->setFixedWidth(240);
-    pila->addWidget(campo_, 0, Qt::AlignHCenter);
-    auto* botones = new QHBoxLayout;
-    auto* cancelar = new QPushButton(u"Cancelar"_s);
-    auto* guardar = new QPushButton(u"Guardar"_s);
-    cancelar->setAutoDefault(false);
-    guardar->setDefault(true);
-    botones->addWidget(cancelar);
-    botones->addWidget(guardar);
-    pila->addLayout(botones);
-    connect(cancelar, &QPushButton::clicked, hoja_, &QDialog::reject);
-    connect(guardar, &QPushButton::clicked, hoja_, &QDialog::accept);
+    hoja_ = new HojaNombre(u"Nombre del preset"_s, this);
+    campo_ = &hoja_->campo();
     connect(hoja_, &QDialog::accepted, this, [this] { guardarHoja(); });
 }
 
@@ -212,10 +191,7 @@ void VistaSampler::abrirHoja(Hoja modo) {
     modoHoja_ = modo;
     const PresetSampler* p = modo == Hoja::renombrar ? propioActual() : nullptr;
     presetHoja_ = p ? std::optional(p->id) : std::nullopt;
-    campo_->setText(p ? p->nombre : u"Mi preset"_s);
-    campo_->selectAll();
-    campo_->setFocus();
-    hoja_->open();
+    hoja_->abrir(p ? p->nombre : u"Mi preset"_s);
 }
 
 void VistaSampler::guardarHoja() {

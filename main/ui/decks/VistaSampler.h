@@ -10,13 +10,14 @@
 #include <optional>
 
 class QComboBox;
-class QDialog;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QToolButton;
 
 namespace tarvela {
+
+class HojaNombre;
 
 class BotonDJ;
 class BotonMantener;
@@ -73,7 +74,7 @@ public:
     // Opens the preset-name sheet, window-modal, as that item does.
     void abrirHoja(Hoja modo);
     // The sheet, while it exists (made on first use), and its name field.
-    QDialog* hoja() const { return hoja_; }
+    HojaNombre* hoja() const { return hoja_; }
     QLineEdit* campoNombre() const { return campo_; }
 
 private:
@@ -94,7 +95,7 @@ private:
     BotonDJ* parar_;
     std::array<PadVista*, 12> pads_{};
 
-    QDialog* hoja_ = nullptr;
+    HojaNombre* hoja_ = nullptr;
     QLineEdit* campo_ = nullptr;
     Hoja modoHoja_ = Hoja::nuevo;
     // The preset "Renombrar…" was opened for.

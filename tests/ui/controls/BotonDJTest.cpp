@@ -36,6 +36,27 @@ TEST(BotonDJ, ClickOverTheFaceRunsTheActionOnce) {
     EXPECT_EQ(veces, 2);
 }
 
+TEST(BotonDJ, AnActionWithKeysHearsTheModifiersOfTheClickItself) {
+    std::vector<Qt::KeyboardModifiers> oidas;
+    BotonDJ b("1", false, {.ancho = 40}, [&](Qt::KeyboardModifiers m) { oidas.push_back(m); });
+    b.resize(40, 26);
+    clic(b, {20, 13});
+    clic(b, {20, 13}, Qt::AltModifier);
+    clic(b, {20, 13}, Qt::ShiftModifier | Qt::AltModifier);
+    // The keys of the release count: a key let go before the button is not held.
+    presionar(b, {20, 13}, Qt::ShiftModifier);
+    soltar(b, {20, 13});
+    EXPECT_EQ(oidas, (std::vector<Qt::KeyboardModifiers>{
+                         {}, Qt::AltModifier, Qt::ShiftModifier | Qt::AltModifier, {}}));
+
+    // The plain form still runs, and can be swapped for the other.
+    int veces = 0;
+    b.ponerAccion([&] { ++veces; });
+    clic(b, {20, 13}, Qt::AltModifier);
+    EXPECT_EQ(veces, 1);
+    EXPECT_EQ(oidas.size(), 4u);
+}
+
 TEST(BotonDJ, FixedWidthOrAShareOfTheRow) {
     QWidget fila;
     auto* capa = new QHBoxLayout(&fila);

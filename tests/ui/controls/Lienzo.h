@@ -93,12 +93,14 @@ inline void presionar(QWidget& w, QPointF p, Qt::KeyboardModifiers mods = {}) {
 inline void mover(QWidget& w, QPointF p) {
     raton(w, QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
 }
-inline void soltar(QWidget& w, QPointF p) {
-    raton(w, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+inline void soltar(QWidget& w, QPointF p, Qt::KeyboardModifiers mods = {}) {
+    raton(w, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton, mods);
 }
+// A click with the keys `mods` held throughout, as the window system delivers it: they come
+// with the press and with the release.
 inline void clic(QWidget& w, QPointF p, Qt::KeyboardModifiers mods = {}) {
     presionar(w, p, mods);
-    soltar(w, p);
+    soltar(w, p, mods);
 }
 // A double click as the window system delivers it: press, release, double-click, release.
 inline void dobleClic(QWidget& w, QPointF p) {

@@ -11,6 +11,7 @@
 #include "ui/controls/Lienzo.h"
 #include "ui/controls/elegirArchivos.h"
 #include "ui/decks/Deslizador.h"
+#include "ui/decks/HojaNombre.h"
 #include "ui/decks/PadVista.h"
 
 #include <QComboBox>
@@ -33,25 +34,6 @@ namespace {
 
 using namespace pruebas;
 using namespace Qt::StringLiterals;
-
-QStringList textos(const QMenu& menu) {
-    QStringList t;
-    for (const QAction* a : menu.actions())
-        t.push_back(a->text());
-    return t;
-}
-
-QAction* accion(const QMenu& menu, const QString& texto) {
-    for (QAction* a : menu.actions())
-        if (a->text() == texto) return a;
-    ADD_FAILURE() << "no item " << texto.toStdString();
-    return nullptr;
-}
-
-QMenu* submenu(const QMenu& menu, const QString& texto) {
-    QAction* a = accion(menu, texto);
-    return a ? a->menu() : nullptr;
-}
 
 // What the pad's player holds: the pad sounds when pressed only if it is not empty.
 bool conSonido(Motor& motor, int i) {

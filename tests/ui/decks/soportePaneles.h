@@ -5,6 +5,7 @@
 #include "ui/controls/Lienzo.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QWidget>
 
 namespace tarvela::pruebas {
@@ -27,6 +28,27 @@ inline QImage pintarDispuesto(QWidget& w, qreal dpr, QColor fondo = Color::panel
 // Where a child widget's point lies in the coordinates of `base`.
 inline QPointF en(const QWidget& hijo, const QWidget& base, QPointF p) {
     return QPointF(hijo.mapTo(&base, QPoint(0, 0))) + p;
+}
+
+// The texts of a menu's entries in order ("" for a divider).
+inline QStringList textos(const QMenu& menu) {
+    QStringList t;
+    for (const QAction* a : menu.actions())
+        t.push_back(a->text());
+    return t;
+}
+
+// The entry of a menu with that text; a failure of the test when it has none.
+inline QAction* accion(const QMenu& menu, const QString& texto) {
+    for (QAction* a : menu.actions())
+        if (a->text() == texto) return a;
+    ADD_FAILURE() << "no item " << texto.toStdString();
+    return nullptr;
+}
+
+inline QMenu* submenu(const QMenu& menu, const QString& texto) {
+    QAction* a = accion(menu, texto);
+    return a ? a->menu() : nullptr;
 }
 
 } // namespace tarvela::pruebas
