@@ -8,7 +8,6 @@
 
 #include "ui/decks/Herramientas.h"
 #include "analysis/Analisis.h"
-#include "cola.h"
 #include "decks/Deck.h"
 #include "decks/Motor.h"
 #include "medida.h"
@@ -35,7 +34,7 @@ namespace fs = std::filesystem;
 constexpr QSize tamano{400, 150};
 constexpr double bpm = 120;
 
-using bench::Cola;
+using bench::ColaMano;
 
 // A straight 120 BPM grid over the benchmarks' track, with a key.
 Analisis analisisRecto() {
@@ -56,8 +55,8 @@ Analisis analisisRecto() {
 }
 
 struct Plato {
-    std::shared_ptr<Cola> principal = std::make_shared<Cola>();
-    std::shared_ptr<Cola> fondo = std::make_shared<Cola>();
+    std::shared_ptr<ColaMano> principal = std::make_shared<ColaMano>();
+    std::shared_ptr<ColaMano> fondo = std::make_shared<ColaMano>();
     std::unique_ptr<Motor> motor;
 
     Plato() {

@@ -20,7 +20,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The caption font of the information line.
-constexpr qreal letraLeyenda = 10;
+constexpr qreal letraLeyendaEncabezado = 10;
 
 void mostrarSi(QWidget* w, bool visible) {
     if (w->isVisibleTo(w->parentWidget()) != visible) w->setVisible(visible);
@@ -54,7 +54,8 @@ EncabezadoPlato::EncabezadoPlato(Deck& deck, RelojPantalla& reloj, QWidget* padr
     auto* info = new QHBoxLayout;
     info->setSpacing(6);
     artista_ = new Marbete(
-        {}, {.fuente = dibujo::fuente(letraLeyenda), .tinta = Color::texto2, .cortar = true});
+        {},
+        {.fuente = dibujo::fuente(letraLeyendaEncabezado), .tinta = Color::texto2, .cortar = true});
     info->addWidget(artista_, 0, Qt::AlignVCenter);
     tono_ = new Marbete({}, {.fuente = dibujo::fuente(10, QFont::Bold),
                              .tinta = Color::blanco,
@@ -62,7 +63,7 @@ EncabezadoPlato::EncabezadoPlato(Deck& deck, RelojPantalla& reloj, QWidget* padr
                              .radio = 3,
                              .margen = 4});
     info->addWidget(tono_, 0, Qt::AlignVCenter);
-    video_ = new FiguraSimbolo(u"film"_s, Color::texto2, letraLeyenda + 2);
+    video_ = new FiguraSimbolo(u"film"_s, Color::texto2, letraLeyendaEncabezado + 2);
     info->addWidget(video_, 0, Qt::AlignVCenter);
     info->addStretch(1);
     bloque->addLayout(info);

@@ -22,12 +22,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int separacion = 4;
+constexpr int separacionFX = 4;
 
 } // namespace
 
 HerrFX::HerrFX(Deck& deck, QWidget* padre) : QWidget(padre), deck_(&deck) {
-    auto* columna = columnaDe(this, separacion);
+    auto* columna = columnaDe(this, separacionFX);
 
     selector_ =
         new Segmentos({u"Manual"_s, u"Instant"_s, u"Pad"_s},
@@ -43,7 +43,7 @@ HerrFX::HerrFX(Deck& deck, QWidget* padre) : QWidget(padre), deck_(&deck) {
         manual->addWidget(slots_[size_t(i)]);
     }
     manual->addStretch(1);
-    paginas_->addWidget(pagina(manual, separacion));
+    paginas_->addWidget(pagina(manual, separacionFX));
 
     auto* instantes = new QHBoxLayout;
     QPointer<Deck> d(&deck);
@@ -62,7 +62,7 @@ HerrFX::HerrFX(Deck& deck, QWidget* padre) : QWidget(padre), deck_(&deck) {
     auto* envoltura = new QVBoxLayout;
     envoltura->addLayout(instantes);
     envoltura->addStretch(1);
-    paginas_->addWidget(pagina(envoltura, separacion));
+    paginas_->addWidget(pagina(envoltura, separacionFX));
 
     auto* conPad = new QVBoxLayout;
     pad_ = new PadXY(u"parámetro"_s, u"mezcla"_s, Color::morado,
@@ -75,7 +75,7 @@ HerrFX::HerrFX(Deck& deck, QWidget* padre) : QWidget(padre), deck_(&deck) {
     leyenda_ = rotulo(leyendaPad(deck), 9, Color::texto2);
     conPad->addWidget(leyenda_, 0, Qt::AlignHCenter);
     conPad->addStretch(1);
-    paginas_->addWidget(pagina(conPad, separacion));
+    paginas_->addWidget(pagina(conPad, separacionFX));
 
     columna->addWidget(paginas_, 1);
     connect(&deck, &Deck::cambio, this, [this] { refrescar(); });

@@ -22,11 +22,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int separacion = 4;
+constexpr int separacionLoops = 4;
 constexpr int separacionTamanos = 3;
 constexpr int columnasTamanos = 6;
 constexpr int columnasGuardados = 4;
-constexpr qreal letraLeyenda = 9;
+constexpr qreal letraLeyendaLoops = 9;
 constexpr QColor azulLoop = Color::rgb(0.25, 0.55, 1.0);
 
 const std::optional<LoopGuardado>& guardadoDe(const Deck& d, int i) {
@@ -35,17 +35,17 @@ const std::optional<LoopGuardado>& guardadoDe(const Deck& d, int i) {
 
 // A page of controls over a line that says how they work.
 QWidget* conLeyenda(QLayout* controles, const QString& leyenda) {
-    auto* p = columna(separacion);
+    auto* p = columna(separacionLoops);
     p->addLayout(controles);
-    p->addWidget(rotulo(leyenda, letraLeyenda, Color::texto2), 0, Qt::AlignHCenter);
+    p->addWidget(rotulo(leyenda, letraLeyendaLoops, Color::texto2), 0, Qt::AlignHCenter);
     p->addStretch(1);
-    return pagina(p, separacion);
+    return pagina(p, separacionLoops);
 }
 
 } // namespace
 
 HerrLoops::HerrLoops(Deck& deck, QWidget* padre) : HerramientaPlato(deck, padre) {
-    auto* pila = columnaDe(this, separacion);
+    auto* pila = columnaDe(this, separacionLoops);
     selector_ = new Segmentos(
         {u"Auto"_s, u"Manual"_s, u"Bounce"_s, u"Guardados"_s, u"Pad"_s},
         Enlace<int>([this] { return modo_; }, [this](int m) { ponerModo(m); }), Segmentos::mini());
@@ -62,7 +62,7 @@ HerrLoops::HerrLoops(Deck& deck, QWidget* padre) : HerramientaPlato(deck, padre)
 HerrLoops::~HerrLoops() = default;
 
 QWidget* HerrLoops::paginaAuto() {
-    auto* arriba = fila(separacion);
+    auto* arriba = fila(separacionLoops);
     mitad_ = nuevoBoton(u"½"_s, {}, {.ancho = 30}, [](Deck& d) { d.loopMitad(); });
     loop_ = nuevoBoton(
         textoLoop(*deck()), [](const Deck& d) { return d.loopActivo(); }, {.color = azulLoop},
@@ -80,11 +80,11 @@ QWidget* HerrLoops::paginaAuto() {
             {.color = Color::verde, .alto = 22, .letra = 9.5}, [s](Deck& d) { d.autoLoop(s); });
         rejilla->addWidget(tamano_[size_t(k)], k / columnasTamanos, k % columnasTamanos);
     }
-    auto* p = columna(separacion);
+    auto* p = columna(separacionLoops);
     p->addLayout(arriba);
     p->addLayout(rejilla);
     p->addStretch(1);
-    return pagina(p, separacion);
+    return pagina(p, separacionLoops);
 }
 
 QWidget* HerrLoops::paginaManual() {
@@ -104,21 +104,21 @@ QWidget* HerrLoops::paginaManual() {
         {"◀ mover", Color::blanco, 24, [](Deck& d) { d.saltar(-1); }},
         {"mover ▶", Color::blanco, 24, [](Deck& d) { d.saltar(1); }},
     };
-    auto* p = columna(separacion);
+    auto* p = columna(separacionLoops);
     QHBoxLayout* f = nullptr;
     for (int k = 0; k < int(std::size(botones)); ++k) {
         const Boton& b = botones[k];
-        if (k % 4 == 0) p->addLayout(f = fila(separacion));
+        if (k % 4 == 0) p->addLayout(f = fila(separacionLoops));
         manual_[size_t(k)] = nuevoBoton(QString::fromUtf8(b.texto), {},
                                         {.color = b.color, .alto = b.alto}, b.accion);
         f->addWidget(manual_[size_t(k)]);
     }
     p->addStretch(1);
-    return pagina(p, separacion);
+    return pagina(p, separacionLoops);
 }
 
 QWidget* HerrLoops::paginaBounce() {
-    auto* botones = fila(separacion);
+    auto* botones = fila(separacionLoops);
     for (int k = 0; k < int(bounces.size()); ++k) {
         const double b = bounces[size_t(k)];
         bounce_[size_t(k)] =
@@ -131,7 +131,7 @@ QWidget* HerrLoops::paginaBounce() {
 
 QWidget* HerrLoops::paginaGuardados() {
     auto* rejilla = new QGridLayout;
-    rejilla->setSpacing(separacion);
+    rejilla->setSpacing(separacionLoops);
     const QPointer<Deck> d(deck());
     for (int i = 0; i < Deck::numCues; ++i) {
         guardado_[size_t(i)] = new BotonConMenu(
@@ -153,10 +153,10 @@ QWidget* HerrLoops::paginaPad() {
     });
     pad_->vigilar(d);
     pad_->setFixedHeight(altoPad);
-    auto* p = columna(separacion);
+    auto* p = columna(separacionLoops);
     p->addWidget(pad_);
     p->addStretch(1);
-    return pagina(p, separacion);
+    return pagina(p, separacionLoops);
 }
 
 void HerrLoops::ponerModo(int m) {

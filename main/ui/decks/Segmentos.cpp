@@ -15,7 +15,7 @@ namespace {
 
 // Room at each side of a segment's text.
 constexpr qreal margen = 7;
-constexpr int separacion = 2;
+constexpr int separacionSegmentos = 2;
 
 } // namespace
 
@@ -24,7 +24,7 @@ Segmentos::Segmentos(std::vector<QString> textos, Enlace<int> elegido, EstiloBot
     : QWidget(padre), elegido_(std::move(elegido)) {
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(0, 0, 0, 0);
-    fila->setSpacing(separacion);
+    fila->setSpacing(separacionSegmentos);
     const QFontMetricsF fm(dibujo::fuente(estilo.letra, QFont::Bold));
     const bool natural = !estilo.ancho;
     for (int k = 0; k < int(textos.size()); ++k) {
