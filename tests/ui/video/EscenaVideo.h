@@ -46,11 +46,21 @@ struct EscenaVideo {
 
     VideoMotor& video() { return m->video(); }
 
-    // One engine step and one composed frame.
+    // One engine step and one composed frame. The layer's picture is decoded in the
+    // background once a step first asks for it: the first call lets that finish and steps
+    // again, so that every frame the views see is green.
     void cuadro() {
         m.paso();
+        if (!decodificada) {
+            m.ejecutarTrabajos();
+            m.paso();
+            decodificada = true;
+        }
         video().cuadro();
     }
+
+private:
+    bool decodificada = false;
 };
 
 } // namespace tarvela::pruebas
