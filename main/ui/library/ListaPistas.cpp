@@ -143,12 +143,15 @@ ListaPistas::ListaPistas(Motor& motor, Biblioteca& biblioteca, QWidget* padre)
 }
 
 ListaPistas::~ListaPistas() {
+    // The rows' viewport still sends events while its view is destroyed, when the view is
+    // no longer one to ask for its viewport.
+    filas_->viewport()->removeEventFilter(this);
     // The view goes before the model and the delegate it uses.
     delete pila_;
 }
 
 bool ListaPistas::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == filas_->viewport() && evento->type() == QEvent::Resize)
+    if (evento->type() == QEvent::Resize && objeto == filas_->viewport())
         cabecera_->ponerReservaDerecha(filas_->width() - filas_->viewport()->width());
     return QWidget::eventFilter(objeto, evento);
 }
