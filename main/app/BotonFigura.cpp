@@ -1,6 +1,6 @@
 #include "app/BotonFigura.h"
 
-#include "ui/decks/FiguraSimbolo.h"
+#include "ui/controls/FiguraSimbolo.h"
 
 #include <QPainter>
 

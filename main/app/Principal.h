@@ -4,12 +4,12 @@
 
 #include "app/escalaVentana.h"
 
+#include <QDialog>
 #include <QPointer>
 #include <QWidget>
 
 #include <vector>
 
-class QDialog;
 class QVBoxLayout;
 
 namespace tarvela {

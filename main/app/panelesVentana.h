@@ -34,6 +34,7 @@ class PanelPendiente : public QWidget {
 public:
     explicit PanelPendiente(QString nombre, QWidget* padre = nullptr);
     const QString& nombre() const { return nombre_; }
+    QSize sizeHint() const override { return QSize(160, 64); }
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -8,12 +8,12 @@
 #include "decks/Medidor.h"
 #include "soporte/MotorPrueba.h"
 #include "ui/controls/Lienzo.h"
+#include "ui/video/BotonSalidaVideo.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
-#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -157,9 +157,11 @@ TEST(Cabecera, TheRecordingMenuFollowsTheRecording) {
 TEST(Cabecera, ThePreferencesButtonAsksTheApplication) {
     EscenaCabecera e;
     e.cabecera.show();
-    QSignalSpy pedido(&Notificaciones::centro(), &Notificaciones::mostrarPreferencias);
+    int pedidos = 0;
+    QObject::connect(&Notificaciones::centro(), &Notificaciones::mostrarPreferencias, &e.cabecera,
+                     [&] { ++pedidos; });
     clic(e.cabecera.preferencias(), {10, 10});
-    EXPECT_EQ(pedido.count(), 1);
+    EXPECT_EQ(pedidos, 1);
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 #include "soporte/MotorPrueba.h"
 #include "soporte/Temporal.h"
 #include "ui/controls/Lienzo.h"
+#include "ui/decks/BarraFX.h"
+#include "ui/decks/VistaMicrofono.h"
+#include "ui/decks/VistaSampler.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -68,6 +71,14 @@ TEST(VisibilidadZonas, MissingFlagsReadShownAndChangesAreStored) {
     VisibilidadZonas otra(*ajustes);
     EXPECT_FALSE(otra.verSampler());
     EXPECT_TRUE(otra.verMic());
+
+    // The View menu writes the store itself and says so.
+    int cambios = 0;
+    QObject::connect(&otra, &VisibilidadZonas::cambio, [&] { ++cambios; });
+    ajustes->setValue("ver.fx.v3", false);
+    Notificaciones::centro().avisarVerZona("ver.fx.v3");
+    EXPECT_FALSE(otra.verFX());
+    EXPECT_EQ(cambios, 1);
 }
 
 TEST(Principal, TheFactorFollowsTheHeightButNotSmallChanges) {
@@ -117,6 +128,7 @@ TEST(Principal, TheSamplerRowFollowsTheFlags) {
     EXPECT_TRUE(e.ventana->divisorMic());
     EXPECT_EQ(e.ventana->microfono()->width(), std::lround(e.diseno.anchoMic()));
     e.zonas.ponerVerSampler(false);
+    QCoreApplication::processEvents();
     EXPECT_FALSE(e.ventana->sampler());
     EXPECT_FALSE(e.ventana->divisorMic());
     ASSERT_TRUE(e.ventana->microfono());

@@ -51,6 +51,12 @@ const std::filesystem::path& pistas() {
     return carpeta;
 }
 
+Pista pistaConVideo() {
+    Pista p = pistaDe(pistas() / "pista-b.mp4", segundosPistas);
+    p.esVideo = true;
+    return p;
+}
+
 void esperarVuelta() {
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -87,7 +93,7 @@ struct EscenaVentana {
         diseno.ponerAnchoMic(330);
         diseno.ponerAltoVideo(350);
         m.analisis = analisisRecto(126, 0.1, segundosPistas);
-        m.cargar(0, pistaDe(pistas() / "pista-b.mp4", segundosPistas));
+        m.cargar(0, pistaConVideo());
         m.cargar(1, pistaDe(pistas() / "pista-a.wav", segundosPistas));
         m->ponerDisposicion(Disposicion::vinilo);
         ventana = std::make_unique<Principal>(m.motor(), zonas);
@@ -157,17 +163,20 @@ TEST(PrincipalXvfb, EveryLayoutHasItsZonesInPlace) {
             for (int i = 0; i < 4; ++i) {
                 if (!p.platos[size_t(i)]) continue;
                 const QRect plato = en(*p.platos[size_t(i)], v);
-                if (i % 2 == 0)
+                if (i % 2 == 0) {
                     EXPECT_LE(plato.right(), mezclador.left()) << i;
-                else
+                } else {
                     EXPECT_GE(plato.left(), mezclador.right()) << i;
+                }
             }
         }
         const int mezcla = d == Disposicion::unPlato                              ? 150
                            : d == Disposicion::cuatro                             ? 330
                            : d == Disposicion::video || d == Disposicion::automix ? -1
                                                                                   : 250;
-        if (mezcla > 0) EXPECT_EQ(p.mezclador->width(), mezcla);
+        if (mezcla > 0) {
+            EXPECT_EQ(p.mezclador->width(), mezcla);
+        }
         EXPECT_EQ(e.diseno.anchoMezclador(), 250);
 
         // The master tile, only with the video of deck 1.
@@ -217,7 +226,10 @@ TEST(PrincipalXvfb, TheMixerWidthsOfOneAndFourDecks) {
     EXPECT_EQ(e.partes().mezclador->width(), 180);
     e.m->ponerDisposicion(Disposicion::cuatro);
     esperarVuelta();
-    EXPECT_EQ(e.partes().mezclador->width(), 300);
+    EXPECT_EQ(e.partes().mezclador->width(), 330);
+    e.diseno.ponerAnchoMezclador(400);
+    esperarVuelta();
+    EXPECT_EQ(e.partes().mezclador->width(), 400);
     e.diseno.ponerAnchoMezclador(250);
     esperarVuelta();
     EXPECT_EQ(e.partes().mezclador->width(), 330);
@@ -256,7 +268,7 @@ TEST(PrincipalXvfb, TheMasterTileOnlyWithAVideo) {
     e.m->ponerDisposicion(Disposicion::vertical);
     esperarVuelta();
     EXPECT_FALSE(e.partes().visor);
-    e.m.cargar(1, pistaDe(pistas() / "pista-b.mp4", segundosPistas));
+    e.m.cargar(1, pistaConVideo());
     esperarVuelta();
     EXPECT_TRUE(e.partes().visor);
     e.captura("2-platos-ondas-verticales-video-plato-2-1440x872");

@@ -56,15 +56,75 @@ QPainterPath aspa() {
     return trazo.createStroke(lineas).simplified();
 }
 
+// A path stroked with round ends, as a filled outline.
+QPainterPath trazado(const QPainterPath& linea, qreal grosor) {
+    QPainterPathStroker trazo;
+    trazo.setWidth(grosor);
+    trazo.setCapStyle(Qt::RoundCap);
+    trazo.setJoinStyle(Qt::RoundJoin);
+    return trazo.createStroke(linea);
+}
+
+// A microphone's holder: a U under the head, a stem and a foot.
+QPainterPath soporteMic() {
+    QPainterPath u;
+    u.moveTo(0.22, 0.42);
+    u.arcTo(QRectF(0.22, 0.14, 0.56, 0.56), 180, 180);
+    u.moveTo(0.5, 0.7);
+    u.lineTo(0.5, 0.88);
+    u.moveTo(0.32, 0.92);
+    u.lineTo(0.68, 0.92);
+    return trazado(u, 0.08);
+}
+
+const QRectF cabezaMic(0.36, 0.04, 0.28, 0.56);
+
+// A microphone with a solid head.
+QPainterPath microfonoLleno() {
+    return soporteMic().united(dibujo::capsula(cabezaMic)).simplified();
+}
+
+// A microphone whose head is only outlined.
+QPainterPath microfono() {
+    const QPainterPath cabeza = dibujo::capsula(cabezaMic).subtracted(
+        dibujo::capsula(cabezaMic.adjusted(0.07, 0.07, -0.07, -0.07)));
+    return soporteMic().united(cabeza).simplified();
+}
+
+// A solid disc with a cross cut out of its middle.
+QPainterPath aspaEnCirculo() {
+    QPainterPath disco;
+    disco.addEllipse(QRectF(0, 0, 1, 1));
+    return disco.subtracted(QTransform::fromTranslate(0.3, 0.3).scale(0.4, 0.4).map(aspa()));
+}
+
+// A gear of eight teeth around a hole.
+QPainterPath engranaje() {
+    QPainterPath rueda;
+    rueda.addEllipse(QPointF(0.5, 0.5), 0.36, 0.36);
+    for (int i = 0; i < 8; ++i) {
+        QTransform t;
+        t.translate(0.5, 0.5);
+        t.rotate(45.0 * i);
+        QPainterPath diente;
+        diente.addRoundedRect(QRectF(-0.085, -0.5, 0.17, 0.22), 0.03, 0.03);
+        rueda = rueda.united(t.map(diente));
+    }
+    QPainterPath hueco;
+    hueco.addEllipse(QPointF(0.5, 0.5), 0.15, 0.15);
+    return rueda.subtracted(hueco).simplified();
+}
+
 struct Entrada {
     const char* nombre;
     QPainterPath (*hacer)();
 };
 
 constexpr Entrada tabla[] = {
-    {"film", pelicula},
-    {"tv", television},
-    {"xmark", aspa},
+    {"film", pelicula},       {"tv", television},
+    {"xmark", aspa},          {"xmark.circle.fill", aspaEnCirculo},
+    {"mic", microfono},       {"mic.fill", microfonoLleno},
+    {"gearshape", engranaje},
 };
 
 } // namespace
