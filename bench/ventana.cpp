@@ -4,8 +4,9 @@
 //
 //   construir                 from building the window at 1440 × 872 to its first complete
 //                             paint on screen (goal: under 300 ms)
-//   disposicion/<layout>      from "2 platos · Vinilo" to that layout, until the window is
-//                             painted again (goal: under 150 ms)
+//   disposicion/<layout>      from "2 platos · Vinilo" (from "2 platos · Ondas" to it) to
+//                             that layout, until the window is painted again and the old
+//                             panels are freed (goal: under 150 ms)
 //   divisor                   one step of a drag on the mixer's splitter that leaves k as it
 //                             is, until what moved is painted (goal: under 8 ms)
 //   reloj_4_platos            one pass of the display clock in "4 platos" with the four decks
@@ -108,6 +109,7 @@ void pintarPendiente(QWidget& w) {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents();
     w.repaint();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Pending events only: what the event loop does next (the redraws Qt asked for included).
@@ -137,8 +139,9 @@ void BM_Disposicion(benchmark::State& estado) {
     estado.SetLabel(textoCrudo(d).toStdString());
     std::unique_ptr<Principal> v = e.ventana();
     mostrar(*v);
+    const Disposicion desde = d == Disposicion::vinilo ? Disposicion::ondas : Disposicion::vinilo;
     for (auto _ : estado) {
-        e.motor->ponerDisposicion(Disposicion::vinilo);
+        e.motor->ponerDisposicion(desde);
         pintarPendiente(*v);
         const double t0 = bench::cpuHilo();
         e.motor->ponerDisposicion(d);
@@ -148,9 +151,11 @@ void BM_Disposicion(benchmark::State& estado) {
     e.motor->ponerDisposicion(Disposicion::vinilo);
 }
 
-void mover(QWidget& w, QPointF p, QEvent::Type tipo = QEvent::MouseMove,
+// The pointer at a point of the screen, as the window system reports it: the splitter
+// follows screen positions, whatever it moved meanwhile.
+void mover(QWidget& w, QPointF global, QEvent::Type tipo = QEvent::MouseMove,
            Qt::MouseButtons botones = Qt::LeftButton) {
-    QMouseEvent ev(tipo, p, w.mapToGlobal(p), Qt::LeftButton, botones, {});
+    QMouseEvent ev(tipo, w.mapFromGlobal(global), global, Qt::LeftButton, botones, {});
     QApplication::sendEvent(&w, &ev);
 }
 
@@ -161,18 +166,22 @@ void BM_Divisor(benchmark::State& estado) {
     mostrar(*v);
     Divisor& d = *v->partes().divisores[0];
     const double k = v->k();
-    mover(d, {3, 40}, QEvent::MouseButtonPress);
+    const QPointF pulsado = d.mapToGlobal(QPointF(3, 40));
+    mover(d, pulsado, QEvent::MouseButtonPress);
     atenderPendiente();
+    const int ancho = v->partes().mezclador->width();
     int paso = 0;
     for (auto _ : estado) {
         const double t0 = bench::cpuHilo();
         // Back and forth by a pixel: the mixer 2 wider, then as before.
-        mover(d, {3.0 - (++paso % 2), 40});
+        mover(d, pulsado - QPointF(++paso % 2, 0));
         atenderPendiente();
         estado.SetIterationTime(bench::cpuHilo() - t0);
     }
-    mover(d, {3, 40}, QEvent::MouseButtonRelease, Qt::NoButton);
+    const int despues = v->partes().mezclador->width();
+    mover(d, pulsado, QEvent::MouseButtonRelease, Qt::NoButton);
     if (v->k() != k) estado.SkipWithError("k cambió");
+    if (despues != ancho + 2 * (paso % 2)) estado.SkipWithError("el mezclador no siguió");
 }
 
 void BM_Reloj4Platos(benchmark::State& estado) {

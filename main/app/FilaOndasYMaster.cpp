@@ -1,6 +1,7 @@
 #include "app/FilaOndasYMaster.h"
 
 #include "app/VisorMaster.h"
+#include "app/vaciar.h"
 #include "decks/Deck.h"
 #include "ui/decks/OndaDetalle.h"
 #include "ui/decks/OndasApiladas.h"
@@ -39,11 +40,7 @@ void FilaOndasYMaster::disponer() {
     std::vector<Deck*> decks;
     for (const QPointer<Deck>& d : decks_)
         if (d) decks.push_back(d);
-    // What was shown goes at once (a scratch on a close-up ends with it).
-    while (QLayoutItem* item = fila_->takeAt(0)) {
-        if (QWidget* w = item->widget()) delete w;
-        delete item;
-    }
+    vaciar(fila_);
     visor_ = nullptr;
     apiladas_ = nullptr;
     ondas_.clear();

@@ -11,6 +11,7 @@
 #include "app/VisorMaster.h"
 #include "app/ZoomOndas.h"
 #include "app/panelesVentana.h"
+#include "app/vaciar.h"
 #include "decks/Deck.h"
 #include "decks/Motor.h"
 #include "ui/controls/Color.h"
@@ -50,14 +51,6 @@ QVBoxLayout* ranura(QVBoxLayout* columna) {
     l->setSpacing(0);
     columna->addWidget(w);
     return l;
-}
-
-// Removes what a slot holds, at once (held controls let go as they go).
-void vaciar(QVBoxLayout* l) {
-    while (QLayoutItem* item = l->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
 }
 
 // The corners of the library pane, cut round by painting the window's background over them.
@@ -345,7 +338,8 @@ void Principal::aplicarVisorVertical() {
         static_cast<QVBoxLayout*>(partes_.columnaOndas->layout())->insertWidget(0, partes_.visor);
         aplicarTamanos();
     } else {
-        delete partes_.visor;
+        partes_.visor->hide();
+        partes_.visor->deleteLater();
         partes_.visor = nullptr;
     }
 }
