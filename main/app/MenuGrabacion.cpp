@@ -9,7 +9,6 @@
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QFontMetricsF>
 #include <QMenu>
 #include <QPainter>
 #include <QUrl>
@@ -22,8 +21,6 @@ const QFont& fuenteGrabacion() {
     static const QFont f = dibujo::fuente(11, QFont::DemiBold);
     return f;
 }
-
-constexpr qreal anchoFlechaGrabacion = 14;
 
 } // namespace
 
@@ -84,21 +81,12 @@ QSize MenuGrabacion::sizeHint() const {
 
 void MenuGrabacion::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = rect();
-    if (isDown()) p.setOpacity(0.7);
-    dibujo::tarjeta(p, r, CaraBoton::radio, Color::conOpacidad(Color::blanco, 0.07),
-                    Color::conOpacidad(Color::blanco, 0.3));
-    const QRectF punto(8, (r.height() - ladoPunto) / 2, ladoPunto, ladoPunto);
-    dibujo::rellenar(p, dibujo::capsula(punto), Color::rojo);
+    const QRectF punto(8, (height() - ladoPunto) / 2, ladoPunto, ladoPunto);
     pintado_ = rotulo();
-    const QRectF zonaTexto = r.adjusted(punto.right() + 4, 0, -anchoFlechaGrabacion, 0);
-    const QFontMetricsF fm(fuenteGrabacion());
-    p.setFont(fuenteGrabacion());
-    p.setPen(Color::conOpacidad(Color::blanco, 0.85));
-    p.drawText(zonaTexto, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-               fm.elidedText(pintado_, Qt::ElideRight, zonaTexto.width()));
-    dibujo::flechaAbajo(p, QPointF(r.right() - anchoFlechaGrabacion / 2 - 2, r.center().y()));
+    pintarCaraMenu(p, rect(), pintado_, fuenteGrabacion(), punto.right() + 4, isDown());
+    p.setRenderHint(QPainter::Antialiasing);
+    if (isDown()) p.setOpacity(0.7);
+    dibujo::rellenar(p, dibujo::capsula(punto), Color::rojo);
 }
 
 } // namespace tarvela

@@ -1,5 +1,6 @@
 #include "app/Principal.h"
 
+#include "EscenaPrincipal.h"
 #include "app/Diseno.h"
 #include "app/HojaAtajos.h"
 #include "app/Marca.h"
@@ -28,29 +29,9 @@ namespace {
 
 using namespace pruebas;
 
-// A settings file of the test's own for the three flags.
-std::unique_ptr<QSettings> ajustesPropios() {
-    const auto archivo = carpetaTemporal("zonas") / "ajustes.ini";
-    return std::make_unique<QSettings>(QString::fromStdString(archivo.string()),
-                                       QSettings::IniFormat);
-}
-
-// The window over a test engine, with the zone sizes of the examples.
-struct EscenaPrincipal {
-    MotorPrueba m;
-    std::unique_ptr<QSettings> ajustes = ajustesPropios();
-    VisibilidadZonas zonas{*ajustes};
-    Diseno& diseno = Diseno::de(m.motor());
-    std::unique_ptr<Principal> ventana;
-
-    EscenaPrincipal() {
-        diseno.ponerAltoPlatos(370);
-        diseno.ponerAltoSampler(96);
-        diseno.ponerAltoVideo(350);
-        m->ponerDisposicion(Disposicion::vinilo);
-        ventana = std::make_unique<Principal>(m.motor(), zonas);
-    }
-    // The window shown at that height; pending turns of the event loop run.
+// The window of the examples, shown at a height; pending turns of the event loop run.
+struct EscenaMostrada : EscenaPrincipal {
+    EscenaMostrada() { crear(); }
     void mostrar(int alto) {
         ventana->resize(1440, alto);
         ventana->show();
@@ -59,7 +40,7 @@ struct EscenaPrincipal {
 };
 
 TEST(VisibilidadZonas, MissingFlagsReadShownAndChangesAreStored) {
-    auto ajustes = ajustesPropios();
+    auto ajustes = ajustesZonas();
     {
         VisibilidadZonas z(*ajustes);
         EXPECT_TRUE(z.verFX());
@@ -82,7 +63,7 @@ TEST(VisibilidadZonas, MissingFlagsReadShownAndChangesAreStored) {
 }
 
 TEST(Principal, TheFactorFollowsTheHeightButNotSmallChanges) {
-    EscenaPrincipal e;
+    EscenaMostrada e;
     EXPECT_EQ(e.ventana->k(), 1);
     e.mostrar(760);
     EXPECT_NEAR(e.ventana->k(), (760.0 - 454) / 466, 1e-9);
@@ -99,7 +80,7 @@ TEST(Principal, TheFactorFollowsTheHeightButNotSmallChanges) {
 }
 
 TEST(Principal, AChangeOfLayoutOrOfAFlagRecomputesTheFactor) {
-    EscenaPrincipal e;
+    EscenaMostrada e;
     e.mostrar(760);
     e.m->ponerDisposicion(Disposicion::video);
     EXPECT_NEAR(e.ventana->k(), (760.0 - 304) / (350 + 200 + 96), 1e-9);
@@ -112,7 +93,7 @@ TEST(Principal, AChangeOfLayoutOrOfAFlagRecomputesTheFactor) {
 }
 
 TEST(Principal, AZoneSizeChangeRecomputesOnTheNextTurn) {
-    EscenaPrincipal e;
+    EscenaMostrada e;
     e.mostrar(760);
     e.diseno.ponerAltoPlatos(300);
     EXPECT_NEAR(e.ventana->k(), (760.0 - 454) / 466, 1e-9);
@@ -121,7 +102,7 @@ TEST(Principal, AZoneSizeChangeRecomputesOnTheNextTurn) {
 }
 
 TEST(Principal, TheSamplerRowFollowsTheFlags) {
-    EscenaPrincipal e;
+    EscenaMostrada e;
     e.mostrar(872);
     ASSERT_TRUE(e.ventana->sampler());
     ASSERT_TRUE(e.ventana->microfono());
@@ -140,7 +121,7 @@ TEST(Principal, TheSamplerRowFollowsTheFlags) {
 }
 
 TEST(Principal, TheFooterSaysTheVersion) {
-    EscenaPrincipal e;
+    EscenaMostrada e;
     QStringList textos;
     for (const QLabel* l : e.ventana->pie().findChildren<QLabel*>())
         textos << l->text();
@@ -150,7 +131,7 @@ TEST(Principal, TheFooterSaysTheVersion) {
 }
 
 TEST(Principal, TheShortcutSheetOpensOnRequestAndCloses) {
-    EscenaPrincipal e;
+    EscenaMostrada e;
     e.mostrar(872);
     EXPECT_FALSE(e.ventana->hojaAtajos());
     Notificaciones::centro().pedirAtajos();

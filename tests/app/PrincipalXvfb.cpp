@@ -5,6 +5,7 @@
 
 #include "app/Principal.h"
 
+#include "EscenaPrincipal.h"
 #include "app/Cabecera.h"
 #include "app/Diseno.h"
 #include "app/Divisor.h"
@@ -76,31 +77,15 @@ QRect en(const QWidget& w, const QWidget& ventana) {
     return QRect(w.mapTo(&ventana, QPoint(0, 0)), w.size());
 }
 
-struct EscenaVentana {
-    MotorPrueba m;
-    std::unique_ptr<QSettings> ajustes = std::make_unique<QSettings>(
-        QString::fromStdString((carpetaTemporal("zonas") / "ajustes.ini").string()),
-        QSettings::IniFormat);
-    VisibilidadZonas zonas{*ajustes};
-    Diseno& diseno = Diseno::de(m.motor());
-    std::unique_ptr<Principal> ventana;
-
+// The window at 1440 × 872 with deck 1 holding the track with a picture, deck 2 the other.
+struct EscenaVentana : EscenaPrincipal {
     EscenaVentana() {
-        diseno.ponerAltoPlatos(370);
-        diseno.ponerAnchoMezclador(250);
-        diseno.ponerAnchoOndasVert(130);
-        diseno.ponerAltoSampler(96);
-        diseno.ponerAnchoMic(330);
-        diseno.ponerAltoVideo(350);
         m.analisis = analisisRecto(126, 0.1, segundosPistas);
         m.cargar(0, pistaConVideo());
         m.cargar(1, pistaDe(pistas() / "pista-a.wav", segundosPistas));
-        m->ponerDisposicion(Disposicion::vinilo);
-        ventana = std::make_unique<Principal>(m.motor(), zonas);
+        crear();
         ventana->resize(1440, 872);
     }
-
-    const Principal::Partes& partes() const { return ventana->partes(); }
 
     // Some frames of the mix, so that the master tile shows a picture.
     void cuadros() {

@@ -56,6 +56,15 @@ QPainterPath aspa() {
     return trazo.createStroke(lineas).simplified();
 }
 
+// The shapes below that are cut or joined are made at a hundred times the unit square and
+// brought back to it: the path operations flatten curves at a tolerance of the order of one
+// unit, so that in the unit square a circle came out an octagon.
+constexpr qreal escalaCorte = 100;
+
+QPainterPath aLaUnidad(const QPainterPath& p) {
+    return QTransform::fromScale(1 / escalaCorte, 1 / escalaCorte).map(p);
+}
+
 // A path stroked with round ends, as a filled outline.
 QPainterPath trazado(const QPainterPath& linea, qreal grosor) {
     QPainterPathStroker trazo;
@@ -65,54 +74,59 @@ QPainterPath trazado(const QPainterPath& linea, qreal grosor) {
     return trazo.createStroke(linea);
 }
 
-// A microphone's holder: a U under the head, a stem and a foot.
+// A microphone's holder: a U under the head, a stem and a foot (at escalaCorte).
 QPainterPath soporteMic() {
     QPainterPath u;
-    u.moveTo(0.22, 0.42);
-    u.arcTo(QRectF(0.22, 0.14, 0.56, 0.56), 180, 180);
-    u.moveTo(0.5, 0.7);
-    u.lineTo(0.5, 0.88);
-    u.moveTo(0.32, 0.92);
-    u.lineTo(0.68, 0.92);
-    return trazado(u, 0.08);
+    u.moveTo(22, 42);
+    u.arcTo(QRectF(22, 14, 56, 56), 180, 180);
+    u.moveTo(50, 70);
+    u.lineTo(50, 88);
+    u.moveTo(32, 92);
+    u.lineTo(68, 92);
+    return trazado(u, 8);
 }
 
-const QRectF cabezaMic(0.36, 0.04, 0.28, 0.56);
+const QRectF cabezaMic(36, 4, 28, 56);
 
 // A microphone with a solid head.
 QPainterPath microfonoLleno() {
-    return soporteMic().united(dibujo::capsula(cabezaMic)).simplified();
+    return aLaUnidad(soporteMic().united(dibujo::capsula(cabezaMic)).simplified());
 }
 
 // A microphone whose head is only outlined.
 QPainterPath microfono() {
-    const QPainterPath cabeza = dibujo::capsula(cabezaMic).subtracted(
-        dibujo::capsula(cabezaMic.adjusted(0.07, 0.07, -0.07, -0.07)));
-    return soporteMic().united(cabeza).simplified();
+    const QPainterPath cabeza =
+        dibujo::capsula(cabezaMic).subtracted(dibujo::capsula(cabezaMic.adjusted(5, 5, -5, -5)));
+    return aLaUnidad(soporteMic().united(cabeza).simplified());
 }
 
 // A solid disc with a cross cut out of its middle.
 QPainterPath aspaEnCirculo() {
     QPainterPath disco;
-    disco.addEllipse(QRectF(0, 0, 1, 1));
-    return disco.subtracted(QTransform::fromTranslate(0.3, 0.3).scale(0.4, 0.4).map(aspa()));
+    disco.addEllipse(QRectF(0, 0, escalaCorte, escalaCorte));
+    QPainterPath cruz;
+    cruz.moveTo(32, 32);
+    cruz.lineTo(68, 68);
+    cruz.moveTo(68, 32);
+    cruz.lineTo(32, 68);
+    return aLaUnidad(disco.subtracted(trazado(cruz, 15).simplified()));
 }
 
 // A gear of eight teeth around a hole.
 QPainterPath engranaje() {
     QPainterPath rueda;
-    rueda.addEllipse(QPointF(0.5, 0.5), 0.36, 0.36);
+    rueda.addEllipse(QPointF(50, 50), 36, 36);
     for (int i = 0; i < 8; ++i) {
         QTransform t;
-        t.translate(0.5, 0.5);
+        t.translate(50, 50);
         t.rotate(45.0 * i);
         QPainterPath diente;
-        diente.addRoundedRect(QRectF(-0.085, -0.5, 0.17, 0.22), 0.03, 0.03);
+        diente.addRoundedRect(QRectF(-8.5, -50, 17, 22), 3, 3);
         rueda = rueda.united(t.map(diente));
     }
     QPainterPath hueco;
-    hueco.addEllipse(QPointF(0.5, 0.5), 0.15, 0.15);
-    return rueda.subtracted(hueco).simplified();
+    hueco.addEllipse(QPointF(50, 50), 15, 15);
+    return aLaUnidad(rueda.subtracted(hueco).simplified());
 }
 
 struct Entrada {

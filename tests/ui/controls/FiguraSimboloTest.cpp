@@ -42,7 +42,8 @@ TEST(FiguraSimbolo, NamedShapesDrawnInTheCallersColourAndSize) {
                         if (c.alpha() > 128) ++lleno;
                         if (c.alpha() == 0) ++vacio;
                     }
-                EXPECT_EQ(en(img, hueco.x() * lado, hueco.y() * lado).alpha(), 0);
+                EXPECT_EQ(en(img, hueco.x() * lado, hueco.y() * lado).alpha(), 0)
+                    << nombre.toStdString() << " " << lado << " " << dpr;
                 EXPECT_TRUE(cerca(en(img, tinta.x() * lado, tinta.y() * lado), Color::naranja, 1));
                 // A shape with holes: both ink and gaps, in proportion at every size.
                 const double n = img.width() * img.height();
