@@ -61,14 +61,19 @@ public:
     }
 
 protected:
+    void resizeEvent(QResizeEvent*) override {
+        QPainterPath fuera;
+        fuera.addRect(rect());
+        esquinas_ = fuera.subtracted(dibujo::redondeado(rect(), Principal::radioBiblioteca));
+    }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath fuera;
-        fuera.addRect(rect());
-        p.fillPath(fuera.subtracted(dibujo::redondeado(rect(), Principal::radioBiblioteca)),
-                   Color::fondo);
+        p.fillPath(esquinas_, Color::fondo);
     }
+
+private:
+    QPainterPath esquinas_;
 };
 
 // The library pane inside the window's side margins, its corners rounded.
