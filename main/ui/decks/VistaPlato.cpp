@@ -106,7 +106,8 @@ VistaPlato::VistaPlato(Deck& deck, Motor& motor, EstiloPlato estilo, QWidget* pa
     // The row that takes the free height: the close-up where it has no bound, else the deck
     // row with its platter.
     const bool detalleCrece = estilo == EstiloPlato::ondas || estilo == EstiloPlato::compacto;
-    if (detalle_) pila->addWidget(detalle_, detalleCrece ? 1 : 0);
+    // In the large style the bounded close-up and the deck row share it.
+    if (detalle_) pila->addWidget(detalle_, 1);
 
     if (estilo == EstiloPlato::compacto) {
         tira_ = new TiraPlato(deck);
@@ -128,7 +129,7 @@ VistaPlato::VistaPlato(Deck& deck, Motor& motor, EstiloPlato estilo, QWidget* pa
         izquierda->addWidget(herramientas_);
         fila->addLayout(izquierda, 1);
         pitch_ = new ColumnaPitch(deck, ColumnaPitch::rangosPorDefecto());
-        fila->addWidget(pitch_, 0, Qt::AlignTop);
+        fila->addWidget(pitch_);
         pila->addLayout(fila, detalleCrece ? 0 : 1);
     }
 
