@@ -1,7 +1,7 @@
 #include "ui/controls/BotonSimbolo.h"
 
 #include "ui/controls/Color.h"
-#include "ui/decks/FiguraSimbolo.h"
+#include "ui/controls/FiguraSimbolo.h"
 
 #include <QPainter>
 

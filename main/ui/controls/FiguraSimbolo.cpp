@@ -56,6 +56,47 @@ QPainterPath aspa() {
     return trazo.createStroke(lineas).simplified();
 }
 
+// Two chevrons side by side pointing left (or right): a transition towards that side.
+QPainterPath chevronDoble(bool izquierda) {
+    constexpr qreal grosor = 0.14;
+    QPainterPath lineas;
+    for (const qreal x : {0.0, 0.38}) {
+        lineas.moveTo(0.48 + x, 0.16);
+        lineas.lineTo(0.14 + x, 0.5);
+        lineas.lineTo(0.48 + x, 0.84);
+    }
+    QPainterPathStroker trazo;
+    trazo.setWidth(grosor);
+    trazo.setCapStyle(Qt::RoundCap);
+    trazo.setJoinStyle(Qt::RoundJoin);
+    QPainterPath p = trazo.createStroke(lineas).simplified();
+    if (!izquierda) p = QTransform(-1, 0, 0, 1, 1, 0).map(p);
+    return p;
+}
+
+QPainterPath chevronIzquierda() {
+    return chevronDoble(true);
+}
+
+QPainterPath chevronDerecha() {
+    return chevronDoble(false);
+}
+
+// A filled disc with a cross cut out of it (a close button).
+QPainterPath aspaEnCirculo() {
+    QPainterPath disco;
+    disco.addEllipse(QRectF(0, 0, 1, 1));
+    QPainterPath lineas;
+    lineas.moveTo(0.32, 0.32);
+    lineas.lineTo(0.68, 0.68);
+    lineas.moveTo(0.68, 0.32);
+    lineas.lineTo(0.32, 0.68);
+    QPainterPathStroker trazo;
+    trazo.setWidth(0.16);
+    trazo.setCapStyle(Qt::RoundCap);
+    return disco.subtracted(trazo.createStroke(lineas).simplified());
+}
+
 struct Entrada {
     const char* nombre;
     QPainterPath (*hacer)();
@@ -65,6 +106,9 @@ constexpr Entrada tabla[] = {
     {"film", pelicula},
     {"tv", television},
     {"xmark", aspa},
+    {"chevron.left.2", chevronIzquierda},
+    {"chevron.right.2", chevronDerecha},
+    {"xmark.circle.fill", aspaEnCirculo},
 };
 
 } // namespace

@@ -23,7 +23,10 @@ TEST(FiguraSimbolo, NamedShapesDrawnInTheCallersColourAndSize) {
     };
     for (const auto& [nombre, hueco, tinta] :
          {Caso{u"film"_s, {0.5, 0.29}, {0.5, 0.08}}, Caso{u"tv"_s, {0.5, 0.45}, {0.5, 0.15}},
-          Caso{u"xmark"_s, {0.5, 0.15}, {0.5, 0.5}}}) {
+          Caso{u"xmark"_s, {0.5, 0.15}, {0.5, 0.5}},
+          Caso{u"chevron.left.2"_s, {0.35, 0.5}, {0.18, 0.5}},
+          Caso{u"chevron.right.2"_s, {0.65, 0.5}, {0.82, 0.5}},
+          Caso{u"xmark.circle.fill"_s, {0.5, 0.5}, {0.5, 0.12}}}) {
         ASSERT_TRUE(FiguraSimbolo::existe(nombre)) << nombre.toStdString();
         for (int lado : {12, 48}) {
             FiguraSimbolo s(nombre, Color::naranja, lado);
@@ -39,7 +42,8 @@ TEST(FiguraSimbolo, NamedShapesDrawnInTheCallersColourAndSize) {
                         if (c.alpha() > 128) ++lleno;
                         if (c.alpha() == 0) ++vacio;
                     }
-                EXPECT_EQ(en(img, hueco.x() * lado, hueco.y() * lado).alpha(), 0);
+                EXPECT_EQ(en(img, hueco.x() * lado, hueco.y() * lado).alpha(), 0)
+                    << nombre.toStdString() << " " << lado << " " << dpr;
                 EXPECT_TRUE(cerca(en(img, tinta.x() * lado, tinta.y() * lado), Color::naranja, 1));
                 // A shape with holes: both ink and gaps, in proportion at every size.
                 const double n = img.width() * img.height();
