@@ -7,7 +7,6 @@
 #include "ui/controls/Fader.h"
 #include "ui/controls/Perilla.h"
 #include "ui/controls/VumetroPlato.h"
-#include "ui/controls/controlesCanal.h"
 #include "ui/controls/dibujo.h"
 #include "ui/decks/Segmentos.h"
 #include "ui/decks/rotulo.h"
@@ -24,11 +23,11 @@ namespace {
 
 constexpr int separacionCanalMezcla = 3;
 constexpr int altoMinimoFaderCanal = 50;
-constexpr int anchoLado = 62;
+constexpr int anchoLadoCrossfader = 62;
 
 } // namespace
 
-CanalMezcla::CanalMezcla(Deck& deck, QWidget* padre) : QWidget(padre), deck_(&deck), id_(deck.id) {
+CanalMezcla::CanalMezcla(Deck& deck, QWidget* padre) : CanalComun(deck, {}, padre), deck_(&deck) {
     setFixedWidth(ancho);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     MezclaPlato& m = deck.mezcla();
@@ -37,9 +36,7 @@ CanalMezcla::CanalMezcla(Deck& deck, QWidget* padre) : QWidget(padre), deck_(&de
     auto* columna = new QVBoxLayout(this);
     columna->setContentsMargins(0, 0, 0, 0);
     columna->setSpacing(separacionCanalMezcla);
-    const ControlesCanal c = controlesCanal(deck, {});
-    numero_ = c.numero;
-    columna->addWidget(numero_, 0, Qt::AlignHCenter);
+    columna->addWidget(&numero(), 0, Qt::AlignHCenter);
 
     // The knob shows −1 … +1 for −12 … +12 dB; neither rounded nor clamped here.
     ganancia_ = new Perilla(
@@ -61,28 +58,13 @@ CanalMezcla::CanalMezcla(Deck& deck, QWidget* padre) : QWidget(padre), deck_(&de
     autoGain_->setSizePolicy(sp);
     columna->addWidget(autoGain_, 0, Qt::AlignHCenter);
 
-    agudos_ = c.agudos;
-    medios_ = c.medios;
-    bajos_ = c.bajos;
-    filtro_ = c.filtro;
-    for (Perilla* p : {agudos_, medios_, bajos_, filtro_})
+    for (Perilla* p : {&agudos(), &medios(), &bajos(), &filtro()})
         columna->addWidget(p, 0, Qt::AlignHCenter);
 
-    auriculares_ = c.auriculares;
-    auriculares_->setToolTip(ayudaAuriculares);
-    columna->addWidget(auriculares_, 0, Qt::AlignHCenter);
+    auriculares().setToolTip(ayudaAuriculares);
+    columna->addWidget(&auriculares(), 0, Qt::AlignHCenter);
 
-    auto* filaFader = new QHBoxLayout;
-    filaFader->setContentsMargins(0, 0, 0, 0);
-    filaFader->setSpacing(separacionCanalMezcla);
-    fader_ = c.fader;
-    vumetro_ = c.vumetro;
-    filaFader->addStretch(1);
-    filaFader->addWidget(fader_);
-    filaFader->addWidget(vumetro_);
-    filaFader->addStretch(1);
-    auto* contenedor = new QWidget;
-    contenedor->setLayout(filaFader);
+    QWidget* contenedor = filaFader(&fader(), &vumetro());
     contenedor->setMinimumHeight(altoMinimoFaderCanal);
     contenedor->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     columna->addWidget(contenedor, 1);

@@ -3,6 +3,7 @@
 #include "decks/ControlesMezcla.h"
 #include "decks/Medidor.h"
 #include "decks/Motor.h"
+#include "ui/controls/CanalComun.h"
 #include "ui/controls/Color.h"
 #include "ui/controls/Etiqueta.h"
 #include "ui/controls/Fader.h"
@@ -11,7 +12,6 @@
 #include "ui/controls/VumetroMaestro.h"
 #include "ui/controls/dibujo.h"
 
-#include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -66,19 +66,10 @@ ColumnaMaster::ColumnaMaster(Motor& motor, Medidor& medidor, QWidget* padre) : Q
 
     columna->addWidget(new Etiqueta(u"MASTER"_s), 0, Qt::AlignHCenter);
 
-    auto* filaFader = new QHBoxLayout;
-    filaFader->setContentsMargins(0, 0, 0, 0);
-    filaFader->setSpacing(3);
     fader_ = new Fader(enlazar(&c, &ControlesMezcla::maestro, &ControlesMezcla::ponerMaestro));
     fader_->setFixedWidth(anchoFaderMaster);
     vumetro_ = new VumetroMaestro(&medidor, RelojPantalla::compartido());
-    vumetro_->setFixedWidth(6);
-    filaFader->addStretch(1);
-    filaFader->addWidget(fader_);
-    filaFader->addWidget(vumetro_);
-    filaFader->addStretch(1);
-    auto* contenedor = new QWidget;
-    contenedor->setLayout(filaFader);
+    QWidget* contenedor = filaFader(fader_, vumetro_);
     contenedor->setMinimumHeight(altoMinimoFaderMaster);
     contenedor->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     columna->addWidget(contenedor, 1);

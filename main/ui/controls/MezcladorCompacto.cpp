@@ -4,6 +4,7 @@
 #include "decks/Deck.h"
 #include "decks/Motor.h"
 #include "ui/controls/CanalCompacto.h"
+#include "ui/controls/CanalComun.h"
 #include "ui/controls/CrossfaderConFlechas.h"
 #include "ui/controls/Etiqueta.h"
 #include "ui/controls/Fader.h"
@@ -42,17 +43,10 @@ MezcladorCompacto::MezcladorCompacto(Motor& motor, std::vector<Deck*> platos, QW
     auto* master = new QVBoxLayout;
     master->setSpacing(2);
     master->addWidget(new Etiqueta(u"MASTER"_s), 0, Qt::AlignHCenter);
-    auto* filaMaster = new QHBoxLayout;
-    filaMaster->setContentsMargins(0, 0, 0, 0);
-    filaMaster->setSpacing(3);
     master_ = new Fader(enlazar(&c, &ControlesMezcla::maestro, &ControlesMezcla::ponerMaestro));
     master_->setFixedWidth(anchoFaderMasterCompacto);
     vumetro_ = new VumetroMaestro(&motor.medidor(), RelojPantalla::compartido());
-    vumetro_->setFixedWidth(6);
-    filaMaster->addWidget(master_);
-    filaMaster->addWidget(vumetro_);
-    auto* contenedor = new QWidget;
-    contenedor->setLayout(filaMaster);
+    QWidget* contenedor = filaFader(master_, vumetro_);
     contenedor->setFixedHeight(altoMaster);
     master->addWidget(contenedor, 0, Qt::AlignHCenter);
     fila->addLayout(master);
@@ -61,10 +55,7 @@ MezcladorCompacto::MezcladorCompacto(Motor& motor, std::vector<Deck*> platos, QW
     crossfader_ = new CrossfaderConFlechas(motor);
     pila->addWidget(crossfader_);
 
-    panel_ = new Panel(pila, relleno);
-    auto* exterior = new QVBoxLayout(this);
-    exterior->setContentsMargins(0, 0, 0, 0);
-    exterior->addWidget(panel_);
+    panel_ = Panel::envolver(this, pila, relleno);
     // Its natural width whatever the window offers: the strips are never squeezed.
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 }

@@ -39,10 +39,7 @@ VistaMezclador::VistaMezclador(Motor& motor, std::vector<Deck*> platos, QWidget*
     crossfader_ = new CrossfaderConFlechas(motor);
     pila->addWidget(crossfader_);
 
-    panel_ = new Panel(pila, relleno);
-    auto* exterior = new QVBoxLayout(this);
-    exterior->setContentsMargins(0, 0, 0, 0);
-    exterior->addWidget(panel_);
+    panel_ = Panel::envolver(this, pila, relleno);
 }
 
 } // namespace tarvela

@@ -136,10 +136,7 @@ VistaPlato::VistaPlato(Deck& deck, Motor& motor, EstiloPlato estilo, QWidget* pa
     aviso_ = new AvisoPlato(deck);
     pila->addWidget(aviso_);
 
-    panel_ = new Panel(pila, relleno);
-    auto* exterior = new QVBoxLayout(this);
-    exterior->setContentsMargins(0, 0, 0, 0);
-    exterior->addWidget(panel_);
+    panel_ = Panel::envolver(this, pila, relleno);
     velo_ = new Velo(*this);
     velo_->hide();
 
