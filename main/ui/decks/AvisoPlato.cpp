@@ -43,7 +43,7 @@ void AvisoPlato::refrescar() {
     if (!deck_) return;
     const auto& m = deck_->mensaje();
     if (m && *m != texto_->text()) texto_->setText(*m);
-    if (isHidden() == m.has_value()) setVisible(m.has_value());
+    setVisible(m.has_value());
 }
 
 } // namespace tarvela

@@ -149,9 +149,16 @@ VistaPlato::VistaPlato(Deck& deck, Motor& motor, EstiloPlato estilo, QWidget* pa
 }
 
 VistaPlato::~VistaPlato() {
-    // The parts let go of what they hold as they go, and the deck announces it.
-    if (deck_) disconnect(deck_, nullptr, this, nullptr);
-    if (deck_) disconnect(&deck_->mezcla(), nullptr, this, nullptr);
+    // The parts let go of what they hold as they go (a held CUE), and the deck and the
+    // engine then announce changes that this half-gone view must no longer hear.
+    if (deck_) {
+        disconnect(deck_, nullptr, this, nullptr);
+        disconnect(&deck_->mezcla(), nullptr, this, nullptr);
+    }
+    if (motor_) {
+        disconnect(motor_, nullptr, this, nullptr);
+        disconnect(&motor_->controles(), nullptr, this, nullptr);
+    }
 }
 
 bool VistaPlato::inactivo() const {

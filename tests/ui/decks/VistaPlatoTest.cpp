@@ -87,7 +87,7 @@ const MediosPlato& mediosPlato() {
                                            {"-f", "lavfi", "-i", "sine=duration=1"},
                                            {"-c:v", "mpeg4", "-c:a", "aac", "-shortest"}});
         const fs::path wav =
-            generarMedio("tono.wav", {{"-f", "lavfi", "-i", "sine=duration=1"}, {}});
+            generarMedio("tono.wav", {{"-f", "lavfi", "-i", "sine=duration=0.5"}, {}});
         r.carpeta = wav.parent_path() / "soltar";
         fs::create_directories(r.carpeta);
         r.uno = r.carpeta / "uno.wav";
@@ -204,13 +204,13 @@ TEST(VistaPlato, AFileDropImportsAndLoadsTheFirstOnly) {
     EXPECT_FALSE(s.deck().cargando());
     EXPECT_TRUE(fs::exists(medios.uno)); // copied, never moved
 
-    // A folder: imported whole, its first delivered track loaded.
-    Soltar t;
-    const size_t antesCarpeta = t.m->biblioteca().pistas().size();
-    t.archivos({medios.carpeta});
-    EXPECT_EQ(t.m->biblioteca().pistas().size(), antesCarpeta + 2);
-    ASSERT_TRUE(t.deck().pista());
-    EXPECT_EQ(fs::path(t.deck().pista()->ruta.toStdString()).parent_path(), medios.carpeta);
+    // A folder: imported whole (the file not yet known is added), its first delivered
+    // track loaded.
+    s.deck().expulsar();
+    s.archivos({medios.carpeta});
+    EXPECT_EQ(s.m->biblioteca().pistas().size(), antes + 2);
+    ASSERT_TRUE(s.deck().pista());
+    EXPECT_EQ(fs::path(s.deck().pista()->ruta.toStdString()).parent_path(), medios.carpeta);
 }
 
 TEST(VistaPlato, ADropOnAPlayingDeckShowsItsRefusal) {
@@ -329,6 +329,7 @@ TEST(VistaPlato, TheStylesHoldTheirRows) {
         EXPECT_EQ(v.pitch() != nullptr, c.fila) << e;
         EXPECT_EQ(v.tira() != nullptr, !c.fila) << e;
         EXPECT_DOUBLE_EQ(v.zoom(), 8);
+        EXPECT_FALSE(v.aviso().isVisibleTo(&v)) << e; // no message, no banner
         if (c.estilo == EstiloPlato::grande) {
             EXPECT_EQ(v.detalle()->height(), 160);
         }
