@@ -239,27 +239,30 @@ TEST(VistaPlato, ADropOnAPlayingDeckShowsItsRefusal) {
 constexpr QPointF puntoPanel{4, 60};
 
 TEST(VistaPlato, ALoadedSilentDeckIsDimmed) {
+    MotorPrueba m;
+    sinKits(m);
+    Deck& cargado = cargarConTempo(m, 0, 120, 4);
+    Deck& vacio = m->deck(2);
     const struct {
         const char* nombre;
-        bool preferencia, cargado, tocando, atenuado;
+        bool preferencia;
+        Deck& deck;
+        bool tocando, atenuado;
     } casos[] = {
-        {"preference off", false, true, false, false},
-        {"empty", true, false, false, false},
-        {"playing", true, true, true, false},
-        {"loaded and silent", true, true, false, true},
+        {"preference off", false, cargado, false, false},
+        {"empty", true, vacio, false, false},
+        {"playing", true, cargado, true, false},
+        {"loaded and silent", true, cargado, false, true},
     };
     const QColor panel = Color::panel;
     const QColor atenuado = sobre(Color::fondo, panel, 0.72);
     for (const auto& c : casos) {
-        MotorPrueba m;
-        sinKits(m);
         Preferencias p = m->prefs();
         p.atenuarInactivo = c.preferencia;
         m->ponerPrefs(p);
-        Deck& d = c.cargado ? cargarConTempo(m, 0, 120, 4) : m->deck(0);
-        if (c.tocando) d.reproducir();
+        if (c.tocando != c.deck.tocando()) c.deck.alternar();
         m.paso();
-        VistaPlato v(d, m.motor(), EstiloPlato::ondas);
+        VistaPlato v(c.deck, m.motor(), EstiloPlato::ondas);
         mostrar(v, {420, 360});
         EXPECT_EQ(v.inactivo(), c.atenuado) << c.nombre;
         for (qreal dpr : {1.0, 2.0}) {
