@@ -26,7 +26,7 @@
 #include <filesystem>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 using namespace pruebas;
 using namespace Qt::StringLiterals;
