@@ -7,10 +7,10 @@
 #include "ui/controls/BarraProgreso.h"
 #include "ui/controls/BotonDJ.h"
 #include "ui/controls/Color.h"
+#include "ui/controls/FiguraSimbolo.h"
 #include "ui/controls/Pasos.h"
 #include "ui/controls/dibujo.h"
 #include "ui/controls/formatoTiempo.h"
-#include "ui/decks/FiguraSimbolo.h"
 #include "ui/decks/Marbete.h"
 
 #include <QHBoxLayout>

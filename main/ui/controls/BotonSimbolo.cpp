@@ -1,8 +1,8 @@
 #include "ui/controls/BotonSimbolo.h"
 
 #include "ui/controls/Color.h"
+#include "ui/controls/FiguraSimbolo.h"
 #include "ui/controls/dibujo.h"
-#include "ui/decks/FiguraSimbolo.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

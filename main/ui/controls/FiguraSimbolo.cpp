@@ -56,6 +56,80 @@ QPainterPath aspa() {
     return trazo.createStroke(lineas).simplified();
 }
 
+// Round-ended strokes of `grosor` along the lines, joined into one shape (their overlaps
+// filled, not holes).
+QPainterPath trazoRedondo(const QPainterPath& lineas, qreal grosor) {
+    QPainterPathStroker trazo;
+    trazo.setWidth(grosor);
+    trazo.setCapStyle(Qt::RoundCap);
+    trazo.setJoinStyle(Qt::RoundJoin);
+    return trazo.createStroke(lineas).simplified();
+}
+
+// The lemniscate, `ancho` wide across the centre of the square.
+QPainterPath lazo(qreal ancho, qreal grosor) {
+    QPainterPath curva;
+    constexpr int pasos = 96;
+    for (int i = 0; i <= pasos; ++i) {
+        const qreal t = 2 * M_PI * i / pasos;
+        const qreal d = 1 + std::sin(t) * std::sin(t);
+        const QPointF q(0.5 + ancho / 2 * std::cos(t) / d,
+                        0.5 + ancho / 2 * std::sin(t) * std::cos(t) / d * 1.25);
+        if (i == 0)
+            curva.moveTo(q);
+        else
+            curva.lineTo(q);
+    }
+    return trazoRedondo(curva, grosor);
+}
+
+QPainterPath infinito() {
+    return lazo(0.92, 0.11);
+}
+
+// A filled disc with the lemniscate cut out of it.
+QPainterPath infinitoEnCirculo() {
+    QPainterPath disco;
+    disco.addEllipse(QRectF(0.02, 0.02, 0.96, 0.96));
+    // Filled odd-even: the loop inside the disc is a hole (a path subtraction would flatten the
+    // circle into a polygon).
+    disco.addPath(lazo(0.62, 0.12));
+    return disco;
+}
+
+QPainterPath flechaDerecha() {
+    QPainterPath lineas;
+    lineas.moveTo(0.1, 0.5);
+    lineas.lineTo(0.86, 0.5);
+    lineas.moveTo(0.54, 0.18);
+    lineas.lineTo(0.86, 0.5);
+    lineas.lineTo(0.54, 0.82);
+    return trazoRedondo(lineas, 0.12);
+}
+
+QPainterPath triangulo(qreal x0, qreal x1, qreal alto) {
+    QPainterPath p;
+    p.moveTo(x0, 0.5 - alto / 2);
+    p.lineTo(x1, 0.5);
+    p.lineTo(x0, 0.5 + alto / 2);
+    p.closeSubpath();
+    return p;
+}
+
+QPainterPath reproducir() {
+    return triangulo(0.18, 0.9, 0.84);
+}
+
+QPainterPath detener() {
+    return redondeado(0.14, 0.14, 0.72, 0.72, 0.1);
+}
+
+QPainterPath avanzar() {
+    QPainterPath p = triangulo(0.04, 0.5, 0.6);
+    p.addPath(triangulo(0.5, 0.96, 0.6));
+    return p;
+}
+
 struct Entrada {
     const char* nombre;
     QPainterPath (*hacer)();
@@ -65,6 +139,12 @@ constexpr Entrada tabla[] = {
     {"film", pelicula},
     {"tv", television},
     {"xmark", aspa},
+    {"infinity", infinito},
+    {"infinity.circle.fill", infinitoEnCirculo},
+    {"arrow.right", flechaDerecha},
+    {"play.fill", reproducir},
+    {"stop.fill", detener},
+    {"forward.fill", avanzar},
 };
 
 } // namespace

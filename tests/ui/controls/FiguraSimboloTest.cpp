@@ -23,7 +23,13 @@ TEST(FiguraSimbolo, NamedShapesDrawnInTheCallersColourAndSize) {
     };
     for (const auto& [nombre, hueco, tinta] :
          {Caso{u"film"_s, {0.5, 0.29}, {0.5, 0.08}}, Caso{u"tv"_s, {0.5, 0.45}, {0.5, 0.15}},
-          Caso{u"xmark"_s, {0.5, 0.15}, {0.5, 0.5}}}) {
+          Caso{u"xmark"_s, {0.5, 0.15}, {0.5, 0.5}}, Caso{u"infinity"_s, {0.73, 0.5}, {0.93, 0.5}},
+          Caso{u"infinity.circle.fill"_s, {0.81, 0.5}, {0.5, 0.12}},
+          Caso{u"arrow.right"_s, {0.3, 0.25}, {0.5, 0.5}},
+          Caso{u"play.fill"_s, {0.1, 0.5}, {0.4, 0.5}},
+          Caso{u"stop.fill"_s, {0.05, 0.05}, {0.5, 0.5}},
+          Caso{u"forward.fill"_s, {0.25, 0.15}, {0.25, 0.5}}}) {
+        SCOPED_TRACE(nombre.toStdString());
         ASSERT_TRUE(FiguraSimbolo::existe(nombre)) << nombre.toStdString();
         for (int lado : {12, 48}) {
             FiguraSimbolo s(nombre, Color::naranja, lado);
