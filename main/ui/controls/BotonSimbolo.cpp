@@ -2,77 +2,30 @@
 
 #include "ui/controls/Color.h"
 #include "ui/controls/FiguraSimbolo.h"
-#include "ui/controls/dibujo.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 
 #include <cmath>
 
 namespace tarvela {
 
-BotonSimbolo::BotonSimbolo(QString texto, AspectoBoton aspecto, std::function<void()> accion,
-                           QWidget* padre)
-    : QAbstractButton(padre), aspecto_(std::move(aspecto)) {
-    setText(texto);
+BotonSimbolo::BotonSimbolo(QString simbolo, QColor color, qreal lado, QWidget* padre)
+    : QAbstractButton(padre), simbolo_(std::move(simbolo)), color_(color), lado_(lado) {
     setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(this, &QAbstractButton::clicked, this, [accion = std::move(accion)] {
-        if (accion) accion();
-    });
-}
-
-void BotonSimbolo::ponerAspecto(QString texto, AspectoBoton aspecto) {
-    const bool medida = texto != text() || aspecto.letra != aspecto_.letra ||
-                        aspecto.peso != aspecto_.peso || aspecto.margenX != aspecto_.margenX ||
-                        aspecto.margenY != aspecto_.margenY ||
-                        aspecto.anchoEtiqueta != aspecto_.anchoEtiqueta;
-    aspecto_ = std::move(aspecto);
-    if (texto != text()) setText(texto);
-    if (medida) updateGeometry();
-    update();
-}
-
-qreal BotonSimbolo::ladoSimbolo(qreal letra) {
-    return std::round(letra * 1.15);
-}
-
-QFont BotonSimbolo::fuente() const {
-    return dibujo::fuente(aspecto_.letra, aspecto_.peso);
 }
 
 QSize BotonSimbolo::sizeHint() const {
-    const QFontMetricsF fm(fuente());
-    const qreal lado = ladoSimbolo(aspecto_.letra);
-    const qreal etiqueta =
-        aspecto_.anchoEtiqueta.value_or(lado + separacion + fm.horizontalAdvance(text()));
-    return QSize(int(std::ceil(2 * aspecto_.margenX + etiqueta)),
-                 int(std::ceil(2 * aspecto_.margenY + std::max(fm.height(), lado))));
-}
-
-void BotonSimbolo::pintar(QPainter& p) const {
-    p.setRenderHint(QPainter::Antialiasing);
-    dibujo::tarjeta(p, rect(), aspecto_.radio, aspecto_.relleno);
-    if (isDown()) dibujo::tarjeta(p, rect(), aspecto_.radio, Color::conOpacidad(Color::negro, 0.2));
-    const QFont f = fuente();
-    const QFontMetricsF fm(f);
-    const qreal lado = ladoSimbolo(aspecto_.letra);
-    const qreal natural = lado + separacion + fm.horizontalAdvance(text());
-    const qreal x = std::max(aspecto_.margenX, (width() - natural) / 2);
-    const qreal medio = height() / 2.0;
-    FiguraSimbolo::dibujar(p, aspecto_.simbolo, QRectF(x, medio - lado / 2, lado, lado),
-                           aspecto_.tinta);
-    p.setFont(f);
-    p.setPen(aspecto_.tinta);
-    const qreal xt = x + lado + separacion;
-    p.drawText(QRectF(xt, 0, std::max<qreal>(width() - xt - aspecto_.margenX, 0) + 1, height()),
-               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-               fm.elidedText(text(), Qt::ElideRight, width() - xt - aspecto_.margenX + 1));
+    const int l = int(std::ceil(lado_)) + 4;
+    return QSize(l, l);
 }
 
 void BotonSimbolo::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    pintar(p);
+    const QRectF caja(QRectF(rect()).center() - QPointF(lado_ / 2, lado_ / 2),
+                      QSizeF(lado_, lado_));
+    FiguraSimbolo::dibujar(p, simbolo_, caja, isDown() ? Color::conOpacidad(color_, 0.5) : color_);
 }
 
 } // namespace tarvela

@@ -4,54 +4,29 @@
 
 #include <QAbstractButton>
 #include <QColor>
-#include <QFont>
-
-#include <functional>
-#include <optional>
 
 namespace tarvela {
 
-// How a button with a symbol looks: the symbol and its label in one colour on a rounded fill.
-struct AspectoBoton {
-    QString simbolo;
-    QColor tinta;
-    QColor relleno;
-    qreal letra = 13;
-    QFont::Weight peso = QFont::Normal;
-    qreal margenX = 10, margenY = 5;
-    qreal radio = 6;
-    // The label's width (symbol and text, centred in it); none: as wide as they are.
-    std::optional<qreal> anchoEtiqueta = {};
-};
-
-// A push button whose label is a named symbol followed by a text, on a rounded fill. A click
-// (press and release over it) runs the action; it dims while pressed.
+// A button that is only a named symbol (FiguraSimbolo's table) in one colour: the mixer's
+// transition arrows, the close button of a deck's message. It dims while pressed.
 class BotonSimbolo : public QAbstractButton {
     Q_OBJECT
 
 public:
-    static constexpr qreal separacion = 5;
+    // `lado`: the side of the symbol's square, in logical pixels.
+    BotonSimbolo(QString simbolo, QColor color, qreal lado, QWidget* padre = nullptr);
 
-    BotonSimbolo(QString texto, AspectoBoton aspecto, std::function<void()> accion,
-                 QWidget* padre = nullptr);
-
-    const AspectoBoton& aspecto() const { return aspecto_; }
-    // A new look or text; the size follows.
-    void ponerAspecto(QString texto, AspectoBoton aspecto);
-    // The square the symbol is drawn into, beside a text of that size.
-    static qreal ladoSimbolo(qreal letra);
-
+    const QString& simbolo() const { return simbolo_; }
+    const QColor& color() const { return color_; }
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-    void pintar(QPainter& p) const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    QFont fuente() const;
-
-    AspectoBoton aspecto_;
+    QString simbolo_;
+    QColor color_;
+    qreal lado_;
 };
 
 } // namespace tarvela

@@ -1,0 +1,74 @@
+#pragma once
+
+// Main thread.
+
+#include "decks/Deck.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+
+namespace tarvela {
+
+class BotonDJ;
+class Fader;
+class Perilla;
+class Segmentos;
+class VumetroPlato;
+
+// One deck's strip of the full mixer, 64 wide: the deck number, "GAIN" (±12 dB), the
+// auto-gain reading, the three equaliser knobs with their kills, "FILTER", the headphone
+// cue, the channel fader with its meter, and the crossfader side "L" / "T" / "R". Every
+// control reads and writes the deck's own MezclaPlato; the strip keeps nothing.
+class CanalMezcla : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int ancho = 64;
+    static inline const QString ayudaAutoGain = QStringLiteral(
+        "Auto Gain: esta canción se sube o baja para sonar igual de fuerte que las demás "
+        "(−14 LUFS)");
+    static inline const QString ayudaAuriculares =
+        QStringLiteral("Escuchar este plato por los auriculares (preescucha)");
+    static inline const QString ayudaLado =
+        QStringLiteral("Lado del crossfader: izquierda, Thru (sin crossfader) o derecha");
+
+    explicit CanalMezcla(Deck& deck, QWidget* padre = nullptr);
+
+    // "AUTO %+.1f dB".
+    static QString textoAutoGain(double db);
+
+    int deckID() const { return id_; }
+    QLabel& numero() const { return *numero_; }
+    Perilla& ganancia() const { return *ganancia_; }
+    // Always laid out; shown only while auto gain acts.
+    QLabel& autoGain() const { return *autoGain_; }
+    Perilla& agudos() const { return *agudos_; }
+    Perilla& medios() const { return *medios_; }
+    Perilla& bajos() const { return *bajos_; }
+    Perilla& filtro() const { return *filtro_; }
+    BotonDJ& auriculares() const { return *auriculares_; }
+    Fader& fader() const { return *fader_; }
+    VumetroPlato& vumetro() const { return *vumetro_; }
+    Segmentos& lado() const { return *lado_; }
+
+private:
+    void refrescar();
+
+    QPointer<Deck> deck_;
+    int id_;
+    QLabel* numero_ = nullptr;
+    Perilla* ganancia_ = nullptr;
+    QLabel* autoGain_ = nullptr;
+    Perilla* agudos_ = nullptr;
+    Perilla* medios_ = nullptr;
+    Perilla* bajos_ = nullptr;
+    Perilla* filtro_ = nullptr;
+    BotonDJ* auriculares_ = nullptr;
+    Fader* fader_ = nullptr;
+    VumetroPlato* vumetro_ = nullptr;
+    Segmentos* lado_ = nullptr;
+};
+
+} // namespace tarvela
