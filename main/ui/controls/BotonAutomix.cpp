@@ -30,7 +30,7 @@ QString BotonAutomix::ayuda(bool activo) {
 }
 
 BotonAutomix::BotonAutomix(Automix& automix, QWidget* padre)
-    : BotonSimbolo(
+    : BotonEtiqueta(
           texto(automix.activo()), aspecto(automix.activo()),
           [this] {
               if (automix_) automix_->ponerActivo(!automix_->activo());

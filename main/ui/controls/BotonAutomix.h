@@ -2,7 +2,7 @@
 
 // Main thread: the click runs inside the button's event handling.
 
-#include "ui/controls/BotonSimbolo.h"
+#include "ui/controls/BotonEtiqueta.h"
 
 #include <QPointer>
 
@@ -13,7 +13,7 @@ class Automix;
 // The header's Automix switch: "Automix" with the infinity symbol on a faint fill while off,
 // "Automix activo" in white on purple while on, each with its tooltip. A click switches
 // Automix the other way.
-class BotonAutomix : public BotonSimbolo {
+class BotonAutomix : public BotonEtiqueta {
     Q_OBJECT
 
 public:

@@ -7,9 +7,10 @@
 #include "library/Biblioteca.h"
 #include "ui/controls/AjustesAutomix.h"
 #include "ui/controls/BarraProgreso.h"
-#include "ui/controls/BotonSimbolo.h"
+#include "ui/controls/BotonEtiqueta.h"
 #include "ui/controls/Color.h"
 #include "ui/controls/Panel.h"
+#include "ui/controls/VistaMezclador.h"
 #include "ui/controls/dibujo.h"
 #include "ui/decks/EncabezadoPlato.h"
 #include "ui/decks/Marbete.h"
@@ -126,11 +127,11 @@ VistaAutomix::VistaAutomix(Motor& motor, Automix& automix, Biblioteca& bibliotec
     despues->addLayout(textos, 1);
     const QPointer<Automix> a(&automix);
     empezar_ =
-        new BotonSimbolo(textoEmpezar(automix.activo()), aspectoEmpezar(automix.activo()), [a] {
+        new BotonEtiqueta(textoEmpezar(automix.activo()), aspectoEmpezar(automix.activo()), [a] {
             if (a) a->ponerActivo(!a->activo());
         });
     despues->addWidget(empezar_, 0, Qt::AlignVCenter);
-    mezclarYa_ = new BotonSimbolo(u"Mezclar ya"_s, aspectoGrande(u"forward.fill"_s), [a] {
+    mezclarYa_ = new BotonEtiqueta(u"Mezclar ya"_s, aspectoGrande(u"forward.fill"_s), [a] {
         if (a) a->adelantar();
     });
     mezclarYa_->setToolTip(u"Empieza la transición a la siguiente ahora"_s);
@@ -144,9 +145,8 @@ VistaAutomix::VistaAutomix(Motor& motor, Automix& automix, Biblioteca& bibliotec
     izquierda->addStretch(1);
     columnas->addLayout(izquierda, 1);
 
-    // The mixer of decks 1 and 2.
-    mezclador_ = new QWidget;
-    mezclador_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    // The mixer of decks 1 and 2; decks 3 and 4 never show here.
+    mezclador_ = new VistaMezclador(motor, {&motor.deck(0), &motor.deck(1)});
     columnas->addWidget(mezclador_, 0, Qt::AlignTop);
 
     // The settings, scrolling in a column 300 wide.

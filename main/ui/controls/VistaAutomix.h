@@ -18,7 +18,7 @@ class AjustesAutomix;
 class Automix;
 class BarraProgreso;
 class Biblioteca;
-class BotonSimbolo;
+class BotonEtiqueta;
 class Deck;
 class EncabezadoPlato;
 class Marbete;
@@ -26,6 +26,7 @@ class Motor;
 class OndaDetalle;
 class OndaGeneral;
 class Panel;
+class VistaMezclador;
 
 // The Automix page: one screen from which the user lets the program mix on its own. Three
 // columns: what sounds now (the sounding deck's header and waveforms, the running transition's
@@ -66,13 +67,13 @@ public:
     Marbete& fusion() const { return *fusion_; }
     BarraProgreso& progreso() const { return *progreso_; }
     Marbete& siguiente() const { return *siguiente_; }
-    BotonSimbolo& empezar() const { return *empezar_; }
-    BotonSimbolo& mezclarYa() const { return *mezclarYa_; }
+    BotonEtiqueta& empezar() const { return *empezar_; }
+    BotonEtiqueta& mezclarYa() const { return *mezclarYa_; }
     AjustesAutomix& ajustes() const { return *ajustes_; }
     QScrollArea& desplazamiento() const { return *desplazamiento_; }
     Panel& tarjetaSonando() const { return *tarjetaSonando_; }
     // The middle column: the mixer of decks 1 and 2.
-    QWidget& columnaMezclador() const { return *mezclador_; }
+    VistaMezclador& mezclador() const { return *mezclador_; }
 
 public slots:
     // Takes what the models hold now.
@@ -94,9 +95,9 @@ private:
     QLabel* nada_;
     BarraProgreso* progreso_;
     Marbete* siguiente_;
-    BotonSimbolo* empezar_;
-    BotonSimbolo* mezclarYa_;
-    QWidget* mezclador_;
+    BotonEtiqueta* empezar_;
+    BotonEtiqueta* mezclarYa_;
+    VistaMezclador* mezclador_;
     QScrollArea* desplazamiento_;
     AjustesAutomix* ajustes_;
 };

@@ -3,9 +3,11 @@
 #include "escenaAutomix.h"
 #include "ui/controls/AjustesAutomix.h"
 #include "ui/controls/BarraProgreso.h"
-#include "ui/controls/BotonSimbolo.h"
+#include "ui/controls/BotonEtiqueta.h"
+#include "ui/controls/CanalMezcla.h"
 #include "ui/controls/Interruptor.h"
 #include "ui/controls/Panel.h"
+#include "ui/controls/VistaMezclador.h"
 #include "ui/decks/EncabezadoPlato.h"
 #include "ui/decks/Marbete.h"
 #include "ui/decks/OndaDetalle.h"
@@ -80,6 +82,10 @@ TEST(VistaAutomix, PlatoQueSuena) {
         }
         EXPECT_FALSE(e.visible(e.pagina.progreso()));
         EXPECT_FALSE(e.visible(e.pagina.fusion()));
+        // The mixer never shows decks 3 and 4.
+        ASSERT_EQ(e.pagina.mezclador().canales().size(), 2u);
+        EXPECT_EQ(e.pagina.mezclador().canales()[0]->deckID(), 0);
+        EXPECT_EQ(e.pagina.mezclador().canales()[1]->deckID(), 1);
         if (c.tocando.empty()) e.guardarPagina(u"pagina-nada"_s);
     }
 }
@@ -112,7 +118,7 @@ TEST(VistaAutomix, TituloSiguiente) {
 TEST(VistaAutomix, EmpezarYDetener) {
     EscenaPagina e;
     e.m->biblioteca().ponerPistas({});
-    BotonSimbolo& boton = e.pagina.empezar();
+    BotonEtiqueta& boton = e.pagina.empezar();
     EXPECT_EQ(boton.text(), u"Empezar Automix"_s);
     EXPECT_EQ(boton.aspecto().simbolo, u"play.fill"_s);
     EXPECT_EQ(boton.aspecto().anchoEtiqueta, VistaAutomix::anchoEtiquetaEmpezar);
