@@ -25,6 +25,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr qreal ladoSimboloBarra = 12;
+constexpr qreal letraMarcaBarra = 11; // "AUTOMIX", heavy
 constexpr EstiloBoton estiloBotonBarra{.color = Color::blanco, .alto = 20, .letra = 11};
 
 Marbete* lineaBarra(QFont::Weight peso, bool cortar) {
@@ -85,9 +86,9 @@ BarraAutomix::BarraAutomix(Motor& motor, Automix& automix, std::unique_ptr<Tempo
     auto* marca = new QHBoxLayout;
     marca->setSpacing(4);
     marca->addWidget(new FiguraSimbolo(u"infinity"_s, Color::blanco, ladoSimboloBarra));
-    Marbete* nombre = lineaBarra(QFont::Black, false);
-    nombre->ponerTexto(u"AUTOMIX"_s);
-    marca->addWidget(nombre);
+    marca->addWidget(
+        new Marbete(u"AUTOMIX"_s, {.fuente = dibujo::fuente(letraMarcaBarra, QFont::Black),
+                                   .tinta = Color::blanco}));
     fila->addLayout(marca);
 
     sonando_ = lineaBarra(QFont::Normal, true);

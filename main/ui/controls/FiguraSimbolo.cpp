@@ -6,7 +6,9 @@
 #include <QPainterPathStroker>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace tarvela {
@@ -161,11 +163,17 @@ void FiguraSimbolo::ponerColor(const QColor& c) {
 }
 
 QPainterPath FiguraSimbolo::forma(const QString& nombre) {
-    for (const Entrada& e : tabla)
-        if (nombre == QLatin1String(e.nombre)) {
-            QPainterPath p = e.hacer();
-            p.setFillRule(Qt::OddEvenFill);
-            return p;
+    // Each shape is made once: strokes joined into one outline cost far more to make than to
+    // fill, and a symbol is drawn at every redraw of its view.
+    static std::array<std::optional<QPainterPath>, std::size(tabla)> hechas;
+    for (size_t i = 0; i < std::size(tabla); ++i)
+        if (nombre == QLatin1String(tabla[i].nombre)) {
+            if (!hechas[i]) {
+                QPainterPath p = tabla[i].hacer();
+                p.setFillRule(Qt::OddEvenFill);
+                hechas[i] = std::move(p);
+            }
+            return *hechas[i];
         }
     return {};
 }
