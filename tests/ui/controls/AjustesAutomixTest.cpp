@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 using namespace pruebas;
 using namespace Qt::StringLiterals;
@@ -200,5 +200,5 @@ TEST(AjustesAutomix, DosPanelesVanAlaPar) {
     EXPECT_EQ(AjustesAutomix::explicacion(AjusteTempoAutomix::no), u"Off: no se toca el tempo."_s);
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 using namespace pruebas;
 using namespace Qt::StringLiterals;
@@ -57,5 +57,5 @@ TEST(BotonAutomix, EstadosTextosYColores) {
     EXPECT_FALSE(e.am().activo());
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

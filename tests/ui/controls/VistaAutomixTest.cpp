@@ -21,7 +21,7 @@
 #include <gtest/gtest.h>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 using namespace pruebas;
 using namespace Qt::StringLiterals;
@@ -184,5 +184,5 @@ TEST(VistaAutomix, UnaTransicionEnElMotor) {
     EXPECT_FALSE(e.visible(e.pagina.progreso()));
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela
