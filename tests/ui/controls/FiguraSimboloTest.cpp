@@ -26,7 +26,14 @@ TEST(FiguraSimbolo, NamedShapesDrawnInTheCallersColourAndSize) {
           Caso{u"xmark"_s, {0.5, 0.15}, {0.5, 0.5}},
           Caso{u"chevron.left.2"_s, {0.35, 0.5}, {0.18, 0.5}},
           Caso{u"chevron.right.2"_s, {0.65, 0.5}, {0.82, 0.5}},
-          Caso{u"xmark.circle.fill"_s, {0.5, 0.5}, {0.5, 0.12}}}) {
+          Caso{u"xmark.circle.fill"_s, {0.5, 0.5}, {0.5, 0.12}},
+          Caso{u"infinity"_s, {0.73, 0.5}, {0.93, 0.5}},
+          Caso{u"infinity.circle.fill"_s, {0.81, 0.5}, {0.5, 0.12}},
+          Caso{u"arrow.right"_s, {0.3, 0.25}, {0.5, 0.5}},
+          Caso{u"play.fill"_s, {0.1, 0.5}, {0.4, 0.5}},
+          Caso{u"stop.fill"_s, {0.05, 0.05}, {0.5, 0.5}},
+          Caso{u"forward.fill"_s, {0.25, 0.15}, {0.25, 0.5}}}) {
+        SCOPED_TRACE(nombre.toStdString());
         ASSERT_TRUE(FiguraSimbolo::existe(nombre)) << nombre.toStdString();
         for (int lado : {12, 48}) {
             FiguraSimbolo s(nombre, Color::naranja, lado);
@@ -71,5 +78,5 @@ TEST(FiguraSimbolo, ButtonGlyphsHaveAFont) {
     }
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela
