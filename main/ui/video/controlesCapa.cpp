@@ -1,0 +1,76 @@
+#include "ui/video/controlesCapa.h"
+
+#include "ui/controls/dibujo.h"
+#include "ui/decks/paletaPaneles.h"
+#include "ui/decks/rotulo.h"
+#include "ui/video/nombreAlineacion.h"
+
+#include <QCheckBox>
+#include <QToolButton>
+
+namespace tarvela {
+
+namespace {
+// The small control size of the layer rows.
+constexpr qreal letraControlCapa = 11;
+constexpr qreal letraLeyendaCapa = 10;
+} // namespace
+
+QLabel* leyendaCapa(const QString& texto, QColor color) {
+    return rotulo(texto, letraLeyendaCapa, color);
+}
+
+void controlPequeno(QWidget* w, int ancho) {
+    w->setFont(dibujo::fuente(letraControlCapa));
+    w->setPalette(paletaPaneles());
+    if (ancho > 0) w->setFixedWidth(ancho);
+}
+
+QComboBox* selectorAlineacion(Enlace<int> alineacion) {
+    std::vector<std::pair<QString, int>> items;
+    for (AlineacionCapa a : todasLasAlineaciones)
+        items.emplace_back(nombreAlineacion(a), valorCrudo(a));
+    return selector(std::move(items), std::move(alineacion), 110);
+}
+
+QComboBox* selectorDestino(Enlace<DestinoCapa> destino) {
+    std::vector<std::pair<QString, DestinoCapa>> items;
+    for (DestinoCapa d : todosLosDestinos)
+        items.emplace_back(nombre(d), d);
+    return selector(std::move(items), std::move(destino), 90);
+}
+
+QCheckBox* casilla(Enlace<bool> valor, const QString& texto) {
+    auto* c = new QCheckBox(texto);
+    controlPequeno(c);
+    auto mostrar = [c, valor] {
+        if (c->isChecked() == valor.leer()) return;
+        const QSignalBlocker b(c);
+        c->setChecked(valor.leer());
+    };
+    mostrar();
+    QObject::connect(c, &QCheckBox::toggled, c, [valor](bool v) { valor.escribir(v); });
+    valor.seguir(c, mostrar);
+    return c;
+}
+
+QToolButton* botonQuitar(std::function<void()> accion) {
+    auto* b = new QToolButton;
+    controlPequeno(b);
+    b->setAutoRaise(true);
+    b->setText(QStringLiteral("−"));
+    b->setToolTip(QStringLiteral("Quitar"));
+    QObject::connect(b, &QToolButton::clicked, b, std::move(accion));
+    return b;
+}
+
+QToolButton* botonEncabezado(const QString& texto, bool mas, std::function<void()> accion) {
+    auto* b = new QToolButton;
+    controlPequeno(b);
+    b->setText(texto);
+    b->setToolButtonStyle(mas ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextOnly);
+    QObject::connect(b, &QToolButton::clicked, b, std::move(accion));
+    return b;
+}
+
+} // namespace tarvela
