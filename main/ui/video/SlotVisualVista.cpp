@@ -76,24 +76,29 @@ SlotVisualVista::SlotVisualVista(Enlace<SlotVisual> slot, QColor color, QWidget*
     menu_->setFocusPolicy(Qt::NoFocus);
     auto* m = new QMenu(menu_);
     const Enlace<SlotVisual> s = slot_;
-    m->addAction(u"Ninguno"_s, m, [s] {
+    m->addAction(u"Ninguno"_s, this, [this, s] {
         SlotVisual v = s.leer();
         v.efecto.reset();
         v.activo = false;
         s.escribir(v);
+        refrescar();
     });
     for (EfectoVisual e : efectosDeSlot())
-        m->addAction(textoCrudo(e), m, [s, e] {
+        m->addAction(textoCrudo(e), this, [this, s, e] {
             SlotVisual v = s.leer();
             v.efecto = e;
             s.escribir(v);
+            refrescar();
         });
     menu_->setMenu(m);
     f->addWidget(menu_, 0, Qt::AlignVCenter);
 
     const Enlace<bool> lit([s] { return encendido(s.leer()); }, {}, oyenteDe(s));
-    boton_ = new BotonDJ(u"ON"_s, lit, {.color = color, .ancho = 32, .alto = 20, .letra = 9},
-                         [s] { s.escribir(alternar(s.leer())); });
+    boton_ =
+        new BotonDJ(u"ON"_s, lit, {.color = color, .ancho = 32, .alto = 20, .letra = 9}, [this, s] {
+            s.escribir(alternar(s.leer()));
+            refrescar();
+        });
     f->addWidget(boton_, 0, Qt::AlignVCenter);
 
     cantidad_ = new Deslizador(campoDe(s, &SlotVisual::cantidad), 0, 1, 1000, color);

@@ -1,11 +1,15 @@
 #include "ui/video/controlesCapa.h"
 
+#include "ui/controls/FiguraSimbolo.h"
 #include "ui/controls/dibujo.h"
 #include "ui/decks/paletaPaneles.h"
 #include "ui/decks/rotulo.h"
 #include "ui/video/nombreAlineacion.h"
 
 #include <QCheckBox>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QToolButton>
 
 namespace tarvela {
@@ -14,6 +18,22 @@ namespace {
 // The small control size of the layer rows.
 constexpr qreal letraControlCapa = 11;
 constexpr qreal letraLeyendaCapa = 10;
+constexpr int ladoIconoCapa = 14;
+
+// A symbol of the kit's table as a button's icon, sharp at pixel ratios 1 and 2.
+QIcon iconoFigura(const QString& nombre, const QColor& color) {
+    QIcon icono;
+    for (int dpr : {1, 2}) {
+        QPixmap px(ladoIconoCapa * dpr, ladoIconoCapa * dpr);
+        px.setDevicePixelRatio(dpr);
+        px.fill(Qt::transparent);
+        QPainter p(&px);
+        FiguraSimbolo::dibujar(p, nombre, QRectF(0, 0, ladoIconoCapa, ladoIconoCapa), color);
+        p.end();
+        icono.addPixmap(px);
+    }
+    return icono;
+}
 } // namespace
 
 QLabel* leyendaCapa(const QString& texto, QColor color) {
@@ -58,7 +78,7 @@ QToolButton* botonQuitar(std::function<void()> accion) {
     auto* b = new QToolButton;
     controlPequeno(b);
     b->setAutoRaise(true);
-    b->setText(QStringLiteral("−"));
+    b->setIcon(iconoFigura(QStringLiteral("minus.circle"), Color::texto2));
     b->setToolTip(QStringLiteral("Quitar"));
     QObject::connect(b, &QToolButton::clicked, b, std::move(accion));
     return b;
@@ -68,6 +88,7 @@ QToolButton* botonEncabezado(const QString& texto, bool mas, std::function<void(
     auto* b = new QToolButton;
     controlPequeno(b);
     b->setText(texto);
+    if (mas) b->setIcon(iconoFigura(QStringLiteral("plus"), Color::blanco));
     b->setToolButtonStyle(mas ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextOnly);
     QObject::connect(b, &QToolButton::clicked, b, std::move(accion));
     return b;

@@ -23,7 +23,8 @@ TEST(FiguraSimbolo, NamedShapesDrawnInTheCallersColourAndSize) {
     };
     for (const auto& [nombre, hueco, tinta] :
          {Caso{u"film"_s, {0.5, 0.29}, {0.5, 0.08}}, Caso{u"tv"_s, {0.5, 0.45}, {0.5, 0.15}},
-          Caso{u"xmark"_s, {0.5, 0.15}, {0.5, 0.5}}}) {
+          Caso{u"xmark"_s, {0.5, 0.15}, {0.5, 0.5}}, Caso{u"plus"_s, {0.2, 0.2}, {0.5, 0.5}},
+          Caso{u"minus.circle"_s, {0.5, 0.3}, {0.5, 0.5}}}) {
         ASSERT_TRUE(FiguraSimbolo::existe(nombre)) << nombre.toStdString();
         for (int lado : {12, 48}) {
             FiguraSimbolo s(nombre, Color::naranja, lado);

@@ -18,8 +18,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QLineEdit>
-#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -34,6 +34,16 @@ using namespace Qt::StringLiterals;
 template <class W> W* control(QWidget& fila, int k = 0) {
     const auto todos = fila.findChildren<W*>();
     return k < todos.size() ? todos[k] : nullptr;
+}
+
+// Types the text into the widget, a key press and release per character.
+void teclear(QWidget* w, const QString& texto) {
+    for (const QChar c : texto) {
+        QKeyEvent pulsa(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &pulsa);
+        QKeyEvent suelta(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &suelta);
+    }
 }
 
 struct Editor {
@@ -97,9 +107,10 @@ TEST(EditorTextos, EveryEditStoresTheListAndTypingKeepsTheFocus) {
     t.e.botonAgregar().click();
     QLineEdit* texto = control<QLineEdit>(t.fila(0));
     QWidget* fila = &t.fila(0);
+    QApplication::setActiveWindow(&t.e);
     texto->setFocus();
     texto->setCursorPosition(3);
-    QTest::keyClicks(texto, u"xy"_s);
+    teclear(texto, u"xy"_s);
     EXPECT_EQ(t.video.capasTexto()[0].texto, u"Tarxyvela"_s);
     EXPECT_EQ(t.guardadas()[0].toObject()["texto"].toString(), u"Tarxyvela"_s);
     // The same row and field, the cursor where the typing left it.
