@@ -60,6 +60,9 @@ QWidget* EditorTextos::nuevaFila(QUuid id) {
     auto* texto = new QLineEdit;
     controlPequeno(texto);
     texto->setPlaceholderText(u"Texto"_s);
+    QPalette campo = texto->palette();
+    campo.setColor(QPalette::Base, Color::panel2); // a field that shows where to type
+    texto->setPalette(campo);
     texto->setMinimumWidth(180);
     const Enlace<QString> enlaceTexto = campoCapa(v, id, &CapaTexto::texto);
     texto->setText(enlaceTexto.leer());

@@ -2,6 +2,7 @@
 
 #include "ui/decks/pilas.h"
 
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace tarvela {
@@ -11,12 +12,19 @@ FilasCapas::FilasCapas(int separacion, NuevaFila nueva, QWidget* padre)
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    viewport()->setAutoFillBackground(false);
     auto* contenido = new QWidget;
-    contenido->setAutoFillBackground(false);
     lista_ = columnaDe(contenido, separacion);
     lista_->addStretch(1);
     setWidget(contenido);
+    // The rows lie on the panel itself (setWidget fills the contents with the window colour).
+    viewport()->setAutoFillBackground(false);
+    contenido->setAutoFillBackground(false);
+}
+
+QSize FilasCapas::sizeHint() const {
+    // As wide as the widest row, with room for the scroll bar: the tab box takes this width.
+    const int ancho = widget()->sizeHint().width() + verticalScrollBar()->sizeHint().width();
+    return QSize(ancho, QScrollArea::sizeHint().height());
 }
 
 void FilasCapas::mostrar(const std::vector<QUuid>& ids) {
@@ -36,6 +44,7 @@ void FilasCapas::mostrar(const std::vector<QUuid>& ids) {
         lista_->insertWidget(lista_->count() - 1, f);
         filas_.push_back(f);
     }
+    updateGeometry();
 }
 
 } // namespace tarvela

@@ -26,6 +26,8 @@ public:
     // Makes the rows of these layers, unless they are the ones shown.
     void mostrar(const std::vector<QUuid>& ids);
 
+    QSize sizeHint() const override;
+
     int cuantas() const { return int(filas_.size()); }
     QWidget& fila(int k) const { return *filas_[size_t(k)]; }
 

@@ -3,8 +3,8 @@
 #include "ui/decks/pilas.h"
 #include "ui/video/controlesCapa.h"
 
-#include <QLabel>
 #include "video/VideoMotor.h"
+#include <QLabel>
 
 namespace tarvela {
 

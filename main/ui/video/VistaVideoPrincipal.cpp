@@ -151,6 +151,8 @@ void VistaVideoPrincipal::mostrarContenido() {
         break;
     }
     caja_->layout()->addWidget(contenido_);
+    // A widget added to a page already on screen is not shown by itself.
+    contenido_->show();
 }
 
 } // namespace tarvela

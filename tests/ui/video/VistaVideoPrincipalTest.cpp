@@ -23,6 +23,7 @@
 #include "ui/video/PantallaVideo.h"
 #include "ui/video/SlotVisualVista.h"
 #include "ui/video/VisualesPlato.h"
+#include "video/SalidaReproductor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,7 +32,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace tarvela {
 namespace {
@@ -226,11 +229,23 @@ TEST(VistaVideoPrincipal, PicturesOfThePageAndItsTabsWithAClipPlaying) {
 
     VistaVideoPrincipal v(m.motor(), video);
     mostrar(v, tamPagina);
-    m.paso();
+    // The clip is decoded on a thread of its own: frames until one of its pictures is shown.
+    const auto hasta = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto mostrado = [&] {
+        const auto s = std::dynamic_pointer_cast<SalidaReproductor>(video.canal(0).salida());
+        return s && s->tiempoMostrado().has_value();
+    };
+    do {
+        m.paso();
+        video.cuadro();
+        if (!mostrado()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (!mostrado() && std::chrono::steady_clock::now() < hasta);
+    EXPECT_TRUE(mostrado());
+    m.paso(2);
     video.cuadro();
     for (PantallaVideo* p : {&v.preview(0), &v.preview(1), &v.previewMaster()})
         p->tomarCuadro();
-    const char* nombres[] = {"efectos", "textos", "imagenes", "fotos"};
+    const char* nombres[] = {"pagina-efectos", "pagina-textos", "pagina-imagenes", "pagina-fotos"};
     for (int k = 0; k < 4; ++k) {
         v.ponerPestana(k);
         for (qreal dpr : {1.0, 2.0})
