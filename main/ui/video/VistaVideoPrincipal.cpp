@@ -18,6 +18,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
 
 namespace tarvela {
 
@@ -27,11 +28,14 @@ namespace {
 
 constexpr int margenRotuloPreview = 5;
 
-// The program preview's outline: 1 pt of white at 0.3 along its rounded corners, drawn over
-// the picture by a transparent widget of its own size.
-class ContornoMaster : public QWidget {
+// What lies over a preview's picture, drawn by a transparent widget of its size: the
+// program's outline (1 pt of white at 0.3 along the rounded corners) and, where the picture
+// cannot be clipped, its corners cut in the page's colour. A GL view clipped to a shape
+// would stack above every widget of the window, captions included; unclipped, it stacks in
+// its place and the widgets raised over it show.
+class MarcoPreview : public QWidget {
 public:
-    ContornoMaster() {
+    MarcoPreview(bool contorno, bool esquinas) : contorno_(contorno), esquinas_(esquinas) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
     }
@@ -40,25 +44,39 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Color::conOpacidad(Color::blanco, 0.3), 1));
-        p.setBrush(Qt::NoBrush);
         const qreal r = VistaVideoPrincipal::radioPreview;
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), r, r);
+        if (esquinas_) {
+            QPainterPath fuera;
+            fuera.addRect(QRectF(rect()));
+            fuera.addRoundedRect(QRectF(rect()), r, r);
+            fuera.setFillRule(Qt::OddEvenFill);
+            p.fillPath(fuera, Color::fondo);
+        }
+        if (contorno_) {
+            p.setPen(QPen(Color::conOpacidad(Color::blanco, 0.3), 1));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), r, r);
+        }
     }
+
+private:
+    bool contorno_, esquinas_;
 };
 
-// A preview with its caption over the top-left corner (and what else lies over it), in one
+// A preview with its caption over the top-left corner (and the program's outline), in one
 // cell: the overlays are raised above the picture.
-QWidget* conRotulo(PantallaVideo* preview, int alto, QLabel* rotulo, QWidget* encima = nullptr) {
+QWidget* conRotulo(PantallaVideo* preview, int alto, QLabel* rotulo, bool contorno) {
     auto* celda = new QWidget;
     auto* g = new QGridLayout(celda);
     g->setContentsMargins(0, 0, 0, 0);
     preview->setFixedHeight(alto);
-    preview->ponerForma(FormaVideo::redondeado(VistaVideoPrincipal::radioPreview));
+    const bool gpu = preview->camino() == CaminoVideo::gpu;
+    if (!gpu) preview->ponerForma(FormaVideo::redondeado(VistaVideoPrincipal::radioPreview));
     g->addWidget(preview, 0, 0);
-    if (encima) {
-        g->addWidget(encima, 0, 0);
-        encima->raise();
+    if (contorno || gpu) {
+        auto* marco = new MarcoPreview(contorno, gpu);
+        g->addWidget(marco, 0, 0);
+        marco->raise();
     }
     rotulo->setContentsMargins(margenRotuloPreview, margenRotuloPreview, margenRotuloPreview,
                                margenRotuloPreview);
@@ -84,7 +102,7 @@ VistaVideoPrincipal::VistaVideoPrincipal(Motor& motor, VideoMotor& video, Provee
         previews_[i] = new PantallaVideo(&video, VideoMotor::Fuente::plato(i), false);
         col->addWidget(
             conRotulo(previews_[i], altoPlato,
-                      rotulo(QString::number(i + 1), 13, Color::deck(i), QFont::ExtraBold)));
+                      rotulo(QString::number(i + 1), 13, Color::deck(i), QFont::ExtraBold), false));
         fuentes_[i] = new FuenteCanal(video, i);
         col->addWidget(fuentes_[i], 0, Qt::AlignHCenter);
         col->addStretch(1);
@@ -94,7 +112,7 @@ VistaVideoPrincipal::VistaVideoPrincipal(Motor& motor, VideoMotor& video, Provee
             master_ = new PantallaVideo(&video, VideoMotor::Fuente::master(), false);
             centro->addWidget(conRotulo(master_, altoMaster,
                                         rotulo(u"MASTER"_s, 10, Color::blanco, QFont::ExtraBold),
-                                        new ContornoMaster));
+                                        true));
             transicion_ = new ControlesTransicion(motor);
             centro->addWidget(transicion_);
             centro->addStretch(1);
