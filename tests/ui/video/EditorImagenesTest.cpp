@@ -24,7 +24,7 @@
 #include <filesystem>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 using namespace pruebas;
 using namespace Qt::StringLiterals;

@@ -37,7 +37,7 @@
 #include <thread>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 using namespace pruebas;
 using namespace Qt::StringLiterals;
