@@ -160,6 +160,21 @@ QPainterPath avanzar() {
     return p;
 }
 
+// A plus of two round-ended bars.
+QPainterPath mas() {
+    constexpr qreal grosor = 0.16;
+    QPainterPath p = redondeado(0.1, 0.5 - grosor / 2, 0.8, grosor, grosor / 2);
+    return p.united(redondeado(0.5 - grosor / 2, 0.1, grosor, 0.8, grosor / 2));
+}
+
+// A ring with a bar across it: remove.
+QPainterPath menosCirculo() {
+    QPainterPath exterior, interior;
+    exterior.addEllipse(QRectF(0.04, 0.04, 0.92, 0.92));
+    interior.addEllipse(QRectF(0.13, 0.13, 0.74, 0.74));
+    return exterior.subtracted(interior).united(redondeado(0.26, 0.44, 0.48, 0.12, 0.06));
+}
+
 struct Entrada {
     const char* nombre;
     QPainterPath (*hacer)();
@@ -178,6 +193,8 @@ constexpr Entrada tabla[] = {
     {"play.fill", reproducir},
     {"stop.fill", detener},
     {"forward.fill", avanzar},
+    {"plus", mas},
+    {"minus.circle", menosCirculo},
 };
 
 } // namespace
