@@ -1,74 +1,42 @@
 #include "app/panelesVentana.h"
 
-#include "decks/Deck.h"
-#include "ui/controls/Color.h"
-#include "ui/controls/dibujo.h"
-
-#include <QPainter>
+#include "decks/Motor.h"
+#include "ui/controls/BarraAutomix.h"
+#include "ui/controls/BotonAutomix.h"
+#include "ui/controls/MezcladorCompacto.h"
+#include "ui/controls/VistaAutomix.h"
+#include "ui/controls/VistaMezclador.h"
+#include "ui/decks/VistaPlato.h"
+#include "ui/video/VistaVideoPrincipal.h"
 
 namespace tarvela {
 
-namespace {
-
-constexpr const char* nombresEstilo[] = {"vinilo", "ondas", "compacto", "grande"};
-
-QWidget* pendiente(const QString& nombre, QWidget* padre) {
-    return new PanelPendiente(nombre, padre);
+QWidget* crearBotonAutomix(Motor& motor, QWidget* padre) {
+    return new BotonAutomix(motor.automix(), padre);
 }
 
-} // namespace
-
-PanelPendiente::PanelPendiente(QString nombre, QWidget* padre)
-    : QWidget(padre), nombre_(std::move(nombre)) {
-    setObjectName(nombre_);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+QWidget* crearBarraAutomix(Motor& motor, QWidget* padre) {
+    return new BarraAutomix(motor, motor.automix(), padre);
 }
 
-void PanelPendiente::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    dibujo::tarjeta(p, QRectF(rect()).adjusted(1, 1, -1, -1), 6, Color::panel,
-                    Color::conOpacidad(Color::blanco, 0.12));
-    p.setFont(dibujo::fuente(10, QFont::DemiBold));
-    p.setPen(Color::texto2);
-    p.drawText(rect(), Qt::AlignCenter, nombre_);
+QWidget* crearVistaPlato(Motor& motor, Deck& deck, EstiloPlato estilo, QWidget* padre) {
+    return new VistaPlato(deck, motor, estilo, padre);
 }
 
-QWidget* crearBotonAutomix(Motor&, QWidget* padre) {
-    QWidget* w = pendiente(QStringLiteral("BotonAutomix"), padre);
-    w->setFixedSize(110, 26);
-    return w;
+QWidget* crearVistaMezclador(Motor& motor, const std::vector<Deck*>& platos, QWidget* padre) {
+    return new VistaMezclador(motor, platos, padre);
 }
 
-QWidget* crearBarraAutomix(Motor&, QWidget* padre) {
-    // The bar shows content only while Automix runs; until it exists it takes no room.
-    QWidget* w = pendiente(QStringLiteral("BarraAutomix"), padre);
-    w->setFixedHeight(0);
-    return w;
+QWidget* crearMezcladorCompacto(Motor& motor, const std::vector<Deck*>& platos, QWidget* padre) {
+    return new MezcladorCompacto(motor, platos, padre);
 }
 
-QWidget* crearVistaPlato(Motor&, Deck& deck, EstiloPlato estilo, QWidget* padre) {
-    return pendiente(QStringLiteral("VistaPlato %1 · %2")
-                         .arg(deck.numero(), nombresEstilo[static_cast<int>(estilo)]),
-                     padre);
+QWidget* crearVistaVideoPrincipal(Motor& motor, QWidget* padre) {
+    return new VistaVideoPrincipal(motor, motor.video(), padre);
 }
 
-QWidget* crearVistaMezclador(Motor&, const std::vector<Deck*>& platos, QWidget* padre) {
-    return pendiente(QStringLiteral("VistaMezclador · %1").arg(platos.size()), padre);
-}
-
-QWidget* crearMezcladorCompacto(Motor&, const std::vector<Deck*>& platos, QWidget* padre) {
-    QWidget* w = pendiente(QStringLiteral("MezcladorCompacto · %1").arg(platos.size()), padre);
-    w->setFixedWidth(220);
-    return w;
-}
-
-QWidget* crearVistaVideoPrincipal(Motor&, QWidget* padre) {
-    return pendiente(QStringLiteral("VistaVideoPrincipal"), padre);
-}
-
-QWidget* crearVistaAutomix(Motor&, QWidget* padre) {
-    return pendiente(QStringLiteral("VistaAutomix"), padre);
+QWidget* crearVistaAutomix(Motor& motor, QWidget* padre) {
+    return new VistaAutomix(motor, motor.automix(), motor.biblioteca(), padre);
 }
 
 } // namespace tarvela

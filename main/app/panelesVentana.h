@@ -2,7 +2,8 @@
 
 // Main thread.
 
-#include <QString>
+#include "ui/decks/EstiloPlato.h"
+
 #include <QWidget>
 
 #include <vector>
@@ -11,9 +12,6 @@ namespace tarvela {
 
 class Deck;
 class Motor;
-
-// How a deck panel draws its deck.
-enum class EstiloPlato { vinilo, ondas, compacto, grande };
 
 // The panels the main window places, each made by one function, so that the window never
 // names their classes.
@@ -26,21 +24,5 @@ QWidget* crearMezcladorCompacto(Motor& motor, const std::vector<Deck*>& platos,
                                 QWidget* padre = nullptr);
 QWidget* crearVistaVideoPrincipal(Motor& motor, QWidget* padre = nullptr);
 QWidget* crearVistaAutomix(Motor& motor, QWidget* padre = nullptr);
-
-// A panel that is not built yet: a plain card with its name.
-class PanelPendiente : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit PanelPendiente(QString nombre, QWidget* padre = nullptr);
-    const QString& nombre() const { return nombre_; }
-    QSize sizeHint() const override { return QSize(160, 64); }
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    QString nombre_;
-};
 
 } // namespace tarvela

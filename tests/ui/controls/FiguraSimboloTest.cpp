@@ -24,9 +24,19 @@ TEST(FiguraSimbolo, NamedShapesDrawnInTheCallersColourAndSize) {
     for (const auto& [nombre, hueco, tinta] :
          {Caso{u"film"_s, {0.5, 0.29}, {0.5, 0.08}}, Caso{u"tv"_s, {0.5, 0.45}, {0.5, 0.15}},
           Caso{u"xmark"_s, {0.5, 0.15}, {0.5, 0.5}},
-          Caso{u"xmark.circle.fill"_s, {0.5, 0.5}, {0.5, 0.15}},
+          Caso{u"chevron.left.2"_s, {0.35, 0.5}, {0.18, 0.5}},
+          Caso{u"chevron.right.2"_s, {0.65, 0.5}, {0.82, 0.5}},
+          Caso{u"xmark.circle.fill"_s, {0.5, 0.5}, {0.5, 0.12}},
+          Caso{u"infinity"_s, {0.73, 0.5}, {0.93, 0.5}},
+          Caso{u"infinity.circle.fill"_s, {0.81, 0.5}, {0.5, 0.12}},
+          Caso{u"arrow.right"_s, {0.3, 0.25}, {0.5, 0.5}},
+          Caso{u"play.fill"_s, {0.1, 0.5}, {0.4, 0.5}},
+          Caso{u"stop.fill"_s, {0.05, 0.05}, {0.5, 0.5}},
+          Caso{u"forward.fill"_s, {0.25, 0.15}, {0.25, 0.5}},
+          Caso{u"plus"_s, {0.2, 0.2}, {0.5, 0.5}}, Caso{u"minus.circle"_s, {0.5, 0.3}, {0.5, 0.5}},
           Caso{u"mic"_s, {0.5, 0.3}, {0.5, 0.075}}, Caso{u"mic.fill"_s, {0.3, 0.3}, {0.5, 0.3}},
           Caso{u"gearshape"_s, {0.5, 0.5}, {0.5, 0.25}}}) {
+        SCOPED_TRACE(nombre.toStdString());
         ASSERT_TRUE(FiguraSimbolo::existe(nombre)) << nombre.toStdString();
         for (int lado : {12, 48}) {
             FiguraSimbolo s(nombre, Color::naranja, lado);
@@ -71,5 +81,5 @@ TEST(FiguraSimbolo, ButtonGlyphsHaveAFont) {
     }
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela
