@@ -93,25 +93,25 @@ QPainterPath chevronDerecha() {
     return chevronDoble(false);
 }
 
-// The path operations flatten curves to within about half a unit: shapes that are cut or
-// joined are made magnified to a side of `ladoCorte`, where that is far below a device pixel
-// (in the unit square a circle came out an octagon), and then brought back.
-constexpr qreal ladoCorte = 1000;
+// The shapes that are cut or joined are made at a hundred times the unit square and brought
+// back to it: the path operations flatten curves at a tolerance of the order of one unit, so
+// that in the unit square a circle came out an octagon.
+constexpr qreal escalaCorte = 100;
 
-QPainterPath aCorte(const QPainterPath& p) {
-    return QTransform::fromScale(ladoCorte, ladoCorte).map(p);
+QPainterPath aEscalaCorte(const QPainterPath& p) {
+    return QTransform::fromScale(escalaCorte, escalaCorte).map(p);
 }
 
-QPainterPath deCorte(const QPainterPath& p) {
-    return QTransform::fromScale(1 / ladoCorte, 1 / ladoCorte).map(p);
+QPainterPath aLaUnidad(const QPainterPath& p) {
+    return QTransform::fromScale(1 / escalaCorte, 1 / escalaCorte).map(p);
 }
 
 // A filled disc with a cross cut out of it (a close button).
 QPainterPath aspaEnCirculo() {
     QPainterPath disco;
     disco.addEllipse(QRectF(0, 0, 1, 1));
-    return deCorte(
-        aCorte(disco).subtracted(trazoRedondo(aCorte(lineasAspa(0.32, 0.68)), 0.16 * ladoCorte)));
+    return aLaUnidad(aEscalaCorte(disco).subtracted(
+        trazoRedondo(aEscalaCorte(lineasAspa(0.32, 0.68)), 0.16 * escalaCorte)));
 }
 
 // The lemniscate, `ancho` wide across the centre of the square.
@@ -190,9 +190,9 @@ QPainterPath menosCirculo() {
     QPainterPath exterior, interior;
     exterior.addEllipse(QRectF(0.04, 0.04, 0.92, 0.92));
     interior.addEllipse(QRectF(0.13, 0.13, 0.74, 0.74));
-    return deCorte(aCorte(exterior)
-                       .subtracted(aCorte(interior))
-                       .united(aCorte(redondeado(0.26, 0.44, 0.48, 0.12, 0.06))));
+    return aLaUnidad(aEscalaCorte(exterior)
+                         .subtracted(aEscalaCorte(interior))
+                         .united(aEscalaCorte(redondeado(0.26, 0.44, 0.48, 0.12, 0.06))));
 }
 
 // The symbols below are drawn on a grid of 24 × 24: lines `grosor` wide with round ends and
@@ -209,17 +209,18 @@ struct Rejilla {
 constexpr qreal ladoRejilla = 24;
 
 QPainterPath tintaRejilla(const QPainterPath& linea, const QPainterPath& relleno, qreal grosor) {
-    const QTransform t = QTransform::fromScale(ladoCorte / ladoRejilla, ladoCorte / ladoRejilla);
+    const QTransform t =
+        QTransform::fromScale(escalaCorte / ladoRejilla, escalaCorte / ladoRejilla);
     const QPainterPath r = t.map(relleno);
     if (linea.isEmpty()) return r.simplified();
-    return trazoRedondo(t.map(linea), grosor * ladoCorte / ladoRejilla).united(r);
+    return trazoRedondo(t.map(linea), grosor * escalaCorte / ladoRejilla).united(r);
 }
 
 QPainterPath deRejilla(const Rejilla& d) {
     QPainterPath p = tintaRejilla(d.linea, d.relleno, d.grosor);
     if (!d.huecoLinea.isEmpty() || !d.huecoRelleno.isEmpty())
         p = p.subtracted(tintaRejilla(d.huecoLinea, d.huecoRelleno, d.grosorHueco));
-    return deCorte(p);
+    return aLaUnidad(p);
 }
 
 // A folder with its tab at the top left, from (x0, y0) to (x1, y1).
@@ -314,23 +315,6 @@ QPainterPath listaMusica() {
     for (auto [y, fin] : {std::pair{5.0, 14.0}, std::pair{10.5, 14.0}, std::pair{16.0, 9.5}})
         trazoRejilla(d.linea, {{2.5, y}, {fin, y}});
     notaPequena(d, 15.5, 18.5, 5.5);
-    return deRejilla(d);
-}
-
-// The outline of a gear of eight teeth around a hole.
-QPainterPath engranajeContorno() {
-    Rejilla d;
-    const QPointF c(12, 12);
-    QPolygonF contorno;
-    for (int k = 0; k < 8; ++k) {
-        const qreal a = 45.0 * k;
-        contorno << enCirculoRejilla(c, 7.4, a - 15) << enCirculoRejilla(c, 10, a - 8)
-                 << enCirculoRejilla(c, 10, a + 8) << enCirculoRejilla(c, 7.4, a + 15);
-    }
-    d.linea.addPolygon(contorno);
-    d.linea.closeSubpath();
-    d.linea.addEllipse(c, 3.2, 3.2);
-    d.grosor = 1.8;
     return deRejilla(d);
 }
 
@@ -472,6 +456,49 @@ QPainterPath papelera() {
     return deRejilla(d);
 }
 
+// A microphone's holder: a U under the head, a stem and a foot (at escalaCorte).
+QPainterPath soporteMic() {
+    QPainterPath u;
+    u.moveTo(22, 42);
+    u.arcTo(QRectF(22, 14, 56, 56), 180, 180);
+    u.moveTo(50, 70);
+    u.lineTo(50, 88);
+    u.moveTo(32, 92);
+    u.lineTo(68, 92);
+    return trazoRedondo(u, 8);
+}
+
+const QRectF cabezaMic(36, 4, 28, 56);
+
+// A microphone with a solid head.
+QPainterPath microfonoLleno() {
+    return aLaUnidad(soporteMic().united(dibujo::capsula(cabezaMic)).simplified());
+}
+
+// A microphone whose head is only outlined.
+QPainterPath microfono() {
+    const QPainterPath cabeza =
+        dibujo::capsula(cabezaMic).subtracted(dibujo::capsula(cabezaMic.adjusted(5, 5, -5, -5)));
+    return aLaUnidad(soporteMic().united(cabeza).simplified());
+}
+
+// A gear of eight teeth around a hole.
+QPainterPath engranaje() {
+    QPainterPath rueda;
+    rueda.addEllipse(QPointF(50, 50), 36, 36);
+    for (int i = 0; i < 8; ++i) {
+        QTransform t;
+        t.translate(50, 50);
+        t.rotate(45.0 * i);
+        QPainterPath diente;
+        diente.addRoundedRect(QRectF(-8.5, -50, 17, 22), 3, 3);
+        rueda = rueda.united(t.map(diente));
+    }
+    QPainterPath hueco;
+    hueco.addEllipse(QPointF(50, 50), 15, 15);
+    return aLaUnidad(rueda.subtracted(hueco).simplified());
+}
+
 struct Entrada {
     const char* nombre;
     QPainterPath (*hacer)();
@@ -492,13 +519,15 @@ constexpr Entrada tabla[] = {
     {"forward.fill", avanzar},
     {"plus", mas},
     {"minus.circle", menosCirculo},
+    {"mic", microfono},
+    {"mic.fill", microfonoLleno},
+    {"gearshape", engranaje},
     {"music.note.house", casaConNota},
     {"list.number", listaNumerada},
     {"record.circle", anilloConPunto},
     {"folder.fill", carpetaLlena},
     {"folder", carpetaContorno},
     {"music.note.list", listaMusica},
-    {"gearshape", engranajeContorno},
     {"clock", esferaReloj},
     {"chevron.right", chevronDerechaSimple},
     {"chevron.down", chevronAbajoSimple},
