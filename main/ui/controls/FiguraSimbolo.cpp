@@ -1,13 +1,17 @@
 #include "ui/controls/FiguraSimbolo.h"
 
 #include "ui/controls/dibujo.h"
+#include "ui/controls/iconoDibujado.h"
 
+#include <QFont>
 #include <QPainter>
 #include <QPainterPathStroker>
+#include <QPolygonF>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 
@@ -89,11 +93,25 @@ QPainterPath chevronDerecha() {
     return chevronDoble(false);
 }
 
+// The shapes that are cut or joined are made at a hundred times the unit square and brought
+// back to it: the path operations flatten curves at a tolerance of the order of one unit, so
+// that in the unit square a circle came out an octagon.
+constexpr qreal escalaCorte = 100;
+
+QPainterPath aEscalaCorte(const QPainterPath& p) {
+    return QTransform::fromScale(escalaCorte, escalaCorte).map(p);
+}
+
+QPainterPath aLaUnidad(const QPainterPath& p) {
+    return QTransform::fromScale(1 / escalaCorte, 1 / escalaCorte).map(p);
+}
+
 // A filled disc with a cross cut out of it (a close button).
 QPainterPath aspaEnCirculo() {
     QPainterPath disco;
     disco.addEllipse(QRectF(0, 0, 1, 1));
-    return disco.subtracted(trazoRedondo(lineasAspa(0.32, 0.68), 0.16));
+    return aLaUnidad(aEscalaCorte(disco).subtracted(
+        trazoRedondo(aEscalaCorte(lineasAspa(0.32, 0.68)), 0.16 * escalaCorte)));
 }
 
 // The lemniscate, `ancho` wide across the centre of the square.
@@ -172,16 +190,270 @@ QPainterPath menosCirculo() {
     QPainterPath exterior, interior;
     exterior.addEllipse(QRectF(0.04, 0.04, 0.92, 0.92));
     interior.addEllipse(QRectF(0.13, 0.13, 0.74, 0.74));
-    return exterior.subtracted(interior).united(redondeado(0.26, 0.44, 0.48, 0.12, 0.06));
+    return aLaUnidad(aEscalaCorte(exterior)
+                         .subtracted(aEscalaCorte(interior))
+                         .united(aEscalaCorte(redondeado(0.26, 0.44, 0.48, 0.12, 0.06))));
 }
 
-// The shapes below that are cut or joined are made at a hundred times the unit square and
-// brought back to it: the path operations flatten curves at a tolerance of the order of one
-// unit, so that in the unit square a circle came out an octagon.
-constexpr qreal escalaCorte = 100;
+// The symbols below are drawn on a grid of 24 × 24: lines `grosor` wide with round ends and
+// joints, and filled shapes; then lines `grosorHueco` wide and shapes cut out of what was drawn.
+struct Rejilla {
+    QPainterPath linea;
+    QPainterPath relleno;
+    qreal grosor = 2;
+    QPainterPath huecoLinea;
+    QPainterPath huecoRelleno;
+    qreal grosorHueco = 2;
+};
 
-QPainterPath aLaUnidad(const QPainterPath& p) {
-    return QTransform::fromScale(1 / escalaCorte, 1 / escalaCorte).map(p);
+constexpr qreal ladoRejilla = 24;
+
+QPainterPath tintaRejilla(const QPainterPath& linea, const QPainterPath& relleno, qreal grosor) {
+    const QTransform t =
+        QTransform::fromScale(escalaCorte / ladoRejilla, escalaCorte / ladoRejilla);
+    const QPainterPath r = t.map(relleno);
+    if (linea.isEmpty()) return r.simplified();
+    return trazoRedondo(t.map(linea), grosor * escalaCorte / ladoRejilla).united(r);
+}
+
+QPainterPath deRejilla(const Rejilla& d) {
+    QPainterPath p = tintaRejilla(d.linea, d.relleno, d.grosor);
+    if (!d.huecoLinea.isEmpty() || !d.huecoRelleno.isEmpty())
+        p = p.subtracted(tintaRejilla(d.huecoLinea, d.huecoRelleno, d.grosorHueco));
+    return aLaUnidad(p);
+}
+
+// A folder with its tab at the top left, from (x0, y0) to (x1, y1).
+QPainterPath carpetaEn(qreal x0, qreal y0, qreal x1, qreal y1) {
+    QPainterPath c;
+    const qreal r = 1.5;
+    c.moveTo(x0, y0 + r);
+    c.quadTo(x0, y0, x0 + r, y0);
+    c.lineTo(x0 + 0.3 * (x1 - x0), y0);
+    c.lineTo(x0 + 0.3 * (x1 - x0) + 2, y0 + 2);
+    c.lineTo(x1 - r, y0 + 2);
+    c.quadTo(x1, y0 + 2, x1, y0 + 2 + r);
+    c.lineTo(x1, y1 - r);
+    c.quadTo(x1, y1, x1 - r, y1);
+    c.lineTo(x0 + r, y1);
+    c.quadTo(x0, y1, x0, y1 - r);
+    c.closeSubpath();
+    return c;
+}
+
+// A line through the points.
+void trazoRejilla(QPainterPath& c, std::initializer_list<QPointF> puntos) {
+    c.moveTo(*puntos.begin());
+    for (auto p = puntos.begin() + 1; p != puntos.end(); ++p)
+        c.lineTo(*p);
+}
+
+// A plus sign: two strokes `brazo` long each way from the centre.
+void cruzRejilla(QPainterPath& c, QPointF centro, qreal brazo) {
+    trazoRejilla(c, {centro - QPointF(0, brazo), centro + QPointF(0, brazo)});
+    trazoRejilla(c, {centro - QPointF(brazo, 0), centro + QPointF(brazo, 0)});
+}
+
+// A small note: its head centred at (x, y), its stem up to `alto`, a flag to the right.
+void notaPequena(Rejilla& d, qreal x, qreal y, qreal alto) {
+    d.relleno.addEllipse(QPointF(x, y), 2.4, 1.9);
+    trazoRejilla(d.linea, {{x + 2.1, y}, {x + 2.1, alto}, {x + 5.5, alto + 1.5}});
+}
+
+QPointF enCirculoRejilla(QPointF c, qreal r, qreal grados) {
+    const qreal a = grados * M_PI / 180;
+    return c + QPointF(r * std::cos(a), -r * std::sin(a));
+}
+
+// A house with a note in it: the whole library.
+QPainterPath casaConNota() {
+    Rejilla d;
+    trazoRejilla(d.linea, {{2.5, 11.5}, {12, 3}, {21.5, 11.5}});
+    trazoRejilla(d.linea, {{5.5, 9}, {5.5, 21}, {18.5, 21}, {18.5, 9}});
+    notaPequena(d, 10.5, 17, 11);
+    return deRejilla(d);
+}
+
+// Three lines, each after its number.
+QPainterPath listaNumerada() {
+    Rejilla d;
+    for (qreal y : {5.5, 12.0, 18.5})
+        trazoRejilla(d.linea, {{10, y}, {21.5, y}});
+    QFont f;
+    f.setPixelSize(8);
+    f.setBold(true);
+    for (int i = 0; i < 3; ++i)
+        d.relleno.addText(QPointF(2.5, 8.5 + 6.5 * i), f, QString::number(i + 1));
+    return deRejilla(d);
+}
+
+// A ring around a dot.
+QPainterPath anilloConPunto() {
+    Rejilla d;
+    d.linea.addEllipse(QPointF(12, 12), 9.5, 9.5);
+    d.relleno.addEllipse(QPointF(12, 12), 5, 5);
+    return deRejilla(d);
+}
+
+QPainterPath carpetaLlena() {
+    Rejilla d;
+    d.relleno = carpetaEn(2, 4.5, 22, 20);
+    return deRejilla(d);
+}
+
+QPainterPath carpetaContorno() {
+    Rejilla d;
+    d.linea = carpetaEn(2.5, 4.5, 21.5, 19.5);
+    trazoRejilla(d.linea, {{2.5, 9.5}, {21.5, 9.5}});
+    d.grosor = 1.7;
+    return deRejilla(d);
+}
+
+// Lines and a note: a playlist.
+QPainterPath listaMusica() {
+    Rejilla d;
+    for (auto [y, fin] : {std::pair{5.0, 14.0}, std::pair{10.5, 14.0}, std::pair{16.0, 9.5}})
+        trazoRejilla(d.linea, {{2.5, y}, {fin, y}});
+    notaPequena(d, 15.5, 18.5, 5.5);
+    return deRejilla(d);
+}
+
+QPainterPath esferaReloj() {
+    Rejilla d;
+    d.linea.addEllipse(QPointF(12, 12), 9.5, 9.5);
+    trazoRejilla(d.linea, {{12, 6}, {12, 12}, {16, 14.5}});
+    return deRejilla(d);
+}
+
+// A single chevron through the three points.
+QPainterPath chevronSimple(QPointF a, QPointF b, QPointF c) {
+    Rejilla d;
+    trazoRejilla(d.linea, {a, b, c});
+    d.grosor = 3.4;
+    return deRejilla(d);
+}
+
+QPainterPath chevronDerechaSimple() {
+    return chevronSimple({8.5, 4.5}, {16, 12}, {8.5, 19.5});
+}
+
+QPainterPath chevronAbajoSimple() {
+    return chevronSimple({4.5, 8.5}, {12, 16}, {19.5, 8.5});
+}
+
+QPainterPath chevronArribaSimple() {
+    return chevronSimple({4.5, 15.5}, {12, 8}, {19.5, 15.5});
+}
+
+// An open ring turning clockwise, its head at the top pointing right: read again.
+QPainterPath flechaCircular() {
+    Rejilla d;
+    const QPointF c(12, 13);
+    const qreal r = 8;
+    const qreal desde = 40, barrido = -300;
+    const QRectF caja(c - QPointF(r, r), QSizeF(2 * r, 2 * r));
+    d.linea.arcMoveTo(caja, desde);
+    d.linea.arcTo(caja, desde, barrido);
+    const qreal fin = desde + barrido + 360;
+    const QPointF punta = enCirculoRejilla(c, r, fin);
+    const qreal a = fin * M_PI / 180;
+    const QPointF avance(std::sin(a), std::cos(a)); // clockwise tangent on screen
+    const QPointF lado(-avance.y(), avance.x());
+    trazoRejilla(d.relleno, {punta + 3.5 * avance, punta - 1.5 * avance + 3.5 * lado,
+                             punta - 1.5 * avance - 3.5 * lado});
+    d.relleno.closeSubpath();
+    return deRejilla(d);
+}
+
+QPainterPath carpetaConMas() {
+    Rejilla d;
+    d.linea = carpetaEn(2, 4.5, 16.5, 16);
+    cruzRejilla(d.linea, {19.5, 18.5}, 4);
+    d.grosor = 1.8;
+    return deRejilla(d);
+}
+
+QPainterPath notaMusical() {
+    Rejilla d;
+    d.relleno.addEllipse(QPointF(8.5, 18), 4, 3.1);
+    trazoRejilla(d.linea, {{12, 18}, {12, 3}, {18.5, 6.5}});
+    d.grosor = 2.2;
+    return deRejilla(d);
+}
+
+// Headphones: a band over the head and two cups, scaled by `k` about the centre.
+void cascos(QPainterPath& linea, QPainterPath& relleno, qreal k) {
+    const auto en = [k](qreal x, qreal y) { return QPointF(12 + (x - 12) * k, 12 + (y - 12) * k); };
+    QPainterPath banda;
+    banda.moveTo(en(4, 16));
+    banda.lineTo(en(4, 12));
+    banda.cubicTo(en(4, 1.5), en(20, 1.5), en(20, 12));
+    banda.lineTo(en(20, 16));
+    linea.addPath(banda);
+    for (qreal x : {3.0, 16.5})
+        relleno.addRoundedRect(QRectF(en(x, 13), en(x + 4.5, 21)), 1.8 * k, 1.8 * k);
+}
+
+QPainterPath auriculares() {
+    Rejilla d;
+    cascos(d.linea, d.relleno, 1);
+    d.grosor = 2.2;
+    return deRejilla(d);
+}
+
+// Headphones cut out of a filled disc: pre-listening.
+QPainterPath auricularesEnCirculo() {
+    Rejilla d;
+    d.relleno.addEllipse(QPointF(12, 12), 11.5, 11.5);
+    cascos(d.huecoLinea, d.huecoRelleno, 0.62);
+    d.grosorHueco = 1.6;
+    return deRejilla(d);
+}
+
+// An arrow turning back in a U, its head at the top left (undo); mirrored for redo.
+QPainterPath vuelta(bool derecha) {
+    Rejilla d;
+    d.linea.moveTo(7, 8);
+    d.linea.lineTo(14, 8);
+    d.linea.arcTo(QRectF(8.5, 8, 11.5, 11.5), 90, -180);
+    d.linea.lineTo(9, 19.5);
+    trazoRejilla(d.relleno, {{3, 8}, {8.5, 3.5}, {8.5, 12.5}});
+    d.relleno.closeSubpath();
+    if (derecha) {
+        const QTransform espejo(-1, 0, 0, 1, ladoRejilla, 0);
+        d.linea = espejo.map(d.linea);
+        d.relleno = espejo.map(d.relleno);
+    }
+    return deRejilla(d);
+}
+
+QPainterPath deshacer() {
+    return vuelta(false);
+}
+
+QPainterPath rehacer() {
+    return vuelta(true);
+}
+
+// The bars of a waveform: an audio recording.
+QPainterPath barrasOnda() {
+    Rejilla d;
+    constexpr qreal altos[] = {4, 10, 16, 8, 13, 6, 3};
+    for (int i = 0; i < 7; ++i)
+        trazoRejilla(d.linea, {{3.0 + 3 * i, 12 - altos[i] / 2}, {3.0 + 3 * i, 12 + altos[i] / 2}});
+    d.grosor = 1.8;
+    return deRejilla(d);
+}
+
+QPainterPath papelera() {
+    Rejilla d;
+    trazoRejilla(d.linea, {{3.5, 6}, {20.5, 6}});
+    trazoRejilla(d.linea, {{9, 6}, {9.5, 3}, {14.5, 3}, {15, 6}});
+    trazoRejilla(d.linea, {{5.5, 6}, {7, 21}, {17, 21}, {18.5, 6}});
+    for (qreal x : {10.0, 14.0})
+        trazoRejilla(d.linea, {{x, 10}, {x, 17}});
+    d.grosor = 1.7;
+    return deRejilla(d);
 }
 
 // A microphone's holder: a U under the head, a stem and a foot (at escalaCorte).
@@ -250,6 +522,25 @@ constexpr Entrada tabla[] = {
     {"mic", microfono},
     {"mic.fill", microfonoLleno},
     {"gearshape", engranaje},
+    {"music.note.house", casaConNota},
+    {"list.number", listaNumerada},
+    {"record.circle", anilloConPunto},
+    {"folder.fill", carpetaLlena},
+    {"folder", carpetaContorno},
+    {"music.note.list", listaMusica},
+    {"clock", esferaReloj},
+    {"chevron.right", chevronDerechaSimple},
+    {"chevron.down", chevronAbajoSimple},
+    {"chevron.up", chevronArribaSimple},
+    {"arrow.clockwise", flechaCircular},
+    {"folder.badge.plus", carpetaConMas},
+    {"music.note", notaMusical},
+    {"headphones", auriculares},
+    {"headphones.circle.fill", auricularesEnCirculo},
+    {"arrow.uturn.backward", deshacer},
+    {"arrow.uturn.forward", rehacer},
+    {"waveform", barrasOnda},
+    {"trash", papelera},
 };
 
 } // namespace
@@ -284,15 +575,25 @@ QPainterPath FiguraSimbolo::forma(const QString& nombre) {
 void FiguraSimbolo::dibujar(QPainter& p, const QString& nombre, const QRectF& caja,
                             const QColor& color) {
     const QPainterPath f = forma(nombre);
-    if (f.isEmpty() || caja.isEmpty()) return;
     const qreal lado = std::min(caja.width(), caja.height());
-    QTransform t;
-    t.translate(caja.center().x() - lado / 2, caja.center().y() - lado / 2);
-    t.scale(lado, lado);
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    dibujo::rellenar(p, t.map(f), color);
-    p.restore();
+    if (f.isEmpty() || lado <= 0) return;
+    // Its corner on a device pixel, so that it is as sharp wherever it stands; each name, size,
+    // colour and pixel ratio is drawn once and kept (a list shows symbols on every row).
+    const qreal dpr = dibujo::escala(p);
+    const QPointF origen(dibujo::alPixel(caja.center().x() - lado / 2, dpr),
+                         dibujo::alPixel(caja.center().y() - lado / 2, dpr));
+    const QString clave = QStringLiteral("simbolo/%1/%2/%3")
+                              .arg(nombre)
+                              .arg(lado)
+                              .arg(color.rgba(), 8, 16, QLatin1Char('0'));
+    dibujo::imagen(p, origen, QSizeF(lado, lado), clave, [&](QPainter& q) {
+        dibujo::rellenar(q, QTransform::fromScale(lado, lado).map(f), color);
+    });
+}
+
+QIcon FiguraSimbolo::icono(const QString& nombre, const QColor& color, int lado) {
+    return iconoDibujado(lado,
+                         [&](QPainter& p, const QRectF& caja) { dibujar(p, nombre, caja, color); });
 }
 
 QSize FiguraSimbolo::sizeHint() const {

@@ -18,13 +18,12 @@ namespace {
 using Fila = FilaLateral;
 
 constexpr BarraLateral::BotonCabecera botonesCarpetas[] = {
-    {Simbolo::flechaCircular, "Volver a leer las carpetas"},
-    {Simbolo::carpetaMas, "Agregar una carpeta"},
+    {"arrow.clockwise", "Volver a leer las carpetas"},
+    {"folder.badge.plus", "Agregar una carpeta"},
 };
-constexpr BarraLateral::BotonCabecera botonesPlaylists[] = {{Simbolo::mas, "Nueva playlist"}};
-constexpr BarraLateral::BotonCabecera botonesInteligentes[] = {{Simbolo::mas, ""}};
-constexpr BarraLateral::BotonCabecera botonesHistorial[] = {
-    {Simbolo::mas, "Empezar una sesión nueva"}};
+constexpr BarraLateral::BotonCabecera botonesPlaylists[] = {{"plus", "Nueva playlist"}};
+constexpr BarraLateral::BotonCabecera botonesInteligentes[] = {{"plus", ""}};
+constexpr BarraLateral::BotonCabecera botonesHistorial[] = {{"plus", "Empezar una sesión nueva"}};
 
 } // namespace
 

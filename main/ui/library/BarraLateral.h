@@ -49,7 +49,7 @@ public:
 
     // A button of a section header: its picture and its tooltip (none when empty).
     struct BotonCabecera {
-        Simbolo simbolo;
+        const char* simbolo; // a name of FiguraSimbolo's table
         const char* ayuda;
     };
     static std::span<const BotonCabecera> botones(FilaLateral::Cabecera cabecera);

@@ -2,9 +2,9 @@
 
 #include "library/Biblioteca.h"
 #include "ui/controls/Color.h"
+#include "ui/controls/FiguraSimbolo.h"
 #include "ui/controls/dibujo.h"
 #include "ui/library/RejillaColumnas.h"
-#include "ui/library/Simbolo.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -15,6 +15,8 @@
 #include <cmath>
 
 namespace tarvela {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -117,9 +119,9 @@ void CabeceraColumnas::paintEvent(QPaintEvent*) {
             texto.setRight(zona.right() - separacionChevron - letraChevron);
             const QRectF chevron(texto.right() + separacionChevron,
                                  zona.center().y() - letraChevron / 2, letraChevron, letraChevron);
-            pintarSimbolo(p,
-                          biblioteca_.ascendente() ? Simbolo::chevronArriba : Simbolo::chevronAbajo,
-                          chevron, Color::texto2);
+            FiguraSimbolo::dibujar(p,
+                                   biblioteca_.ascendente() ? u"chevron.up"_s : u"chevron.down"_s,
+                                   chevron, Color::texto2);
         }
         p.drawText(texto, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                    fm.elidedText(titulo(i), Qt::ElideRight, texto.width()));

@@ -2,6 +2,7 @@
 
 #include "library/Biblioteca.h"
 #include "ui/controls/Color.h"
+#include "ui/controls/FiguraSimbolo.h"
 #include "ui/controls/dibujo.h"
 #include "ui/library/BarraLateral.h"
 #include "ui/library/FilaSoltable.h"
@@ -18,6 +19,8 @@
 #include <cmath>
 
 namespace tarvela {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -322,9 +325,10 @@ void ContenidoLateral::pintarFila(QPainter& p, int i) const {
         for (int k = 0; k < int(botones.size()); ++k) {
             const QRectF b = botonCabecera(i, k);
             fin = std::min(fin, b.left());
-            pintarSimbolo(p, botones[size_t(k)].simbolo,
-                          b.adjusted(holguraBoton, holguraBoton, -holguraBoton, -holguraBoton),
-                          Color::texto2);
+            FiguraSimbolo::dibujar(
+                p, QString::fromLatin1(botones[size_t(k)].simbolo),
+                b.adjusted(holguraBoton, holguraBoton, -holguraBoton, -holguraBoton),
+                Color::texto2);
         }
         const QRectF texto(margenTitulo, linea.top() + sobreTitulo, fin - margenTitulo,
                            altoLinea(fuenteTitulo()));
@@ -354,13 +358,14 @@ void ContenidoLateral::pintarFila(QPainter& p, int i) const {
     qreal x = exterior + interior + f.nivel * sangria + separacion;
     if (f.hijos) {
         const QRectF b = botonPlegar(i);
-        pintarSimbolo(p, f.plegada ? Simbolo::chevronDerecha : Simbolo::chevronAbajo,
-                      QRectF(b.center().x() - ladoChevron / 2, cy - ladoChevron / 2, ladoChevron,
-                             ladoChevron),
-                      Color::texto2);
+        FiguraSimbolo::dibujar(p, f.plegada ? u"chevron.right"_s : u"chevron.down"_s,
+                               QRectF(b.center().x() - ladoChevron / 2, cy - ladoChevron / 2,
+                                      ladoChevron, ladoChevron),
+                               Color::texto2);
     }
     if (f.hijos || !f.ruta.isEmpty()) x += anchoPlegar + separacion;
-    pintarSimbolo(p, f.simbolo, QRectF(x, cy - ladoIcono / 2, anchoIcono, ladoIcono), Color::deckA);
+    FiguraSimbolo::dibujar(p, f.simbolo, QRectF(x, cy - ladoIcono / 2, anchoIcono, ladoIcono),
+                           Color::deckA);
     x += anchoIcono + separacion;
 
     qreal finTitulo = ancho - exterior - interior - minimoHueco - separacion;

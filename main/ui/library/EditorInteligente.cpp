@@ -1,7 +1,7 @@
 #include "ui/library/EditorInteligente.h"
 
 #include "library/Biblioteca.h"
-#include "ui/library/Simbolo.h"
+#include "ui/controls/FiguraSimbolo.h"
 #include "ui/library/hoja.h"
 
 #include <QBoxLayout>
@@ -14,6 +14,8 @@
 #include <algorithm>
 
 namespace tarvela {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -54,7 +56,7 @@ EditorInteligente::EditorInteligente(ListaInteligente lista, Biblioteca& bibliot
     reglas_->setContentsMargins(0, 0, 0, 0);
     capa->addLayout(reglas_);
 
-    agregar_->setIcon(iconoSimbolo(Simbolo::mas, palette().color(QPalette::ButtonText), 12));
+    agregar_->setIcon(FiguraSimbolo::icono(u"plus"_s, palette().color(QPalette::ButtonText), 12));
     agregar_->setAutoDefault(false);
     capa->addWidget(agregar_, 0, Qt::AlignLeft);
     connect(agregar_, &QPushButton::clicked, this, &EditorInteligente::agregarRegla);
@@ -114,7 +116,7 @@ void EditorInteligente::rehacerReglas() {
         f.valor->setPlaceholderText(indicacion(r.campo));
         f.valor->setFixedWidth(150);
         f.quitar->setIcon(
-            iconoSimbolo(Simbolo::menosCirculo, palette().color(QPalette::ButtonText), 14));
+            FiguraSimbolo::icono(u"minus.circle"_s, palette().color(QPalette::ButtonText), 14));
         f.quitar->setAutoRaise(true);
         f.quitar->setFocusPolicy(Qt::TabFocus);
         h->addWidget(f.campo);

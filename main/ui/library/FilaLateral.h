@@ -4,7 +4,6 @@
 
 #include "library/Carpeta.h"
 #include "library/SeleccionBiblioteca.h"
-#include "ui/library/Simbolo.h"
 
 #include <QHash>
 #include <QSet>
@@ -33,7 +32,7 @@ struct FilaLateral {
 
     Tipo tipo = Tipo::entrada;
     QString titulo{};
-    Simbolo simbolo = Simbolo::notaCasa;
+    QString simbolo{}; // a name of FiguraSimbolo's table
     SeleccionBiblioteca seleccion{};
     std::optional<int> total{}; // shown only when above 0
     int nivel = 0;              // folder depth below its root

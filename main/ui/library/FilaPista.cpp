@@ -6,11 +6,11 @@
 #include "library/Pista.h"
 #include "ui/controls/CaraBoton.h"
 #include "ui/controls/Color.h"
+#include "ui/controls/FiguraSimbolo.h"
 #include "ui/controls/dibujo.h"
 #include "ui/controls/formatoTiempo.h"
 #include "ui/library/ModeloPistas.h"
 #include "ui/library/RejillaColumnas.h"
-#include "ui/library/Simbolo.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -122,9 +122,9 @@ void FilaPista::pintar(QPainter& p, const QRectF& fila, const Pista& t, bool mar
 
     const QRectF icono = celda(rejilla::icono);
     const double lado = std::min(icono.width(), letra + 2);
-    pintarSimbolo(p, t.esVideo ? Simbolo::pelicula : Simbolo::nota,
-                  QRectF(icono.center() - QPointF(lado, lado) / 2, QSizeF(lado, lado)),
-                  Color::texto2);
+    FiguraSimbolo::dibujar(p, t.esVideo ? u"film"_s : u"music.note"_s,
+                           QRectF(icono.center() - QPointF(lado, lado) / 2, QSizeF(lado, lado)),
+                           Color::texto2);
     alineada(titulo, t.titulo, f.base, Color::blanco);
     alineada(artista, t.artista, f.base, Color::texto2);
     alineada(album, t.album.value_or(QString()), f.base, Color::texto2);
@@ -136,9 +136,9 @@ void FilaPista::pintar(QPainter& p, const QRectF& fila, const Pista& t, bool mar
 
     const Botones b = botones(fila, decksEnUso(motor_.disposicion()), letra);
     const std::optional<Pista>& previa = motor_.previewPista();
-    pintarSimbolo(p,
-                  previa && previa->id == t.id ? Simbolo::auricularesSonando : Simbolo::auriculares,
-                  b.escucha, Color::amarillo);
+    FiguraSimbolo::dibujar(
+        p, previa && previa->id == t.id ? u"headphones.circle.fill"_s : u"headphones"_s, b.escucha,
+        Color::amarillo);
     for (int i = 0; i < b.decks; ++i) {
         const QRectF& r = b.carga[static_cast<size_t>(i)];
         const qreal dpr = dibujo::escala(p);

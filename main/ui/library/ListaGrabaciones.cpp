@@ -4,10 +4,11 @@
 #include "decks/Motor.h"
 #include "library/Biblioteca.h"
 #include "ui/controls/Color.h"
+#include "ui/controls/FiguraSimbolo.h"
 #include "ui/controls/dibujo.h"
 #include "ui/decks/paletaPaneles.h"
 #include "ui/decks/rotulo.h"
-#include "ui/library/Simbolo.h"
+#include "ui/library/botonPlano.h"
 #include "ui/library/estiloBarra.h"
 #include "ui/library/hoja.h"
 
@@ -54,7 +55,7 @@ ListaGrabaciones::ListaGrabaciones(Motor& motor, Biblioteca& biblioteca, QWidget
     ruta_->setTextInteractionFlags(Qt::NoTextInteraction);
     ruta_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     abrir_ = boton(u"Abrir carpeta"_s);
-    refrescar_ = botonSimbolo(Simbolo::flechaCircular, u"Volver a leer la carpeta"_s);
+    refrescar_ = botonPlano(u"arrow.clockwise"_s, u"Volver a leer la carpeta"_s);
 
     auto* cabecera = new QHBoxLayout;
     cabecera->setContentsMargins(10, 10, 10, 10);
@@ -139,9 +140,9 @@ void ListaGrabaciones::reconstruir() {
                boton(u"Mostrar en la carpeta"_s),
                boton(u"Renombrar…"_s),
                boton(u"Agregar a la biblioteca"_s),
-               botonSimbolo(Simbolo::papelera, u"Mover a la papelera"_s)};
+               botonPlano(u"trash"_s, u"Mover a la papelera"_s)};
         f.icono->setPixmap(
-            iconoSimbolo(esPelicula(url) ? Simbolo::pelicula : Simbolo::onda, Color::texto2, 14)
+            FiguraSimbolo::icono(esPelicula(url) ? u"film"_s : u"waveform"_s, Color::texto2, 14)
                 .pixmap(14, 14));
         f.nombre->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         capa->addWidget(f.icono);

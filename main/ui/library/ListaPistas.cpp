@@ -4,6 +4,7 @@
 #include "decks/Motor.h"
 #include "library/Biblioteca.h"
 #include "ui/controls/Color.h"
+#include "ui/controls/FiguraSimbolo.h"
 #include "ui/controls/dibujo.h"
 #include "ui/controls/elegirArchivos.h"
 #include "ui/decks/paletaPaneles.h"
@@ -13,9 +14,9 @@
 #include "ui/library/FilaPista.h"
 #include "ui/library/Girador.h"
 #include "ui/library/ModeloPistas.h"
-#include "ui/library/Simbolo.h"
 #include "ui/library/VistaFilas.h"
 #include "ui/library/agregarURLs.h"
+#include "ui/library/botonPlano.h"
 
 #include <QBoxLayout>
 #include <QDrag>
@@ -52,8 +53,9 @@ protected:
         const double alto = simbolo + 2 * separacion + QFontMetricsF(frase).height() +
                             QFontMetricsF(formatos).height();
         double y = (height() - alto) / 2;
-        pintarSimbolo(p, Simbolo::listaMusica,
-                      QRectF(width() / 2.0 - simbolo / 2, y, simbolo, simbolo), Color::texto2);
+        FiguraSimbolo::dibujar(p, u"music.note.list"_s,
+                               QRectF(width() / 2.0 - simbolo / 2, y, simbolo, simbolo),
+                               Color::texto2);
         y += simbolo + separacion;
         const auto linea = [&](const QString& t, const QFont& f, const QColor& c) {
             const double h = QFontMetricsF(f).height();
@@ -94,8 +96,8 @@ ListaPistas::ListaPistas(Motor& motor, Biblioteca& biblioteca, QWidget* padre)
     campo_->setFixedWidth(230);
     agregar_ = new QPushButton(u"Agregar…"_s);
     agregar_->setAutoDefault(false);
-    deshacer_ = botonSimbolo(Simbolo::deshacer, u"Deshacer"_s);
-    rehacer_ = botonSimbolo(Simbolo::rehacer, u"Rehacer"_s);
+    deshacer_ = botonPlano(u"arrow.uturn.backward"_s, u"Deshacer"_s);
+    rehacer_ = botonPlano(u"arrow.uturn.forward"_s, u"Rehacer"_s);
 
     auto* linea = new QHBoxLayout;
     linea->setSpacing(8);

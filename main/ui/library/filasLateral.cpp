@@ -4,6 +4,8 @@
 
 namespace tarvela {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using Fila = FilaLateral;
@@ -16,11 +18,11 @@ Fila titulo(QString texto, Fila::Tipo tipo, Fila::Cabecera cabecera = Fila::Cabe
     return f;
 }
 
-Fila entrada(QString texto, Simbolo simbolo, SeleccionBiblioteca seleccion,
+Fila entrada(QString texto, QString simbolo, SeleccionBiblioteca seleccion,
              std::optional<int> total, Fila::Menu menu = Fila::Menu::ninguno, QUuid id = {}) {
     Fila f;
     f.titulo = std::move(texto);
-    f.simbolo = simbolo;
+    f.simbolo = std::move(simbolo);
     f.seleccion = std::move(seleccion);
     f.total = total;
     f.menu = menu;
@@ -30,7 +32,7 @@ Fila entrada(QString texto, Simbolo simbolo, SeleccionBiblioteca seleccion,
 
 void arbol(std::vector<Fila>& filas, const Carpeta& c, int nivel, const QHash<QString, int>& conteo,
            const QSet<QString>& cerradas) {
-    Fila f = entrada(c.nombre, nivel == 0 ? Simbolo::carpetaLlena : Simbolo::carpeta,
+    Fila f = entrada(c.nombre, nivel == 0 ? u"folder.fill"_s : u"folder"_s,
                      SeleccionBiblioteca::carpeta(c.ruta), std::nullopt,
                      nivel == 0 ? Fila::Menu::raiz : Fila::Menu::carpeta);
     if (const auto it = conteo.constFind(c.ruta); it != conteo.cend()) f.total = *it;
@@ -54,12 +56,12 @@ std::vector<FilaLateral> filasLateral(const Biblioteca& b, const QSet<QString>& 
     filas.reserve(16 + b.playlists().size() + b.inteligentes().size() + b.sesiones().size());
 
     filas.push_back(titulo("BIBLIOTECA", T::seccion));
-    filas.push_back(entrada("Toda la biblioteca", Simbolo::notaCasa, S::todas(),
+    filas.push_back(entrada("Toda la biblioteca", u"music.note.house"_s, S::todas(),
                             static_cast<int>(b.pistas().size())));
-    filas.push_back(entrada("Videos", Simbolo::pelicula, S::videos(), videos));
-    filas.push_back(entrada("Cola de Automix", Simbolo::listaNumerada, S::cola(),
-                            static_cast<int>(b.cola().size())));
-    filas.push_back(entrada("Grabaciones", Simbolo::grabar, S::grabaciones(),
+    filas.push_back(entrada("Videos", u"film"_s, S::videos(), videos));
+    filas.push_back(
+        entrada("Cola de Automix", u"list.number"_s, S::cola(), static_cast<int>(b.cola().size())));
+    filas.push_back(entrada("Grabaciones", u"record.circle"_s, S::grabaciones(),
                             static_cast<int>(b.grabaciones().size())));
 
     filas.push_back(titulo("CARPETAS", T::cabecera, Fila::Cabecera::carpetas));
@@ -71,17 +73,17 @@ std::vector<FilaLateral> filasLateral(const Biblioteca& b, const QSet<QString>& 
 
     filas.push_back(titulo("PLAYLISTS", T::cabecera, Fila::Cabecera::playlists));
     for (const Playlist& p : b.playlists())
-        filas.push_back(entrada(p.nombre, Simbolo::listaMusica, S::playlist(p.id),
+        filas.push_back(entrada(p.nombre, u"music.note.list"_s, S::playlist(p.id),
                                 static_cast<int>(p.pistas.size()), Fila::Menu::playlist, p.id));
 
     filas.push_back(titulo("LISTAS INTELIGENTES", T::cabecera, Fila::Cabecera::inteligentes));
     for (const ListaInteligente& l : b.inteligentes())
-        filas.push_back(entrada(l.nombre, Simbolo::engranaje, S::inteligente(l.id), std::nullopt,
+        filas.push_back(entrada(l.nombre, u"gearshape"_s, S::inteligente(l.id), std::nullopt,
                                 Fila::Menu::inteligente, l.id));
 
     filas.push_back(titulo("HISTORIAL", T::cabecera, Fila::Cabecera::historial));
     for (const Sesion& s : b.sesiones())
-        filas.push_back(entrada(s.nombre, Simbolo::reloj, S::sesion(s.id),
+        filas.push_back(entrada(s.nombre, u"clock"_s, S::sesion(s.id),
                                 static_cast<int>(s.entradas.size()), Fila::Menu::sesion, s.id));
     return filas;
 }

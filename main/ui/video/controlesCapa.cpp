@@ -2,15 +2,12 @@
 
 #include "ui/controls/FiguraSimbolo.h"
 #include "ui/controls/dibujo.h"
-#include "ui/controls/iconoDibujado.h"
 #include "ui/decks/paletaPaneles.h"
 #include "ui/decks/rotulo.h"
 #include "ui/video/nombreAlineacion.h"
 
 #include <QCheckBox>
 #include <QIcon>
-#include <QPainter>
-#include <QPixmap>
 #include <QToolButton>
 
 namespace tarvela {
@@ -20,13 +17,6 @@ namespace {
 constexpr qreal letraControlCapa = 11;
 constexpr qreal letraLeyendaCapa = 10;
 constexpr int ladoIconoCapa = 14;
-
-// A symbol of the kit's table as a button's icon, sharp at pixel ratios 1 and 2.
-QIcon iconoFigura(const QString& nombre, const QColor& color) {
-    return iconoDibujado(ladoIconoCapa, [&](QPainter& p, const QRectF& r) {
-        FiguraSimbolo::dibujar(p, nombre, r, color);
-    });
-}
 } // namespace
 
 QLabel* leyendaCapa(const QString& texto, QColor color) {
@@ -71,7 +61,7 @@ QToolButton* botonQuitar(std::function<void()> accion) {
     auto* b = new QToolButton;
     controlPequeno(b);
     b->setAutoRaise(true);
-    b->setIcon(iconoFigura(QStringLiteral("minus.circle"), Color::texto2));
+    b->setIcon(FiguraSimbolo::icono(QStringLiteral("minus.circle"), Color::texto2, ladoIconoCapa));
     b->setToolTip(QStringLiteral("Quitar"));
     QObject::connect(b, &QToolButton::clicked, b, std::move(accion));
     return b;
@@ -81,7 +71,7 @@ QToolButton* botonEncabezado(const QString& texto, bool mas, std::function<void(
     auto* b = new QToolButton;
     controlPequeno(b);
     b->setText(texto);
-    if (mas) b->setIcon(iconoFigura(QStringLiteral("plus"), Color::blanco));
+    if (mas) b->setIcon(FiguraSimbolo::icono(QStringLiteral("plus"), Color::blanco, ladoIconoCapa));
     b->setToolButtonStyle(mas ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextOnly);
     QObject::connect(b, &QToolButton::clicked, b, std::move(accion));
     return b;

@@ -17,12 +17,16 @@ using namespace Qt::StringLiterals;
 TEST(FiguraSimbolo, NamedShapesDrawnInTheCallersColourAndSize) {
     EXPECT_FALSE(FiguraSimbolo::existe(u"no.such.symbol"_s));
     // Each with a point that must be a hole (the picture, the screen) and one that is ink.
+    // The shapes of thin lines are probed at the larger size only: at 12 pixels a line is
+    // about one pixel wide, split between two.
     struct Caso {
         QString nombre;
         QPointF hueco, tinta;
+        bool pequeno = true;
     };
-    for (const auto& [nombre, hueco, tinta] :
-         {Caso{u"film"_s, {0.5, 0.29}, {0.5, 0.08}}, Caso{u"tv"_s, {0.5, 0.45}, {0.5, 0.15}},
+    for (const auto& [nombre, hueco, tinta, pequeno] :
+         {Caso{u"film"_s, {0.5, 0.29}, {0.5, 0.08}},
+          Caso{u"tv"_s, {0.5, 0.45}, {0.5, 0.15}},
           Caso{u"xmark"_s, {0.5, 0.15}, {0.5, 0.5}},
           Caso{u"chevron.left.2"_s, {0.35, 0.5}, {0.18, 0.5}},
           Caso{u"chevron.right.2"_s, {0.65, 0.5}, {0.82, 0.5}},
@@ -33,12 +37,34 @@ TEST(FiguraSimbolo, NamedShapesDrawnInTheCallersColourAndSize) {
           Caso{u"play.fill"_s, {0.1, 0.5}, {0.4, 0.5}},
           Caso{u"stop.fill"_s, {0.05, 0.05}, {0.5, 0.5}},
           Caso{u"forward.fill"_s, {0.25, 0.15}, {0.25, 0.5}},
-          Caso{u"plus"_s, {0.2, 0.2}, {0.5, 0.5}}, Caso{u"minus.circle"_s, {0.5, 0.3}, {0.5, 0.5}},
-          Caso{u"mic"_s, {0.5, 0.3}, {0.5, 0.075}}, Caso{u"mic.fill"_s, {0.3, 0.3}, {0.5, 0.3}},
-          Caso{u"gearshape"_s, {0.5, 0.5}, {0.5, 0.25}}}) {
+          Caso{u"plus"_s, {0.2, 0.2}, {0.5, 0.5}},
+          Caso{u"minus.circle"_s, {0.5, 0.3}, {0.5, 0.5}},
+          Caso{u"mic"_s, {0.5, 0.3}, {0.5, 0.075}},
+          Caso{u"mic.fill"_s, {0.3, 0.3}, {0.5, 0.3}},
+          Caso{u"gearshape"_s, {0.5, 0.5}, {0.5, 0.25}},
+          Caso{u"music.note.house"_s, {0.33, 0.5}, {0.44, 0.71}, false},
+          Caso{u"list.number"_s, {0.67, 0.36}, {0.67, 0.5}, false},
+          Caso{u"record.circle"_s, {0.5, 0.22}, {0.5, 0.5}},
+          Caso{u"folder.fill"_s, {0.75, 0.08}, {0.5, 0.54}},
+          Caso{u"folder"_s, {0.5, 0.6}, {0.5, 0.4}, false},
+          Caso{u"music.note.list"_s, {0.33, 0.55}, {0.65, 0.77}, false},
+          Caso{u"clock"_s, {0.29, 0.5}, {0.5, 0.38}, false},
+          Caso{u"chevron.right"_s, {0.33, 0.5}, {0.62, 0.5}, false},
+          Caso{u"chevron.down"_s, {0.5, 0.83}, {0.5, 0.62}, false},
+          Caso{u"chevron.up"_s, {0.5, 0.17}, {0.5, 0.38}, false},
+          Caso{u"arrow.clockwise"_s, {0.5, 0.54}, {0.5, 0.88}, false},
+          Caso{u"folder.badge.plus"_s, {0.38, 0.46}, {0.81, 0.77}, false},
+          Caso{u"music.note"_s, {0.2, 0.3}, {0.35, 0.75}},
+          Caso{u"headphones"_s, {0.5, 0.58}, {0.22, 0.71}},
+          Caso{u"headphones.circle.fill"_s, {0.33, 0.63}, {0.5, 0.5}, false},
+          Caso{u"arrow.uturn.backward"_s, {0.59, 0.57}, {0.23, 0.33}, false},
+          Caso{u"arrow.uturn.forward"_s, {0.41, 0.57}, {0.77, 0.33}, false},
+          Caso{u"waveform"_s, {0.56, 0.5}, {0.5, 0.5}, false},
+          Caso{u"trash"_s, {0.5, 0.56}, {0.5, 0.25}, false}}) {
         SCOPED_TRACE(nombre.toStdString());
         ASSERT_TRUE(FiguraSimbolo::existe(nombre)) << nombre.toStdString();
         for (int lado : {12, 48}) {
+            if (lado == 12 && !pequeno) continue;
             FiguraSimbolo s(nombre, Color::naranja, lado);
             s.resize(s.sizeHint());
             EXPECT_EQ(s.size(), QSize(lado, lado));

@@ -12,6 +12,7 @@ namespace tarvela {
 namespace TARVELA_PRUEBA_ID {
 
 using namespace pruebas;
+using namespace Qt::StringLiterals;
 using S = SeleccionBiblioteca;
 using Fila = FilaLateral;
 
@@ -56,12 +57,12 @@ TEST(BarraLateral, AnEmptyLibrary) {
         EXPECT_EQ(l.de(int(i)).titulo, esperadas[i].second) << i;
     }
     const struct {
-        Simbolo simbolo;
+        QString simbolo;
         S seleccion;
-    } biblioteca[] = {{Simbolo::notaCasa, S::todas()},
-                      {Simbolo::pelicula, S::videos()},
-                      {Simbolo::listaNumerada, S::cola()},
-                      {Simbolo::grabar, S::grabaciones()}};
+    } biblioteca[] = {{u"music.note.house"_s, S::todas()},
+                      {u"film"_s, S::videos()},
+                      {u"list.number"_s, S::cola()},
+                      {u"record.circle"_s, S::grabaciones()}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(l.de(i + 1).simbolo, biblioteca[i].simbolo);
         EXPECT_EQ(l.de(i + 1).seleccion, biblioteca[i].seleccion);
@@ -110,7 +111,7 @@ TEST(BarraLateral, CountsAndFolderTrees) {
         EXPECT_EQ(f.nivel, c.nivel) << c.ruta;
         EXPECT_EQ(f.hijos, c.hijos) << c.ruta;
         EXPECT_EQ(f.total, c.total) << c.ruta;
-        EXPECT_EQ(f.simbolo, c.nivel == 0 ? Simbolo::carpetaLlena : Simbolo::carpeta);
+        EXPECT_EQ(f.simbolo, c.nivel == 0 ? u"folder.fill"_s : u"folder"_s);
         EXPECT_EQ(f.seleccion, S::carpeta(c.ruta));
     }
     EXPECT_EQ(l.de(l.fila("Calentamiento")).total, 2);
@@ -318,26 +319,5 @@ TEST(BarraLateral, RedrawsOnlyWhatChanged) {
     EXPECT_EQ(l.de(l.fila("Videos")).total, 2);
 }
 
-TEST(BarraLateral, Simbolos) {
-    constexpr int n = int(Simbolo::menosCirculo) + 1;
-    QWidget hoja;
-    hoja.resize(n * 30, 60);
-    for (qreal dpr : {1.0, 2.0}) {
-        QImage img(QSize(n * 30, 60) * dpr, QImage::Format_ARGB32_Premultiplied);
-        img.setDevicePixelRatio(dpr);
-        img.fill(Color::panel);
-        QPainter q(&img);
-        for (int i = 0; i < n; ++i) {
-            pintarSimbolo(q, Simbolo(i), QRectF(i * 30 + 8, 4, 13, 13), Color::deckA);
-            pintarSimbolo(q, Simbolo(i), QRectF(i * 30 + 2, 26, 26, 26), Color::texto2);
-        }
-        q.end();
-        guardar(img, "simbolos", "biblioteca");
-        // Each one draws something.
-        for (int i = 0; i < n; ++i)
-            EXPECT_FALSE(liso(img, QRectF(i * 30 + 2, 26, 26, 26), Color::panel)) << i;
-    }
-}
-
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela
