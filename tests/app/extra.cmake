@@ -9,3 +9,12 @@ target_link_libraries(sonda_teclado PRIVATE tarvela_ui PkgConfig::XCB)
 add_dependencies(pruebas_app sonda_teclado)
 add_test(NAME teclado_x11 COMMAND xvfb-run -a $<TARGET_FILE:sonda_teclado>)
 set_tests_properties(teclado_x11 PROPERTIES TIMEOUT 120)
+
+# The windowed program on a real X server: the application in the probe's own process, then
+# tarvela-dj itself in a child, each ended by SIGTERM. The engine plays on "Sin salida".
+add_executable(sonda_ventana ${CMAKE_CURRENT_SOURCE_DIR}/app/sonda_ventana.cpp)
+target_include_directories(sonda_ventana PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(sonda_ventana PRIVATE tarvela_ui PkgConfig::XCB)
+add_dependencies(pruebas_app sonda_ventana tarvela-dj)
+add_test(NAME ventana_x11 COMMAND xvfb-run -a $<TARGET_FILE:sonda_ventana> $<TARGET_FILE:tarvela-dj>)
+set_tests_properties(ventana_x11 PROPERTIES TIMEOUT 180)
