@@ -7,7 +7,7 @@
 #include "ui/controls/TiempoPlato.h"
 #include "ui/controls/dibujo.h"
 #include "ui/decks/BotonTexto.h"
-#include "ui/decks/FiguraSimbolo.h"
+#include "ui/controls/FiguraSimbolo.h"
 #include "ui/decks/Marbete.h"
 
 #include <QHBoxLayout>

@@ -3,11 +3,11 @@
 #include "decks/Deck.h"
 #include "decks/coloresCue.h"
 #include "ui/controls/Color.h"
+#include "ui/controls/FiguraSimbolo.h"
 #include "ui/controls/dibujo.h"
 #include "ui/decks/BotonConMenu.h"
 #include "ui/decks/HojaNombre.h"
 #include "ui/decks/rotulo.h"
-#include "ui/decks/simbolos.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -55,9 +55,12 @@ protected:
         marcado_ = deck_ && HerrCues::padMarcado(*deck_, i_);
         if (!marcado_) return;
         QPainter p(this);
-        const qreal lado = tamanoSimbolo(HerrCues::letraMarca);
-        dibujarSimbolo(p, u"xmark", {width() - HerrCues::margenMarca - lado, HerrCues::margenMarca},
-                       HerrCues::letraMarca, Color::blanco, true);
+        // The cross fills the square a glyph of the mark's font size would.
+        const qreal lado = 0.72 * HerrCues::letraMarca;
+        FiguraSimbolo::dibujar(
+            p, QStringLiteral("xmark"),
+            {width() - HerrCues::margenMarca - lado, HerrCues::margenMarca, lado, lado},
+            Color::blanco);
     }
 
 private:

@@ -5,7 +5,7 @@
 #include "ui/controls/RelojPantalla.h"
 #include "ui/controls/TiempoPlato.h"
 #include "ui/decks/BotonTexto.h"
-#include "ui/decks/FiguraSimbolo.h"
+#include "ui/controls/FiguraSimbolo.h"
 #include "ui/decks/Marbete.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "ui/decks/FiguraSimbolo.h"
+#include "ui/controls/FiguraSimbolo.h"
 
 #include "ui/controls/Lienzo.h"
 #include "ui/controls/dibujo.h"
@@ -22,7 +22,8 @@ TEST(FiguraSimbolo, NamedShapesDrawnInTheCallersColourAndSize) {
         QPointF hueco, tinta;
     };
     for (const auto& [nombre, hueco, tinta] :
-         {Caso{u"film"_s, {0.5, 0.29}, {0.5, 0.08}}, Caso{u"tv"_s, {0.5, 0.45}, {0.5, 0.15}}}) {
+         {Caso{u"film"_s, {0.5, 0.29}, {0.5, 0.08}}, Caso{u"tv"_s, {0.5, 0.45}, {0.5, 0.15}},
+          Caso{u"xmark"_s, {0.5, 0.15}, {0.5, 0.5}}}) {
         ASSERT_TRUE(FiguraSimbolo::existe(nombre)) << nombre.toStdString();
         for (int lado : {12, 48}) {
             FiguraSimbolo s(nombre, Color::naranja, lado);
@@ -30,7 +31,7 @@ TEST(FiguraSimbolo, NamedShapesDrawnInTheCallersColourAndSize) {
             EXPECT_EQ(s.size(), QSize(lado, lado));
             for (qreal dpr : {1.0, 2.0}) {
                 const QImage img = pintar(s, dpr, Qt::transparent);
-                guardar(img, u"simbolo-%1-%2"_s.arg(nombre).arg(lado), "plato");
+                guardar(img, u"simbolo-%1-%2"_s.arg(nombre).arg(lado), "simbolos");
                 int lleno = 0, vacio = 0;
                 for (int y = 0; y < img.height(); ++y)
                     for (int x = 0; x < img.width(); ++x) {

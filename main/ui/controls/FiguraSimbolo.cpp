@@ -1,8 +1,9 @@
-#include "ui/decks/FiguraSimbolo.h"
+#include "ui/controls/FiguraSimbolo.h"
 
 #include "ui/controls/dibujo.h"
 
 #include <QPainter>
+#include <QPainterPathStroker>
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +40,22 @@ QPainterPath television() {
     return p;
 }
 
+// A diagonal cross of two round-ended strokes, both inside the square.
+QPainterPath aspa() {
+    constexpr qreal grosor = 0.22;
+    constexpr qreal a = grosor / 2, b = 1 - grosor / 2;
+    QPainterPath lineas;
+    lineas.moveTo(a, a);
+    lineas.lineTo(b, b);
+    lineas.moveTo(b, a);
+    lineas.lineTo(a, b);
+    QPainterPathStroker trazo;
+    trazo.setWidth(grosor);
+    trazo.setCapStyle(Qt::RoundCap);
+    // The two strokes overlap at the centre: a union, so the odd-even fill leaves no hole there.
+    return trazo.createStroke(lineas).simplified();
+}
+
 struct Entrada {
     const char* nombre;
     QPainterPath (*hacer)();
@@ -47,6 +64,7 @@ struct Entrada {
 constexpr Entrada tabla[] = {
     {"film", pelicula},
     {"tv", television},
+    {"xmark", aspa},
 };
 
 } // namespace
