@@ -143,10 +143,12 @@ QString entero(double v) {
 
 QFormLayout* formaPrefs(QWidget* panel) {
     auto* forma = new QFormLayout(panel);
-    forma->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    // Pickers keep their natural width, as pop-up buttons; the sliders take the row.
+    forma->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    forma->setVerticalSpacing(3);
     forma->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     forma->setRowWrapPolicy(QFormLayout::DontWrapRows);
-    forma->setContentsMargins(20, 20, 20, 20);
+    forma->setContentsMargins(18, 14, 18, 14);
     return forma;
 }
 
@@ -155,7 +157,7 @@ void seccionPrefs(QFormLayout& forma, const QString& titulo) {
     QFont f = t->font();
     f.setBold(true);
     t->setFont(f);
-    if (forma.rowCount() > 0) t->setContentsMargins(0, 10, 0, 0);
+    if (forma.rowCount() > 0) t->setContentsMargins(0, 6, 0, 0);
     forma.addRow(t);
 }
 

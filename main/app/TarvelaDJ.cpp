@@ -93,8 +93,9 @@ QPalette TarvelaDJ::paletaOscura() {
     const QColor blanco = Color::blanco;
     p.setColor(QPalette::Window, Color::fondo);
     p.setColor(QPalette::WindowText, blanco);
-    p.setColor(QPalette::Base, Color::panel);
-    p.setColor(QPalette::AlternateBase, Color::panel2);
+    // Fields and check boxes a step lighter than the panels, so that they stand out.
+    p.setColor(QPalette::Base, Color::panel2);
+    p.setColor(QPalette::AlternateBase, Color::panel);
     p.setColor(QPalette::Text, blanco);
     p.setColor(QPalette::Button, Color::panel2);
     p.setColor(QPalette::ButtonText, blanco);

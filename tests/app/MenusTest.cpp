@@ -19,9 +19,13 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QSettings>
-#include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+// Readable failures.
+inline void PrintTo(const QString& s, std::ostream* o) {
+    *o << '"' << s.toStdString() << '"';
+}
 
 namespace tarvela {
 namespace {
@@ -173,7 +177,9 @@ TEST(Menus, VistaAlternaLasZonasDesdeLaPrimeraVez) {
     QSettings& s = ajustesEstandar();
     for (const char* k : {VerZona::fx, VerZona::sampler, VerZona::mic})
         s.remove(k);
-    QSignalSpy avisos(&Notificaciones::centro(), &Notificaciones::verZonaCambiada);
+    QStringList avisos;
+    const auto c = QObject::connect(&Notificaciones::centro(), &Notificaciones::verZonaCambiada,
+                                    [&](const QString& k) { avisos << k; });
     struct Caso {
         const char* item;
         const char* clave;
@@ -189,8 +195,9 @@ TEST(Menus, VistaAlternaLasZonasDesdeLaPrimeraVez) {
         e.item(c.item).trigger();
         EXPECT_TRUE(VerZona::leer(c.clave)) << c.item;
     }
+    QObject::disconnect(c);
     EXPECT_EQ(avisos.size(), 6);
-    EXPECT_EQ(avisos.first().first().toString(), VerZona::fx);
+    EXPECT_EQ(avisos.first(), VerZona::fx);
 }
 
 TEST(Menus, RestablecerReescribeLosNueveTamanos) {
@@ -259,12 +266,16 @@ TEST(Menus, MezcladorTransicionesYGrabaciones) {
 
 TEST(Menus, PeticionesAlRestoDelPrograma) {
     EscenaMenus e;
-    QSignalSpy preferencias(&Notificaciones::centro(), &Notificaciones::mostrarPreferencias);
-    QSignalSpy atajos(&Notificaciones::centro(), &Notificaciones::mostrarAtajos);
+    int preferencias = 0, atajos = 0;
+    QObject contexto;
+    QObject::connect(&Notificaciones::centro(), &Notificaciones::mostrarPreferencias, &contexto,
+                     [&] { ++preferencias; });
+    QObject::connect(&Notificaciones::centro(), &Notificaciones::mostrarAtajos, &contexto,
+                     [&] { ++atajos; });
     e.item("Preferencias…").trigger();
     e.item("Atajos de teclado").trigger();
-    EXPECT_EQ(preferencias.size(), 1);
-    EXPECT_EQ(atajos.size(), 1);
+    EXPECT_EQ(preferencias, 1);
+    EXPECT_EQ(atajos, 1);
 
     e.item("Salida de video en una ventana").trigger();
     EXPECT_TRUE(SalidaVideo::compartida().abierta());

@@ -26,7 +26,7 @@ TEST(TarvelaDJ, AspectoOscuroFusion) {
     TarvelaDJ::prepararAspecto(app);
     EXPECT_EQ(app.style()->name(), "fusion");
     EXPECT_EQ(app.palette().color(QPalette::Window), Color::fondo);
-    EXPECT_EQ(app.palette().color(QPalette::Base), Color::panel);
+    EXPECT_EQ(app.palette().color(QPalette::Base), Color::panel2);
     EXPECT_EQ(app.palette().color(QPalette::WindowText), Color::blanco);
 }
 

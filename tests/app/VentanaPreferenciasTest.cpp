@@ -12,6 +12,8 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLocale>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QSlider>
 #include <QTabWidget>
 #include <QToolButton>
@@ -19,6 +21,11 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+
+// Readable failures.
+inline void PrintTo(const QString& s, std::ostream* o) {
+    *o << '"' << s.toStdString() << '"';
+}
 
 namespace tarvela {
 namespace {
@@ -43,16 +50,16 @@ std::vector<FilaForma> filasDe(QWidget& panel) {
             QLayoutItem* i = forma->itemAt(r, rol);
             return i ? i->widget() : nullptr;
         };
-        if (QWidget* c = widget(QFormLayout::FieldRole)) {
-            auto* l = qobject_cast<QLabel*>(widget(QFormLayout::LabelRole));
-            filas.push_back({l ? l->text() : QString(), c});
-        } else if (QWidget* s = widget(QFormLayout::SpanningRole)) {
+        if (QWidget* s = widget(QFormLayout::SpanningRole)) {
             if (auto* c = qobject_cast<CasillaPrefs*>(s))
                 filas.push_back({c->casilla().text(), c});
             else if (auto* p = qobject_cast<PasoPrefs*>(s))
                 filas.push_back({p->texto(), p});
             else if (auto* b = qobject_cast<QAbstractButton*>(s))
                 filas.push_back({b->text(), b});
+        } else if (QWidget* c = widget(QFormLayout::FieldRole)) {
+            auto* l = qobject_cast<QLabel*>(widget(QFormLayout::LabelRole));
+            filas.push_back({l ? l->text() : QString(), c});
         }
     }
     return filas;
@@ -89,8 +96,11 @@ void cambiar(QWidget* c) {
     }
 }
 
+// The pane of a tab, inside its scroll area.
 QWidget& pestana(VentanaPreferencias& v, int i) {
-    return *v.pestanas().widget(i);
+    QWidget* w = v.pestanas().widget(i);
+    if (auto* a = qobject_cast<QScrollArea*>(w)) return *a->widget();
+    return *w;
 }
 
 TEST(VentanaPreferencias, TamanoYPestanasEnOrden) {

@@ -146,7 +146,7 @@ QString nombreVentana(xcb_connection_t* c, xcb_window_t w, xcb_atom_t utf8, xcb_
 xcb_atom_t atomo(xcb_connection_t* c, const char* nombre) {
     auto* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(nombre)), nombre),
                                     nullptr);
-    const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(r);
     return a;
 }

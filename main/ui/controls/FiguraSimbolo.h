@@ -3,6 +3,7 @@
 // Main thread.
 
 #include <QColor>
+#include <QIcon>
 #include <QPainterPath>
 #include <QString>
 #include <QWidget>
@@ -29,6 +30,10 @@ public:
     // Draws the symbol, kept square and centred, into `caja` in `color`.
     static void dibujar(QPainter& p, const QString& nombre, const QRectF& caja,
                         const QColor& color);
+
+    // The symbol as an icon `lado` logical pixels square, sharp at device pixel ratios 1
+    // and 2 (tabs, menus).
+    static QIcon icono(const QString& nombre, const QColor& color, int lado = 16);
 
     QSize sizeHint() const override;
 

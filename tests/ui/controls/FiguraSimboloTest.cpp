@@ -17,15 +17,26 @@ using namespace Qt::StringLiterals;
 TEST(FiguraSimbolo, NamedShapesDrawnInTheCallersColourAndSize) {
     EXPECT_FALSE(FiguraSimbolo::existe(u"no.such.symbol"_s));
     // Each with a point that must be a hole (the picture, the screen) and one that is ink.
+    // The finer shapes (the preferences window's tab symbols) are probed at the larger size
+    // only: at 12 pixels their gaps are narrower than a pixel.
     struct Caso {
         QString nombre;
         QPointF hueco, tinta;
+        bool pequeno = true;
     };
-    for (const auto& [nombre, hueco, tinta] :
+    for (const auto& [nombre, hueco, tinta, pequeno] :
          {Caso{u"film"_s, {0.5, 0.29}, {0.5, 0.08}}, Caso{u"tv"_s, {0.5, 0.45}, {0.5, 0.15}},
-          Caso{u"xmark"_s, {0.5, 0.15}, {0.5, 0.5}}}) {
+          Caso{u"xmark"_s, {0.5, 0.15}, {0.5, 0.5}},
+          Caso{u"gearshape"_s, {0.5, 0.5}, {0.5, 0.25}, false},
+          Caso{u"slider.vertical.3"_s, {0.35, 0.5}, {0.5, 0.1}, false},
+          Caso{u"infinity"_s, {0.25, 0.5}, {0.5, 0.5}, false},
+          Caso{u"speaker.wave.2"_s, {0.58, 0.5}, {0.3, 0.5}, false},
+          Caso{u"record.circle"_s, {0.5, 0.21}, {0.5, 0.5}, false},
+          Caso{u"paintbrush"_s, {0.2, 0.2}, {0.7, 0.3}, false},
+          Caso{u"keyboard"_s, {0.5, 0.3}, {0.5, 0.22}, false}}) {
         ASSERT_TRUE(FiguraSimbolo::existe(nombre)) << nombre.toStdString();
         for (int lado : {12, 48}) {
+            if (lado == 12 && !pequeno) continue;
             FiguraSimbolo s(nombre, Color::naranja, lado);
             s.resize(s.sizeHint());
             EXPECT_EQ(s.size(), QSize(lado, lado));
