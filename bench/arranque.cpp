@@ -16,6 +16,7 @@
 #include "app/VentanaPrincipal.h"
 #include "audio/Dispositivos.h"
 #include "bibliotecaGenerada.h"
+#include "decks/Motor.h"
 #include "decks/Preferencias.h"
 #include "plataforma/AlmacenAjustes.h"
 
@@ -62,6 +63,41 @@ int hijo(int argc, char** argv) {
     PrimeraPintura pintura;
     app.installEventFilter(&pintura);
     return TarvelaDJ::iniciar();
+}
+
+// Where the time goes (`--fases`, on standard error): the application object, the engine (the
+// library read), the window made, the first turn of the loop; then the engine's shutdown and
+// the end of the loop with the teardown of the windows and the engine.
+const fs::path& datos();
+
+int fases(int argc, char** argv) {
+    setenv("TARVDJ_DATOS", datos().c_str(), 1);
+    QElapsedTimer t;
+    t.start();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    const auto decir = [&](const char* que) {
+        std::fprintf(stderr, "%-10s %6lld ms\n", que, static_cast<long long>(t.elapsed()));
+    };
+    decir("aplicacion");
+    TarvelaDJ::prepararAspecto(app);
+    TarvelaDJ a;
+    a.motor();
+    decir("motor");
+    a.ventana();
+    decir("ventana");
+    QTimer::singleShot(0, [&] {
+        decir("bucle");
+        QTimer::singleShot(500, [&] {
+            t.restart();
+            a.motor().detenerTodo();
+            decir("detener");
+            a.salir();
+        });
+    });
+    const int r = a.ejecutar();
+    decir("fin");
+    return r;
 }
 
 // The generated library and the settings (the silent output) in a data folder of its own.
@@ -141,6 +177,9 @@ BENCHMARK_CAPTURE(BM_Arranque, salida, false)
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--hijo") == 0) return tarvela::bench::hijo(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--fases") == 0) {
+        return tarvela::bench::fases(argc, argv);
+    }
     QCoreApplication app(argc, argv);
     tarvela::bench::programa = QCoreApplication::applicationFilePath();
     benchmark::Initialize(&argc, argv);

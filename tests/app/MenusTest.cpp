@@ -8,13 +8,13 @@
 #include "app/TarvelaDJ.h"
 #include "audio/ajustes.h"
 #include "automix/Automix.h"
+#include "soporte/Escritorio.h"
 #include "soporte/Temporal.h"
 #include "ui/controls/Lienzo.h"
 #include "ui/controls/elegirArchivos.h"
 #include "ui/library/Escena.h"
 #include "ui/video/SalidaVideo.h"
 
-#include <QDesktopServices>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -51,17 +51,6 @@ struct EscenaMenus {
                     if (i->text() == titulo) return *i;
         throw std::logic_error(titulo.toStdString());
     }
-};
-
-// Records what the desktop is asked to open.
-class Escritorio : public QObject {
-    Q_OBJECT
-public:
-    Escritorio() { QDesktopServices::setUrlHandler("file", this, "abrir"); }
-    ~Escritorio() override { QDesktopServices::unsetUrlHandler("file"); }
-    std::vector<QUrl> abiertos;
-public slots:
-    void abrir(const QUrl& u) { abiertos.push_back(u); }
 };
 
 TEST(Menus, TitulosYTeclas) {
@@ -293,16 +282,16 @@ TEST(Menus, ElLeemeJuntoAlPrograma) {
     // The tests' own folder holds none: nothing happens.
     ASSERT_TRUE(rutaLeeme().isEmpty());
     e.item("Abrir el LEEME").trigger();
-    EXPECT_TRUE(escritorio.abiertos.empty());
+    EXPECT_TRUE(escritorio.urls.empty());
 
     const auto dir = carpetaTemporal("leeme");
     const QString carpeta = QString::fromStdString(dir.string());
     abrirLeeme(carpeta);
-    EXPECT_TRUE(escritorio.abiertos.empty());
+    EXPECT_TRUE(escritorio.urls.empty());
     std::ofstream(dir / "LEEME.md") << "# Tarvela DJ\n";
     abrirLeeme(carpeta);
-    ASSERT_EQ(escritorio.abiertos.size(), 1u);
-    EXPECT_EQ(escritorio.abiertos[0], url(dir / "LEEME.md"));
+    ASSERT_EQ(escritorio.urls.size(), 1u);
+    EXPECT_EQ(escritorio.urls[0], url(dir / "LEEME.md"));
 }
 
 TEST(Menus, AcercaDe) {
@@ -342,5 +331,3 @@ TEST(Menus, Imagenes) {
 
 } // namespace
 } // namespace tarvela
-
-#include "MenusTest.moc"

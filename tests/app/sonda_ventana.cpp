@@ -93,7 +93,10 @@ QAction* itemMenu(QMainWindow& v, const QString& titulo) {
 // the output and preferences windows are open.
 void enEsteProceso(const std::filesystem::path& raiz) {
     prepararAjustes(raiz / "datos");
-    TarvelaDJ app;
+    // The finished recording is not shown in a file manager.
+    EntornoMotor entorno;
+    entorno.mostrarArchivo = [](const std::filesystem::path&) {};
+    TarvelaDJ app(std::move(entorno));
     std::filesystem::path grabacion;
     bool visible = false, instalado = false, mismo = false;
     QTimer::singleShot(0, &app, [&] {
@@ -226,6 +229,10 @@ int main(int argc, char** argv) {
     setenv("XDG_DATA_HOME", (raiz / "casa/.local/share").c_str(), 1);
     setenv("XDG_CACHE_HOME", (raiz / "casa/.cache").c_str(), 1);
     setenv("TARVDJ_DATOS", (raiz / "datos").c_str(), 1);
+    std::filesystem::create_directories(raiz / "run");
+    std::filesystem::permissions(raiz / "run", std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+    setenv("XDG_RUNTIME_DIR", (raiz / "run").c_str(), 1);
     {
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         QApplication qapp(argc, argv);

@@ -219,17 +219,8 @@ void FiguraSimbolo::dibujar(QPainter& p, const QString& nombre, const QRectF& ca
 }
 
 QIcon FiguraSimbolo::icono(const QString& nombre, const QColor& color, int lado) {
-    QIcon icono;
-    for (qreal dpr : {1.0, 2.0}) {
-        QPixmap pm(QSize(lado, lado) * dpr);
-        pm.setDevicePixelRatio(dpr);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        dibujar(p, nombre, QRectF(0, 0, lado, lado), color);
-        p.end();
-        icono.addPixmap(pm);
-    }
-    return icono;
+    return dibujo::icono(lado,
+                         [&](QPainter& p, const QRectF& caja) { dibujar(p, nombre, caja, color); });
 }
 
 QSize FiguraSimbolo::sizeHint() const {
