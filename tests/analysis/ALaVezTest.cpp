@@ -7,7 +7,7 @@
 #include <thread>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 // Every job runs, the last on the caller's thread, and a job's failure reaches the caller
 // only once all of them have finished.

@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 constexpr double sr = 44100;
 constexpr double pi = std::numbers::pi;

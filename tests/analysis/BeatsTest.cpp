@@ -8,7 +8,7 @@
 
 using namespace tarvela;
 
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 std::vector<float> pulsos(std::size_t tramas, std::size_t periodo, std::size_t primero,
                           float altura = 1.0f) {
@@ -45,8 +45,6 @@ public:
     }
     ~Entorno() { unsetenv("DEPURAR_TEMPO"); }
 };
-
-} // namespace
 
 TEST(RastrearBeats, SinTempoOEnvolventeCortaNoHayBeats) {
     EXPECT_TRUE(rastrearBeats(pulsos(500, 40, 0), 80.0, 0.0).empty());
@@ -175,3 +173,5 @@ TEST(TempoYBeats, DepuracionImprimeLasMedidas) {
         EXPECT_DOUBLE_EQ(r.bpm, c.tramas == 680 ? 55.0 : 110.0);
     }
 }
+
+} // namespace TARVELA_PRUEBA_ID

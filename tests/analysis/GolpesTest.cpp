@@ -11,7 +11,7 @@
 
 using namespace tarvela;
 
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 constexpr double sr = 44100.0;
 
@@ -24,8 +24,6 @@ std::vector<float> clics(double segundos, double periodo, float amplitud = 0.8f)
     }
     return x;
 }
-
-} // namespace
 
 TEST(Golpes, GruposDeBandas) {
     const auto e = bordesBandasGolpes();
@@ -152,3 +150,5 @@ TEST(Golpes, PatronesDeBateriaATempoConocido) {
         }
     }
 }
+
+} // namespace TARVELA_PRUEBA_ID

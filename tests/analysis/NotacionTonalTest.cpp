@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 TEST(NotacionTonal, NombresYCamelotDeLasVeinticuatroTonalidades) {
     struct Fila {

@@ -7,7 +7,7 @@
 
 using namespace tarvela;
 
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 std::vector<double> regulares(std::size_t n, double inicio, double periodo) {
     std::vector<double> b(n);
@@ -24,8 +24,6 @@ std::vector<double> acelerando(std::size_t n, double p0, double deriva) {
         b[i] = t;
     return b;
 }
-
-} // namespace
 
 TEST(RejillaBeats, MenosDeOchoBeatsNoEsValida) {
     const RejillaBeats r(regulares(7, 1.0, 0.5));
@@ -149,3 +147,5 @@ TEST(RejillaBeats, ConOctava) {
     for (const Caso& c : casos)
         EXPECT_EQ(RejillaBeats::conOctava(c.beats, c.k), c.esperado);
 }
+
+} // namespace TARVELA_PRUEBA_ID

@@ -16,7 +16,7 @@
 #include <string>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 std::vector<float> leerFloat(const std::filesystem::path& archivo) {
     std::ifstream f(archivo, std::ios::binary);

@@ -7,7 +7,7 @@
 
 using namespace tarvela;
 
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 std::vector<float> pulsos(std::size_t tramas, std::size_t periodo, std::size_t primero) {
     std::vector<float> e(tramas, 0.0f);
@@ -15,8 +15,6 @@ std::vector<float> pulsos(std::size_t tramas, std::size_t periodo, std::size_t p
         e[k] = 1.0f;
     return e;
 }
-
-} // namespace
 
 // With a pulse every 40 frames, a frame rate of tempo·40/60 puts that tempo exactly on a
 // lag of the autocorrelation.
@@ -66,3 +64,5 @@ TEST(FuerzaMedia, MaximoLocalPromediadoEnLosBeats) {
     const std::vector<float> negativa = {-1, -2, -3};
     EXPECT_FLOAT_EQ(fuerzaMedia(negativa, 1.0, std::vector<double>{1.0}), 0.0f);
 }
+
+} // namespace TARVELA_PRUEBA_ID

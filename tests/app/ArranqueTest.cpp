@@ -12,7 +12,7 @@ extern "C" {
 #include <vector>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 QStringList lista(std::initializer_list<const char*> textos) {
     QStringList r;

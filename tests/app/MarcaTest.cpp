@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 TEST(Marca, VersionDeLaCompilacionOPorDefecto) {
     EXPECT_EQ(Marca::versionDe("0.1.0"), QStringLiteral("0.1.0"));

@@ -16,7 +16,7 @@
 #include <algorithm>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 TEST(CadenaAudio, UnPlatoSuenaPorLaSalidaSilenciosaYSeGraba) {
     auto deck = std::make_shared<DeckRT>(1);

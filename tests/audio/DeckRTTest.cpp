@@ -8,7 +8,7 @@
 #include <limits>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();

@@ -5,7 +5,7 @@
 #include <unordered_set>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 class ProveedorLista final : public ProveedorAudio {
 public:

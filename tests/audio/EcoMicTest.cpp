@@ -6,7 +6,7 @@
 #include <vector>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 TEST(EcoMic, Retardo) {
     struct Caso {

@@ -5,7 +5,7 @@
 #include <vector>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 struct Bloque {
     std::vector<float> l, r;

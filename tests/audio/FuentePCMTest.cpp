@@ -26,7 +26,7 @@
 #include <vector>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 namespace fs = std::filesystem;
 
@@ -234,7 +234,7 @@ TEST_F(FuentePCMTest, LimpiarCacheBorraLoMenosUsadoPrimero) {
 } // namespace tarvela
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 namespace fs = std::filesystem;
 

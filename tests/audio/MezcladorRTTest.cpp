@@ -14,7 +14,7 @@
 #include <vector>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 // Renders in blocks and keeps what came out of the two outputs.
 struct Salida {

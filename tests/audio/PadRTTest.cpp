@@ -5,7 +5,7 @@
 #include <vector>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 std::vector<float> sonido(int frames) {
     std::vector<float> v(2 * frames);

@@ -10,7 +10,7 @@
 #include <vector>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 std::vector<float> rampa(int desde, int n) {
     std::vector<float> v(n);
@@ -223,7 +223,7 @@ TEST(Candado, ConDevuelveElResultadoYExcluye) {
 #include <string>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 // Keeps the compiler from dropping an allocation that is never used.
 void escapar(void* p) {

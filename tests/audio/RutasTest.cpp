@@ -15,7 +15,7 @@
 #include <regex>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 namespace fs = std::filesystem;
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 using pruebas::MezclaPrueba;
 
@@ -308,7 +308,7 @@ TEST_F(Salida, Microfono) {
 } // namespace tarvela
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 // ALSA's null device stands in for a sound card, so the real PortAudio streams run on any
 // machine (as fast as the null device takes frames). The test process's home is its own,

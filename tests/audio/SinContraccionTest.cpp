@@ -3,7 +3,7 @@
 #include <cmath>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 // Compiled as for a machine that has fused multiply-add, which GCC would otherwise use for
 // a * b + c: one rounding instead of two changes the last bits of every filter and effect.

@@ -10,7 +10,7 @@
 #include <numbers>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 using pruebas::conPrefs;
 using pruebas::correr;

@@ -11,7 +11,7 @@
 #include <limits>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 using pruebas::MotorPrueba;
 

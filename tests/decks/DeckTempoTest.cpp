@@ -13,7 +13,7 @@
 #include <utility>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 using pruebas::analisisRecto;
 using pruebas::MotorPrueba;

@@ -8,7 +8,7 @@
 #include <array>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 using pruebas::analisisRecto;
 using pruebas::MotorPrueba;

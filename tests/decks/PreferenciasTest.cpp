@@ -14,7 +14,7 @@
 #include <string>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 const QString clave = QString::fromLatin1(Preferencias::clave);
 

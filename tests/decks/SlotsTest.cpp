@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 TEST(Slots, IgualdadCampoACampo) {
     EXPECT_EQ(SlotFX(), (SlotFX{std::nullopt, false, 0.6, 0.5}));

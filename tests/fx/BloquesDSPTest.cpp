@@ -16,7 +16,7 @@
 #include <vector>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 TEST(FXLinea, LongitudPotenciaDeDosConMargen) {
     struct Caso {

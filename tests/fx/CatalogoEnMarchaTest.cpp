@@ -15,7 +15,7 @@
 #include <string>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 using pruebas::Estereo;
 using pruebas::renderizar;

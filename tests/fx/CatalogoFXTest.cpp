@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 // Effects listed in the catalogue whose classes are still to be written: until then the
 // menu shows them but creating one gives nothing. This list must end up empty.

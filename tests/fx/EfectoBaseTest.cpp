@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 constexpr double frec = 44100;
 constexpr float nan = std::numeric_limits<float>::quiet_NaN();

@@ -9,7 +9,7 @@
 #include <vector>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 using pruebas::Estereo;
 using pruebas::renderizar;

@@ -14,7 +14,7 @@
 #include <memory>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 using pruebas::encendido;
 using pruebas::Estereo;

@@ -12,7 +12,7 @@
 #include <vector>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 using pruebas::afinado;
 using pruebas::encendido;

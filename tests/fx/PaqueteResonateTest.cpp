@@ -11,7 +11,7 @@
 #include <functional>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 using pruebas::encendido;
 using pruebas::Estereo;

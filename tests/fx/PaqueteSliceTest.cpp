@@ -11,7 +11,7 @@
 #include <vector>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 using pruebas::beat0;
 using pruebas::bps;

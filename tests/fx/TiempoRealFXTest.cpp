@@ -17,7 +17,7 @@
 #include <vector>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 using pruebas::conteoRT;
 using pruebas::reiniciarConteoRT;

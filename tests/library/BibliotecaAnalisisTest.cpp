@@ -10,7 +10,7 @@
 #include <cmath>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 namespace fs = std::filesystem;
 

@@ -8,7 +8,7 @@
 #include <thread>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 namespace fs = std::filesystem;
 
@@ -181,7 +181,7 @@ TEST_F(CarpetasTest, GrabacionesDeLaMasNueva) {
 } // namespace tarvela
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 // Two rescans in flight: the older one finishes last and must not put back the roots it
 // was started with.

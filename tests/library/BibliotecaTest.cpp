@@ -9,7 +9,7 @@
 #include <memory>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 namespace fs = std::filesystem;
 using pruebas::escribirTexto;

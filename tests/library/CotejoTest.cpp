@@ -9,7 +9,7 @@
 #include <random>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 std::vector<QString> ordenados(std::vector<QString> textos) {
     Cotejo().ordenar(textos);

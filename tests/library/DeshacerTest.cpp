@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 // A value whose every change registers its own reversal, as the store's operations do.
 struct Valor {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 // Whether the title holds the search text, through the index as the track list uses it.
 bool contiene(const char* titulo, const char* buscado) {

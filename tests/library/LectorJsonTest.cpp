@@ -10,7 +10,7 @@
 #include <random>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 namespace cod = codificacion;
 

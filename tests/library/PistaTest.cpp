@@ -10,7 +10,7 @@
 #include <limits>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 const QUuid idFijo = QUuid::fromString(u"0F8FAD5B-D9CB-469F-A165-70867728950E");
 

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 using Campo = ReglaInteligente::Campo;
 using Op = ReglaInteligente::Operador;

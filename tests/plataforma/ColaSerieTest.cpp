@@ -12,7 +12,7 @@
 #include <vector>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 TEST(ColaSerie, EjecutaEnOrdenEnUnSoloHiloYEsperarVeTodoLoAnterior) {
     ColaSerie cola("dj.prueba");

@@ -11,11 +11,9 @@
 
 using namespace tarvela;
 
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 constexpr double dosPi = 2.0 * std::numbers::pi;
-
-} // namespace
 
 TEST(FFTReal, RechazaTamanosSinTransformadaReal) {
     EXPECT_FALSE(FFTReal::crear(0));
@@ -101,3 +99,5 @@ TEST(Senal, VentanaHannPeriodicaConPicoUno) {
     for (std::size_t i = 0; i < 8; ++i)
         EXPECT_NEAR(w[i], esperado[i], 1e-6f) << i;
 }
+
+} // namespace TARVELA_PRUEBA_ID

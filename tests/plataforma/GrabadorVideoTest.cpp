@@ -20,7 +20,7 @@
 #include <tuple>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 constexpr double inicio = 100;
 

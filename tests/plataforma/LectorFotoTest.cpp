@@ -14,7 +14,7 @@
 #include <string>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 // 40 × 20: the left half red, the right half blue.
 QImage mitades() {

@@ -15,7 +15,7 @@
 #include <vector>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 const size_t pagina = static_cast<size_t>(sysconf(_SC_PAGESIZE));
 

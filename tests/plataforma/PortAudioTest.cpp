@@ -11,7 +11,7 @@
 #include <thread>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 // An output on ALSA's null device (declared in the test's own home, read when PortAudio
 // starts in this process), which takes frames as fast as they come: no sound card, and a

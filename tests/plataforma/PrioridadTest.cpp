@@ -21,7 +21,7 @@
 #include <vector>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 int amabilidad() {
     return getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
@@ -221,7 +221,7 @@ TEST(Prioridad, FlujoSilenciosoPideTiempoRealAntesDelPrimerBloque) {
 } // namespace tarvela
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 // A real-time thread of ours that never waits is stopped by its bound of CPU time: it goes
 // on at normal priority, the process lives, and it is said once.

@@ -6,7 +6,7 @@
 #include <vector>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 TEST(Remuestreo, CapacidadDeUnBloqueCapturado) {
     EXPECT_EQ(capacidadConversion(512, 48000), 534); // 470 + 64

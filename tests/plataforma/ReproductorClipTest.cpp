@@ -14,7 +14,7 @@ extern "C" {
 #include <fstream>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 // Clips whose every frame carries its number in its colour: frame n is one flat colour
 // with red, green and blue 32·d + 16 for the three base-8 digits d of n (n < 512), which

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 constexpr double f = 44100;
 constexpr int bloque = 512;

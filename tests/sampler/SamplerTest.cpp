@@ -19,7 +19,7 @@
 #include <fstream>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 using namespace Qt::StringLiterals;
 using pruebas::conArchivoSampler;

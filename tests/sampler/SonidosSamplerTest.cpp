@@ -12,7 +12,7 @@
 #include <vector>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 // Both kits are synthesised once for the whole file.
 const KitSampler& kit(int i) {

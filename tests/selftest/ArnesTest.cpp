@@ -12,7 +12,7 @@
 #include <fstream>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 TEST(Arnes, PistaDeUnArchivo) {
     const auto video = pruebas::generarMedio(

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 TEST(MedidasPrueba, FaseYFraccion) {
     EXPECT_DOUBLE_EQ(fraccion(3.25), 0.25);

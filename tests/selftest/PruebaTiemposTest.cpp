@@ -5,7 +5,7 @@
 #include <optional>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 TEST(PruebaTiempos, CorreccionDeOctava) {
     struct Caso {

@@ -7,7 +7,7 @@
 #include <memory>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 // What was written to a temporary stream.
 QString leido(std::FILE* f) {

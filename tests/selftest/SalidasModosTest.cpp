@@ -13,7 +13,7 @@
 #include <string>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 namespace fs = std::filesystem;
 

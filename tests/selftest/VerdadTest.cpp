@@ -7,7 +7,7 @@
 #include <fstream>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 Verdad cadaMedioSegundo() {
     Verdad v;

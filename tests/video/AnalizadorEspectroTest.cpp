@@ -10,7 +10,7 @@
 #include <vector>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 // A deck's level ring holding n frames of a sine (both channels), from sample `desde` on.
 void escribirSeno(AnilloAudio& anillo, int n, double hz, double dbfs, int desde = 0) {

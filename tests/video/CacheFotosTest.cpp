@@ -11,7 +11,7 @@
 #include <memory>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 using pruebas::ColaManual;
 

@@ -14,7 +14,7 @@
 #include <string>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 TEST(CapasVideo, CapasNuevas) {
     const CapaTexto t;

@@ -12,7 +12,7 @@
 #include <set>
 
 namespace tarvela::pruebas {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 // A picture with detail everywhere: a hash of the position, partly transparent.
 Imagen ruido(int ancho, int alto, int x = 0, int y = 0) {

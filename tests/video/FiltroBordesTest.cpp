@@ -8,7 +8,7 @@
 #include <functional>
 
 namespace tarvela::pruebas {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 // A picture whose pixel (x, y) is f(x, y), rows top first.
 Imagen dibujo(int w, int h, const std::function<P(int, int)>& f) {

@@ -7,7 +7,7 @@
 #include <cmath>
 
 namespace tarvela::pruebas {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 Imagen zoomBlur(const Imagen& i, Vector c, double a) {
     return crearFiltro("CIZoomBlur",

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 namespace tarvela::pruebas {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 Imagen lanczos(const Imagen& img, double escala, double aspecto = 1) {
     return crearFiltro(

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace tarvela::pruebas {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 Imagen mezcla(const Imagen& s, const Imagen& d, const Imagen& m) {
     return crearFiltro("CIBlendWithMask",

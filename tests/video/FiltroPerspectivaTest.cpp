@@ -8,7 +8,7 @@
 #include <cmath>
 
 namespace tarvela::pruebas {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 struct Esquinas {
     Vector bl, br, tr, tl;

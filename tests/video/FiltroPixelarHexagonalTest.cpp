@@ -11,7 +11,7 @@
 #include <tuple>
 
 namespace tarvela::pruebas {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 struct Celda {
     int i, j;

@@ -7,7 +7,7 @@
 #include <cmath>
 
 namespace tarvela::pruebas {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 Imagen tesela(const Imagen& i, const Afin& t = {}) {
     return crearFiltro("CIAffineTile", {{clave::imagen, i}, {"inputTransform", t}});

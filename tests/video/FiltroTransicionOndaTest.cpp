@@ -7,7 +7,7 @@
 #include <cmath>
 
 namespace tarvela::pruebas {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 constexpr int W = 60, H = 40;
 const double cx = 27.5, cy = 21.25;

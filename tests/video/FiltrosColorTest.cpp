@@ -8,7 +8,7 @@
 #include <cmath>
 
 namespace tarvela::pruebas {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 class FiltrosColorTest : public testing::Test {
 protected:

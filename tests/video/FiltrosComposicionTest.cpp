@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace tarvela::pruebas {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 class FiltrosComposicionTest : public testing::Test {
 protected:

@@ -9,7 +9,7 @@
 #include <functional>
 
 namespace tarvela::pruebas {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 constexpr int W = 64, H = 48;
 

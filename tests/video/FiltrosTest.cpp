@@ -7,7 +7,7 @@
 #include <cmath>
 
 namespace tarvela::pruebas {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 class FiltrosTest : public testing::Test {
 protected:

@@ -7,7 +7,7 @@
 #include <numbers>
 
 namespace tarvela::pruebas {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 // The 2 × 2 picture of the anchors: A top left, B top right, C bottom left, D bottom right.
 const P A = rgba(255, 0, 0, 255), B = rgba(0, 255, 0, 255), C = rgba(0, 0, 255, 255),

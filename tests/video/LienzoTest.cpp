@@ -6,7 +6,7 @@
 #include <numbers>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 // Pixel (i, j) of the canvas, y up, as bytes B, G, R, A.
 std::array<int, 4> en(const Lienzo& l, int i, int j) {

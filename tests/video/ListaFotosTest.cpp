@@ -7,7 +7,7 @@
 #include <fstream>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 TEST(ListaFotos, RecorreSubcarpetasSinOcultosEnOrdenNatural) {
     const auto c = pruebas::carpetaTemporal("fotos");

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace tarvela::pruebas {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 // Pixels with every alpha from transparent to opaque, premultiplied.
 Imagen variada(int ancho, int alto, int semilla, int x = 0, int y = 0) {

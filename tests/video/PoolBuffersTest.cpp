@@ -6,7 +6,7 @@
 #include <thread>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 TEST(PoolBuffers, ReusaLosBuffersQueNadieRetiene) {
     PoolBuffers pool(64, 36);

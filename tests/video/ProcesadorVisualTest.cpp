@@ -9,7 +9,7 @@
 #include <limits>
 
 namespace tarvela::pruebas {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 constexpr double nada = std::numeric_limits<double>::quiet_NaN();
 const Tamano T{40, 24};

@@ -9,7 +9,7 @@
 #include <cmath>
 
 namespace tarvela::recetas {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 Entorno entorno(double p, double pulso, double beat = 0, double t = 0) {
     Entorno e;

@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 namespace tarvela::pruebas {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 Imagen bloom(const Imagen& img, double r, double k) {
     return crearFiltro("CIBloom",

@@ -9,7 +9,7 @@
 #include <cmath>
 
 namespace tarvela::pruebas {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 const Tamano hd{1280, 720};
 

@@ -11,7 +11,7 @@
 #include <limits>
 
 namespace tarvela::pruebas {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 constexpr double inf = std::numeric_limits<double>::infinity();
 const double nan = std::nan("");

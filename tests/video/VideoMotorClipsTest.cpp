@@ -18,7 +18,7 @@
 #include <string>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 using pruebas::MotorPrueba;
 using Fuente = VideoMotor::Fuente;

@@ -23,7 +23,7 @@
 #include <vector>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 using pruebas::MotorPrueba;
 using Fuente = VideoMotor::Fuente;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 TEST(Visualizacion, NombresEnElOrdenDeLosPaneles) {
     const char* nombres[] = {"Cube", "Halos", "Levels", "Particles", "Triangles", "Painting"};

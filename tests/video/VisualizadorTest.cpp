@@ -8,7 +8,7 @@
 #include <cmath>
 
 namespace tarvela::pruebas {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 const Tamano tam{640, 360};

@@ -7,7 +7,7 @@
 #include <limits>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 TEST(Color, ConstantsCarryTheirComponents) {
     struct Caso {

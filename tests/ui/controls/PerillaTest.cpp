@@ -7,7 +7,7 @@
 #include <cmath>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 using namespace pruebas;
 

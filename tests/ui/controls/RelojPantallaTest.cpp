@@ -13,7 +13,7 @@
 #include <mutex>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 // Runs the redraw passes queued so far.
 void entregar() {

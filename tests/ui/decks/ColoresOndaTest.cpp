@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 using namespace coloresOnda;
 

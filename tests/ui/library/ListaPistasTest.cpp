@@ -19,7 +19,7 @@
 #include <gtest/gtest.h>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 using namespace pruebas;
 using M = Qt::KeyboardModifier;
