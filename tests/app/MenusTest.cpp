@@ -1,5 +1,7 @@
 #include "app/Menus.h"
 
+#include "soporteAtajos.h"
+
 #include "app/AcercaDe.h"
 #include "app/Atajos.h"
 #include "app/Diseno.h"
@@ -22,13 +24,8 @@
 
 #include <gtest/gtest.h>
 
-// Readable failures.
-inline void PrintTo(const QString& s, std::ostream* o) {
-    *o << '"' << s.toStdString() << '"';
-}
-
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 using namespace pruebas;
 
@@ -329,5 +326,5 @@ TEST(Menus, Imagenes) {
     }
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 // The signals that end the program reach the main thread through the event loop, each
 // once; gone, the instance leaves the default handling behind.
@@ -30,5 +30,5 @@ TEST(SenalesSalida, LlegaPorElBucleDeEventos) {
     }
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

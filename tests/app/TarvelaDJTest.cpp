@@ -17,7 +17,7 @@
 #include <csignal>
 
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 using namespace pruebas;
 
@@ -71,5 +71,5 @@ TEST(TarvelaDJ, CerrarLaVentanaCierraTodo) {
     }
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

@@ -1,5 +1,7 @@
 #include "app/VentanaPreferencias.h"
 
+#include "soporteAtajos.h"
+
 #include "app/ControlesPrefs.h"
 #include "app/PanelesPrefs.h"
 #include "app/TarvelaDJ.h"
@@ -22,13 +24,8 @@
 
 #include <clocale>
 
-// Readable failures.
-inline void PrintTo(const QString& s, std::ostream* o) {
-    *o << '"' << s.toStdString() << '"';
-}
-
 namespace tarvela {
-namespace {
+namespace TARVELA_PRUEBA_ID {
 
 using namespace pruebas;
 
@@ -392,5 +389,5 @@ TEST(VentanaPreferencias, Imagenes) {
     }
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela
