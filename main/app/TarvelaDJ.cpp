@@ -14,6 +14,9 @@
 #include <QPixmap>
 #include <QStyleFactory>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace tarvela {
 
 TarvelaDJ::TarvelaDJ(EntornoMotor entorno) : entorno_(std::move(entorno)) {
@@ -126,7 +129,13 @@ int TarvelaDJ::iniciar() {
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
         prepararAspecto(*app);
     TarvelaDJ aplicacion;
-    return aplicacion.ejecutar();
+    const int estado = aplicacion.ejecutar();
+    // The shutdown has run: the recording is closed, the library saved, the sound stopped,
+    // and every setting was written as it changed; the caches are written to a temporary
+    // file and renamed. Taking the engine apart (its threads, its hundred thousand tracks)
+    // would only keep the user waiting, seconds with a large library: the process ends here.
+    std::fflush(nullptr);
+    std::_Exit(estado);
 }
 
 } // namespace tarvela

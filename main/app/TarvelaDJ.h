@@ -46,7 +46,8 @@ public:
     // Closes the main window, and with it the program.
     void salir();
 
-    // The process's windowed start, once the application object exists.
+    // The process's windowed start, once the application object exists. Does not return: the
+    // process ends with the loop's status once the shutdown has run.
     static int iniciar();
     // The look of every window: the Fusion style with the dark palette of the panels.
     static void prepararAspecto(QApplication& app);

@@ -233,6 +233,8 @@ int main(int argc, char** argv) {
     std::filesystem::permissions(raiz / "run", std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::replace);
     setenv("XDG_RUNTIME_DIR", (raiz / "run").c_str(), 1);
+    // On the X server xvfb-run started, whatever platform the shell asks for.
+    unsetenv("QT_QPA_PLATFORM");
     {
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         QApplication qapp(argc, argv);
