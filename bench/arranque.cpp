@@ -31,6 +31,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 namespace tarvela::bench {
 namespace {
@@ -39,28 +40,33 @@ namespace {
 // first expose of the main window has been painted.
 class PrimeraPintura : public QObject {
 public:
+    explicit PrimeraPintura(std::function<void()> alPintar) : alPintar_(std::move(alPintar)) {}
+
     bool eventFilter(QObject* o, QEvent* e) override {
         if (!hecho && e->type() == QEvent::Expose) {
             auto* w = qobject_cast<QWindow*>(o);
             if (w && w->title() == QStringLiteral("Tarvela DJ") && w->isExposed()) {
                 hecho = true;
                 // Queued: runs once this expose (and the paint it asks for) is handled.
-                QTimer::singleShot(0, [] {
-                    std::printf("pintada\n");
-                    std::fflush(stdout);
-                });
+                QTimer::singleShot(0, alPintar_);
             }
         }
         return false;
     }
     bool hecho = false;
+
+private:
+    std::function<void()> alPintar_;
 };
 
 int hijo(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tarvela DJ"));
-    PrimeraPintura pintura;
+    PrimeraPintura pintura([] {
+        std::printf("pintada\n");
+        std::fflush(stdout);
+    });
     app.installEventFilter(&pintura);
     return TarvelaDJ::iniciar();
 }
@@ -80,6 +86,8 @@ int fases(int argc, char** argv) {
         std::fprintf(stderr, "%-10s %6lld ms\n", que, static_cast<long long>(t.elapsed()));
     };
     decir("aplicacion");
+    PrimeraPintura pintura([&] { decir("pintada"); });
+    app.installEventFilter(&pintura);
     TarvelaDJ::prepararAspecto(app);
     TarvelaDJ a;
     a.motor();
