@@ -7,11 +7,10 @@
 //   controls brought up to date and the whole tool drawn again.
 
 #include "ui/decks/Herramientas.h"
-#include "analysis/Analisis.h"
 #include "decks/Deck.h"
 #include "decks/Motor.h"
 #include "medida.h"
-#include "plataforma/AlmacenAjustes.h"
+#include "motorBench.h"
 #include "ui/controls/BotonDJ.h"
 #include "ui/decks/Segmentos.h"
 
@@ -34,56 +33,9 @@ namespace fs = std::filesystem;
 constexpr QSize tamano{400, 150};
 constexpr double bpm = 120;
 
-using bench::ColaMano;
-
-// A straight 120 BPM grid over the benchmarks' track, with a key.
-Analisis analisisRecto() {
-    Analisis a;
-    a.bpm = bpm;
-    a.duracion = double(bench::segundosPista);
-    a.finAudible = a.duracion;
-    a.lufs = -14;
-    a.tonica = 9;
-    a.menor = true;
-    a.confianzaTono = 0.8;
-    const auto bloques = size_t(a.duracion * Analisis::porSegundo);
-    a.picos.assign(bloques, 128);
-    a.bandas.assign(4 * bloques, 64);
-    for (int k = 0; k * 60 / bpm < a.duracion; ++k)
-        a.beats.push_back(k * 60 / bpm);
-    return a;
-}
-
-struct Plato {
-    std::shared_ptr<ColaMano> principal = std::make_shared<ColaMano>();
-    std::shared_ptr<ColaMano> fondo = std::make_shared<ColaMano>();
-    std::unique_ptr<Motor> motor;
-
-    Plato() {
-        // The track first: it makes the temporary home the data folder goes in.
-        bench::pista();
-        EntornoMotor e;
-        e.carpetaDatos = fs::path(qgetenv("HOME").constData()) / "datos";
-        fs::create_directories(*e.carpetaDatos);
-        e.ajustes = std::make_shared<AlmacenMemoria>();
-        e.temporizador = false;
-        e.principal = principal;
-        e.fondo = fondo;
-        e.carga.abrir = [](const fs::path&) { return bench::pista(); };
-        e.carga.analizar = [](const FuentePCM&, const fs::path&) { return analisisRecto(); };
-        motor = std::make_unique<Motor>(std::move(e));
-        // The sampler's kits are not this benchmark's.
-        fondo->trabajos.clear();
-
-        Pista p;
-        p.ruta = QStringLiteral("/tmp/pista.wav");
-        p.titulo = QStringLiteral("Pista");
-        p.duracion = double(bench::segundosPista);
-        Deck& d = deck();
-        d.cargar(p);
-        fondo->ejecutar();
-        principal->ejecutar();
-        if (d.cargando() || !(d.bpm() > 0)) std::abort();
+struct Plato : bench::MotorBench {
+    Plato() : MotorBench(bpm) {
+        Deck& d = cargar(0);
         // Some of everything each tool shows.
         d.buscar(2);
         d.fijarHotCue(0);

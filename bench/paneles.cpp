@@ -5,10 +5,7 @@
 // is decoded there, into the sample cache) and at its first press after that.
 
 #include "decks/Deck.h"
-#include "decks/Motor.h"
-#include "ejecutar.h"
-#include "medida.h"
-#include "plataforma/AlmacenAjustes.h"
+#include "motorPaneles.h"
 #include "sampler/Sampler.h"
 #include "ui/decks/BarraFX.h"
 #include "ui/decks/HerrFX.h"
@@ -27,39 +24,21 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <memory>
 
 namespace {
 
 using namespace tarvela;
 namespace fs = std::filesystem;
 
-bench::CasaTemporal& casa() {
-    static bench::CasaTemporal c;
-    return c;
-}
-
-std::unique_ptr<Motor> elMotor;
-
-// One engine for the whole program, its sampler's kits installed; freed before the
-// application object.
+// The engine with its sampler's kits installed.
 Motor& motor() {
-    if (!elMotor)
-        elMotor = [] {
-            EntornoMotor e;
-            e.carpetaDatos = casa().raiz / "datos";
-            fs::create_directories(*e.carpetaDatos);
-            e.ajustes = std::make_shared<AlmacenMemoria>();
-            e.temporizador = false;
-            auto motor = std::make_unique<Motor>(std::move(e));
-            QElapsedTimer t;
-            t.start();
-            while (motor->sampler().presets().empty() && t.elapsed() < 60000)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-            if (motor->sampler().presets().empty()) std::abort();
-            return motor;
-        }();
-    return *elMotor;
+    Motor& m = bench::motorPaneles();
+    QElapsedTimer t;
+    t.start();
+    while (m.sampler().presets().empty() && t.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (m.sampler().presets().empty()) std::abort();
+    return m;
 }
 
 // The panel painted into an image of ratio 2, as a redraw paints it.
@@ -111,7 +90,7 @@ BENCHMARK(BM_VistaMicrofono)->Unit(benchmark::kMicrosecond);
 
 // A 30-second file of music-like sound made by the ffmpeg tool, once.
 fs::path archivo30s(const char* nombre, std::vector<std::string> codec) {
-    const fs::path p = casa().raiz / nombre;
+    const fs::path p = bench::casaPaneles().raiz / nombre;
     if (fs::exists(p)) return p;
     std::vector<std::string> orden{
         "ffmpeg",
@@ -167,14 +146,5 @@ BENCHMARK(BM_PadArchivoMP3)->Unit(benchmark::kMillisecond)->Iterations(5);
 } // namespace
 
 int main(int argc, char** argv) {
-    casa();
-    for (const char* v : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_MUSIC_DIR"})
-        unsetenv(v);
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    elMotor.reset();
-    return 0;
+    return tarvela::bench::principalPaneles(argc, argv);
 }

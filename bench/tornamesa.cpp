@@ -3,65 +3,24 @@
 // second while a deck plays), as CPU time of the main thread; and making the record image
 // for a 300-point record (600 pixels), both styles.
 
-#include "decks/Deck.h"
-#include "decks/Motor.h"
-#include "ejecutar.h"
-#include "library/Pista.h"
-#include "medida.h"
-#include "plataforma/AlmacenAjustes.h"
+#include "motorPaneles.h"
 #include "ui/decks/VistaTornamesa.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-
 namespace {
 
 using namespace tarvela;
-namespace fs = std::filesystem;
 
-bench::CasaTemporal& casa() {
-    static bench::CasaTemporal c;
-    return c;
-}
-
-std::unique_ptr<Motor> elMotor;
-
-// One engine for the whole program, deck 1 holding a 30-second track; freed before the
-// application object.
+// Deck 1 of the engine, holding a 30-second track.
 Deck& deck() {
-    if (!elMotor) {
-        EntornoMotor e;
-        e.carpetaDatos = casa().raiz / "datos";
-        fs::create_directories(*e.carpetaDatos);
-        e.ajustes = std::make_shared<AlmacenMemoria>();
-        e.temporizador = false;
-        elMotor = std::make_unique<Motor>(std::move(e));
-        const fs::path wav = casa().raiz / "30s.wav";
-        if (!bench::ejecutar({"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
-                              "sine=frequency=220:sample_rate=44100:duration=30", "-ac", "2",
-                              wav.string()}))
-            std::abort();
-        Pista p;
-        p.ruta = QString::fromStdString(wav.string());
-        p.titulo = "30s";
-        p.duracion = 30;
-        Deck& d = elMotor->deck(0);
-        d.cargar(p);
-        QElapsedTimer t;
-        t.start();
-        while ((d.cargando() || !d.pista()) && t.elapsed() < 60000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        if (!d.pista() || d.duracion() <= 0) std::abort();
-    }
-    return elMotor->deck(0);
+    Deck& d = bench::motorPaneles().deck(0);
+    if (!d.pista()) bench::cargarPaneles(d, bench::tonoPaneles(220, 30), 30);
+    return d;
 }
 
 void BM_TornamesaCuadro(benchmark::State& estado) {
@@ -105,14 +64,5 @@ BENCHMARK(BM_ImagenDisco)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMil
 } // namespace
 
 int main(int argc, char** argv) {
-    casa();
-    for (const char* v : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_MUSIC_DIR"})
-        unsetenv(v);
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    elMotor.reset();
-    return 0;
+    return tarvela::bench::principalPaneles(argc, argv);
 }

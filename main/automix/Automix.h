@@ -89,6 +89,10 @@ public:
     // Wall-clock seconds until the heard deck reaches its mix point, never below 0; none
     // while off, while a transition runs, or with neither deck 0 nor 1 playing.
     std::optional<double> faltaParaMezcla() const;
+    // The sounding deck: of decks 0 and 1, the playing one that the crossfader lets through
+    // most, deck 0 on equal gains; none while neither plays. The Automix views show it as the
+    // deck that sounds now.
+    Deck* audible() const;
     // Length in wall-clock seconds of a transition out of the deck (none: no deck).
     double duracionTransicion(const Deck* deck) const;
     // Track time at which a transition out of the deck starts.
@@ -169,8 +173,6 @@ private:
     void empezar();
     void detener();
     void irAlInicio(Deck& d);
-    // The playing deck of 0 and 1 that the crossfader lets through most (deck 0 on a tie).
-    Deck* audible() const;
     // The idle deck holds a track to mix into next.
     bool usable(const Deck& s, const Deck& o) const;
     void precargar(Deck& o, const Pista& p);

@@ -3,8 +3,13 @@
 pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 # Its engine makes no sound (the tests' sound system without a sound card).
 add_executable(sonda_teclado ${CMAKE_CURRENT_SOURCE_DIR}/app/sonda_teclado.cpp
-                             ${CMAKE_CURRENT_SOURCE_DIR}/soporte/ProveedorPrueba.cpp)
+                             ${CMAKE_CURRENT_SOURCE_DIR}/soporte/ProveedorPrueba.cpp
+                             ${CMAKE_CURRENT_SOURCE_DIR}/soporte/Sanitizadores.cpp)
 target_include_directories(sonda_teclado PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+# The sanitizers' options and known reports, as in every test program.
+target_compile_definitions(sonda_teclado PRIVATE
+  TARVELA_SUPRESIONES_LSAN="${CMAKE_CURRENT_SOURCE_DIR}/soporte/lsan-suprimir.txt"
+  TARVELA_SUPRESIONES_TSAN="${CMAKE_CURRENT_SOURCE_DIR}/soporte/tsan-suprimir.txt")
 target_link_libraries(sonda_teclado PRIVATE tarvela_ui PkgConfig::XCB)
 add_dependencies(pruebas_app sonda_teclado)
 add_test(NAME teclado_x11 COMMAND xvfb-run -a $<TARGET_FILE:sonda_teclado>)

@@ -4,10 +4,11 @@
 
 #include <QPainter>
 #include <QPainterPathStroker>
-#include <QPixmap>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace tarvela {
@@ -41,29 +42,137 @@ QPainterPath television() {
     return p;
 }
 
-// A diagonal cross of two round-ended strokes, both inside the square.
-QPainterPath aspa() {
-    constexpr qreal grosor = 0.22;
-    constexpr qreal a = grosor / 2, b = 1 - grosor / 2;
+// Round-ended strokes of `grosor` along the lines, joined into one shape (their overlaps
+// filled, not holes).
+QPainterPath trazoRedondo(const QPainterPath& lineas, qreal grosor) {
+    QPainterPathStroker trazo;
+    trazo.setWidth(grosor);
+    trazo.setCapStyle(Qt::RoundCap);
+    trazo.setJoinStyle(Qt::RoundJoin);
+    return trazo.createStroke(lineas).simplified();
+}
+
+// Two diagonal strokes from (a, a) to (b, b) and from (b, a) to (a, b).
+QPainterPath lineasAspa(qreal a, qreal b) {
     QPainterPath lineas;
     lineas.moveTo(a, a);
     lineas.lineTo(b, b);
     lineas.moveTo(b, a);
     lineas.lineTo(a, b);
-    QPainterPathStroker trazo;
-    trazo.setWidth(grosor);
-    trazo.setCapStyle(Qt::RoundCap);
-    // The two strokes overlap at the centre: a union, so the odd-even fill leaves no hole there.
-    return trazo.createStroke(lineas).simplified();
+    return lineas;
 }
 
-// A round-ended stroke of the given width along a path.
-QPainterPath trazado(const QPainterPath& linea, qreal grosor) {
-    QPainterPathStroker t;
-    t.setWidth(grosor);
-    t.setCapStyle(Qt::RoundCap);
-    t.setJoinStyle(Qt::RoundJoin);
-    return t.createStroke(linea).simplified();
+// A diagonal cross, its round ends inside the square.
+QPainterPath aspa() {
+    constexpr qreal grosor = 0.22;
+    return trazoRedondo(lineasAspa(grosor / 2, 1 - grosor / 2), grosor);
+}
+
+// Two chevrons side by side pointing left (or right): a transition towards that side.
+QPainterPath chevronDoble(bool izquierda) {
+    QPainterPath lineas;
+    for (const qreal x : {0.0, 0.38}) {
+        lineas.moveTo(0.48 + x, 0.16);
+        lineas.lineTo(0.14 + x, 0.5);
+        lineas.lineTo(0.48 + x, 0.84);
+    }
+    QPainterPath p = trazoRedondo(lineas, 0.14);
+    if (!izquierda) p = QTransform(-1, 0, 0, 1, 1, 0).map(p);
+    return p;
+}
+
+QPainterPath chevronIzquierda() {
+    return chevronDoble(true);
+}
+
+QPainterPath chevronDerecha() {
+    return chevronDoble(false);
+}
+
+// A filled disc with a cross cut out of it (a close button).
+QPainterPath aspaEnCirculo() {
+    QPainterPath disco;
+    disco.addEllipse(QRectF(0, 0, 1, 1));
+    return disco.subtracted(trazoRedondo(lineasAspa(0.32, 0.68), 0.16));
+}
+
+// The lemniscate, `ancho` wide across the centre of the square.
+QPainterPath lazo(qreal ancho, qreal grosor) {
+    QPainterPath curva;
+    constexpr int pasos = 96;
+    for (int i = 0; i <= pasos; ++i) {
+        const qreal t = 2 * M_PI * i / pasos;
+        const qreal d = 1 + std::sin(t) * std::sin(t);
+        const QPointF q(0.5 + ancho / 2 * std::cos(t) / d,
+                        0.5 + ancho / 2 * std::sin(t) * std::cos(t) / d * 1.25);
+        if (i == 0)
+            curva.moveTo(q);
+        else
+            curva.lineTo(q);
+    }
+    return trazoRedondo(curva, grosor);
+}
+
+QPainterPath infinito() {
+    return lazo(0.92, 0.11);
+}
+
+// A filled disc with the lemniscate cut out of it.
+QPainterPath infinitoEnCirculo() {
+    QPainterPath disco;
+    disco.addEllipse(QRectF(0.02, 0.02, 0.96, 0.96));
+    // Filled odd-even: the loop inside the disc is a hole (a path subtraction would flatten the
+    // circle into a polygon).
+    disco.addPath(lazo(0.62, 0.12));
+    return disco;
+}
+
+QPainterPath flechaDerecha() {
+    QPainterPath lineas;
+    lineas.moveTo(0.1, 0.5);
+    lineas.lineTo(0.86, 0.5);
+    lineas.moveTo(0.54, 0.18);
+    lineas.lineTo(0.86, 0.5);
+    lineas.lineTo(0.54, 0.82);
+    return trazoRedondo(lineas, 0.12);
+}
+
+QPainterPath triangulo(qreal x0, qreal x1, qreal alto) {
+    QPainterPath p;
+    p.moveTo(x0, 0.5 - alto / 2);
+    p.lineTo(x1, 0.5);
+    p.lineTo(x0, 0.5 + alto / 2);
+    p.closeSubpath();
+    return p;
+}
+
+QPainterPath reproducir() {
+    return triangulo(0.18, 0.9, 0.84);
+}
+
+QPainterPath detener() {
+    return redondeado(0.14, 0.14, 0.72, 0.72, 0.1);
+}
+
+QPainterPath avanzar() {
+    QPainterPath p = triangulo(0.04, 0.5, 0.6);
+    p.addPath(triangulo(0.5, 0.96, 0.6));
+    return p;
+}
+
+// A plus of two round-ended bars.
+QPainterPath mas() {
+    constexpr qreal grosor = 0.16;
+    QPainterPath p = redondeado(0.1, 0.5 - grosor / 2, 0.8, grosor, grosor / 2);
+    return p.united(redondeado(0.5 - grosor / 2, 0.1, grosor, 0.8, grosor / 2));
+}
+
+// A ring with a bar across it: remove.
+QPainterPath menosCirculo() {
+    QPainterPath exterior, interior;
+    exterior.addEllipse(QRectF(0.04, 0.04, 0.92, 0.92));
+    interior.addEllipse(QRectF(0.13, 0.13, 0.74, 0.74));
+    return exterior.subtracted(interior).united(redondeado(0.26, 0.44, 0.48, 0.12, 0.06));
 }
 
 QPainterPath circulo(qreal cx, qreal cy, qreal r) {
@@ -96,21 +205,6 @@ QPainterPath deslizadores() {
     return p;
 }
 
-// The lemniscate: a figure of eight lying down.
-QPainterPath infinito() {
-    QPainterPath linea;
-    constexpr int pasos = 96;
-    for (int i = 0; i <= pasos; ++i) {
-        const qreal t = 2 * M_PI * i / pasos, s = std::sin(t), c = std::cos(t);
-        const QPointF q(0.5 + 0.4 * c / (1 + s * s), 0.5 + 0.55 * s * c / (1 + s * s));
-        if (i == 0)
-            linea.moveTo(q);
-        else
-            linea.lineTo(q);
-    }
-    return trazado(linea, 0.1);
-}
-
 // A loudspeaker with two sound waves.
 QPainterPath altavoz() {
     QPainterPath p;
@@ -127,7 +221,7 @@ QPainterPath altavoz() {
         ondas.arcMoveTo(caja, -45);
         ondas.arcTo(caja, -45, 90);
     }
-    return p.united(trazado(ondas, 0.08));
+    return p.united(trazoRedondo(ondas, 0.08));
 }
 
 // A ring with a dot in it.
@@ -149,7 +243,7 @@ QPainterPath pincel() {
     punta.cubicTo(0.24, 0.78, 0.16, 0.86, 0.06, 0.94);
     punta.cubicTo(0.3, 0.96, 0.52, 0.88, 0.58, 0.62);
     punta.closeSubpath();
-    return trazado(mango, 0.13).united(punta);
+    return trazoRedondo(mango, 0.13).united(punta);
 }
 
 // A keyboard: its frame, two rows of keys and the space bar.
@@ -172,9 +266,19 @@ constexpr Entrada tabla[] = {
     {"film", pelicula},
     {"tv", television},
     {"xmark", aspa},
+    {"chevron.left.2", chevronIzquierda},
+    {"chevron.right.2", chevronDerecha},
+    {"xmark.circle.fill", aspaEnCirculo},
+    {"infinity", infinito},
+    {"infinity.circle.fill", infinitoEnCirculo},
+    {"arrow.right", flechaDerecha},
+    {"play.fill", reproducir},
+    {"stop.fill", detener},
+    {"forward.fill", avanzar},
+    {"plus", mas},
+    {"minus.circle", menosCirculo},
     {"gearshape", engranaje},
     {"slider.vertical.3", deslizadores},
-    {"infinity", infinito},
     {"speaker.wave.2", altavoz},
     {"record.circle", grabar},
     {"paintbrush", pincel},
@@ -195,11 +299,17 @@ void FiguraSimbolo::ponerColor(const QColor& c) {
 }
 
 QPainterPath FiguraSimbolo::forma(const QString& nombre) {
-    for (const Entrada& e : tabla)
-        if (nombre == QLatin1String(e.nombre)) {
-            QPainterPath p = e.hacer();
-            p.setFillRule(Qt::OddEvenFill);
-            return p;
+    // Each shape is made once: strokes joined into one outline cost far more to make than to
+    // fill, and a symbol is drawn at every redraw of its view.
+    static std::array<std::optional<QPainterPath>, std::size(tabla)> hechas;
+    for (size_t i = 0; i < std::size(tabla); ++i)
+        if (nombre == QLatin1String(tabla[i].nombre)) {
+            if (!hechas[i]) {
+                QPainterPath p = tabla[i].hacer();
+                p.setFillRule(Qt::OddEvenFill);
+                hechas[i] = std::move(p);
+            }
+            return *hechas[i];
         }
     return {};
 }

@@ -22,6 +22,14 @@ Panel::Panel(QLayout* contenido, int relleno, QWidget* padre) : Panel(relleno, p
     static_cast<QVBoxLayout*>(layout())->addLayout(contenido);
 }
 
+Panel* Panel::envolver(QWidget* dueno, QLayout* contenido, int relleno) {
+    auto* panel = new Panel(contenido, relleno);
+    auto* exterior = new QVBoxLayout(dueno);
+    exterior->setContentsMargins(0, 0, 0, 0);
+    exterior->addWidget(panel);
+    return panel;
+}
+
 void Panel::pintar(QPainter& p) const {
     // The rim lies inside the card, so that it is one crisp pixel wide.
     dibujo::tarjeta(p, rect(), radio, Color::panel, Color::conOpacidad(Color::blanco, 0.06));

@@ -19,6 +19,9 @@ public:
     explicit Panel(QWidget* contenido, int relleno = 8, QWidget* padre = nullptr);
     explicit Panel(QLayout* contenido, int relleno = 8, QWidget* padre = nullptr);
 
+    // A panel around `contenido` that fills `dueno` (a view that is a panel and more).
+    static Panel* envolver(QWidget* dueno, QLayout* contenido, int relleno = 8);
+
     int relleno() const { return relleno_; }
     void pintar(QPainter& p) const;
 

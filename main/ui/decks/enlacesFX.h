@@ -25,12 +25,12 @@ template <class T> Observador oyenteDe(const Enlace<T>& e) {
     };
 }
 
-// A field of the slot a binding reaches, bound on its own: writing it writes the whole slot
-// with that field changed.
-template <class T> Enlace<T> campoDe(const Enlace<SlotFX>& slot, T SlotFX::*campo) {
+// A field of the slot (or any record) a binding reaches, bound on its own: writing it writes
+// the whole record with that field changed.
+template <class S, class T> Enlace<T> campoDe(const Enlace<S>& slot, T S::*campo) {
     return Enlace<T>([slot, campo] { return slot.leer().*campo; },
                      [slot, campo](T v) {
-                         SlotFX s = slot.leer();
+                         S s = slot.leer();
                          s.*campo = std::move(v);
                          slot.escribir(s);
                      },

@@ -25,15 +25,27 @@ TEST(FiguraSimbolo, NamedShapesDrawnInTheCallersColourAndSize) {
         bool pequeno = true;
     };
     for (const auto& [nombre, hueco, tinta, pequeno] :
-         {Caso{u"film"_s, {0.5, 0.29}, {0.5, 0.08}}, Caso{u"tv"_s, {0.5, 0.45}, {0.5, 0.15}},
+         {Caso{u"film"_s, {0.5, 0.29}, {0.5, 0.08}},
+          Caso{u"tv"_s, {0.5, 0.45}, {0.5, 0.15}},
           Caso{u"xmark"_s, {0.5, 0.15}, {0.5, 0.5}},
+          Caso{u"chevron.left.2"_s, {0.35, 0.5}, {0.18, 0.5}},
+          Caso{u"chevron.right.2"_s, {0.65, 0.5}, {0.82, 0.5}},
+          Caso{u"xmark.circle.fill"_s, {0.5, 0.5}, {0.5, 0.12}},
+          Caso{u"infinity"_s, {0.73, 0.5}, {0.93, 0.5}},
+          Caso{u"infinity.circle.fill"_s, {0.81, 0.5}, {0.5, 0.12}},
+          Caso{u"arrow.right"_s, {0.3, 0.25}, {0.5, 0.5}},
+          Caso{u"play.fill"_s, {0.1, 0.5}, {0.4, 0.5}},
+          Caso{u"stop.fill"_s, {0.05, 0.05}, {0.5, 0.5}},
+          Caso{u"forward.fill"_s, {0.25, 0.15}, {0.25, 0.5}},
+          Caso{u"plus"_s, {0.2, 0.2}, {0.5, 0.5}},
+          Caso{u"minus.circle"_s, {0.5, 0.3}, {0.5, 0.5}},
           Caso{u"gearshape"_s, {0.5, 0.5}, {0.5, 0.25}, false},
           Caso{u"slider.vertical.3"_s, {0.35, 0.5}, {0.5, 0.1}, false},
-          Caso{u"infinity"_s, {0.25, 0.5}, {0.5, 0.5}, false},
           Caso{u"speaker.wave.2"_s, {0.58, 0.5}, {0.3, 0.5}, false},
           Caso{u"record.circle"_s, {0.5, 0.21}, {0.5, 0.5}, false},
           Caso{u"paintbrush"_s, {0.2, 0.2}, {0.7, 0.3}, false},
           Caso{u"keyboard"_s, {0.5, 0.3}, {0.5, 0.22}, false}}) {
+        SCOPED_TRACE(nombre.toStdString());
         ASSERT_TRUE(FiguraSimbolo::existe(nombre)) << nombre.toStdString();
         for (int lado : {12, 48}) {
             if (lado == 12 && !pequeno) continue;
@@ -50,7 +62,8 @@ TEST(FiguraSimbolo, NamedShapesDrawnInTheCallersColourAndSize) {
                         if (c.alpha() > 128) ++lleno;
                         if (c.alpha() == 0) ++vacio;
                     }
-                EXPECT_EQ(en(img, hueco.x() * lado, hueco.y() * lado).alpha(), 0);
+                EXPECT_EQ(en(img, hueco.x() * lado, hueco.y() * lado).alpha(), 0)
+                    << nombre.toStdString() << " " << lado << " " << dpr;
                 EXPECT_TRUE(cerca(en(img, tinta.x() * lado, tinta.y() * lado), Color::naranja, 1));
                 // A shape with holes: both ink and gaps, in proportion at every size.
                 const double n = img.width() * img.height();
@@ -78,5 +91,5 @@ TEST(FiguraSimbolo, ButtonGlyphsHaveAFont) {
     }
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

@@ -39,6 +39,14 @@ struct EscenaGrabaciones {
         lista->show();
         QCoreApplication::processEvents();
     }
+    // The folder is the whole test process's: what a test wrote there would show in the next
+    // test's library.
+    ~EscenaGrabaciones() {
+        lista.reset();
+        std::error_code e;
+        for (const auto& f : fs::directory_iterator(carpeta, e))
+            fs::remove_all(f.path(), e);
+    }
     // Files holding their own names, then the folder read again.
     void escribir(std::initializer_list<const char*> nombres) {
         for (const char* n : nombres)

@@ -1,0 +1,53 @@
+#pragma once
+
+// Main thread.
+
+#include "decks/Deck.h"
+#include "ui/controls/CanalComun.h"
+
+#include <QPointer>
+
+class QLabel;
+
+namespace tarvela {
+
+class Perilla;
+class Segmentos;
+
+// One deck's strip of the full mixer, 64 wide: the deck number, "GAIN" (±12 dB), the
+// auto-gain reading, the three equaliser knobs with their kills, "FILTER", the headphone
+// cue, the channel fader with its meter, and the crossfader side "L" / "T" / "R". Every
+// control reads and writes the deck's own MezclaPlato; the strip keeps nothing.
+class CanalMezcla : public CanalComun {
+    Q_OBJECT
+
+public:
+    static constexpr int ancho = 64;
+    static inline const QString ayudaAutoGain = QStringLiteral(
+        "Auto Gain: esta canción se sube o baja para sonar igual de fuerte que las demás "
+        "(−14 LUFS)");
+    static inline const QString ayudaAuriculares =
+        QStringLiteral("Escuchar este plato por los auriculares (preescucha)");
+    static inline const QString ayudaLado =
+        QStringLiteral("Lado del crossfader: izquierda, Thru (sin crossfader) o derecha");
+
+    explicit CanalMezcla(Deck& deck, QWidget* padre = nullptr);
+
+    // "AUTO %+.1f dB".
+    static QString textoAutoGain(double db);
+
+    Perilla& ganancia() const { return *ganancia_; }
+    // Always laid out; shown only while auto gain acts.
+    QLabel& autoGain() const { return *autoGain_; }
+    Segmentos& lado() const { return *lado_; }
+
+private:
+    void refrescar();
+
+    QPointer<Deck> deck_;
+    Perilla* ganancia_ = nullptr;
+    QLabel* autoGain_ = nullptr;
+    Segmentos* lado_ = nullptr;
+};
+
+} // namespace tarvela

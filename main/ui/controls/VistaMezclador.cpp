@@ -1,0 +1,45 @@
+#include "ui/controls/VistaMezclador.h"
+
+#include "decks/Deck.h"
+#include "decks/Motor.h"
+#include "ui/controls/CanalMezcla.h"
+#include "ui/controls/ColumnaMaster.h"
+#include "ui/controls/CrossfaderConFlechas.h"
+#include "ui/controls/Panel.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace tarvela {
+
+VistaMezclador::VistaMezclador(Motor& motor, std::vector<Deck*> platos, QWidget* padre)
+    : QWidget(padre) {
+    auto* pila = new QVBoxLayout;
+    pila->setSpacing(separacion);
+    auto* canales = new QHBoxLayout;
+    canales->setSpacing(separacion);
+    canales->addStretch(1);
+    const int n = int(platos.size());
+    const int izq = izquierda(n);
+    for (int k = 0; k < n; ++k) {
+        if (k == izq) {
+            columna_ = new ColumnaMaster(motor, motor.medidor());
+            canales->addWidget(columna_);
+        }
+        auto* canal = new CanalMezcla(*platos[size_t(k)]);
+        canales_.push_back(canal);
+        canales->addWidget(canal);
+    }
+    if (!columna_) {
+        columna_ = new ColumnaMaster(motor, motor.medidor());
+        canales->addWidget(columna_);
+    }
+    canales->addStretch(1);
+    pila->addLayout(canales, 1);
+    crossfader_ = new CrossfaderConFlechas(motor);
+    pila->addWidget(crossfader_);
+
+    panel_ = Panel::envolver(this, pila, relleno);
+}
+
+} // namespace tarvela

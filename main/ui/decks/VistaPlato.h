@@ -1,0 +1,124 @@
+#pragma once
+
+// Main thread: a drop is read where Qt hands it over, and its library and deck calls are
+// posted to the next turn of the event loop.
+
+#include "decks/Deck.h"
+#include "decks/ModoCarga.h"
+#include "decks/Motor.h"
+#include "ui/decks/EstiloPlato.h"
+
+#include <QPointer>
+#include <QUuid>
+#include <QWidget>
+
+#include <optional>
+
+class QMimeData;
+
+namespace tarvela {
+
+class AvisoPlato;
+class ColumnaPitch;
+class EncabezadoPlato;
+class Herramientas;
+class OndaDetalle;
+class OndaGeneral;
+class Panel;
+class TiraPlato;
+class Transporte;
+class VistaTornamesa;
+
+// The face of one deck in one of four styles: its header, overview, close-up, platter,
+// transport, tool tabs and pitch column (or the compact strip), and the deck's message
+// with a button that clears it. A loaded deck that is neither playing nor heard is dimmed
+// (a preference), a hovering drag draws a 2-point border in the deck colour, the master
+// deck a 1-point one.
+//
+// It is the drop target that loads a deck: a file (the first of a drop) is added to the
+// library and its first track loaded; a text of track identifiers (the track list's drag)
+// loads the first, with an optional "|video" or "|<other>" mode. A drop is always taken as
+// a copy, never a move (a file manager deletes the source of a move it sees accepted).
+class VistaPlato : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int relleno = 7;
+    static constexpr int separacion = 6;
+    static constexpr double zoomInicial = 8;
+    // The dimmed panel: the window's background at this opacity over the finished panel
+    // (the same as the panel at 0.72 over that background).
+    static constexpr double velo = 0.28;
+
+    VistaPlato(Deck& deck, Motor& motor, EstiloPlato estilo = EstiloPlato::vinilo,
+               QWidget* padre = nullptr);
+    ~VistaPlato() override;
+
+    // What a text drop asks for: the first identifier and its load mode.
+    struct PedidoTexto {
+        QUuid id;
+        ModoCarga modo = ModoCarga::todo;
+        bool operator==(const PedidoTexto&) const = default;
+    };
+    // The first non-empty piece before ",", split at "|": a UUID in the first field, the
+    // mode from the second ("video": only the video; any other: only the audio; none:
+    // both). None when the first field is no UUID.
+    static std::optional<PedidoTexto> leerTexto(const QString& texto);
+
+    Deck& deck() const { return *deck_; }
+    EstiloPlato estilo() const { return estilo_; }
+    // Seconds of track across the close-up (starts at 8; the close-up changes it).
+    double zoom() const { return zoom_; }
+    // A drag of an accepted kind hovers over the panel.
+    bool encima() const { return encima_; }
+    // Dimmed now: the preference on, a track loaded, the deck neither playing nor heard.
+    bool inactivo() const;
+    // The border's width now: 2 while a drag hovers, 1 on the master deck, else 0.
+    int anchoBorde() const;
+
+    // The parts; those the style leaves out are null.
+    Panel& panel() const { return *panel_; }
+    EncabezadoPlato& encabezado() const { return *encabezado_; }
+    OndaGeneral& general() const { return *general_; }
+    OndaDetalle* detalle() const { return detalle_; }
+    VistaTornamesa* tornamesa() const { return tornamesa_; }
+    Transporte* transporte() const { return transporte_; }
+    Herramientas* herramientas() const { return herramientas_; }
+    ColumnaPitch* pitch() const { return pitch_; }
+    TiraPlato* tira() const { return tira_; }
+    AvisoPlato& aviso() const { return *aviso_; }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dragLeaveEvent(QDragLeaveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+private:
+    class Velo;
+
+    void refrescar();
+    void ponerEncima(bool v);
+    void soltar(const QMimeData& datos);
+
+    QPointer<Deck> deck_;
+    QPointer<Motor> motor_;
+    EstiloPlato estilo_;
+    double zoom_ = zoomInicial;
+    bool encima_ = false;
+
+    Panel* panel_ = nullptr;
+    EncabezadoPlato* encabezado_ = nullptr;
+    OndaGeneral* general_ = nullptr;
+    OndaDetalle* detalle_ = nullptr;
+    VistaTornamesa* tornamesa_ = nullptr;
+    Transporte* transporte_ = nullptr;
+    Herramientas* herramientas_ = nullptr;
+    ColumnaPitch* pitch_ = nullptr;
+    TiraPlato* tira_ = nullptr;
+    AvisoPlato* aviso_ = nullptr;
+    Velo* velo_ = nullptr;
+};
+
+} // namespace tarvela
