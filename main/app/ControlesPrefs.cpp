@@ -7,9 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSlider>
-#include <QToolButton>
 
-#include <algorithm>
 #include <cmath>
 
 namespace tarvela {
@@ -61,48 +59,6 @@ void CasillaPrefs::refrescar() {
     casilla_->setChecked(enlace_.leer());
 }
 
-PasoPrefs::PasoPrefs(Enlace<double> enlace, Rango rango, std::function<QString(double)> texto,
-                     QWidget* padre)
-    : QWidget(padre), enlace_(std::move(enlace)), rango_(rango), formato_(std::move(texto)),
-      etiqueta_(new QLabel(this)), menos_(new QToolButton(this)), mas_(new QToolButton(this)) {
-    auto* fila = new QHBoxLayout(this);
-    fila->setContentsMargins(0, 0, 0, 0);
-    fila->setSpacing(6);
-    fila->addWidget(etiqueta_);
-    menos_->setText(QStringLiteral("−"));
-    mas_->setText(QStringLiteral("+"));
-    for (QToolButton* b : {menos_, mas_}) {
-        b->setAutoRepeat(true);
-        b->setFixedWidth(24);
-        fila->addWidget(b);
-    }
-    fila->addStretch(1);
-    connect(menos_, &QToolButton::clicked, this, &PasoPrefs::bajar);
-    connect(mas_, &QToolButton::clicked, this, &PasoPrefs::subir);
-    refrescar();
-    enlace_.seguir(this, [this] { refrescar(); });
-}
-
-QString PasoPrefs::texto() const {
-    return etiqueta_->text();
-}
-
-void PasoPrefs::bajar() {
-    const double v = enlace_.leer();
-    const double n = std::clamp(v - rango_.paso, rango_.minimo, rango_.maximo);
-    if (n != v) enlace_.escribir(n);
-}
-
-void PasoPrefs::subir() {
-    const double v = enlace_.leer();
-    const double n = std::clamp(v + rango_.paso, rango_.minimo, rango_.maximo);
-    if (n != v) enlace_.escribir(n);
-}
-
-void PasoPrefs::refrescar() {
-    etiqueta_->setText(formato_(enlace_.leer()));
-}
-
 SegundosPrefs::SegundosPrefs(Enlace<double> enlace, double maximo, QWidget* padre)
     : QWidget(padre), enlace_(std::move(enlace)), deslizador_(new QSlider(Qt::Horizontal, this)),
       valor_(new QLabel(this)) {
@@ -134,11 +90,6 @@ void SegundosPrefs::refrescar() {
     const QSignalBlocker b(deslizador_);
     deslizador_->setValue(std::isfinite(v) ? static_cast<int>(std::lround(v * pasosPorSegundo))
                                            : 0);
-}
-
-QString entero(double v) {
-    return std::isfinite(v) ? QString::number(static_cast<long long>(std::trunc(v)))
-                            : QStringLiteral("0");
 }
 
 QFormLayout* formaPrefs(QWidget* panel) {

@@ -6,14 +6,13 @@
 #include "decks/Preferencias.h"
 #include "decks/ValorCrudo.h"
 #include "ui/controls/Enlace.h"
+#include "ui/controls/enlacePreferencia.h"
 
 #include <QComboBox>
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
 
-#include <functional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -22,7 +21,6 @@ class QCheckBox;
 class QFormLayout;
 class QLabel;
 class QSlider;
-class QToolButton;
 
 namespace tarvela {
 
@@ -30,19 +28,6 @@ namespace tarvela {
 // shows the field, and a change by the user assigns the engine a copy of the record with
 // that one field replaced. Each follows Motor::prefsCambiadas, so a change made elsewhere
 // (the mixer's curve menu, the Automix page) shows at once. Showing writes nothing.
-
-// The binding of one field of the preferences.
-template <class T> Enlace<T> enlacePref(Motor& motor, T Preferencias::*campo) {
-    QPointer<Motor> m(&motor);
-    return Enlace<T>([m, campo] { return m ? m->prefs().*campo : T{}; },
-                     [m, campo](T v) {
-                         if (!m) return;
-                         Preferencias p = m->prefs();
-                         p.*campo = std::move(v);
-                         m->ponerPrefs(std::move(p));
-                     },
-                     cambiosDe(&motor, &Motor::prefsCambiadas));
-}
 
 // A value of a picker's row: enumerations by their case number.
 template <class T> QVariant aVariante(const T& v) {
@@ -85,7 +70,7 @@ private:
 template <class T>
 SelectorPrefs* selectorPref(Motor& motor, T Preferencias::*campo, std::vector<FilaSelector> filas,
                             QWidget* padre = nullptr) {
-    const Enlace<T> e = enlacePref(motor, campo);
+    const Enlace<T> e = enlazarPreferencia(motor, campo);
     Enlace<QVariant> v([e] { return aVariante(e.leer()); },
                        [e](QVariant x) { e.escribir(deVariante<T>(x)); },
                        cambiosDe(&motor, &Motor::prefsCambiadas));
@@ -114,36 +99,6 @@ private:
     QCheckBox* casilla_;
 };
 
-// A stepper: a text that shows the value, with buttons that take it one step down or up
-// within its bounds.
-class PasoPrefs : public QWidget {
-    Q_OBJECT
-
-public:
-    struct Rango {
-        double minimo;
-        double maximo;
-        double paso;
-    };
-    PasoPrefs(Enlace<double> enlace, Rango rango, std::function<QString(double)> texto,
-              QWidget* padre = nullptr);
-
-    QString texto() const;
-    void bajar();
-    void subir();
-    QToolButton& botonMenos() const { return *menos_; }
-    QToolButton& botonMas() const { return *mas_; }
-    void refrescar();
-
-private:
-    Enlace<double> enlace_;
-    Rango rango_;
-    std::function<QString(double)> formato_;
-    QLabel* etiqueta_;
-    QToolButton* menos_;
-    QToolButton* mas_;
-};
-
 // A continuous slider over seconds, 0 … maximo, followed by its value read "%.1f s" with a
 // point whatever the locale, in a text 44 wide.
 class SegundosPrefs : public QWidget {
@@ -166,9 +121,6 @@ private:
     QSlider* deslizador_;
     QLabel* valor_;
 };
-
-// A whole number by truncation towards zero, as the labels show their values.
-QString entero(double v);
 
 // The form every pane is: label beside control, the standard margin.
 QFormLayout* formaPrefs(QWidget* panel);

@@ -3,6 +3,7 @@
 #include "app/ControlesPrefs.h"
 #include "audio/Rutas.h"
 #include "decks/Motor.h"
+#include "ui/controls/Pasos.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -14,7 +15,7 @@ namespace tarvela {
 namespace {
 
 void casillaPref(QFormLayout& forma, Motor& m, const QString& etiqueta, bool Preferencias::*campo) {
-    forma.addRow(new CasillaPrefs(etiqueta, enlacePref(m, campo)));
+    forma.addRow(new CasillaPrefs(etiqueta, enlazarPreferencia(m, campo)));
 }
 
 // "±6 %" … "±75 %": the options times 100, truncated.
@@ -60,9 +61,9 @@ QWidget* crearPrefsGeneral(Motor& m) {
     casillaPref(f, m, QStringLiteral("Cuantizar: loops y cues siempre en el beat (recomendado)"),
                 &Preferencias::cuantizarLoops);
     f.addRow(QStringLiteral("Arranque (vinilo)"),
-             new SegundosPrefs(enlacePref(m, &Preferencias::tiempoArranque), 3));
+             new SegundosPrefs(enlazarPreferencia(m, &Preferencias::tiempoArranque), 3));
     f.addRow(QStringLiteral("Frenado (vinilo)"),
-             new SegundosPrefs(enlacePref(m, &Preferencias::tiempoFrenado), 3));
+             new SegundosPrefs(enlazarPreferencia(m, &Preferencias::tiempoFrenado), 3));
 
     seccionPrefs(f, QStringLiteral("Tonalidad"));
     f.addRow(QStringLiteral("Notación"),
@@ -90,12 +91,12 @@ QWidget* crearPrefsGrabacionVideo(Motor& m) {
     QFormLayout& f = *formaPrefs(panel);
     f.addRow(QStringLiteral("Formato de grabación de audio"),
              selectorPref(m, &Preferencias::formatoGrabacion, filasCrudas<Grabadora::Formato>()));
-    f.addRow(
-        new PasoPrefs(enlacePref(m, &Preferencias::pararGrabacionMin), {0, 480, 15}, [](double v) {
-            return v == 0 ? QStringLiteral("Parar la grabación: nunca")
-                          : QStringLiteral("Parar la grabación tras ") + entero(v) +
-                                QStringLiteral(" min");
-        }));
+    f.addRow(new Pasos(enlazarPreferencia(m, &Preferencias::pararGrabacionMin), 0, 480, 15,
+                       [](double v) {
+                           return v == 0 ? QStringLiteral("Parar la grabación: nunca")
+                                         : QStringLiteral("Parar la grabación tras ") + entero(v) +
+                                               QStringLiteral(" min");
+                       }));
     f.addRow(notaPrefs(QStringLiteral("Las grabaciones se guardan en ") +
                        QString::fromStdString(Rutas::grabaciones().string())));
     f.addRow(QStringLiteral("Calidad del video"),
@@ -114,10 +115,10 @@ QWidget* crearPrefsApariencia(Motor& m) {
     f.addRow(QStringLiteral("Vinilo"),
              selectorPref(m, &Preferencias::vinilo, filasCrudas<EstiloVinilo>()));
     casillaPref(f, m, QStringLiteral("Marca de cinta en el vinilo"), &Preferencias::marcaCinta);
-    f.addRow(new PasoPrefs(enlacePref(m, &Preferencias::tamanoLetra), {10, 18, 1}, [](double v) {
+    f.addRow(new Pasos(enlazarPreferencia(m, &Preferencias::tamanoLetra), 10, 18, 1, [](double v) {
         return QStringLiteral("Letra de la biblioteca: ") + entero(v) + QStringLiteral(" pt");
     }));
-    f.addRow(new PasoPrefs(enlacePref(m, &Preferencias::altoFila), {18, 40, 2}, [](double v) {
+    f.addRow(new Pasos(enlazarPreferencia(m, &Preferencias::altoFila), 18, 40, 2, [](double v) {
         return QStringLiteral("Alto de fila: ") + entero(v) + QStringLiteral(" pt");
     }));
     return panel;

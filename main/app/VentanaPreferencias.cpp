@@ -2,10 +2,10 @@
 
 #include "app/PanelesPrefs.h"
 #include "app/VistaAtajos.h"
+#include "ui/controls/AjustesAutomix.h"
 #include "ui/controls/Color.h"
 #include "ui/controls/FiguraSimbolo.h"
 
-#include <QLabel>
 #include <QProxyStyle>
 #include <QScrollArea>
 #include <QTabBar>
@@ -38,8 +38,8 @@ public:
 
 } // namespace
 
-QWidget* VentanaPreferencias::crearAjustesAutomix(Motor&) {
-    return new QLabel(QStringLiteral("Ajustes de Automix"));
+QWidget* VentanaPreferencias::crearAjustesAutomix(Motor& motor) {
+    return new AjustesAutomix(motor);
 }
 
 VentanaPreferencias::VentanaPreferencias(Motor& motor, QWidget* padre)

@@ -6,7 +6,11 @@
 #include "app/PanelesPrefs.h"
 #include "app/TarvelaDJ.h"
 #include "soporte/MotorPrueba.h"
+#include "ui/controls/AjustesAutomix.h"
+#include "ui/controls/BotonDJ.h"
+#include "ui/controls/Interruptor.h"
 #include "ui/controls/Lienzo.h"
+#include "ui/controls/Pasos.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -18,7 +22,6 @@
 #include <QScrollArea>
 #include <QSlider>
 #include <QTabWidget>
-#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -50,7 +53,7 @@ std::vector<FilaForma> filasDe(QWidget& panel) {
         if (QWidget* s = widget(QFormLayout::SpanningRole)) {
             if (auto* c = qobject_cast<CasillaPrefs*>(s))
                 filas.push_back({c->casilla().text(), c});
-            else if (auto* p = qobject_cast<PasoPrefs*>(s))
+            else if (auto* p = qobject_cast<Pasos*>(s))
                 filas.push_back({p->texto(), p});
             else if (auto* b = qobject_cast<QAbstractButton*>(s))
                 filas.push_back({b->text(), b});
@@ -72,6 +75,11 @@ QStringList diferentes(const Preferencias& a, const Preferencias& b) {
     return d;
 }
 
+// A click in the middle of a button.
+void pulsarBoton(QWidget& b) {
+    clic(b, QPointF(b.width() / 2.0, b.height() / 2.0));
+}
+
 // Changes the control as a user would: the box ticked or cleared, the next row picked (never
 // "Sin salida", whose own thread would render beside the test), one step (up, or down at the
 // top), the slider to its far end.
@@ -82,10 +90,10 @@ void cambiar(QWidget* c) {
         const int i = (s->currentIndex() + 1) % s->count();
         s->setCurrentIndex(i);
         emit s->activated(i);
-    } else if (auto* p = qobject_cast<PasoPrefs*>(c)) {
+    } else if (auto* p = qobject_cast<Pasos*>(c)) {
         const QString antes = p->texto();
-        p->botonMas().click();
-        if (p->texto() == antes) p->botonMenos().click();
+        pulsarBoton(p->mas());
+        if (p->texto() == antes) pulsarBoton(p->menos());
     } else if (auto* g = qobject_cast<SegundosPrefs*>(c)) {
         g->deslizador().setValue(g->deslizador().maximum());
     } else {
@@ -188,45 +196,45 @@ TEST(VentanaPreferencias, PasosConSusTextosYLimites) {
     MotorPrueba m;
     VentanaPreferencias v(m.motor());
     const auto paso = [&](int t, int fila) {
-        return qobject_cast<PasoPrefs*>(filasDe(pestana(v, t))[size_t(fila)].control);
+        return qobject_cast<Pasos*>(filasDe(pestana(v, t))[size_t(fila)].control);
     };
-    PasoPrefs& parar = *paso(4, 1);
+    Pasos& parar = *paso(4, 1);
     EXPECT_EQ(parar.texto(), "Parar la grabación: nunca");
-    parar.bajar();
+    pulsarBoton(parar.menos());
     EXPECT_EQ(m->prefs().pararGrabacionMin, 0);
-    parar.subir();
+    pulsarBoton(parar.mas());
     EXPECT_EQ(parar.texto(), "Parar la grabación tras 15 min");
     Preferencias p = m->prefs();
     p.pararGrabacionMin = 470;
     m->ponerPrefs(p);
-    parar.subir();
+    pulsarBoton(parar.mas());
     EXPECT_EQ(parar.texto(), "Parar la grabación tras 480 min");
-    parar.subir();
+    pulsarBoton(parar.mas());
     EXPECT_EQ(m->prefs().pararGrabacionMin, 480);
     p.pararGrabacionMin = 44.9; // truncated, not rounded
     m->ponerPrefs(p);
     EXPECT_EQ(parar.texto(), "Parar la grabación tras 44 min");
 
-    PasoPrefs& letra = *paso(5, 4);
+    Pasos& letra = *paso(5, 4);
     QStringList vistos;
     for (int i = 0; i < 6; ++i)
-        letra.bajar();
+        pulsarBoton(letra.menos());
     for (int i = 0; i < 10; ++i) {
         vistos << letra.texto();
-        letra.subir();
+        pulsarBoton(letra.mas());
     }
     EXPECT_EQ(vistos.first(), "Letra de la biblioteca: 10 pt");
     EXPECT_EQ(vistos.last(), "Letra de la biblioteca: 18 pt");
     EXPECT_EQ(vistos.removeDuplicates(), 1);
     EXPECT_EQ(vistos.size(), 9);
 
-    PasoPrefs& fila = *paso(5, 5);
+    Pasos& fila = *paso(5, 5);
     vistos.clear();
     for (int i = 0; i < 5; ++i)
-        fila.bajar();
+        pulsarBoton(fila.menos());
     for (int i = 0; i < 12; ++i) {
         vistos << fila.texto();
-        fila.subir();
+        pulsarBoton(fila.mas());
     }
     vistos.removeDuplicates();
     QStringList pares;
@@ -370,6 +378,12 @@ TEST(VentanaPreferencias, SigueAlMotor) {
     m->ponerPrefs(p);
     EXPECT_EQ(curva.currentText(), "Cut");
     EXPECT_FALSE(gain.casilla().isChecked());
+
+    // The "Automix" tab is the Automix page's own settings pane, on the same record.
+    auto* automix = pestana(v, 2).findChild<AjustesAutomix*>();
+    ASSERT_NE(automix, nullptr);
+    pulsarBoton(automix->shuffle());
+    EXPECT_EQ(m->prefs().automixShuffle, !p.automixShuffle);
 }
 
 TEST(VentanaPreferencias, Imagenes) {
