@@ -22,4 +22,9 @@ target_include_directories(sonda_ventana PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(sonda_ventana PRIVATE tarvela_ui PkgConfig::XCB)
 add_dependencies(pruebas_app sonda_ventana tarvela-dj)
 add_test(NAME ventana_x11 COMMAND xvfb-run -a $<TARGET_FILE:sonda_ventana> $<TARGET_FILE:tarvela-dj>)
-set_tests_properties(ventana_x11 PROPERTIES TIMEOUT 180)
+# No session bus: the accessibility bridge of Qt's X11 platform would open a connection to one
+# that Qt never closes, which the sanitizer build reports as a leak (the program in the child
+# inherits the same environment).
+set_tests_properties(ventana_x11 PROPERTIES
+  ENVIRONMENT "DBUS_SESSION_BUS_ADDRESS=disabled:"
+  TIMEOUT 180)
