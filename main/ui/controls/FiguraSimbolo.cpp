@@ -181,19 +181,6 @@ QPainterPath circulo(qreal cx, qreal cy, qreal r) {
     return p;
 }
 
-// A cog of eight teeth with a hole in the middle.
-QPainterPath engranaje() {
-    QPainterPath p = circulo(0.5, 0.5, 0.33);
-    for (int k = 0; k < 8; ++k) {
-        QTransform t;
-        t.translate(0.5, 0.5);
-        t.rotate(45.0 * k);
-        QPainterPath diente = redondeado(-0.075, -0.47, 0.15, 0.2, 0.03);
-        p = p.united(t.map(diente));
-    }
-    return p.subtracted(circulo(0.5, 0.5, 0.14));
-}
-
 // Three upright slider tracks, each with its knob at another height.
 QPainterPath deslizadores() {
     QPainterPath p;
@@ -257,6 +244,58 @@ QPainterPath teclado() {
     return p;
 }
 
+// The shapes below that are cut or joined are made at a hundred times the unit square and
+// brought back to it: the path operations flatten curves at a tolerance of the order of one
+// unit, so that in the unit square a circle came out an octagon.
+constexpr qreal escalaCorte = 100;
+
+QPainterPath aLaUnidad(const QPainterPath& p) {
+    return QTransform::fromScale(1 / escalaCorte, 1 / escalaCorte).map(p);
+}
+
+// A microphone's holder: a U under the head, a stem and a foot (at escalaCorte).
+QPainterPath soporteMic() {
+    QPainterPath u;
+    u.moveTo(22, 42);
+    u.arcTo(QRectF(22, 14, 56, 56), 180, 180);
+    u.moveTo(50, 70);
+    u.lineTo(50, 88);
+    u.moveTo(32, 92);
+    u.lineTo(68, 92);
+    return trazoRedondo(u, 8);
+}
+
+const QRectF cabezaMic(36, 4, 28, 56);
+
+// A microphone with a solid head.
+QPainterPath microfonoLleno() {
+    return aLaUnidad(soporteMic().united(dibujo::capsula(cabezaMic)).simplified());
+}
+
+// A microphone whose head is only outlined.
+QPainterPath microfono() {
+    const QPainterPath cabeza =
+        dibujo::capsula(cabezaMic).subtracted(dibujo::capsula(cabezaMic.adjusted(5, 5, -5, -5)));
+    return aLaUnidad(soporteMic().united(cabeza).simplified());
+}
+
+// A gear of eight teeth around a hole.
+QPainterPath engranaje() {
+    QPainterPath rueda;
+    rueda.addEllipse(QPointF(50, 50), 36, 36);
+    for (int i = 0; i < 8; ++i) {
+        QTransform t;
+        t.translate(50, 50);
+        t.rotate(45.0 * i);
+        QPainterPath diente;
+        diente.addRoundedRect(QRectF(-8.5, -50, 17, 22), 3, 3);
+        rueda = rueda.united(t.map(diente));
+    }
+    QPainterPath hueco;
+    hueco.addEllipse(QPointF(50, 50), 15, 15);
+    return aLaUnidad(rueda.subtracted(hueco).simplified());
+}
+
 struct Entrada {
     const char* nombre;
     QPainterPath (*hacer)();
@@ -277,6 +316,8 @@ constexpr Entrada tabla[] = {
     {"forward.fill", avanzar},
     {"plus", mas},
     {"minus.circle", menosCirculo},
+    {"mic", microfono},
+    {"mic.fill", microfonoLleno},
     {"gearshape", engranaje},
     {"slider.vertical.3", deslizadores},
     {"speaker.wave.2", altavoz},
