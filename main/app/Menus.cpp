@@ -3,6 +3,7 @@
 #include "app/AcercaDe.h"
 #include "app/Diseno.h"
 #include "app/Notificaciones.h"
+#include "app/VisibilidadZonas.h"
 #include "audio/ajustes.h"
 #include "automix/Automix.h"
 #include "decks/Motor.h"
@@ -22,21 +23,38 @@
 #include <QSettings>
 #include <QUrl>
 
+#include <string_view>
+
 namespace tarvela {
 
 namespace VerZona {
 
+namespace {
+
+struct Zona {
+    bool (VisibilidadZonas::*ver)() const;
+    void (VisibilidadZonas::*poner)(bool);
+};
+
+Zona zona(const char* clave) {
+    const std::string_view k(clave);
+    if (k == fx) return {&VisibilidadZonas::verFX, &VisibilidadZonas::ponerVerFX};
+    if (k == sampler) return {&VisibilidadZonas::verSampler, &VisibilidadZonas::ponerVerSampler};
+    return {&VisibilidadZonas::verMic, &VisibilidadZonas::ponerVerMic};
+}
+
+} // namespace
+
 bool leer(const char* clave) {
-    // The window shows a zone whose key was never written.
-    return ajustesEstandar().value(QString::fromLatin1(clave), true).toBool();
+    return (VisibilidadZonas::compartida().*zona(clave).ver)();
 }
 
 void alternar(const char* clave) {
-    const QString k = QString::fromLatin1(clave);
-    QSettings& s = ajustesEstandar();
-    s.setValue(k, !leer(clave));
-    s.sync();
-    Notificaciones::centro().avisarVerZona(k);
+    VisibilidadZonas& z = VisibilidadZonas::compartida();
+    const Zona campo = zona(clave);
+    (z.*campo.poner)(!(z.*campo.ver)());
+    // Any other set over the same store reads it again.
+    Notificaciones::centro().avisarVerZona(QString::fromLatin1(clave));
 }
 
 } // namespace VerZona

@@ -2,6 +2,8 @@
 
 // Main thread.
 
+#include "app/VisibilidadZonas.h"
+
 #include <QString>
 
 class QMenuBar;
@@ -11,15 +13,15 @@ namespace tarvela {
 
 class Motor;
 
-// The settings of the standard store (ajustesEstandar()) that show or hide the main
-// window's effects bar, sampler and microphone panel; missing, they read as shown.
+// The View menu's three zone items: the window's one set of zone flags
+// (VisibilidadZonas::compartida(), which the header's toggles change too), named by their keys.
 namespace VerZona {
-inline constexpr const char* fx = "ver.fx.v3";
-inline constexpr const char* sampler = "ver.sampler.v3";
-inline constexpr const char* mic = "ver.mic.v3";
+inline constexpr const char* fx = VisibilidadZonas::claveFX;
+inline constexpr const char* sampler = VisibilidadZonas::claveSampler;
+inline constexpr const char* mic = VisibilidadZonas::claveMic;
 
 bool leer(const char* clave);
-// Shows a hidden zone or hides a shown one: the opposite of what leer() gives.
+// Shows a hidden zone or hides a shown one; the change is stored and announced.
 void alternar(const char* clave);
 } // namespace VerZona
 

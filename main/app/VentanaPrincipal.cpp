@@ -3,12 +3,12 @@
 #include "app/Atajos.h"
 #include "app/Marca.h"
 #include "app/Menus.h"
+#include "app/Principal.h"
 #include "ui/controls/Color.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QLabel>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
@@ -17,11 +17,8 @@
 
 namespace tarvela {
 
-QWidget* VentanaPrincipal::crearContenido(Motor&) {
-    auto* l = new QLabel(QStringLiteral("Tarvela DJ"));
-    l->setAlignment(Qt::AlignCenter);
-    l->setMinimumSize(1180, 760);
-    return l;
+QWidget* VentanaPrincipal::crearContenido(Motor& motor) {
+    return new Principal(motor);
 }
 
 VentanaPrincipal::VentanaPrincipal(Motor& motor, QWidget* padre)

@@ -8,6 +8,7 @@
 #include "app/Marca.h"
 #include "app/Notificaciones.h"
 #include "app/TarvelaDJ.h"
+#include "app/VisibilidadZonas.h"
 #include "audio/ajustes.h"
 #include "automix/Automix.h"
 #include "soporte/Escritorio.h"
@@ -163,6 +164,10 @@ TEST(Menus, VistaAlternaLasZonasDesdeLaPrimeraVez) {
     QSettings& s = ajustesEstandar();
     for (const char* k : {VerZona::fx, VerZona::sampler, VerZona::mic})
         s.remove(k);
+    VisibilidadZonas& zonas = VisibilidadZonas::compartida();
+    zonas.releer();
+    int cambios = 0;
+    const auto cz = QObject::connect(&zonas, &VisibilidadZonas::cambio, [&] { ++cambios; });
     QStringList avisos;
     const auto c = QObject::connect(&Notificaciones::centro(), &Notificaciones::verZonaCambiada,
                                     [&](const QString& k) { avisos << k; });
@@ -184,6 +189,17 @@ TEST(Menus, VistaAlternaLasZonasDesdeLaPrimeraVez) {
     QObject::disconnect(c);
     EXPECT_EQ(avisos.size(), 6);
     EXPECT_EQ(avisos.first(), VerZona::fx);
+    // The window's own set changed with every use.
+    EXPECT_EQ(cambios, 6);
+
+    // The header's toggle and the menu show one state: after the toggle hides the sampler,
+    // the menu's first use shows it again.
+    zonas.ponerVerSampler(false);
+    EXPECT_FALSE(VerZona::leer(VerZona::sampler));
+    e.item("Mostrar u ocultar el sampler").trigger();
+    EXPECT_TRUE(zonas.verSampler());
+    EXPECT_EQ(s.value(VerZona::sampler), QVariant(true));
+    QObject::disconnect(cz);
 }
 
 TEST(Menus, RestablecerReescribeLosNueveTamanos) {
