@@ -1,6 +1,7 @@
 #include "ui/controls/FiguraSimbolo.h"
 
 #include "ui/controls/dibujo.h"
+#include "ui/controls/iconoDibujado.h"
 
 #include <QPainter>
 #include <QPainterPathStroker>
@@ -370,7 +371,7 @@ void FiguraSimbolo::dibujar(QPainter& p, const QString& nombre, const QRectF& ca
 }
 
 QIcon FiguraSimbolo::icono(const QString& nombre, const QColor& color, int lado) {
-    return dibujo::icono(lado,
+    return iconoDibujado(lado,
                          [&](QPainter& p, const QRectF& caja) { dibujar(p, nombre, caja, color); });
 }
 

@@ -252,18 +252,4 @@ void tarjeta(QPainter& p, const QRectF& r, qreal radio, const QColor& relleno,
     }
 }
 
-QIcon icono(int lado, const std::function<void(QPainter&, const QRectF&)>& pintar) {
-    QIcon icono;
-    for (int dpr : {1, 2}) {
-        QPixmap pm(lado * dpr, lado * dpr);
-        pm.setDevicePixelRatio(dpr);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        pintar(p, QRectF(0, 0, lado, lado));
-        p.end();
-        icono.addPixmap(pm);
-    }
-    return icono;
-}
-
 } // namespace tarvela::dibujo

@@ -4,7 +4,6 @@
 
 #include <QBrush>
 #include <QFont>
-#include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRectF>
@@ -67,9 +66,5 @@ void imagenEscalada(QPainter& p, const QRectF& destino, const QImage& img, const
 // `grados` clockwise on screen (bilinear). Its edges are not antialiased: meant for an image
 // whose border is transparent already (a disc).
 void imagenGirada(QPainter& p, const QImage& img, QPointF centro, qreal lado, qreal grados);
-
-// An icon `lado` logical pixels square drawn by `pintar` into (0, 0, lado, lado), sharp at
-// device pixel ratios 1 and 2 (tabs, menus, tool buttons).
-QIcon icono(int lado, const std::function<void(QPainter&, const QRectF&)>& pintar);
 
 } // namespace tarvela::dibujo

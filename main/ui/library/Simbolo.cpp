@@ -2,6 +2,7 @@
 
 #include "ui/controls/Color.h"
 #include "ui/controls/dibujo.h"
+#include "ui/controls/iconoDibujado.h"
 
 #include <QFont>
 #include <QPainter>
@@ -270,8 +271,8 @@ void pintarSimbolo(QPainter& p, Simbolo s, const QRectF& caja, const QColor& col
 }
 
 QIcon iconoSimbolo(Simbolo s, const QColor& color, int lado) {
-    return dibujo::icono(
-        lado, [&](QPainter& p, const QRectF& caja) { pintarSimbolo(p, s, caja, color); });
+    return iconoDibujado(lado,
+                         [&](QPainter& p, const QRectF& r) { pintarSimbolo(p, s, r, color); });
 }
 
 QToolButton* botonSimbolo(Simbolo s, const QString& ayuda) {
