@@ -18,6 +18,7 @@ set_tests_properties(teclado_x11 PROPERTIES TIMEOUT 120)
 # The windowed program on a real X server: the application in the probe's own process, then
 # tarvela-dj itself in a child, each ended by SIGTERM. The engine plays on "Sin salida".
 add_executable(sonda_ventana ${CMAKE_CURRENT_SOURCE_DIR}/app/sonda_ventana.cpp
+                             ${CMAKE_CURRENT_SOURCE_DIR}/soporte/ControladoresGL.cpp
                              ${CMAKE_CURRENT_SOURCE_DIR}/soporte/Sanitizadores.cpp)
 target_include_directories(sonda_ventana PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(sonda_ventana PRIVATE

@@ -16,6 +16,8 @@
 #include "plataforma/AlmacenAjustes.h"
 #include "ui/video/SalidaVideo.h"
 
+#include "soporte/ControladoresGL.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -241,6 +243,7 @@ int main(int argc, char** argv) {
         TarvelaDJ::prepararAspecto(qapp);
         enEsteProceso(raiz);
         elPrograma(QString::fromLocal8Bit(argv[1]), std::filesystem::path(base) / "programa");
+        tarvela::pruebas::retenerControladoresGL();
     }
     std::error_code ec;
     std::filesystem::remove_all(base, ec);
