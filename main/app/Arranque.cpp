@@ -1,5 +1,6 @@
 #include "app/Arranque.h"
 
+#include "app/TarvelaDJ.h"
 #include "plataforma/RegistroFFmpeg.h"
 #include "selftest/PruebaLoop.h"
 #include "selftest/PruebaMotor.h"
@@ -33,7 +34,7 @@ RutinasModo RutinasModo::programa() {
         return tarvela::pruebaLoop(p, s, r);
     };
     r.pruebaTiempos = [](const QStringList& a) { return tarvela::pruebaTiempos(a); };
-    // The capture draws the main window, which does not exist yet.
+    r.ventana = [] { return TarvelaDJ::iniciar(); };
     return r;
 }
 
@@ -53,11 +54,11 @@ std::optional<EleccionModo> Arranque::elegir(const QStringList& args) {
 
 int Arranque::ejecutar(const QStringList& argumentos, const RutinasModo& rutinas) {
     const auto e = elegir(argumentos);
-    const auto sinRutina = [] {
-        std::fprintf(stderr, "%s\n", sinVentana);
+    const auto sinRutina = [](const char* mensaje) {
+        std::fprintf(stderr, "%s\n", mensaje);
         return 1;
     };
-    if (!e) return sinRutina();
+    if (!e) return rutinas.ventana ? rutinas.ventana() : sinRutina(sinVentana);
     // The modes print their own lines, on standard output only: a damaged file is named by
     // the deck's message, not by FFmpeg's notes.
     silenciarRegistroFFmpeg(true);
@@ -72,10 +73,10 @@ int Arranque::ejecutar(const QStringList& argumentos, const RutinasModo& rutinas
     case ModoLinea::pruebaTiempos:
         return rutinas.pruebaTiempos(a);
     case ModoLinea::captura:
-        if (!rutinas.captura) return sinRutina();
+        if (!rutinas.captura) return sinRutina(sinCaptura);
         return rutinas.captura(a[0], a.mid(1));
     }
-    return sinRutina();
+    return 1;
 }
 
 int Arranque::main(int argc, char** argv) {
@@ -84,16 +85,25 @@ int Arranque::main(int argc, char** argv) {
     for (int i = 0; i < argc; ++i)
         argumentos.append(QString::fromLocal8Bit(argv[i]));
     const auto e = elegir(argumentos);
-    if (!e || e->modo == ModoLinea::captura) return ejecutar(argumentos, RutinasModo::programa());
+    const RutinasModo rutinas = RutinasModo::programa();
+    if (e && e->modo == ModoLinea::captura && !rutinas.captura)
+        return ejecutar(argumentos, rutinas);
 
+    // Without a display Qt would end the process with a message of its own.
+    if (!e && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr, "%s\n", sinPantalla);
+        return 1;
+    }
     // The modes show no window: without a display of their own choice they draw (the video
     // engine's frames, text) off screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (e && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     // The video previews' GL views share one context family (set before the application).
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tarvela DJ"));
-    return ejecutar(argumentos, RutinasModo::programa());
+    return ejecutar(argumentos, rutinas);
 }
 
 } // namespace tarvela

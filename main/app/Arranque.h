@@ -28,6 +28,8 @@ struct RutinasModo {
     std::function<int(const QString&, const QString&, const QString&)> pruebaLoop;
     std::function<int(const QStringList&)> pruebaTiempos;
     std::function<int(const QString&, const QStringList&)> captura;
+    // The windowed application, when no mode acts; runs until it is closed.
+    std::function<int()> ventana;
 
     // The program's own.
     static RutinasModo programa();
@@ -49,12 +51,16 @@ public:
     static std::optional<EleccionModo> elegir(const QStringList& argumentos);
 
     // Runs the mode that the arguments ask for, with FFmpeg's log quiet, and returns its
-    // status; without one, says that the window is not available yet and returns 1.
+    // status; without one, runs the window. A routine that is missing says so and gives 1.
     static int ejecutar(const QStringList& argumentos, const RutinasModo& rutinas);
 
-    static constexpr const char* sinVentana =
-        "La ventana de Tarvela DJ todavía no está disponible; usa uno de los modos de línea "
-        "de órdenes: --prueba, --prueba-sync, --prueba-loop o --prueba-tiempos.";
+    static constexpr const char* sinCaptura =
+        "La captura de la interfaz de Tarvela DJ todavía no está disponible.";
+    static constexpr const char* sinVentana = "Tarvela DJ no puede abrir su ventana.";
+    static constexpr const char* sinPantalla =
+        "Tarvela DJ necesita una pantalla para abrir su ventana (no hay DISPLAY ni "
+        "WAYLAND_DISPLAY); sin ella solo funcionan los modos de línea de órdenes: --prueba, "
+        "--prueba-sync, --prueba-loop y --prueba-tiempos.";
 };
 
 } // namespace tarvela

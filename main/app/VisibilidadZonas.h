@@ -12,8 +12,9 @@ namespace tarvela {
 // Whether the main window shows the effects bar, the sampler and the microphone panel: three
 // switches of the user's own, kept in the user's settings file (not the engine's store: the
 // same file even when a test data folder is set) and read as shown when missing. The header's
-// toggles change them here; the View menu writes the store and tells Notificaciones, which
-// makes them read again. Every change is announced and stored.
+// toggles and the View menu change the program's one set (compartida()); the menu also tells
+// Notificaciones, which makes any other set over the store read it again. Every change is
+// announced and stored.
 class VisibilidadZonas : public QObject {
     Q_OBJECT
 

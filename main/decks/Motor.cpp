@@ -286,7 +286,7 @@ void Motor::detenerTodo() {
     if (grabando_) terminarGrabacion();
     // The process may end right after this: a movie still being finished is waited for.
     peliculasTerminando_.clear();
-    biblioteca_->guardarYa();
+    biblioteca_->guardarAlSalir();
     salida_->detener();
 }
 

@@ -167,7 +167,7 @@ public:
     // The time step the last tick handed to the decks.
     double ultimoPaso() const { return ultimoPaso_; }
     // Shutdown: ends a running recording (a movie is finished before this returns), saves
-    // the library at once, stops the audio.
+    // at once a library change not yet written, stops the audio.
     void detenerTodo();
     // A deck reached the end of its track and stopped.
     void pistaTermino(Deck& deck);

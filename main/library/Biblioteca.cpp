@@ -19,8 +19,13 @@ Biblioteca::Biblioteca(std::filesystem::path carpeta, std::shared_ptr<Temporizad
       temporizador_(temporizador ? std::move(temporizador)
                                  : std::make_shared<TemporizadorPrincipal>()),
       fondo_(fondo ? std::move(fondo) : std::make_shared<EjecutorFondo>()) {
-    cargar();
+    const bool leido = cargar();
     nuevaSesion();
+    // A file just read holds all there is to keep: the new session is empty, and an empty
+    // session other than the current one is dropped at every start. Saving it would rewrite
+    // the whole file for nothing while the window first shows. A first start, a migration
+    // and an unreadable file still save.
+    if (leido) pendienteGuardar_ = sinGuardar_ = false;
     // The folders were counted when the tracks were set, and nothing has moved since.
     refrescar();
     refrescarGrabaciones();
@@ -36,7 +41,7 @@ const QSet<QString>& Biblioteca::extensiones() {
     return e;
 }
 
-void Biblioteca::cargar() {
+bool Biblioteca::cargar() {
     std::error_code ec;
     if (std::filesystem::exists(archivo_, ec)) {
         if (std::optional<Guardado> g = archivoBiblioteca::leer(archivo_)) {
@@ -46,12 +51,13 @@ void Biblioteca::cargar() {
             ponerInteligentes(std::move(g->inteligentes));
             ponerCola(std::move(g->cola));
             ponerSesiones(std::move(g->sesiones));
-            return;
+            return true;
         }
         // The user's library is still in that file: keep it from being saved over.
         ilegible_ = true;
     }
     migrarVersion1();
+    return false;
 }
 
 void Biblioteca::migrarVersion1() {
@@ -131,6 +137,7 @@ void Biblioteca::nuevaSesion() {
 }
 
 void Biblioteca::guardarPronto() {
+    sinGuardar_ = true;
     if (pendienteGuardar_) return;
     pendienteGuardar_ = true;
     temporizador_->programar(esperaGuardado,
@@ -158,10 +165,15 @@ void Biblioteca::guardarYa() {
             throw Fallo("No se pudo apartar " + archivo_.filename().string() +
                         ", que no se puede leer.");
         escribirAtomico(archivo_, bytes);
+        sinGuardar_ = false;
     } catch (const Fallo& f) {
         // Nothing is retried: the next change schedules a new save.
         emit guardadoFallido(QString::fromStdString(f.mensaje()));
     }
+}
+
+void Biblioteca::guardarAlSalir() {
+    if (sinGuardar_) guardarYa();
 }
 
 // Moves an unreadable library file aside, so that the first save does not destroy what

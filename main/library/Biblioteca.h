@@ -180,6 +180,9 @@ public:
     void guardarPronto();
     // Writes the library file now; a failure is told by guardadoFallido().
     void guardarYa();
+    // Writes the library file now if it lacks a change (one whose save failed included).
+    void guardarAlSalir();
+    bool cambiosSinGuardar() const { return sinGuardar_; }
 
     // Playlists, queue and history.
     QUuid nuevaPlaylist(const QString& nombre, std::vector<QUuid> pistas);
@@ -215,7 +218,8 @@ private:
     void nombrarAccion(const QString& nombre);
     void terminarAnalisis(const QUuid& id, const std::optional<Analisis>& analisis);
     std::vector<int> fuenteLista() const;
-    void cargar();
+    // True when the library file was read.
+    bool cargar();
     void migrarVersion1();
     bool apartarIlegible();
 
@@ -240,6 +244,8 @@ private:
     std::filesystem::path carpeta_;
     std::filesystem::path archivo_;
     bool pendienteGuardar_ = false;
+    // A change not yet in the file: a save is scheduled, or the last one failed.
+    bool sinGuardar_ = false;
     // Counts the delayed saves scheduled; only the latest may write, so that one scheduled
     // before an explicit save cannot write the next burst early.
     uint64_t tandaGuardado_ = 0;

@@ -76,6 +76,7 @@ struct Llamadas {
             return anotar({a, b, c}, 12);
         };
         r.pruebaTiempos = [this](const QStringList& a) { return anotar(a, 13); };
+        r.ventana = [this] { return anotar({"ventana"}, 14); };
         return r;
     }
     int anotar(const QStringList& a, int estado) {
@@ -95,9 +96,11 @@ TEST(Arranque, ElEstadoDeLaRutinaEsElDelProceso) {
         {lista({"p", "--prueba-sync", "a", "b", "s.wav"}), 11, lista({"a", "b", "s.wav"})},
         {lista({"p", "--prueba-loop", "a", "s.wav", "r.txt"}), 12, lista({"a", "s.wav", "r.txt"})},
         {lista({"p", "--prueba-tiempos"}), 13, QStringList()},
-        // Without a window to open, nor a capture to draw, the program says so and fails.
-        {lista({"p"}), 1, std::nullopt},
-        {lista({"p", "--prueba-sync", "a"}), 1, std::nullopt},
+        // No mode: the window.
+        {lista({"p"}), 14, lista({"ventana"})},
+        {lista({"p", "--prueba-sync", "a"}), 14, lista({"ventana"})},
+        {lista({"p", "--captura"}), 14, lista({"ventana"})},
+        // Without a capture to draw, the program says so and fails.
         {lista({"p", "--captura", "img.png"}), 1, std::nullopt},
     };
     for (const Caso& c : casos) {

@@ -15,6 +15,25 @@ add_dependencies(pruebas_app sonda_teclado)
 add_test(NAME teclado_x11 COMMAND xvfb-run -a $<TARGET_FILE:sonda_teclado>)
 set_tests_properties(teclado_x11 PROPERTIES TIMEOUT 120)
 
+# The windowed program on a real X server: the application in the probe's own process, then
+# tarvela-dj itself in a child, each ended by SIGTERM. The engine plays on "Sin salida".
+add_executable(sonda_ventana ${CMAKE_CURRENT_SOURCE_DIR}/app/sonda_ventana.cpp
+                             ${CMAKE_CURRENT_SOURCE_DIR}/soporte/ControladoresGL.cpp
+                             ${CMAKE_CURRENT_SOURCE_DIR}/soporte/Sanitizadores.cpp)
+target_include_directories(sonda_ventana PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_compile_definitions(sonda_ventana PRIVATE
+  TARVELA_SUPRESIONES_LSAN="${CMAKE_CURRENT_SOURCE_DIR}/soporte/lsan-suprimir.txt"
+  TARVELA_SUPRESIONES_TSAN="${CMAKE_CURRENT_SOURCE_DIR}/soporte/tsan-suprimir.txt")
+target_link_libraries(sonda_ventana PRIVATE tarvela_ui PkgConfig::XCB)
+add_dependencies(pruebas_app sonda_ventana tarvela-dj)
+add_test(NAME ventana_x11 COMMAND xvfb-run -a $<TARGET_FILE:sonda_ventana> $<TARGET_FILE:tarvela-dj>)
+# No session bus: the accessibility bridge of Qt's X11 platform would open a connection to one
+# that Qt never closes, which the sanitizer build reports as a leak (the program in the child
+# inherits the same environment).
+set_tests_properties(ventana_x11 PROPERTIES
+  ENVIRONMENT "DBUS_SESSION_BUS_ADDRESS=disabled:"
+  TIMEOUT 180)
+
 # The main window on a real display, in each of its layouts: a program of its own run under
 # Xvfb (its sources end in "Xvfb.cpp"), on a screen large enough for a 1920 × 1080 window.
 file(GLOB ventana CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/app/*Xvfb.cpp)

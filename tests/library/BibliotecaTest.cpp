@@ -1,4 +1,5 @@
 #include "library/Biblioteca.h"
+#include "soporte/DiscoLleno.h"
 #include "soporte/Temporal.h"
 #include "soporte/TemporizadorManual.h"
 #include "soporteBiblioteca.h"
@@ -262,6 +263,36 @@ TEST_F(BibliotecaTest, GuardadoUnSegundoTrasElPrimerCambio) {
     EXPECT_EQ(t->pendientes(), 0u);
 }
 
+// A library read from its file is not written again at start (the new session is empty and
+// kept only in memory); the shutdown's save writes only a change not yet in the file, and a
+// change whose save failed is written then.
+TEST_F(BibliotecaTest, SoloSeGuardaLoQueCambio) {
+    using std::chrono::milliseconds;
+    escribirTexto(archivo, libreria(pistaJson(idA, "A")));
+    const ino_t leido = pruebas::inodo(archivo);
+    const auto t = std::make_shared<pruebas::TemporizadorManual>();
+    Biblioteca b(dir, t);
+    ASSERT_EQ(b.pistas().size(), 1u);
+    EXPECT_FALSE(b.pendienteGuardar());
+    EXPECT_FALSE(b.cambiosSinGuardar());
+    t->avanzar(milliseconds(1500));
+    b.guardarAlSalir();
+    EXPECT_EQ(pruebas::inodo(archivo), leido);
+
+    b.nuevaPlaylist("P", {});
+    EXPECT_TRUE(b.cambiosSinGuardar());
+    {
+        pruebas::DiscoLleno lleno(16);
+        t->avanzar(milliseconds(1000));
+    }
+    EXPECT_FALSE(b.pendienteGuardar());
+    EXPECT_TRUE(b.cambiosSinGuardar());
+    EXPECT_EQ(pruebas::inodo(archivo), leido);
+    b.guardarAlSalir();
+    EXPECT_FALSE(b.cambiosSinGuardar());
+    EXPECT_EQ(leerJson(archivo)["playlists"].toArray().size(), 1);
+}
+
 TEST_F(BibliotecaTest, DestruirNoGuarda) {
     const auto t = std::make_shared<pruebas::TemporizadorManual>();
     {
@@ -280,5 +311,5 @@ TEST_F(BibliotecaTest, Extensiones) {
         EXPECT_TRUE(Biblioteca::extensiones().contains(e)) << e;
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

@@ -120,7 +120,7 @@ AjustesAutomix::AjustesAutomix(Motor& motor, QWidget* padre) : QWidget(padre), m
     };
     const auto pasos = [&](double Preferencias::*campo, double minimo, double maximo,
                            QString (*texto)(double)) {
-        auto* p = new Pasos(enlazarPreferencia(motor, campo), minimo, maximo, texto);
+        auto* p = new Pasos(enlazarPreferencia(motor, campo), minimo, maximo, 1, texto);
         columna->addWidget(p);
         return p;
     };

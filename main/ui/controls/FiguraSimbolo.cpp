@@ -195,6 +195,61 @@ QPainterPath menosCirculo() {
                          .united(aEscalaCorte(redondeado(0.26, 0.44, 0.48, 0.12, 0.06))));
 }
 
+// Three upright slider tracks, each with its knob at another height.
+QPainterPath deslizadores() {
+    QPainterPath p;
+    const qreal xs[] = {0.2, 0.5, 0.8}, perillas[] = {0.32, 0.66, 0.46};
+    for (int i = 0; i < 3; ++i) {
+        p = p.united(redondeado(xs[i] - 0.035, 0.06, 0.07, 0.88, 0.035));
+        p = p.united(redondeado(xs[i] - 0.12, perillas[i] - 0.07, 0.24, 0.14, 0.05));
+    }
+    return p;
+}
+
+// A loudspeaker with two sound waves.
+QPainterPath altavoz() {
+    QPainterPath p;
+    p.moveTo(0.06, 0.37);
+    p.lineTo(0.24, 0.37);
+    p.lineTo(0.46, 0.17);
+    p.lineTo(0.46, 0.83);
+    p.lineTo(0.24, 0.63);
+    p.lineTo(0.06, 0.63);
+    p.closeSubpath();
+    QPainterPath ondas;
+    for (qreal r : {0.2, 0.36}) {
+        const QRectF caja(0.46 - r, 0.5 - r, 2 * r, 2 * r);
+        ondas.arcMoveTo(caja, -45);
+        ondas.arcTo(caja, -45, 90);
+    }
+    return p.united(trazoRedondo(ondas, 0.08));
+}
+
+// A brush lying on the diagonal: the handle up to the right, the tip down to the left.
+QPainterPath pincel() {
+    QPainterPath mango;
+    mango.moveTo(0.88, 0.12);
+    mango.lineTo(0.5, 0.5);
+    QPainterPath punta;
+    punta.moveTo(0.52, 0.42);
+    punta.cubicTo(0.4, 0.36, 0.24, 0.46, 0.24, 0.62);
+    punta.cubicTo(0.24, 0.78, 0.16, 0.86, 0.06, 0.94);
+    punta.cubicTo(0.3, 0.96, 0.52, 0.88, 0.58, 0.62);
+    punta.closeSubpath();
+    return trazoRedondo(mango, 0.13).united(punta);
+}
+
+// A keyboard: its frame, two rows of keys and the space bar.
+QPainterPath teclado() {
+    QPainterPath p = redondeado(0.02, 0.2, 0.96, 0.6, 0.08);
+    p.addPath(redondeado(0.09, 0.27, 0.82, 0.46, 0.04));
+    for (int fila = 0; fila < 2; ++fila)
+        for (int i = 0; i < 6; ++i)
+            p.addPath(redondeado(0.14 + i * 0.125, 0.33 + fila * 0.12, 0.09, 0.08, 0.015));
+    p.addPath(redondeado(0.28, 0.58, 0.44, 0.08, 0.015));
+    return p;
+}
+
 // The symbols below are drawn on a grid of 24 × 24: lines `grosor` wide with round ends and
 // joints, and filled shapes; then lines `grosorHueco` wide and shapes cut out of what was drawn.
 struct Rejilla {
@@ -541,6 +596,10 @@ constexpr Entrada tabla[] = {
     {"arrow.uturn.forward", rehacer},
     {"waveform", barrasOnda},
     {"trash", papelera},
+    {"slider.vertical.3", deslizadores},
+    {"speaker.wave.2", altavoz},
+    {"paintbrush", pincel},
+    {"keyboard", teclado},
 };
 
 } // namespace

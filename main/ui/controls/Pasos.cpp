@@ -28,9 +28,9 @@ QString entero(double v) {
     return QString::number(static_cast<long long>(std::trunc(std::clamp(v, -limite, limite))));
 }
 
-Pasos::Pasos(Enlace<double> valor, double minimo, double maximo,
+Pasos::Pasos(Enlace<double> valor, double minimo, double maximo, double paso,
              std::function<QString(double)> texto, QWidget* padre)
-    : QWidget(padre), valor_(std::move(valor)), minimo_(minimo), maximo_(maximo),
+    : QWidget(padre), valor_(std::move(valor)), minimo_(minimo), maximo_(maximo), paso_(paso),
       texto_(std::move(texto)) {
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(0, 0, 0, 0);
@@ -63,12 +63,12 @@ void Pasos::refrescar() {
     if (t != rotulo_->text()) rotulo_->setText(t);
 }
 
-void Pasos::dar(double paso) {
+void Pasos::dar(double sentido) {
     const double v = valor();
     // Nothing to do at or past the bound the step moves toward.
-    if (std::isnan(v) || (paso > 0 && v >= maximo_) || (paso < 0 && v <= minimo_)) return;
+    if (std::isnan(v) || (sentido > 0 && v >= maximo_) || (sentido < 0 && v <= minimo_)) return;
     QPointer<Pasos> yo(this);
-    valor_.escribir(std::clamp(v + paso, minimo_, maximo_));
+    valor_.escribir(std::clamp(v + sentido * paso_, minimo_, maximo_));
     if (yo) refrescar();
 }
 

@@ -16,8 +16,8 @@ namespace tarvela {
 class BotonDJ;
 
 // A stepper: a label that tells the bound number, then "−" and "+" buttons that move it one
-// step down or up within minimo … maximo. A press at a bound writes nothing; a number outside
-// the bounds is shown as it is and only a press brings it inside.
+// step (`paso`) down or up within minimo … maximo. A press at a bound writes nothing; a number
+// outside the bounds is shown as it is and only a press brings it inside.
 class Pasos : public QWidget {
     Q_OBJECT
 
@@ -25,8 +25,8 @@ public:
     static constexpr qreal letra = 11;
 
     // `texto` makes the label from the bound number.
-    Pasos(Enlace<double> valor, double minimo, double maximo, std::function<QString(double)> texto,
-          QWidget* padre = nullptr);
+    Pasos(Enlace<double> valor, double minimo, double maximo, double paso,
+          std::function<QString(double)> texto, QWidget* padre = nullptr);
 
     double valor() const { return valor_.leer(); }
     QString texto() const;
@@ -36,10 +36,10 @@ public:
     void refrescar();
 
 private:
-    void dar(double paso);
+    void dar(double sentido);
 
     Enlace<double> valor_;
-    double minimo_, maximo_;
+    double minimo_, maximo_, paso_;
     std::function<QString(double)> texto_;
     QLabel* rotulo_;
     BotonDJ* menos_;

@@ -3,6 +3,7 @@
 // Main thread.
 
 #include <QPointer>
+#include <QScreen>
 
 #include <memory>
 

@@ -17,8 +17,9 @@ using namespace Qt::StringLiterals;
 TEST(FiguraSimbolo, NamedShapesDrawnInTheCallersColourAndSize) {
     EXPECT_FALSE(FiguraSimbolo::existe(u"no.such.symbol"_s));
     // Each with a point that must be a hole (the picture, the screen) and one that is ink.
-    // The shapes of thin lines are probed at the larger size only: at 12 pixels a line is
-    // about one pixel wide, split between two.
+    // The shapes of thin lines and the finer ones (the preferences window's tab symbols) are
+    // probed at the larger size only: at 12 pixels a line or a gap is about a pixel, split
+    // between two.
     struct Caso {
         QString nombre;
         QPointF hueco, tinta;
@@ -60,7 +61,11 @@ TEST(FiguraSimbolo, NamedShapesDrawnInTheCallersColourAndSize) {
           Caso{u"arrow.uturn.backward"_s, {0.59, 0.57}, {0.23, 0.33}, false},
           Caso{u"arrow.uturn.forward"_s, {0.41, 0.57}, {0.77, 0.33}, false},
           Caso{u"waveform"_s, {0.56, 0.5}, {0.5, 0.5}, false},
-          Caso{u"trash"_s, {0.5, 0.56}, {0.5, 0.25}, false}}) {
+          Caso{u"trash"_s, {0.5, 0.56}, {0.5, 0.25}, false},
+          Caso{u"slider.vertical.3"_s, {0.35, 0.5}, {0.5, 0.1}, false},
+          Caso{u"speaker.wave.2"_s, {0.58, 0.5}, {0.3, 0.5}, false},
+          Caso{u"paintbrush"_s, {0.2, 0.2}, {0.7, 0.3}, false},
+          Caso{u"keyboard"_s, {0.5, 0.3}, {0.5, 0.22}, false}}) {
         SCOPED_TRACE(nombre.toStdString());
         ASSERT_TRUE(FiguraSimbolo::existe(nombre)) << nombre.toStdString();
         for (int lado : {12, 48}) {

@@ -1,0 +1,141 @@
+#include "app/TarvelaDJ.h"
+
+#include "app/Marca.h"
+#include "app/Notificaciones.h"
+#include "app/SenalesSalida.h"
+#include "app/VentanaPreferencias.h"
+#include "app/VentanaPrincipal.h"
+#include "decks/Motor.h"
+#include "ui/controls/Color.h"
+#include "ui/video/SalidaVideo.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QPixmap>
+#include <QStyleFactory>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace tarvela {
+
+TarvelaDJ::TarvelaDJ(EntornoMotor entorno) : entorno_(std::move(entorno)) {
+    connect(&Notificaciones::centro(), &Notificaciones::mostrarPreferencias, this,
+            &TarvelaDJ::mostrarPreferencias);
+}
+
+TarvelaDJ::TarvelaDJ(Motor& motor) : TarvelaDJ(EntornoMotor{}) {
+    motor_ = &motor;
+}
+
+TarvelaDJ::~TarvelaDJ() {
+    senales_.reset();
+    ventana_.reset();
+    preferencias_.reset();
+}
+
+Motor& TarvelaDJ::motor() {
+    if (!motor_) {
+        propio_ = std::make_unique<Motor>(std::move(entorno_));
+        motor_ = propio_.get();
+    }
+    return *motor_;
+}
+
+VentanaPrincipal& TarvelaDJ::ventana() {
+    if (!ventana_) {
+        ventana_ = std::make_unique<VentanaPrincipal>(motor());
+        connect(ventana_.get(), &VentanaPrincipal::cerrada, this, &TarvelaDJ::alCerrarVentana);
+    }
+    return *ventana_;
+}
+
+VentanaPreferencias& TarvelaDJ::preferencias() {
+    if (!preferencias_) preferencias_ = std::make_unique<VentanaPreferencias>(motor());
+    return *preferencias_;
+}
+
+void TarvelaDJ::mostrarPreferencias() {
+    VentanaPreferencias& p = preferencias();
+    p.show();
+    p.raise();
+    p.activateWindow();
+}
+
+void TarvelaDJ::salir() {
+    if (ventana_ && ventana_->isVisible())
+        ventana_->close();
+    else
+        alCerrarVentana();
+}
+
+void TarvelaDJ::alCerrarVentana() {
+    // An open output or preferences window would keep the program alive on its own.
+    SalidaVideo::compartida().cerrar();
+    if (preferencias_) preferencias_->close();
+    QCoreApplication::quit();
+}
+
+void TarvelaDJ::detener() {
+    if (Motor* m = Motor::actual()) m->detenerTodo();
+}
+
+int TarvelaDJ::ejecutar() {
+    senales_ = std::make_unique<SenalesSalida>([this](int) { salir(); });
+    const QMetaObject::Connection fin =
+        connect(qApp, &QCoreApplication::aboutToQuit, this, &TarvelaDJ::detener);
+    ventana().show();
+    const int estado = QApplication::exec();
+    disconnect(fin);
+    senales_.reset();
+    return estado;
+}
+
+QPalette TarvelaDJ::paletaOscura() {
+    QPalette p;
+    const QColor blanco = Color::blanco;
+    p.setColor(QPalette::Window, Color::fondo);
+    p.setColor(QPalette::WindowText, blanco);
+    // Fields and check boxes a step lighter than the panels, so that they stand out.
+    p.setColor(QPalette::Base, Color::panel2);
+    p.setColor(QPalette::AlternateBase, Color::panel);
+    p.setColor(QPalette::Text, blanco);
+    p.setColor(QPalette::Button, Color::panel2);
+    p.setColor(QPalette::ButtonText, blanco);
+    p.setColor(QPalette::BrightText, Color::rojo);
+    p.setColor(QPalette::Highlight, Color::deckA);
+    p.setColor(QPalette::HighlightedText, blanco);
+    p.setColor(QPalette::Link, Color::deckA);
+    p.setColor(QPalette::ToolTipBase, Color::panel2);
+    p.setColor(QPalette::ToolTipText, blanco);
+    p.setColor(QPalette::PlaceholderText, Color::texto2);
+    p.setColor(QPalette::Light, Color::conOpacidad(blanco, 0.25));
+    p.setColor(QPalette::Midlight, Color::conOpacidad(blanco, 0.15));
+    p.setColor(QPalette::Mid, Color::panel2);
+    p.setColor(QPalette::Dark, Color::fondo);
+    p.setColor(QPalette::Shadow, Color::negro);
+    for (const auto rol : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, rol, Color::gris);
+    return p;
+}
+
+void TarvelaDJ::prepararAspecto(QApplication& app) {
+    if (QStyle* s = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(s);
+    app.setPalette(paletaOscura());
+    if (const auto& logo = Marca::logo()) app.setWindowIcon(QIcon(QPixmap::fromImage(*logo)));
+}
+
+int TarvelaDJ::iniciar() {
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        prepararAspecto(*app);
+    TarvelaDJ aplicacion;
+    const int estado = aplicacion.ejecutar();
+    // The shutdown has run: the recording is closed, the library saved, the sound stopped,
+    // and every setting was written as it changed; the caches are written to a temporary
+    // file and renamed. Taking the engine apart (its threads, its hundred thousand tracks)
+    // would only keep the user waiting, seconds with a large library: the process ends here.
+    std::fflush(nullptr);
+    std::_Exit(estado);
+}
+
+} // namespace tarvela

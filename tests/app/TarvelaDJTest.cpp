@@ -1,0 +1,75 @@
+#include "app/TarvelaDJ.h"
+
+#include "app/Atajos.h"
+#include "app/Notificaciones.h"
+#include "app/VentanaPreferencias.h"
+#include "app/VentanaPrincipal.h"
+#include "soporte/MotorPrueba.h"
+#include "ui/controls/Color.h"
+#include "ui/video/SalidaVideo.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace tarvela {
+namespace TARVELA_PRUEBA_ID {
+
+using namespace pruebas;
+
+TEST(TarvelaDJ, AspectoOscuroFusion) {
+    auto& app = *qobject_cast<QApplication*>(QCoreApplication::instance());
+    TarvelaDJ::prepararAspecto(app);
+    EXPECT_EQ(app.style()->name(), "fusion");
+    EXPECT_EQ(app.palette().color(QPalette::Window), Color::fondo);
+    EXPECT_EQ(app.palette().color(QPalette::Base), Color::panel2);
+    EXPECT_EQ(app.palette().color(QPalette::WindowText), Color::blanco);
+}
+
+TEST(TarvelaDJ, LasPreferenciasUnaSolaVez) {
+    MotorPrueba m;
+    TarvelaDJ a(m.motor());
+    EXPECT_FALSE(a.conPreferencias());
+    Notificaciones::centro().pedirPreferencias();
+    ASSERT_TRUE(a.conPreferencias());
+    VentanaPreferencias* p = &a.preferencias();
+    EXPECT_TRUE(p->isVisible());
+    p->close();
+    Notificaciones::centro().pedirPreferencias();
+    EXPECT_EQ(&a.preferencias(), p);
+    EXPECT_TRUE(p->isVisible());
+}
+
+// However the program ends (the window closed, a signal), the projector output and the
+// preferences close with it and the loop ends with status 0.
+TEST(TarvelaDJ, CerrarLaVentanaCierraTodo) {
+    for (const bool porSenal : {false, true}) {
+        SCOPED_TRACE(porSenal ? "SIGTERM" : "closed");
+        MotorPrueba m;
+        TarvelaDJ a(m.motor());
+        bool vista = false;
+        QTimer::singleShot(0, &a, [&] {
+            vista = a.ventana().isVisible();
+            a.mostrarPreferencias();
+            SalidaVideo::compartida().abrir(nullptr);
+            if (porSenal)
+                std::raise(SIGTERM);
+            else
+                a.ventana().close();
+        });
+        EXPECT_EQ(a.ejecutar(), 0);
+        EXPECT_TRUE(vista);
+        EXPECT_EQ(a.ventana().windowTitle(), "Tarvela DJ");
+        EXPECT_FALSE(a.ventana().isVisible());
+        EXPECT_FALSE(a.preferencias().isVisible());
+        EXPECT_FALSE(SalidaVideo::compartida().abierta());
+        EXPECT_TRUE(Atajos::compartido().instalado());
+    }
+}
+
+} // namespace TARVELA_PRUEBA_ID
+} // namespace tarvela
