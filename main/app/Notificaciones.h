@@ -3,6 +3,7 @@
 // Main thread.
 
 #include <QObject>
+#include <QString>
 
 namespace tarvela {
 
@@ -21,9 +22,16 @@ public:
 
     // Asks the main window to show its keyboard-shortcut sheet.
     void pedirAtajos() { emit mostrarAtajos(); }
+    // Asks the application to show its preferences window (made once, raised after).
+    void pedirPreferencias() { emit mostrarPreferencias(); }
+    // Tells the main window that one of its zones was shown or hidden (the key of the
+    // standard store that changed).
+    void avisarVerZona(const QString& clave) { emit verZonaCambiada(clave); }
 
 signals:
     void mostrarAtajos();
+    void mostrarPreferencias();
+    void verZonaCambiada(const QString& clave);
 
 private:
     Notificaciones() = default;

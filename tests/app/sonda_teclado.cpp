@@ -69,9 +69,9 @@ void enviar(xcb_connection_t* c, xcb_window_t ventana, bool presion, uint8_t cod
 // that release let the held action go.
 struct Repeticiones : QObject {
     std::function<bool()> sigue;
-    int pares = 0;       // pairs Qt marked as repeats
-    int soltados = 0;    // of them, those whose release let the action go
-    int presiones = 0;   // presses seen of the held key
+    int pares = 0;     // pairs Qt marked as repeats
+    int soltados = 0;  // of them, those whose release let the action go
+    int presiones = 0; // presses seen of the held key
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::KeyPress) {
             const auto* k = static_cast<QKeyEvent*>(e);
@@ -209,7 +209,8 @@ int main(int argc, char** argv) {
             esperar([&] { return repeticiones.presiones > antes; });
         }
         const bool paso = yaPaso();
-        if (!paso || repeticiones.pares < 3 || repeticiones.soltados || !motor.deck(0).instantActivo()[0])
+        if (!paso || repeticiones.pares < 3 || repeticiones.soltados ||
+            !motor.deck(0).instantActivo()[0])
             std::printf("      paso %d pares %d soltados %d presiones %d activo %d\n", paso,
                         repeticiones.pares, repeticiones.soltados, repeticiones.presiones,
                         int(motor.deck(0).instantActivo()[0]));

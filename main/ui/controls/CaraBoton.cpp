@@ -48,6 +48,23 @@ void pintarCara(QPainter& p, const QRectF& r, const QString& texto, const Estilo
     pintarFaz(p, r, etiquetaDe(texto, estilo.letra, r.width()), estilo.color, iluminado, contorno);
 }
 
+void pintarCaraMenu(QPainter& p, const QRectF& r, const QString& texto, const QFont& fuente,
+                    qreal izquierda, bool apretado) {
+    constexpr qreal anchoFlecha = 14;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    if (apretado) p.setOpacity(0.7);
+    dibujo::tarjeta(p, r, CaraBoton::radio, Color::conOpacidad(Color::blanco, 0.07),
+                    Color::conOpacidad(Color::blanco, 0.3));
+    const QRectF zona = r.adjusted(izquierda, 0, -anchoFlecha, 0);
+    p.setFont(fuente);
+    p.setPen(Color::conOpacidad(Color::blanco, 0.85));
+    p.drawText(zona, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+               QFontMetricsF(fuente).elidedText(texto, Qt::ElideRight, zona.width()));
+    dibujo::flechaAbajo(p, QPointF(r.right() - anchoFlecha / 2 - 2, r.center().y()));
+    p.restore();
+}
+
 CaraBoton::CaraBoton(QString texto, Enlace<bool> activo, EstiloBoton estilo, QWidget* padre)
     : QWidget(padre), texto_(std::move(texto)), estilo_(std::move(estilo)) {
     setFocusPolicy(Qt::NoFocus);

@@ -175,6 +175,58 @@ QPainterPath menosCirculo() {
     return exterior.subtracted(interior).united(redondeado(0.26, 0.44, 0.48, 0.12, 0.06));
 }
 
+// The shapes below that are cut or joined are made at a hundred times the unit square and
+// brought back to it: the path operations flatten curves at a tolerance of the order of one
+// unit, so that in the unit square a circle came out an octagon.
+constexpr qreal escalaCorte = 100;
+
+QPainterPath aLaUnidad(const QPainterPath& p) {
+    return QTransform::fromScale(1 / escalaCorte, 1 / escalaCorte).map(p);
+}
+
+// A microphone's holder: a U under the head, a stem and a foot (at escalaCorte).
+QPainterPath soporteMic() {
+    QPainterPath u;
+    u.moveTo(22, 42);
+    u.arcTo(QRectF(22, 14, 56, 56), 180, 180);
+    u.moveTo(50, 70);
+    u.lineTo(50, 88);
+    u.moveTo(32, 92);
+    u.lineTo(68, 92);
+    return trazoRedondo(u, 8);
+}
+
+const QRectF cabezaMic(36, 4, 28, 56);
+
+// A microphone with a solid head.
+QPainterPath microfonoLleno() {
+    return aLaUnidad(soporteMic().united(dibujo::capsula(cabezaMic)).simplified());
+}
+
+// A microphone whose head is only outlined.
+QPainterPath microfono() {
+    const QPainterPath cabeza =
+        dibujo::capsula(cabezaMic).subtracted(dibujo::capsula(cabezaMic.adjusted(5, 5, -5, -5)));
+    return aLaUnidad(soporteMic().united(cabeza).simplified());
+}
+
+// A gear of eight teeth around a hole.
+QPainterPath engranaje() {
+    QPainterPath rueda;
+    rueda.addEllipse(QPointF(50, 50), 36, 36);
+    for (int i = 0; i < 8; ++i) {
+        QTransform t;
+        t.translate(50, 50);
+        t.rotate(45.0 * i);
+        QPainterPath diente;
+        diente.addRoundedRect(QRectF(-8.5, -50, 17, 22), 3, 3);
+        rueda = rueda.united(t.map(diente));
+    }
+    QPainterPath hueco;
+    hueco.addEllipse(QPointF(50, 50), 15, 15);
+    return aLaUnidad(rueda.subtracted(hueco).simplified());
+}
+
 struct Entrada {
     const char* nombre;
     QPainterPath (*hacer)();
@@ -195,6 +247,9 @@ constexpr Entrada tabla[] = {
     {"forward.fill", avanzar},
     {"plus", mas},
     {"minus.circle", menosCirculo},
+    {"mic", microfono},
+    {"mic.fill", microfonoLleno},
+    {"gearshape", engranaje},
 };
 
 } // namespace

@@ -3,17 +3,14 @@
 #include "decks/Motor.h"
 #include "ui/controls/Color.h"
 #include "ui/controls/Etiqueta.h"
+#include "ui/controls/FiguraSimbolo.h"
 #include "ui/controls/Interruptor.h"
 #include "ui/controls/Panel.h"
 #include "ui/controls/Perilla.h"
-#include "ui/controls/dibujo.h"
 #include "ui/decks/Deslizador.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
-
-#include <functional>
 
 namespace tarvela {
 
@@ -21,39 +18,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The "mic.fill" symbol: a filled capsule in a U-shaped holder on a stem and a foot,
-// drawn in a 14 × 18 box.
-class SimboloMic : public QWidget {
-public:
-    explicit SimboloMic(std::function<QColor()> color) : color_(std::move(color)) {
-        setFixedSize(14, 18);
-    }
-
-    void refrescar() {
-        if (color_() != pintado_) update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QColor c = color_();
-        pintado_ = c;
-        dibujo::rellenar(p, dibujo::capsula(QRectF(4, 0.5, 6, 11)), c);
-        QPainterPath soporte;
-        soporte.moveTo(1.5, 7);
-        soporte.arcTo(QRectF(1.5, 2, 11, 11), 180, 180);
-        soporte.moveTo(7, 13);
-        soporte.lineTo(7, 16.5);
-        soporte.moveTo(4, 17);
-        soporte.lineTo(10, 17);
-        dibujo::trazar(p, soporte, QPen(c, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    }
-
-private:
-    std::function<QColor()> color_;
-    QColor pintado_;
-};
+// The side of the microphone symbol beside the switch.
+constexpr qreal ladoSimboloMic = 18;
 
 } // namespace
 
@@ -76,7 +42,7 @@ VistaMicrofono::VistaMicrofono(Motor& motor, QWidget* padre) : QWidget(padre), m
 
     auto* cabecera = new QHBoxLayout;
     cabecera->setSpacing(6);
-    simbolo_ = new SimboloMic([this] { return colorSimbolo(); });
+    simbolo_ = new FiguraSimbolo(u"mic.fill"_s, colorSimbolo(), ladoSimboloMic);
     interruptor_ =
         new Interruptor(u"Micrófono"_s, enlazar(&motor, &Motor::micActivo, &Motor::ponerMicActivo));
     cabecera->addWidget(simbolo_);
@@ -121,7 +87,7 @@ void VistaMicrofono::refrescar() {
     if (!motor_) return;
     etiquetaEco_->ponerTexto(textoEco(motor_->micEcoTiempo()));
     etiquetaPitch_->ponerTexto(textoPitch(motor_->micPitch()));
-    static_cast<SimboloMic*>(simbolo_)->refrescar();
+    static_cast<FiguraSimbolo*>(simbolo_)->ponerColor(colorSimbolo());
 }
 
 } // namespace tarvela

@@ -24,9 +24,6 @@ const QFont& fuenteRotulo() {
     return f;
 }
 
-// The down chevron at the right end of the label.
-constexpr qreal anchoFlecha = 14;
-
 } // namespace
 
 std::vector<DatosPantalla> pantallasAhora() {
@@ -90,18 +87,7 @@ QSize BotonSalidaVideo::sizeHint() const {
 
 void BotonSalidaVideo::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = rect();
-    if (isDown()) p.setOpacity(0.7);
-    dibujo::tarjeta(p, r, CaraBoton::radio, Color::conOpacidad(Color::blanco, 0.07),
-                    Color::conOpacidad(Color::blanco, 0.3));
-    const QFontMetricsF fm(fuenteRotulo());
-    const QRectF zonaTexto = r.adjusted(8, 0, -anchoFlecha, 0);
-    p.setFont(fuenteRotulo());
-    p.setPen(Color::conOpacidad(Color::blanco, 0.85));
-    p.drawText(zonaTexto, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-               fm.elidedText(rotulo(), Qt::ElideRight, zonaTexto.width()));
-    dibujo::flechaAbajo(p, QPointF(r.right() - anchoFlecha / 2 - 2, r.center().y()));
+    pintarCaraMenu(p, rect(), rotulo(), fuenteRotulo(), 8, isDown());
 }
 
 } // namespace tarvela

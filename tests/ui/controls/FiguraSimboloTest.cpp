@@ -33,8 +33,9 @@ TEST(FiguraSimbolo, NamedShapesDrawnInTheCallersColourAndSize) {
           Caso{u"play.fill"_s, {0.1, 0.5}, {0.4, 0.5}},
           Caso{u"stop.fill"_s, {0.05, 0.05}, {0.5, 0.5}},
           Caso{u"forward.fill"_s, {0.25, 0.15}, {0.25, 0.5}},
-          Caso{u"plus"_s, {0.2, 0.2}, {0.5, 0.5}},
-          Caso{u"minus.circle"_s, {0.5, 0.3}, {0.5, 0.5}}}) {
+          Caso{u"plus"_s, {0.2, 0.2}, {0.5, 0.5}}, Caso{u"minus.circle"_s, {0.5, 0.3}, {0.5, 0.5}},
+          Caso{u"mic"_s, {0.5, 0.3}, {0.5, 0.075}}, Caso{u"mic.fill"_s, {0.3, 0.3}, {0.5, 0.3}},
+          Caso{u"gearshape"_s, {0.5, 0.5}, {0.5, 0.25}}}) {
         SCOPED_TRACE(nombre.toStdString());
         ASSERT_TRUE(FiguraSimbolo::existe(nombre)) << nombre.toStdString();
         for (int lado : {12, 48}) {

@@ -66,7 +66,7 @@ TEST(VistaMicrofono, BoundToTheEngineAndHeldAtTheTopLeft) {
     EXPECT_EQ(v.tiempoEco().valorMostrado(), 0.35);
 
     // The switch opens the microphone; the symbol turns red.
-    const QPointF centro = en(v.simbolo(), v, {7, 4});
+    const QPointF centro = en(v.simbolo(), v, {9, 6}); // the microphone's head
     for (bool activo : {false, true}) {
         if (activo) clic(v.interruptor(), {8, 8});
         EXPECT_EQ(m->micActivo(), activo);

@@ -1,0 +1,42 @@
+#include "app/panelesVentana.h"
+
+#include "decks/Motor.h"
+#include "ui/controls/BarraAutomix.h"
+#include "ui/controls/BotonAutomix.h"
+#include "ui/controls/MezcladorCompacto.h"
+#include "ui/controls/VistaAutomix.h"
+#include "ui/controls/VistaMezclador.h"
+#include "ui/decks/VistaPlato.h"
+#include "ui/video/VistaVideoPrincipal.h"
+
+namespace tarvela {
+
+QWidget* crearBotonAutomix(Motor& motor, QWidget* padre) {
+    return new BotonAutomix(motor.automix(), padre);
+}
+
+QWidget* crearBarraAutomix(Motor& motor, QWidget* padre) {
+    return new BarraAutomix(motor, motor.automix(), padre);
+}
+
+QWidget* crearVistaPlato(Motor& motor, Deck& deck, EstiloPlato estilo, QWidget* padre) {
+    return new VistaPlato(deck, motor, estilo, padre);
+}
+
+QWidget* crearVistaMezclador(Motor& motor, const std::vector<Deck*>& platos, QWidget* padre) {
+    return new VistaMezclador(motor, platos, padre);
+}
+
+QWidget* crearMezcladorCompacto(Motor& motor, const std::vector<Deck*>& platos, QWidget* padre) {
+    return new MezcladorCompacto(motor, platos, padre);
+}
+
+QWidget* crearVistaVideoPrincipal(Motor& motor, QWidget* padre) {
+    return new VistaVideoPrincipal(motor, motor.video(), padre);
+}
+
+QWidget* crearVistaAutomix(Motor& motor, QWidget* padre) {
+    return new VistaAutomix(motor, motor.automix(), motor.biblioteca(), padre);
+}
+
+} // namespace tarvela

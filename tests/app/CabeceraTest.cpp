@@ -1,0 +1,168 @@
+#include "app/Cabecera.h"
+
+#include "app/AvisoCabecera.h"
+#include "app/BotonFigura.h"
+#include "app/Marca.h"
+#include "app/MenuGrabacion.h"
+#include "app/Notificaciones.h"
+#include "decks/Medidor.h"
+#include "soporte/MotorPrueba.h"
+#include "ui/controls/Lienzo.h"
+#include "ui/video/BotonSalidaVideo.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+namespace tarvela {
+namespace TARVELA_PRUEBA_ID {
+
+using namespace pruebas;
+
+// The header over a test engine, its three switches bound to local flags.
+struct EscenaCabecera {
+    MotorPrueba m;
+    bool verSampler = true, verMic = true, verFX = true;
+    Cabecera cabecera{m.motor(), enlazarLocal(&verSampler), enlazarLocal(&verMic),
+                      enlazarLocal(&verFX)};
+
+    EscenaCabecera() { cabecera.resize(1440, cabecera.sizeHint().height()); }
+};
+
+// The menu's items as "texto" or "(texto)" when disabled; "—" for a divider.
+QStringList items(QMenu& menu) {
+    QStringList r;
+    for (QAction* a : menu.actions())
+        r << (a->isSeparator() ? QStringLiteral("—")
+              : a->isEnabled() ? a->text()
+                               : "(" + a->text() + ")");
+    return r;
+}
+
+TEST(Cabecera, ShowsTheNameAndTheControlsInOrder) {
+    EscenaCabecera e;
+    QStringList textos;
+    for (const QLabel* l : e.cabecera.findChildren<QLabel*>())
+        textos << l->text();
+    EXPECT_TRUE(textos.contains("Tarvela DJ"));
+    EXPECT_TRUE(textos.contains(Cabecera::subtitulo));
+    EXPECT_EQ(e.cabecera.logo() != nullptr, Marca::logo().has_value());
+    EXPECT_FALSE(e.cabecera.aviso().isVisibleTo(&e.cabecera));
+    EXPECT_EQ(e.cabecera.selector().count(), 7);
+    EXPECT_EQ(e.cabecera.selector().itemText(3), "2 platos · Ondas verticales");
+    EXPECT_EQ(e.cabecera.selector().width(), 170);
+    EXPECT_EQ(e.cabecera.selector().toolTip(), "Disposición de la pantalla");
+    EXPECT_EQ(e.cabecera.botonFX().toolTip(), "Mostrar la barra de efectos");
+    EXPECT_EQ(e.cabecera.botonMic().toolTip(), "Micrófono");
+    EXPECT_EQ(e.cabecera.grabacion().width(), 120);
+    EXPECT_EQ(e.cabecera.preferencias().figura(), "gearshape");
+    EXPECT_EQ(e.cabecera.preferencias().toolTip(), "Preferencias (Ctrl+,)");
+    e.cabecera.show();
+    // Left to right, as listed.
+    const QWidget* orden[] = {&e.cabecera.selector(),    &e.cabecera.botonAutomix(),
+                              &e.cabecera.botonFX(),     &e.cabecera.botonSampler(),
+                              &e.cabecera.botonMic(),    &e.cabecera.grabacion(),
+                              &e.cabecera.salidaVideo(), &e.cabecera.preferencias()};
+    for (size_t i = 1; i < std::size(orden); ++i)
+        EXPECT_EQ(orden[i]->x(), orden[i - 1]->geometry().right() + 1 + Cabecera::separacion) << i;
+    EXPECT_EQ(e.cabecera.preferencias().geometry().right() + 1,
+              e.cabecera.width() - Cabecera::margenLado);
+}
+
+TEST(Cabecera, ALongWarningTakesTwoLinesAndItsCrossClearsIt) {
+    EscenaCabecera e;
+    e.cabecera.show();
+    const QString largo = "No se pudo grabar: el disco está lleno y la grabación no puede "
+                          "continuar; libera espacio en la carpeta de grabaciones y vuelve a "
+                          "intentarlo más tarde, por favor.";
+    e.m->ponerAviso(largo);
+    AvisoCabecera& aviso = e.cabecera.aviso();
+    ASSERT_TRUE(aviso.isVisible());
+    ASSERT_EQ(aviso.lineasVisibles().size(), 2);
+    EXPECT_TRUE(aviso.lineasVisibles()[1].endsWith(u'…'));
+    EXPECT_LE(aviso.width(), AvisoCabecera::anchoMaximo);
+    EXPECT_TRUE(largo.startsWith(aviso.lineasVisibles()[0]));
+    guardar(pintar(e.cabecera, 1), "cabecera-aviso", "ventana");
+
+    clic(aviso.cruz(), QPointF(aviso.cruz().width() / 2.0, aviso.cruz().height() / 2.0));
+    EXPECT_FALSE(e.m->aviso());
+    EXPECT_FALSE(aviso.isVisible());
+    e.m->ponerAviso(QStringLiteral("Corto"));
+    EXPECT_TRUE(aviso.isVisible());
+    EXPECT_EQ(aviso.lineasVisibles(), QStringList{"Corto"});
+}
+
+TEST(Cabecera, ThePickerWritesTheLayoutAndFollowsIt) {
+    EscenaCabecera e;
+    emit e.cabecera.selector().activated(5);
+    EXPECT_EQ(e.m->disposicion(), Disposicion::video);
+    e.m->ponerDisposicion(Disposicion::cuatro);
+    EXPECT_EQ(e.cabecera.selector().currentText(), "4 platos");
+}
+
+TEST(Cabecera, TheSwitchesTurnTheirFlagsOverAndTheMicIconFollowsTheEngine) {
+    EscenaCabecera e;
+    e.cabecera.show();
+    clic(e.cabecera.botonFX(), {10, 10});
+    EXPECT_FALSE(e.verFX);
+    EXPECT_FALSE(e.cabecera.botonFX().iluminado());
+    clic(e.cabecera.botonSampler(), {10, 10});
+    EXPECT_FALSE(e.verSampler);
+    EXPECT_TRUE(e.verMic);
+    EXPECT_EQ(e.cabecera.botonMic().figura(), "mic");
+    e.m->ponerMicActivo(true);
+    EXPECT_EQ(e.cabecera.botonMic().figura(), "mic.fill");
+    EXPECT_TRUE(e.verMic);
+    clic(e.cabecera.botonMic(), {10, 10});
+    EXPECT_FALSE(e.verMic);
+    EXPECT_TRUE(e.m->micActivo());
+    guardar(pintar(e.cabecera, 2), "cabecera-interruptores", "ventana");
+}
+
+TEST(Cabecera, TheRecordingMenuFollowsTheRecording) {
+    EscenaCabecera e;
+    MenuGrabacion& g = e.cabecera.grabacion();
+    EXPECT_EQ(g.rotulo(), "Grabar");
+    g.llenarMenu();
+    EXPECT_EQ(items(g.menuGrabacion()), (QStringList{"Grabar audio", "Grabar video (con el audio)",
+                                                     "—", "Abrir carpeta de grabaciones"}));
+
+    e.m->ponerGrabando(ModoGrabacion::video);
+    e.m->medidor().ponerGrabado(65.4);
+    EXPECT_EQ(g.rotulo(), "Video 1:05");
+    g.llenarMenu();
+    EXPECT_EQ(items(g.menuGrabacion()),
+              (QStringList{"(Grabar audio)", "(Grabar video (con el audio))", "Detener grabación",
+                           "—", "Abrir carpeta de grabaciones"}));
+    e.cabecera.show();
+    guardar(pintar(e.cabecera, 1), "cabecera-grabando", "ventana");
+    EXPECT_EQ(MenuGrabacion::rotulo(ModoGrabacion::audio, 65), "Audio 1:05");
+    e.m->ponerGrabando(std::nullopt);
+    EXPECT_EQ(g.rotulo(), "Grabar");
+
+    // The items call the engine: a real audio recording starts and stops.
+    g.llenarMenu();
+    g.menuGrabacion().actions()[0]->trigger();
+    ASSERT_EQ(e.m->grabando(), ModoGrabacion::audio);
+    e.m.segundos(0.2);
+    g.llenarMenu();
+    g.menuGrabacion().actions()[2]->trigger();
+    EXPECT_FALSE(e.m->grabando());
+    EXPECT_FALSE(e.m->aviso()) << e.m->aviso()->toStdString();
+}
+
+TEST(Cabecera, ThePreferencesButtonAsksTheApplication) {
+    EscenaCabecera e;
+    e.cabecera.show();
+    int pedidos = 0;
+    QObject::connect(&Notificaciones::centro(), &Notificaciones::mostrarPreferencias, &e.cabecera,
+                     [&] { ++pedidos; });
+    clic(e.cabecera.preferencias(), {10, 10});
+    EXPECT_EQ(pedidos, 1);
+}
+
+} // namespace
+} // namespace tarvela
