@@ -1,6 +1,5 @@
 #include "plataforma/ReproductorClip.h"
 
-#include "plataforma/Prioridad.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/RelojClip.h"
 #include "plataforma/ReservaImagenes.h"
@@ -278,7 +277,9 @@ void ReproductorClip::esperarInactivo() {
 // --- The decoder thread ---
 
 void ReproductorClip::Estado::trabajar() {
-    prioridadFondo();
+    // At normal priority, not the background's: following a deck keeps pace with the music
+    // (as the movie writer does), and at nice 10 loads, analysis and any other busy program
+    // left the picture behind the sound and a jump's frame waiting for a share of the cores.
     pthread_setname_np(pthread_self(), "dj.clip");
     const bool abierto = abrir();
     std::unique_lock g(m);

@@ -3,7 +3,7 @@
 // Any thread: every public method. The main thread steers (ponerVelocidad, buscar), the
 // composition thread takes pictures (cuadroPara); none of them waits for the decoder
 // beyond a short lock. Opening, decoding and scaling run on the player's own thread
-// ("dj.clip"), at background priority.
+// ("dj.clip"), at normal priority: it keeps pace with the music.
 
 #include "plataforma/ImagenBGRA.h"
 

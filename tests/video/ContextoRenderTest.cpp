@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <stdexcept>
+#include <vector>
 
 namespace tarvela::pruebas {
 namespace TARVELA_PRUEBA_ID {
@@ -163,5 +165,27 @@ TEST(PoolHilos, CadaIndiceUnaVezYEnUnHiloDelPool) {
     }
 }
 
-} // namespace
+TEST(PoolHilos, LlamadasSeguidasYUnFalloDelLlamador) {
+    PoolHilos pool(3);
+    // Many short calls in a row: a worker that wakes late for one takes no job of the next.
+    std::vector<std::atomic<int>> veces(8);
+    for (int k = 0; k < 2000; ++k)
+        pool.paraCada(8, [&](int i, int) { veces[std::size_t(i)]++; });
+    for (const std::atomic<int>& v : veces)
+        EXPECT_EQ(v, 2000);
+    // A job that throws on the calling thread: the call returns once the jobs under way end,
+    // rethrows, and the pool goes on working.
+    try {
+        pool.paraCada(64, [&](int, int hilo) {
+            if (hilo == 0) throw std::runtime_error("fallo");
+        });
+    } catch (const std::runtime_error&) {
+    }
+    std::vector<std::atomic<int>> despues(50);
+    pool.paraCada(50, [&](int i, int) { despues[std::size_t(i)]++; });
+    for (const std::atomic<int>& v : despues)
+        EXPECT_EQ(v, 1);
+}
+
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela::pruebas

@@ -3,6 +3,8 @@
 #include "video/imagen/Deformacion.h"
 #include "video/imagen/Nodo.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -22,14 +24,20 @@ namespace {
 constexpr long maxBytesRaster = long(1) << 28;
 // Deformation maps kept between renders.
 constexpr std::size_t maxMapas = 4;
-// Scratch blocks not used for this many renders are freed.
+// Scratch blocks not used for this many renders may be freed.
 constexpr int rendersSinUso = 8;
+// Blocks from this size up are asked for in huge pages: touching them the first time then
+// costs one page fault per 2 MB instead of one per 4 kB.
+constexpr std::size_t paginaGrande = std::size_t(2) << 20;
 
 struct LiberaAlineado {
     void operator()(uint8_t* p) const { std::free(p); }
 };
 
-// Scratch memory blocks reused from render to render.
+// Scratch memory blocks reused from render to render. Blocks are kept while they are not
+// needed, so that switching an effect off and on again (on the beat) finds its memory already
+// touched; what is kept is bounded by twice the most that one render has used, the oldest
+// unused blocks going first beyond that.
 class Almacen {
 public:
     uint8_t* tomar(std::size_t bytes) {
@@ -37,22 +45,39 @@ public:
         for (Bloque& b : bloques_)
             if (!b.enUso && b.bytes >= bytes && (!mejor || b.bytes < mejor->bytes)) mejor = &b;
         if (!mejor) {
-            const std::size_t tam = (bytes + 63) / 64 * 64;
-            auto* p = static_cast<uint8_t*>(std::aligned_alloc(64, tam));
+            const bool grande = bytes >= paginaGrande;
+            const std::size_t alineado = grande ? paginaGrande : 64;
+            const std::size_t tam = (bytes + alineado - 1) / alineado * alineado;
+            auto* p = static_cast<uint8_t*>(std::aligned_alloc(alineado, tam));
             if (!p) return nullptr;
+            if (grande) madvise(p, tam, MADV_HUGEPAGE);
             bloques_.push_back({std::unique_ptr<uint8_t, LiberaAlineado>(p), tam, false, 0});
+            retenidos_ += tam;
             mejor = &bloques_.back();
         }
         mejor->enUso = true;
         mejor->ultimoUso = render_;
+        enUso_ += mejor->bytes;
         return mejor->datos.get();
     }
-    // End of a render: every block is free again; long-unused ones are released.
+    // End of a render: every block is free again; beyond the bound, long-unused ones are
+    // released, the oldest first.
     void terminar() {
         ++render_;
-        bloques_.remove_if([&](const Bloque& b) { return render_ - b.ultimoUso > rendersSinUso; });
+        pico_ = std::max(pico_, enUso_);
+        enUso_ = 0;
         for (Bloque& b : bloques_)
             b.enUso = false;
+        while (retenidos_ > 2 * pico_) {
+            auto viejo = bloques_.end();
+            for (auto it = bloques_.begin(); it != bloques_.end(); ++it)
+                if (render_ - it->ultimoUso > rendersSinUso &&
+                    (viejo == bloques_.end() || it->ultimoUso < viejo->ultimoUso))
+                    viejo = it;
+            if (viejo == bloques_.end()) break;
+            retenidos_ -= viejo->bytes;
+            bloques_.erase(viejo);
+        }
     }
 
 private:
@@ -64,6 +89,7 @@ private:
     };
     std::list<Bloque> bloques_;
     long render_ = 0;
+    std::size_t retenidos_ = 0, enUso_ = 0, pico_ = 0;
 };
 
 struct EntradaMapa {

@@ -44,7 +44,7 @@ public:
 private:
     using Funcion = void (*)(void*, int, int);
     void ejecutar(int n, Funcion fn, void* ctx);
-    void trabajar(int hilo);
+    void trabajar(int hilo, uint64_t llamada, int n, Funcion fn, void* ctx);
     void bucle(int hilo);
 
     std::vector<std::thread> trabajadores_;
@@ -52,12 +52,12 @@ private:
     std::mutex m_;
     std::condition_variable hayTrabajo_, terminado_;
     uint64_t generacion_ = 0;
-    int activos_ = 0;
     bool salir_ = false;
     Funcion fn_ = nullptr;
     void* ctx_ = nullptr;
     int n_ = 0;
-    std::atomic<int> siguiente_{0};
+    std::atomic<uint64_t> tarea_{0};
+    std::atomic<int> hechos_{0};
 };
 
 } // namespace tarvela

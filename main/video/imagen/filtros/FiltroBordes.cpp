@@ -13,6 +13,7 @@
 #include "video/imagen/Muestreo.h"
 #include "video/imagen/Nodo.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvela {
@@ -40,7 +41,8 @@ public:
 
 private:
     // The unpremultiplied input over roi and a pixel around it is stored once, then each row
-    // of edges is computed from three of its rows.
+    // of edges is computed from three of its rows, once: the edges are stored too, since the
+    // Edges effect reads them twice (its glow's blur and the glow's screen over them).
     class Ev : public Evaluador {
     public:
         Ev(Preparacion& p, const Caja& roi, const Evaluador& e, float k) : Evaluador(roi), k_(k) {
@@ -62,9 +64,25 @@ private:
                 for (int i = 0; i < c.ancho(); ++i)
                     fila[i] = despremultiplicar(fila[i]);
             });
+            bordes_ = p.nuevoRaster(roi, true);
+            if (!bordes_.datos) return;
+            p.porFilas(roi, [&](int y, Hilo& h) {
+                for (int x = roi.x0; x < roi.x1; x += anchoTrozo)
+                    calcular(h, y, x, std::min(anchoTrozo, roi.x1 - x),
+                             bordes_.filaFlot(y) + (x - roi.x0));
+            });
         }
 
         void fila(Hilo& h, int y, int x0, int n, Px* out) const override {
+            if (bordes_.datos)
+                bordes_.leer(y, x0, n, out);
+            else
+                calcular(h, y, x0, n, out);
+        }
+        const Raster* raster() const override { return bordes_.datos ? &bordes_ : nullptr; }
+
+    private:
+        void calcular(Hilo& h, int y, int x0, int n, Px* out) const {
             if (!color_.datos) {
                 std::fill(out, out + n, Px{});
                 return;
@@ -93,9 +111,9 @@ private:
             }
         }
 
-    private:
         float k_;
         Raster color_;
+        Raster bordes_;
     };
 
     float k_;

@@ -115,6 +115,18 @@ void franja(const Raster& t, const Raster& o, const Caja& roi, int xa, const Caj
             [&](int i) { filaA8(fila, A, o.bytesFila(roi.y0 + i) + 4 * xa); });
 }
 
+// Row y, pixels x0 … x0 + n − 1, of the input where they lie in memory as floats; null when
+// the input does not hold them all.
+const Px* enRaster(const Evaluador& e, int y, int x0, int n) {
+    const Raster* r = e.raster();
+    if (!r || !r->flotante) return nullptr;
+    const Caja& v = e.roi;
+    if (y < v.y0 || y >= v.y1 || x0 < v.x0 || x0 + n > v.x1 || y < r->caja.y0 || y >= r->caja.y1 ||
+        x0 < r->caja.x0 || x0 + n > r->caja.x1)
+        return nullptr;
+    return r->filaFlot(y) + (x0 - r->caja.x0);
+}
+
 class NodoDesenfoque : public Nodo {
 public:
     NodoDesenfoque(std::shared_ptr<const Nodo> e, double sigma) : k_(cajaPara(sigma)) {
@@ -148,10 +160,15 @@ private:
             p.porFilas(t.caja, [&](int y, Hilo& h) {
                 Ambito a(h);
                 const int n0 = W + 2 * S, paso = 2 * (k.r + 1);
-                Px* f0 = h.tomar(n0);
                 Px* f1 = h.tomar(n0 - paso);
                 Px* f2 = h.tomar(n0 - 2 * paso);
-                pedir(e, h, y, roi.x0 - S, n0, f0);
+                // A float input that holds the whole row is read where it lies.
+                const Px* f0 = enRaster(e, y, roi.x0 - S, n0);
+                if (!f0) {
+                    Px* f = h.tomar(n0);
+                    pedir(e, h, y, roi.x0 - S, n0, f);
+                    f0 = f;
+                }
                 pasoFila(f0, n0, k, f1);
                 pasoFila(f1, n0 - paso, k, f2);
                 pasoFila(f2, n0 - 2 * paso, k, t.filaFlot(y));
