@@ -1,6 +1,7 @@
 #include "app/Arranque.h"
 
 #include "plataforma/RegistroFFmpeg.h"
+#include "selftest/CapturaInterfaz.h"
 #include "selftest/PruebaLoop.h"
 #include "selftest/PruebaMotor.h"
 #include "selftest/PruebaSync.h"
@@ -33,7 +34,9 @@ RutinasModo RutinasModo::programa() {
         return tarvela::pruebaLoop(p, s, r);
     };
     r.pruebaTiempos = [](const QStringList& a) { return tarvela::pruebaTiempos(a); };
-    // The capture draws the main window, which does not exist yet.
+    r.captura = [](const QString& imagen, const QStringList& a) {
+        return tarvela::capturaInterfaz(imagen, a);
+    };
     return r;
 }
 
@@ -78,17 +81,22 @@ int Arranque::ejecutar(const QStringList& argumentos, const RutinasModo& rutinas
     return sinRutina();
 }
 
+bool Arranque::fueraDePantalla(ModoLinea modo) {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return false;
+    const bool conPantalla =
+        !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    return modo != ModoLinea::captura || !conPantalla;
+}
+
 int Arranque::main(int argc, char** argv) {
     encauzarRegistroFFmpeg();
     QStringList argumentos;
     for (int i = 0; i < argc; ++i)
         argumentos.append(QString::fromLocal8Bit(argv[i]));
     const auto e = elegir(argumentos);
-    if (!e || e->modo == ModoLinea::captura) return ejecutar(argumentos, RutinasModo::programa());
+    if (!e) return ejecutar(argumentos, RutinasModo::programa());
 
-    // The modes show no window: without a display of their own choice they draw (the video
-    // engine's frames, text) off screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (fueraDePantalla(e->modo)) qputenv("QT_QPA_PLATFORM", "offscreen");
     // The video previews' GL views share one context family (set before the application).
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

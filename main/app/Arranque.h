@@ -52,9 +52,15 @@ public:
     // status; without one, says that the window is not available yet and returns 1.
     static int ejecutar(const QStringList& argumentos, const RutinasModo& rutinas);
 
+    // Whether the mode is to draw on the offscreen platform: the modes show no window but the
+    // capture's, so without a platform of the user's choice they draw (the video engine's
+    // frames, text) off screen; the capture draws its window on the display there is, off
+    // screen only without one (no DISPLAY nor WAYLAND_DISPLAY).
+    static bool fueraDePantalla(ModoLinea modo);
+
     static constexpr const char* sinVentana =
         "La ventana de Tarvela DJ todavía no está disponible; usa uno de los modos de línea "
-        "de órdenes: --prueba, --prueba-sync, --prueba-loop o --prueba-tiempos.";
+        "de órdenes: --prueba, --prueba-sync, --prueba-loop, --prueba-tiempos o --captura.";
 };
 
 } // namespace tarvela
