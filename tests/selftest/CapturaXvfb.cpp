@@ -1,6 +1,6 @@
 // The capture mode end to end: the real program (`tarvela-dj --captura`) on the engine
-// self-test's two tracks, once in each of the seven layouts on the X server, once without a
-// track on the offscreen platform, once into a folder that cannot be written. The runs go
+// self-test's two tracks, once in each of the seven layouts off screen, once without a track
+// on the X server (the GL previews), once into a folder that cannot be written. The runs go
 // side by side, each in a home and data folder of its own. The pictures stay in
 // build/pruebas/captura/ for a person to look at.
 //
@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tarvela {
@@ -76,12 +77,13 @@ Corrida corrida(const fs::path& raiz, const QString& nombre, const QString& imag
     c.argumentos = QStringList{QStringLiteral("--captura"), imagen} + argumentos;
     c.entorno = QProcessEnvironment::systemEnvironment();
     const fs::path casa = raiz / nombre.toStdString();
-    for (const char* sub : {"casa/.local/share", "casa/.cache", "casa/.config", "datos", "run"})
+    for (const char* sub : {"casa/.local/share", "casa/.config", "datos", "run"})
         fs::create_directories(casa / sub);
     fs::permissions(casa / "run", fs::perms::owner_all, fs::perm_options::replace);
     c.entorno.insert(QStringLiteral("HOME"), texto(casa / "casa"));
     c.entorno.insert(QStringLiteral("XDG_DATA_HOME"), texto(casa / "casa/.local/share"));
-    c.entorno.insert(QStringLiteral("XDG_CACHE_HOME"), texto(casa / "casa/.cache"));
+    // One cache for all: the runs after the first find the tracks decoded and analysed.
+    c.entorno.insert(QStringLiteral("XDG_CACHE_HOME"), texto(raiz / "cache"));
     c.entorno.insert(QStringLiteral("XDG_CONFIG_HOME"), texto(casa / "casa/.config"));
     c.entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), texto(casa / "run"));
     c.entorno.insert(QStringLiteral("TARVDJ_DATOS"), texto(casa / "datos"));
@@ -96,12 +98,20 @@ Corrida corrida(const fs::path& raiz, const QString& nombre, const QString& imag
     return c;
 }
 
-// Runs them all, corridasALaVez at a time, until each has ended.
+// Without a display: the offscreen platform, chosen by the program itself.
+void sinPantalla(Corrida& c) {
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "TARVELA_XVFB"})
+        c.entorno.remove(QString::fromLatin1(v));
+}
+
+// Runs the first alone (it fills the cache), then the others corridasALaVez at a time,
+// until each has ended.
 void correr(std::vector<Corrida>& corridas) {
     size_t siguiente = 0, terminadas = 0;
     std::vector<Corrida*> enMarcha;
     while (terminadas < corridas.size()) {
-        while (enMarcha.size() < size_t(corridasALaVez) && siguiente < corridas.size()) {
+        const size_t aLaVez = siguiente == 0 ? 1 : size_t(corridasALaVez);
+        while (enMarcha.size() < aLaVez && siguiente < corridas.size()) {
             Corrida& c = corridas[siguiente++];
             c.proceso = std::make_unique<QProcess>();
             c.proceso->setProcessEnvironment(c.entorno);
@@ -138,9 +148,9 @@ void revisarSalida(const Corrida& c, int otras = 0) {
 }
 
 // The pictures of a run: the window at twice its size, the video outputs at theirs.
-void revisarImagenes(const Corrida& c) {
+void revisarImagenes(const Corrida& c, QSize ventana) {
     SCOPED_TRACE(c.imagen.toStdString());
-    EXPECT_EQ(QImage(c.imagen).size(), QSize(2880, 1744));
+    EXPECT_EQ(QImage(c.imagen).size(), ventana);
     const QString base = c.imagen.chopped(4);
     EXPECT_EQ(QImage(base + QStringLiteral("-master.png")).size(), QSize(1280, 720));
     EXPECT_EQ(QImage(base + QStringLiteral("-plato1.png")).size(), QSize(640, 360));
@@ -164,9 +174,14 @@ QRect enCaptura(const QWidget& w, const QWidget& ventana) {
     return QRect(w.mapTo(&ventana, QPoint(0, 0)) * 2, w.size() * 2);
 }
 
-// Where the window built here shows the crossfader caps (at 0.29) and the program picture.
+// Where the window built here shows the crossfaders (with their caps at 0.29) and the
+// program picture, in the capture's pixels.
+struct TapaCaptura {
+    QRect filas;   // the cap's rows across the crossfader
+    double centro; // the cap's middle, along x
+};
 struct Referencia {
-    std::vector<QRect> tapas;
+    std::vector<TapaCaptura> tapas;
     std::vector<QRect> programa;
 };
 
@@ -178,15 +193,34 @@ Referencia referencia(Principal& v, MotorPrueba& m, Disposicion d) {
     Referencia r;
     for (const CrossfaderVista* c : v.findChildren<CrossfaderVista*>())
         if (c->isVisibleTo(&v) && c->valor() == m->crossfader()) {
+            // The cap's rows across the crossfader's whole width.
             const QRectF t = c->tapa(2);
-            // Beside the cap's middle line, halfway down.
-            const QPoint p = c->mapTo(&v, QPointF(t.left() + 4, t.center().y()).toPoint());
-            r.tapas.push_back(QRect(p * 2, QSize(2, 2)));
+            const QRect filas(c->mapTo(&v, QPoint(0, int(t.top()))) * 2,
+                              QSize(c->width() * 2, int(t.height()) * 2));
+            r.tapas.push_back({filas, 2 * (c->mapTo(&v, QPoint(0, 0)).x() + t.center().x())});
         }
     for (const PantallaVideo* p : v.findChildren<PantallaVideo*>())
         if (p->isVisibleTo(&v) && p->fuente().tipo == VideoMotor::Fuente::Tipo::master)
             r.programa.push_back(enCaptura(*p, v));
     return r;
+}
+
+// The middle, along x, of the light cap in the band of its rows (a few pixels taller, so
+// that rows slightly higher or lower are still found); none without it.
+std::optional<double> centroTapa(const QImage& img, QRect banda) {
+    banda = banda.adjusted(0, -4, 0, 4) & img.rect();
+    double suma = 0;
+    int n = 0;
+    for (int y = banda.top(); y <= banda.bottom(); ++y)
+        for (int x = banda.left(); x <= banda.right(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (std::min({c.red(), c.green(), c.blue()}) > 200) {
+                suma += x;
+                ++n;
+            }
+        }
+    if (n == 0) return std::nullopt;
+    return suma / n;
 }
 
 TEST(CapturaXvfb, CadaDisposicionSinPistaYSinPermiso) {
@@ -197,21 +231,23 @@ TEST(CapturaXvfb, CadaDisposicionSinPistaYSinPermiso) {
     const QString a = texto(pistas / "pista-a.wav"), b = texto(pistas / "pista-b.mp4");
     const fs::path imagenes = carpetaCapturas();
 
+    // Each layout with both tracks, off screen (no display): the previews painted.
     std::vector<Corrida> corridas;
     const auto casos = ValoresCrudos<Disposicion>::casos;
     for (Disposicion d : casos) {
         const QString nombre = textoCrudo(d);
-        corridas.push_back(corrida(raiz, QString::number(corridas.size()),
-                                   texto(imagenes / (nombre.toStdString() + ".png")),
-                                   {a, b, nombre}));
+        Corrida& c = corridas.emplace_back(corrida(
+            raiz, nombre, texto(imagenes / (nombre.toStdString() + ".png")), {a, b, nombre}));
+        sinPantalla(c);
         // The text layer over the program picture, with the cube transition.
-        if (d == Disposicion::video) corridas.back().entorno.insert(u"CAPTURA_TEXTO"_s, {});
+        if (d == Disposicion::video) c.entorno.insert(u"CAPTURA_TEXTO"_s, {});
     }
-    // No track, no display: the offscreen platform, the video page's previews painted.
-    Corrida& sin = corridas.emplace_back(
-        corrida(raiz, u"sin"_s, texto(imagenes / "Sin pistas (offscreen).png"), {u"Video"_s}));
-    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "TARVELA_XVFB"})
-        sin.entorno.remove(QString::fromLatin1(v));
+    // No track, on the display: the video page's GL previews, in a window of a size asked for
+    // (the smallest the window takes, which also keeps the GL drawing short).
+    const size_t iPantalla = corridas.size();
+    corridas.push_back(
+        corrida(raiz, u"pantalla"_s, texto(imagenes / "Sin pistas (GL).png"), {u"Video"_s}));
+    corridas.back().entorno.insert(u"CAPTURA_TAM"_s, u"1180x760"_s);
     // A folder where nothing can be written (for the superuser too: the kernel's own).
     const fs::path cerrada = geteuid() == 0 ? fs::path("/proc") : raiz / "cerrada";
     if (geteuid() != 0) {
@@ -220,6 +256,7 @@ TEST(CapturaXvfb, CadaDisposicionSinPistaYSinPermiso) {
                         fs::perm_options::replace);
     }
     corridas.push_back(corrida(raiz, u"cerrada"_s, texto(cerrada / "captura.png"), {}));
+    sinPantalla(corridas.back());
 
     correr(corridas);
 
@@ -239,15 +276,15 @@ TEST(CapturaXvfb, CadaDisposicionSinPistaYSinPermiso) {
         SCOPED_TRACE(c.imagen.toStdString());
         EXPECT_EQ(c.estado, 0);
         revisarSalida(c);
-        revisarImagenes(c);
+        revisarImagenes(c, {2880, 1744});
         const QImage img(c.imagen);
         const Referencia r = referencia(v, m, casos[i]);
         // Every layout shows the crossfader; those with a program picture show it alive.
         EXPECT_FALSE(r.tapas.empty());
-        for (const QRect& t : r.tapas) {
-            const QColor color = img.pixelColor(t.center());
-            EXPECT_GT(std::min({color.red(), color.green(), color.blue()}), 200)
-                << "la tapa del crossfader no está en 0.29: " << color.name().toStdString();
+        for (const TapaCaptura& t : r.tapas) {
+            const auto centro = centroTapa(img, t.filas);
+            ASSERT_TRUE(centro) << "sin tapa en el crossfader";
+            EXPECT_NEAR(*centro, t.centro, 4) << "la tapa del crossfader no está en 0.29";
         }
         const bool conPrograma =
             casos[i] == Disposicion::vinilo || casos[i] == Disposicion::ondas ||
@@ -273,13 +310,16 @@ TEST(CapturaXvfb, CadaDisposicionSinPistaYSinPermiso) {
     EXPECT_GT(blancos(0.8, 0.98), 5 * blancos(0.02, 0.2));
 
     {
-        SCOPED_TRACE("sin pistas, sin pantalla");
-        EXPECT_EQ(sin.estado, 0);
-        revisarSalida(sin);
-        revisarImagenes(sin);
+        const Corrida& c = corridas[iPantalla];
+        SCOPED_TRACE(c.imagen.toStdString());
+        EXPECT_EQ(c.estado, 0);
+        revisarSalida(c);
+        revisarImagenes(c, {2360, 1520});
+        // The GL previews are in the window's picture.
+        v.resize(1180, 760);
         const Referencia r = referencia(v, m, Disposicion::video);
         ASSERT_EQ(r.programa.size(), 1u);
-        EXPECT_GT(pocoNegro(QImage(sin.imagen), r.programa[0].adjusted(8, 8, -8, -8)), 0.05);
+        EXPECT_GT(pocoNegro(QImage(c.imagen), r.programa[0].adjusted(8, 8, -8, -8)), 0.05);
     }
     {
         const Corrida& c = corridas.back();
