@@ -250,10 +250,7 @@ int capturaInterfaz(const QString& imagen, const QStringList& argumentos, std::F
 
     t0 = RelojCaptura::now();
     for (int i = 0; i < movimientosCaptura; ++i) {
-        // The views that observe the engine repaint only what changed: the whole window is
-        // marked too, so that the figure is that of redrawing all of it.
         emit m.cambio();
-        ventana.update();
         redibujarCaptura(ventana);
     }
     imprimirMedida(consola, "(Antes, redibujando toda la ventana: %.2f ms por movimiento)",

@@ -104,15 +104,13 @@ void sinPantalla(Corrida& c) {
         c.entorno.remove(QString::fromLatin1(v));
 }
 
-// Runs the first alone (it fills the cache), then the others corridasALaVez at a time,
-// until each has ended.
-void correr(std::vector<Corrida>& corridas) {
-    size_t siguiente = 0, terminadas = 0;
+// Runs them corridasALaVez at a time, until each has ended.
+void correr(const std::vector<Corrida*>& corridas) {
+    size_t siguiente = 0;
     std::vector<Corrida*> enMarcha;
-    while (terminadas < corridas.size()) {
-        const size_t aLaVez = siguiente == 0 ? 1 : size_t(corridasALaVez);
-        while (enMarcha.size() < aLaVez && siguiente < corridas.size()) {
-            Corrida& c = corridas[siguiente++];
+    while (siguiente < corridas.size() || !enMarcha.empty()) {
+        while (enMarcha.size() < size_t(corridasALaVez) && siguiente < corridas.size()) {
+            Corrida& c = *corridas[siguiente++];
             c.proceso = std::make_unique<QProcess>();
             c.proceso->setProcessEnvironment(c.entorno);
             c.proceso->start(QStringLiteral(TARVELA_PROGRAMA), c.argumentos);
@@ -130,7 +128,6 @@ void correr(std::vector<Corrida>& corridas) {
         c.errores = QString::fromUtf8(c.proceso->readAllStandardError());
         c.estado = c.proceso->exitStatus() == QProcess::NormalExit ? c.proceso->exitCode() : -1;
         enMarcha.erase(enMarcha.begin());
-        ++terminadas;
     }
 }
 
@@ -174,14 +171,10 @@ QRect enCaptura(const QWidget& w, const QWidget& ventana) {
     return QRect(w.mapTo(&ventana, QPoint(0, 0)) * 2, w.size() * 2);
 }
 
-// Where the window built here shows the crossfaders (with their caps at 0.29) and the
-// program picture, in the capture's pixels.
-struct TapaCaptura {
-    QRect filas;   // the cap's rows across the crossfader
-    double centro; // the cap's middle, along x
-};
+// Where the window built here shows the crossfaders' caps and the program picture, in the
+// capture's pixels.
 struct Referencia {
-    std::vector<TapaCaptura> tapas;
+    std::vector<QRect> tapas; // the rows of each cap across its crossfader
     std::vector<QRect> programa;
 };
 
@@ -197,7 +190,7 @@ Referencia referencia(Principal& v, MotorPrueba& m, Disposicion d) {
             const QRectF t = c->tapa(2);
             const QRect filas(c->mapTo(&v, QPoint(0, int(t.top()))) * 2,
                               QSize(c->width() * 2, int(t.height()) * 2));
-            r.tapas.push_back({filas, 2 * (c->mapTo(&v, QPoint(0, 0)).x() + t.center().x())});
+            r.tapas.push_back(filas);
         }
     for (const PantallaVideo* p : v.findChildren<PantallaVideo*>())
         if (p->isVisibleTo(&v) && p->fuente().tipo == VideoMotor::Fuente::Tipo::master)
@@ -205,22 +198,54 @@ Referencia referencia(Principal& v, MotorPrueba& m, Disposicion d) {
     return r;
 }
 
-// The middle, along x, of the light cap in the band of its rows (a few pixels taller, so
-// that rows slightly higher or lower are still found); none without it.
-std::optional<double> centroTapa(const QImage& img, QRect banda) {
-    banda = banda.adjusted(0, -4, 0, 4) & img.rect();
+// The crossfader's value as drawn in the picture, near where the window built here has its
+// cap's rows (generously: that window may lie some pixels apart): the track is the longest
+// run of pixels that are not background through the light cap, the cap the light pixels on
+// and around it; none without them.
+std::optional<double> valorTapa(const QImage& img, QRect filas) {
+    const auto claro = [&](int x, int y) {
+        const QColor c = img.pixelColor(x, y);
+        return std::min({c.red(), c.green(), c.blue()}) > 200;
+    };
+    const auto fondo = [&](int x, int y) {
+        const QColor c = img.pixelColor(x, y);
+        return std::max({c.red(), c.green(), c.blue()}) < 45;
+    };
+    filas = filas.adjusted(-60, -80, 60, 80) & img.rect();
+    int izq = 0, der = -1, fila = 0;
+    for (int y = filas.top(); y <= filas.bottom(); ++y)
+        for (int x = filas.left(); x <= filas.right();) {
+            if (fondo(x, y)) {
+                ++x;
+                continue;
+            }
+            const int i = x;
+            int claros = 0;
+            for (; x <= filas.right() && !fondo(x, y); ++x)
+                claros += claro(x, y);
+            // A run through the cap (a border line has none of its light).
+            if (claros >= 20 && x - 1 - i > der - izq) {
+                izq = i;
+                der = x - 1;
+                fila = y;
+            }
+        }
     double suma = 0;
     int n = 0;
-    for (int y = banda.top(); y <= banda.bottom(); ++y)
-        for (int x = banda.left(); x <= banda.right(); ++x) {
-            const QColor c = img.pixelColor(x, y);
-            if (std::min({c.red(), c.green(), c.blue()}) > 200) {
+    for (int y = fila - int(CrossfaderVista::altoTapa); y <= fila + int(CrossfaderVista::altoTapa);
+         ++y)
+        for (int x = izq; x <= der; ++x)
+            if (img.rect().contains(x, y) && claro(x, y)) {
                 suma += x;
                 ++n;
             }
-        }
     if (n == 0) return std::nullopt;
-    return suma / n;
+    const double centro = suma / n;
+    // In the crossfader's own pixels: the cap's left edge runs over (ancho − anchoTapa).
+    const double ancho = (der + 1 - izq) / 2.0;
+    const double p = ((centro + 0.5 - izq) / 2 - CrossfaderVista::anchoTapa / 2) /
+                     (ancho - CrossfaderVista::anchoTapa);
+    return 2 * p - 1;
 }
 
 TEST(CapturaXvfb, CadaDisposicionSinPistaYSinPermiso) {
@@ -258,7 +283,14 @@ TEST(CapturaXvfb, CadaDisposicionSinPistaYSinPermiso) {
     corridas.push_back(corrida(raiz, u"cerrada"_s, texto(cerrada / "captura.png"), {}));
     sinPantalla(corridas.back());
 
-    correr(corridas);
+    // The first layout's run fills the cache; the runs without tracks go beside it; then the
+    // other layouts.
+    std::vector<Corrida*> primeras{&corridas[0], &corridas[iPantalla], &corridas.back()};
+    std::vector<Corrida*> otras;
+    for (size_t i = 1; i < casos.size(); ++i)
+        otras.push_back(&corridas[i]);
+    correr(primeras);
+    correr(otras);
 
     // The same window here, for where its parts lie.
     MotorPrueba m;
@@ -281,10 +313,12 @@ TEST(CapturaXvfb, CadaDisposicionSinPistaYSinPermiso) {
         const Referencia r = referencia(v, m, casos[i]);
         // Every layout shows the crossfader; those with a program picture show it alive.
         EXPECT_FALSE(r.tapas.empty());
-        for (const TapaCaptura& t : r.tapas) {
-            const auto centro = centroTapa(img, t.filas);
-            ASSERT_TRUE(centro) << "sin tapa en el crossfader";
-            EXPECT_NEAR(*centro, t.centro, 4) << "la tapa del crossfader no está en 0.29";
+        for (const QRect& t : r.tapas) {
+            const auto valor = valorTapa(img, t);
+            ASSERT_TRUE(valor) << "sin tapa en el crossfader";
+            EXPECT_NEAR(*valor, 0.29, 0.03)
+                << "la tapa del crossfader, en las filas " << t.x() << "," << t.y() << " "
+                << t.width() << "×" << t.height();
         }
         const bool conPrograma =
             casos[i] == Disposicion::vinilo || casos[i] == Disposicion::ondas ||
