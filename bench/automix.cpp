@@ -12,9 +12,9 @@
 // again when it ends, so every pass has one running.
 
 #include "automix/Automix.h"
-#include "escenarioMotor.h"
 #include "library/Biblioteca.h"
 #include "medida.h"
+#include "motorBench.h"
 #include "ui/controls/BarraAutomix.h"
 #include "ui/controls/RelojPantalla.h"
 #include "ui/controls/VistaAutomix.h"
@@ -122,28 +122,27 @@ void pagina(benchmark::State& estado) {
 
 int main(int argc, char** argv) {
     using namespace tarvela;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("QT_SCALE_FACTOR", "2", 1);
-    bench::CasaTemporal casa;
-    setenv("TARVDJ_DATOS", (casa.raiz / "datos").c_str(), 1);
-    QApplication app(argc, argv);
-    escenario = std::make_unique<bench::Escenario>(casa.raiz);
-    Preferencias p = escenario->motor->prefs();
-    p.automixDuracionAuto = false;
-    p.automixSegundos = 60;
-    escenario->motor->ponerPrefs(p);
-    escenario->motor->biblioteca().ponerPistas(
-        {bench::pistaLarga(casa.raiz, 360), bench::pistaLarga(casa.raiz, 361)});
+    const std::filesystem::path casa = bench::casaBench().raiz;
+    setenv("TARVDJ_DATOS", (casa / "datos").c_str(), 1);
+    return bench::principalBench(
+        argc, argv,
+        [&] {
+            escenario = std::make_unique<bench::Escenario>(casa);
+            Preferencias p = escenario->motor->prefs();
+            p.automixDuracionAuto = false;
+            p.automixSegundos = 60;
+            escenario->motor->ponerPrefs(p);
+            escenario->motor->biblioteca().ponerPistas(
+                {bench::pistaLarga(casa, 360), bench::pistaLarga(casa, 361)});
 
-    const auto registrar = [](const char* nombre, auto f) {
-        benchmark::RegisterBenchmark(nombre, f)->UseManualTime()->Unit(benchmark::kMicrosecond);
-    };
-    registrar("barra/cuenta", [](benchmark::State& s) { barra(s, false); });
-    registrar("barra/mezclando", [](benchmark::State& s) { barra(s, true); });
-    registrar("pagina/transicion", pagina);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    escenario.reset();
-    return 0;
+            const auto registrar = [](const char* nombre, auto f) {
+                benchmark::RegisterBenchmark(nombre, f)->UseManualTime()->Unit(
+                    benchmark::kMicrosecond);
+            };
+            registrar("barra/cuenta", [](benchmark::State& s) { barra(s, false); });
+            registrar("barra/mezclando", [](benchmark::State& s) { barra(s, true); });
+            registrar("pagina/transicion", pagina);
+        },
+        [] { escenario.reset(); });
 }

@@ -148,14 +148,6 @@ BENCHMARK(BM_RepintarAlCambiarElDeck)
 } // namespace
 
 int main(int argc, char** argv) {
-    for (const char* v : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_MUSIC_DIR"})
-        unsetenv(v);
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    plato();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    plato().motor.reset();
-    return 0;
+    return tarvela::bench::principalBench(
+        argc, argv, [] { plato(); }, [] { plato().motor.reset(); });
 }

@@ -21,8 +21,8 @@
 #include "audio/Rutas.h"
 #include "decks/Deck.h"
 #include "decks/Motor.h"
-#include "escenarioMotor.h"
 #include "medida.h"
+#include "motorBench.h"
 #include "plataforma/AlmacenAjustes.h"
 #include "ui/controls/RelojPantalla.h"
 #include "ui/decks/OndaDetalle.h"
@@ -222,29 +222,30 @@ void imagen(benchmark::State& estado, QImage::Format formato) {
 
 int main(int argc, char** argv) {
     using namespace tarvela;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    bench::CasaTemporal casa;
-    setenv("TARVDJ_DATOS", (casa.raiz / "datos").c_str(), 1);
-    QApplication app(argc, argv);
-    escenario = std::make_unique<Escenario>(casa.raiz);
-    for (int i : {0, 2, 3})
-        escenario->cargar(i, 360, true);
+    const std::filesystem::path casa = bench::casaBench().raiz;
+    setenv("TARVDJ_DATOS", (casa / "datos").c_str(), 1);
+    return bench::principalBench(
+        argc, argv,
+        [&] {
+            escenario = std::make_unique<Escenario>(casa);
+            for (int i : {0, 2, 3})
+                escenario->cargar(i, 360, true);
 
-    const auto registrar = [](const char* nombre, auto f) {
-        benchmark::RegisterBenchmark(nombre, f)->UseManualTime()->Unit(benchmark::kMicrosecond);
-    };
-    registrar("detalle/nivel", [](benchmark::State& s) { detalle(s, ColorOnda::nivel); });
-    registrar("detalle/frecuencia", [](benchmark::State& s) { detalle(s, ColorOnda::frecuencia); });
-    registrar("general", general);
-    registrar("general/reconstruir", reconstruir);
-    registrar("cuatro_platos", cuatroPlatos);
-    registrar("imagen/rgba8888",
-              [](benchmark::State& s) { imagen(s, QImage::Format_RGBA8888_Premultiplied); });
-    registrar("imagen/argb32pm",
-              [](benchmark::State& s) { imagen(s, QImage::Format_ARGB32_Premultiplied); });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    escenario.reset();
-    return 0;
+            const auto registrar = [](const char* nombre, auto f) {
+                benchmark::RegisterBenchmark(nombre, f)->UseManualTime()->Unit(
+                    benchmark::kMicrosecond);
+            };
+            registrar("detalle/nivel", [](benchmark::State& s) { detalle(s, ColorOnda::nivel); });
+            registrar("detalle/frecuencia",
+                      [](benchmark::State& s) { detalle(s, ColorOnda::frecuencia); });
+            registrar("general", general);
+            registrar("general/reconstruir", reconstruir);
+            registrar("cuatro_platos", cuatroPlatos);
+            registrar("imagen/rgba8888", [](benchmark::State& s) {
+                imagen(s, QImage::Format_RGBA8888_Premultiplied);
+            });
+            registrar("imagen/argb32pm",
+                      [](benchmark::State& s) { imagen(s, QImage::Format_ARGB32_Premultiplied); });
+        },
+        [] { escenario.reset(); });
 }

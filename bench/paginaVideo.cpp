@@ -121,15 +121,7 @@ BENCHMARK(BM_TeclaEnTexto)->UseManualTime()->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    for (const char* v : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_MUSIC_DIR"})
-        unsetenv(v);
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    escena();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    escena().motor.reset();
-    return 0;
+    return tarvela::bench::principalBench(
+        argc, argv, [] { escena(); }, [] { escena().motor.reset(); });
 }

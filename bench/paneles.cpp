@@ -5,7 +5,7 @@
 // is decoded there, into the sample cache) and at its first press after that.
 
 #include "decks/Deck.h"
-#include "motorPaneles.h"
+#include "motorBench.h"
 #include "sampler/Sampler.h"
 #include "ui/decks/BarraFX.h"
 #include "ui/decks/HerrFX.h"
@@ -90,7 +90,7 @@ BENCHMARK(BM_VistaMicrofono)->Unit(benchmark::kMicrosecond);
 
 // A 30-second file of music-like sound made by the ffmpeg tool, once.
 fs::path archivo30s(const char* nombre, std::vector<std::string> codec) {
-    const fs::path p = bench::casaPaneles().raiz / nombre;
+    const fs::path p = bench::casaBench().raiz / nombre;
     if (fs::exists(p)) return p;
     std::vector<std::string> orden{
         "ffmpeg",
@@ -146,5 +146,5 @@ BENCHMARK(BM_PadArchivoMP3)->Unit(benchmark::kMillisecond)->Iterations(5);
 } // namespace
 
 int main(int argc, char** argv) {
-    return tarvela::bench::principalPaneles(argc, argv);
+    return tarvela::bench::principalBench(argc, argv);
 }

@@ -7,7 +7,7 @@
 //   repaint it causes.
 
 #include "decks/MezclaPlato.h"
-#include "motorPaneles.h"
+#include "motorBench.h"
 #include "ui/controls/CanalMezcla.h"
 #include "ui/controls/Fader.h"
 #include "ui/controls/Perilla.h"
@@ -121,5 +121,5 @@ BENCHMARK(BM_ArrastreFader)->UseManualTime()->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     // Every window at a device pixel ratio of 2, as on a high-density screen.
     setenv("QT_SCALE_FACTOR", "2", 0);
-    return tarvela::bench::principalPaneles(argc, argv, [] { laMesa.reset(); });
+    return tarvela::bench::principalBench(argc, argv, {}, [] { laMesa.reset(); });
 }

@@ -3,7 +3,7 @@
 // second while a deck plays), as CPU time of the main thread; and making the record image
 // for a 300-point record (600 pixels), both styles.
 
-#include "motorPaneles.h"
+#include "motorBench.h"
 #include "ui/decks/VistaTornamesa.h"
 
 #include <QApplication>
@@ -64,5 +64,5 @@ BENCHMARK(BM_ImagenDisco)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMil
 } // namespace
 
 int main(int argc, char** argv) {
-    return tarvela::bench::principalPaneles(argc, argv);
+    return tarvela::bench::principalBench(argc, argv);
 }

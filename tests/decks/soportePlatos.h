@@ -5,6 +5,7 @@
 
 #include "decks/Deck.h"
 #include "soporte/FuentePrueba.h"
+#include "soporte/Medios.h"
 #include "soporte/MotorPrueba.h"
 
 #include <QObject>
@@ -38,6 +39,13 @@ inline Deck& cargarConTempo(MotorPrueba& m, int deck, double bpm, double segundo
     if (pista.ruta.isEmpty()) pista = pistaSeno("tempo", segundos);
     m.analisis = analisisRecto(bpm, 0, segundos);
     return m.cargar(deck, pista);
+}
+
+// The test clip of that many seconds (`clipDePrueba`) as the library lists a video track.
+inline Pista pistaClip(int segundos) {
+    Pista clip = pistaDe(clipDePrueba(segundos), segundos);
+    clip.esVideo = true;
+    return clip;
 }
 
 // Counts the notifications of a model while it lives.

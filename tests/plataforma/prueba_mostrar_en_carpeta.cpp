@@ -4,11 +4,11 @@
 
 #include "library/soporteBiblioteca.h"
 #include "plataforma/MostrarEnCarpeta.h"
+#include "soporte/Escritorio.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDesktopServices>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -29,18 +29,6 @@ public:
     QStringList mostrados;
 };
 
-class Abiertas : public QObject {
-    Q_OBJECT
-
-public:
-    Abiertas() { QDesktopServices::setUrlHandler("file", this, "abrir"); }
-    ~Abiertas() override { QDesktopServices::unsetUrlHandler("file"); }
-    std::vector<QUrl> urls;
-
-public slots:
-    void abrir(const QUrl& url) { urls.push_back(url); }
-};
-
 constexpr const char* servicio = "org.freedesktop.FileManager1";
 const std::filesystem::path archivo = "/tmp/Mi música/tema ñ.mp3";
 
@@ -52,7 +40,7 @@ TEST(MostrarEnCarpetaConBus, TheFileManagerIsAskedToShowTheFile) {
     ASSERT_TRUE(conexion.registerObject("/org/freedesktop/FileManager1", &gestor,
                                         QDBusConnection::ExportAllSlots));
     ASSERT_TRUE(conexion.registerService(servicio));
-    Abiertas abiertas;
+    pruebas::Escritorio abiertas;
 
     mostrarEnCarpeta(archivo);
     ASSERT_TRUE(pruebas::esperarHasta([&] { return !gestor.mostrados.isEmpty(); }));
@@ -72,7 +60,7 @@ TEST(MostrarEnCarpetaConBus, WithoutAFileManagerTheFolderOpens) {
     ASSERT_TRUE(pruebas::esperarHasta([] {
         return !QDBusConnection::sessionBus().interface()->isServiceRegistered(servicio).value();
     }));
-    Abiertas abiertas;
+    pruebas::Escritorio abiertas;
     mostrarEnCarpeta(archivo);
     ASSERT_TRUE(pruebas::esperarHasta([&] { return !abiertas.urls.empty(); }));
     EXPECT_EQ(abiertas.urls, std::vector{QUrl::fromLocalFile("/tmp/Mi música")});
@@ -80,7 +68,7 @@ TEST(MostrarEnCarpetaConBus, WithoutAFileManagerTheFolderOpens) {
 
 TEST(MostrarEnCarpetaSinBus, TheFolderOpens) {
     ASSERT_FALSE(QDBusConnection::sessionBus().isConnected());
-    Abiertas abiertas;
+    pruebas::Escritorio abiertas;
     mostrarEnCarpeta(archivo);
     EXPECT_EQ(abiertas.urls, std::vector{QUrl::fromLocalFile("/tmp/Mi música")});
 }

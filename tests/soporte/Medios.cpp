@@ -48,6 +48,13 @@ std::filesystem::path generarMedio(const std::string& nombre,
     return p;
 }
 
+std::filesystem::path clipDePrueba(int segundos) {
+    const std::filesystem::path carpeta = carpetaTemporal("pistas");
+    ejecutar({std::string(TARVELA_SCRIPTS) + "/generar-pistas-prueba", carpeta.string(),
+              std::to_string(segundos)});
+    return carpeta / "pista-b.mp4";
+}
+
 std::vector<int16_t> pcmDeFfmpeg(const std::filesystem::path& archivo) {
     const std::filesystem::path salida = archivo.string() + ".ffmpeg.raw";
     ffmpeg({"-i", archivo.string(), "-f", "s16le", "-ar", "44100", "-ac", "2", salida.string()});

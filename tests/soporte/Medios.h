@@ -21,6 +21,10 @@ void ffmpeg(const std::vector<std::string>& argumentos);
 std::filesystem::path generarMedio(const std::string& nombre,
                                    const std::vector<std::vector<std::string>>& partes);
 
+// The clip "pista-b.mp4" of scripts/generar-pistas-prueba (a moving test picture with sound),
+// `segundos` long, made in a fresh temporary folder.
+std::filesystem::path clipDePrueba(int segundos);
+
 // What the ffmpeg tool decodes from `archivo` as interleaved stereo 16-bit at 44100 Hz.
 std::vector<int16_t> pcmDeFfmpeg(const std::filesystem::path& archivo);
 

@@ -2,6 +2,8 @@
 // music folders all live inside it and are removed at the end, so that tests never touch
 // the user's files and can run in parallel.
 
+#include "soporte/ControladoresGL.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -48,6 +50,7 @@ int main(int argc, char** argv) {
         QApplication app(argc, argv);
         testing::InitGoogleTest(&argc, argv);
         codigo = RUN_ALL_TESTS();
+        tarvela::pruebas::retenerControladoresGL();
     }
     std::error_code ec;
     std::filesystem::remove_all(raiz, ec);

@@ -1,6 +1,3 @@
-# The offscreen tests that play a generated clip make it with the project's script.
-target_compile_definitions(pruebas_ui PRIVATE TARVELA_SCRIPTS="${CMAKE_SOURCE_DIR}/scripts")
-
 # The checks that need a real display (OpenGL, screens, windows) are a program of their own,
 # run under Xvfb with two screens: Qt's xcb platform sees each X screen as a QScreen. Its
 # sources end in "Xvfb.cpp", so the offscreen executable above leaves them out.
@@ -9,8 +6,7 @@ add_executable(pruebas_ui_xvfb ${xvfb})
 target_link_libraries(pruebas_ui_xvfb PRIVATE tarvela_pruebas)
 target_compile_definitions(pruebas_ui_xvfb PRIVATE
   TARVELA_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
-  TARVELA_BIN="${CMAKE_CURRENT_BINARY_DIR}"
-  TARVELA_SCRIPTS="${CMAKE_SOURCE_DIR}/scripts")
+  TARVELA_BIN="${CMAKE_CURRENT_BINARY_DIR}")
 # One process for all its tests: each Xvfb takes a moment to start.
 add_test(NAME pruebas_ui_xvfb
          COMMAND xvfb-run -a -s "-screen 0 1280x800x24 -screen 1 1024x768x24"

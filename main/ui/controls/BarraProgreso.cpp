@@ -10,9 +10,14 @@
 
 namespace tarvela {
 
-BarraProgreso::BarraProgreso(QColor tinte, QWidget* padre) : QWidget(padre), tinte_(tinte) {
+BarraProgreso::BarraProgreso(QColor tinte, QWidget* padre)
+    : BarraProgreso(tinte, Color::conOpacidad(Color::blanco, 0.15), grosorComun,
+                    int(std::ceil(grosorComun)) + 2, padre) {}
+
+BarraProgreso::BarraProgreso(QColor tinte, QColor fondo, qreal grosor, int alto, QWidget* padre)
+    : QWidget(padre), tinte_(tinte), fondo_(fondo), grosor_(grosor) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFixedHeight(int(std::ceil(grosor)) + 2);
+    setFixedHeight(alto);
 }
 
 void BarraProgreso::ponerFraccion(double f) {
@@ -28,12 +33,12 @@ QSize BarraProgreso::sizeHint() const {
 
 void BarraProgreso::pintar(QPainter& p) const {
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF pista(0, (height() - grosor) / 2, width(), grosor);
-    dibujo::tarjeta(p, pista, grosor / 2, Color::conOpacidad(Color::blanco, 0.15));
+    const QRectF pista(0, (height() - grosor_) / 2, width(), grosor_);
+    dibujo::tarjeta(p, pista, grosor_ / 2, fondo_);
     if (fraccion_ <= 0) return;
     QRectF lleno = pista;
-    lleno.setWidth(std::max(pista.width() * fraccion_, grosor));
-    dibujo::tarjeta(p, lleno, grosor / 2, tinte_);
+    lleno.setWidth(std::max(pista.width() * fraccion_, grosor_));
+    dibujo::tarjeta(p, lleno, grosor_ / 2, tinte_);
 }
 
 void BarraProgreso::paintEvent(QPaintEvent*) {

@@ -4,7 +4,7 @@
 #include "decks/ControlesMezcla.h"
 #include "decks/Motor.h"
 #include "decks/Preferencias.h"
-#include "ui/controls/BarraTransicion.h"
+#include "ui/controls/BarraProgreso.h"
 #include "ui/controls/BotonSimbolo.h"
 #include "ui/controls/Color.h"
 #include "ui/controls/CrossfaderVista.h"
@@ -27,6 +27,8 @@ constexpr int separacionBloqueCrossfader = 3;
 constexpr int separacionFilaCrossfader = 6;
 constexpr qreal ladoFlecha = 14;
 constexpr qreal letraMenusCrossfader = 9;
+// The transition bar fills its whole height.
+constexpr qreal grosorProgresoTransicion = 4;
 
 // Changes one field of the preferences: a copy of the record with that field set, stored
 // back (an equal record stores nothing).
@@ -114,7 +116,9 @@ CrossfaderConFlechas::CrossfaderConFlechas(Motor& motor, QWidget* padre)
             [m](bool v) { cambiarPrefCrossfader(m.data(), &Preferencias::faderStart, v); });
     bloque->addWidget(faderStart_, 0, Qt::AlignHCenter);
 
-    progreso_ = new BarraTransicion(motor.automix());
+    // The running transition's progress: a thin purple bar on a faint purple track.
+    progreso_ = new BarraProgreso(Color::morado, Color::conOpacidad(Color::morado, 0.2),
+                                  grosorProgresoTransicion, int(grosorProgresoTransicion));
     bloque->addWidget(progreso_);
 
     connect(&motor, &Motor::prefsCambiadas, this, [this] { refrescar(); });
@@ -132,6 +136,7 @@ void CrossfaderConFlechas::refrescar() {
     if (faderStart_->isChecked() != p.faderStart) faderStart_->setChecked(p.faderStart);
     const bool transicion = motor_->automix().transicionando();
     if (progreso_->isVisibleTo(this) != transicion) progreso_->setVisible(transicion);
+    progreso_->ponerFraccion(motor_->automix().progreso());
 }
 
 } // namespace tarvela

@@ -14,7 +14,7 @@ class QToolButton;
 namespace tarvela {
 
 class Automix;
-class BarraTransicion;
+class BarraProgreso;
 class BotonSimbolo;
 class CrossfaderVista;
 
@@ -50,7 +50,7 @@ public:
     QMenu& menuFusion() const { return *menuFusion_; }
     QCheckBox& faderStart() const { return *faderStart_; }
     // Shown only while an automatic transition runs.
-    BarraTransicion& progreso() const { return *progreso_; }
+    BarraProgreso& progreso() const { return *progreso_; }
 
 private:
     void refrescar();
@@ -64,7 +64,7 @@ private:
     QToolButton* fusion_ = nullptr;
     QMenu* menuFusion_ = nullptr;
     QCheckBox* faderStart_ = nullptr;
-    BarraTransicion* progreso_ = nullptr;
+    BarraProgreso* progreso_ = nullptr;
 };
 
 } // namespace tarvela

@@ -2,6 +2,7 @@
 
 #include "ui/controls/Color.h"
 #include "ui/controls/dibujo.h"
+#include "ui/controls/iconoDibujado.h"
 
 #include <QFont>
 #include <QPainter>
@@ -270,17 +271,8 @@ void pintarSimbolo(QPainter& p, Simbolo s, const QRectF& caja, const QColor& col
 }
 
 QIcon iconoSimbolo(Simbolo s, const QColor& color, int lado) {
-    QIcon icono;
-    for (int dpr : {1, 2}) {
-        QPixmap pm(lado * dpr, lado * dpr);
-        pm.setDevicePixelRatio(dpr);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        pintarSimbolo(p, s, QRectF(0, 0, lado, lado), color);
-        p.end();
-        icono.addPixmap(pm);
-    }
-    return icono;
+    return iconoDibujado(lado,
+                         [&](QPainter& p, const QRectF& r) { pintarSimbolo(p, s, r, color); });
 }
 
 QToolButton* botonSimbolo(Simbolo s, const QString& ayuda) {

@@ -109,17 +109,7 @@ QWidget* EditorImagenes::nuevaFila(QUuid id) {
     auto* escala = new Deslizador(campoCapa(v, id, &CapaImagen::escala), 0.05, 1, 1000);
     escala->setFixedWidth(80);
     f->addWidget(escala);
-    f->addWidget(leyendaCapa(u"Opac."_s));
-    auto* opacidad = new Deslizador(campoCapa(v, id, &CapaImagen::opacidad), 0, 1, 1000);
-    opacidad->setFixedWidth(70);
-    f->addWidget(opacidad);
-
-    f->addWidget(selectorAlineacion(campoCapa(v, id, &CapaImagen::alineacion)));
-    f->addWidget(selectorDestino(campoCapa(v, id, &CapaImagen::destino)));
-    QPointer<VideoMotor> pv(&v);
-    f->addWidget(botonQuitar([pv, id] {
-        if (pv) quitarCapa<CapaImagen>(*pv, id);
-    }));
+    finFilaCapa<CapaImagen>(f, v, id, 70);
     f->addStretch(1);
     return w;
 }

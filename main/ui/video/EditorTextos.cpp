@@ -89,17 +89,7 @@ QWidget* EditorTextos::nuevaFila(QUuid id) {
                                   tamanoTextoMaximo, 1000);
     tamano->setFixedWidth(70);
     f->addWidget(tamano);
-    f->addWidget(leyendaCapa(u"Opac."_s));
-    auto* opacidad = new Deslizador(campoCapa(v, id, &CapaTexto::opacidad), 0, 1, 1000);
-    opacidad->setFixedWidth(60);
-    f->addWidget(opacidad);
-
-    f->addWidget(selectorAlineacion(campoCapa(v, id, &CapaTexto::alineacion)));
-    f->addWidget(selectorDestino(campoCapa(v, id, &CapaTexto::destino)));
-    QPointer<VideoMotor> pv(&v);
-    f->addWidget(botonQuitar([pv, id] {
-        if (pv) quitarCapa<CapaTexto>(*pv, id);
-    }));
+    finFilaCapa<CapaTexto>(f, v, id, 60);
     return w;
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/controls/FiguraSimbolo.h"
 #include "ui/controls/dibujo.h"
+#include "ui/controls/iconoDibujado.h"
 #include "ui/decks/paletaPaneles.h"
 #include "ui/decks/rotulo.h"
 #include "ui/video/nombreAlineacion.h"
@@ -22,17 +23,9 @@ constexpr int ladoIconoCapa = 14;
 
 // A symbol of the kit's table as a button's icon, sharp at pixel ratios 1 and 2.
 QIcon iconoFigura(const QString& nombre, const QColor& color) {
-    QIcon icono;
-    for (int dpr : {1, 2}) {
-        QPixmap px(ladoIconoCapa * dpr, ladoIconoCapa * dpr);
-        px.setDevicePixelRatio(dpr);
-        px.fill(Qt::transparent);
-        QPainter p(&px);
-        FiguraSimbolo::dibujar(p, nombre, QRectF(0, 0, ladoIconoCapa, ladoIconoCapa), color);
-        p.end();
-        icono.addPixmap(px);
-    }
-    return icono;
+    return iconoDibujado(ladoIconoCapa, [&](QPainter& p, const QRectF& r) {
+        FiguraSimbolo::dibujar(p, nombre, r, color);
+    });
 }
 } // namespace
 

@@ -4,13 +4,17 @@
 
 #include "ui/controls/Color.h"
 #include "ui/controls/Enlace.h"
+#include "ui/decks/Deslizador.h"
 #include "video/CapasVideo.h"
 #include "video/VideoMotor.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
+#include <QLabel>
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QString>
+#include <QToolButton>
 #include <QUuid>
 
 #include <algorithm>
@@ -19,8 +23,6 @@
 #include <vector>
 
 class QCheckBox;
-class QLabel;
-class QToolButton;
 
 namespace tarvela {
 
@@ -126,6 +128,22 @@ QCheckBox* casilla(Enlace<bool> valor, const QString& texto = {});
 
 // The borderless "minus.circle" button that removes a row's layer.
 QToolButton* botonQuitar(std::function<void()> accion);
+
+// The end of a layer's row, the same for every kind of layer: its opacity ("Opac.", the
+// slider that wide), its anchor and destination pickers, and the button that removes it.
+template <class Capa>
+void finFilaCapa(QBoxLayout* filaCapa, VideoMotor& video, QUuid id, int anchoOpacidad) {
+    filaCapa->addWidget(leyendaCapa(QStringLiteral("Opac.")));
+    auto* opacidad = new Deslizador(campoCapa(video, id, &Capa::opacidad), 0, 1, 1000);
+    opacidad->setFixedWidth(anchoOpacidad);
+    filaCapa->addWidget(opacidad);
+    filaCapa->addWidget(selectorAlineacion(campoCapa(video, id, &Capa::alineacion)));
+    filaCapa->addWidget(selectorDestino(campoCapa(video, id, &Capa::destino)));
+    QPointer<VideoMotor> v(&video);
+    filaCapa->addWidget(botonQuitar([v, id] {
+        if (v) quitarCapa<Capa>(*v, id);
+    }));
+}
 
 // A button of an editor's header ("Agregar texto"), with the symbol "plus" when `mas`.
 QToolButton* botonEncabezado(const QString& texto, bool mas, std::function<void()> accion);

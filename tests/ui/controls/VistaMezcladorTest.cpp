@@ -4,7 +4,7 @@
 #include "decks/ControlesMezcla.h"
 #include "decks/Medidor.h"
 #include "decks/soportePlatos.h"
-#include "ui/controls/BarraTransicion.h"
+#include "ui/controls/BarraProgreso.h"
 #include "ui/controls/BotonDJ.h"
 #include "ui/controls/BotonSimbolo.h"
 #include "ui/controls/CanalCompacto.h"
@@ -250,7 +250,7 @@ TEST(CrossfaderConFlechas, AnArrowHandsAWaitingDeckToAutomix) {
     EXPECT_TRUE(uno.tocando());
     EXPECT_TRUE(x.progreso().isVisibleTo(&x));
     f.m.paso(30);
-    EXPECT_GT(x.progreso().progreso(), 0);
+    EXPECT_GT(x.progreso().fraccion(), 0);
     for (int k = 0; k < 60 * 60 && automix.transicionando(); ++k)
         f.m.paso();
     EXPECT_FALSE(automix.transicionando());
@@ -311,5 +311,5 @@ TEST(VistaMezclador, Pictures) {
     }
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

@@ -36,24 +36,6 @@ QString q(const fs::path& p) {
     return QString::fromStdString(p.string());
 }
 
-// A drag of this payload over the panel, offered as copy or move with move first, as a file
-// manager offers it. Returns the action the panel accepted (none when refused).
-struct ArrastrePlato {
-    QMimeData datos;
-    Qt::DropAction entrar(QWidget& w) {
-        QDragEnterEvent e({20, 20}, Qt::CopyAction | Qt::MoveAction, &datos, Qt::LeftButton, {});
-        e.setDropAction(Qt::MoveAction);
-        QApplication::sendEvent(&w, &e);
-        return e.isAccepted() ? e.dropAction() : Qt::IgnoreAction;
-    }
-    Qt::DropAction dejar(QWidget& w) {
-        QDropEvent e({20, 20}, Qt::CopyAction | Qt::MoveAction, &datos, Qt::LeftButton, {});
-        e.setDropAction(Qt::MoveAction);
-        QApplication::sendEvent(&w, &e);
-        return e.isAccepted() ? e.dropAction() : Qt::IgnoreAction;
-    }
-};
-
 TEST(VistaPlato, ReadsTheFirstIdentifierOfAText) {
     const QUuid a = QUuid::createUuid(), b = QUuid::createUuid();
     const QString sa = a.toString(QUuid::WithoutBraces), sb = b.toString(QUuid::WithoutBraces);
@@ -128,11 +110,11 @@ struct Soltar {
     // A drop of that payload on the panel; it must be taken as a copy. Then what it posted,
     // and the jobs of the library and of the load, run.
     void dejar(const std::function<void(QMimeData&)>& llenar) {
-        ArrastrePlato arrastre;
+        Arrastre arrastre;
         llenar(arrastre.datos);
         EXPECT_EQ(arrastre.entrar(*v), Qt::CopyAction);
         EXPECT_TRUE(v->encima());
-        EXPECT_EQ(arrastre.dejar(*v), Qt::CopyAction);
+        EXPECT_EQ(arrastre.soltar(*v), Qt::CopyAction);
         EXPECT_FALSE(v->encima());
         QApplication::sendPostedEvents();
         m.ejecutarTrabajos();
@@ -295,7 +277,7 @@ TEST(VistaPlato, TheBorderIsTwoWhileADragHoversAndOneOnTheMaster) {
     EXPECT_TRUE(cerca(borde(0.75), rojo, 2));
     EXPECT_FALSE(cerca(borde(1.25), rojo, 40));
 
-    ArrastrePlato arrastre;
+    Arrastre arrastre;
     arrastre.datos.setText(u"hola"_s);
     EXPECT_EQ(arrastre.entrar(v), Qt::CopyAction);
     EXPECT_EQ(v.anchoBorde(), 2);
@@ -399,5 +381,5 @@ TEST(VistaPlato, Pictures) {
     }
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

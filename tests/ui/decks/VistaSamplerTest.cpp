@@ -255,29 +255,6 @@ TEST(VistaSampler, ThePadsContextMenu) {
     EXPECT_TRUE(conSonido(f.m.motor(), 4));
 }
 
-// A drag of these files over a pad, as a file manager offers it: copy or move, move first.
-struct Arrastre {
-    QMimeData datos;
-    explicit Arrastre(const std::vector<std::filesystem::path>& archivos) {
-        QList<QUrl> urls;
-        for (const auto& a : archivos)
-            urls.push_back(QUrl::fromLocalFile(QString::fromStdString(a.string())));
-        datos.setUrls(urls);
-    }
-    Qt::DropAction entrar(QWidget& w) {
-        QDragEnterEvent e({20, 20}, Qt::CopyAction | Qt::MoveAction, &datos, Qt::LeftButton, {});
-        e.setDropAction(Qt::MoveAction);
-        QApplication::sendEvent(&w, &e);
-        return e.isAccepted() ? e.dropAction() : Qt::IgnoreAction;
-    }
-    Qt::DropAction soltar(QWidget& w) {
-        QDropEvent e({20, 20}, Qt::CopyAction | Qt::MoveAction, &datos, Qt::LeftButton, {});
-        e.setDropAction(Qt::MoveAction);
-        QApplication::sendEvent(&w, &e);
-        return e.isAccepted() ? e.dropAction() : Qt::IgnoreAction;
-    }
-};
-
 TEST(VistaSampler, ADropAssignsTheFirstFileAsACopy) {
     Fijo f;
     const auto carpeta = carpetaTemporal("soltar");
@@ -350,5 +327,5 @@ TEST(VistaSampler, HeldPadsAndTakesLetGoWhenThePanelHidesOrGoes) {
     EXPECT_EQ(f.s.pads()[0].nombre, u"Plato 1"_s); // the take was kept
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

@@ -216,15 +216,11 @@ TEST(VistaTornamesa, RecordMadeAgainForSizeAndVinylStyle) {
 }
 
 TEST(VistaTornamesa, VideoTakesTheRecordsPlaceOnDecksOneAndTwo) {
-    const std::filesystem::path carpeta = carpetaTemporal("pistas");
-    ejecutar({std::string(TARVELA_SCRIPTS) + "/generar-pistas-prueba", carpeta.string(), "3"});
     RelojPantalla reloj;
     MotorPrueba m;
     sinKits(m);
-    Pista clip = pistaDe(carpeta / "pista-b.mp4", 3);
-    clip.esVideo = true;
-    m.analisis = analisisRecto(126, 0, 3);
-    Deck& deck = m.cargar(0, clip);
+    const Pista clip = pistaClip(3);
+    Deck& deck = cargarConTempo(m, 0, 126, 3, clip);
     Deck& tercero = m.cargar(2, clip);
     ASSERT_TRUE(deck.videoURL().has_value());
     VistaTornamesa v(deck, reloj), sinVideo(tercero, reloj);
@@ -255,5 +251,5 @@ TEST(VistaTornamesa, VideoTakesTheRecordsPlaceOnDecksOneAndTwo) {
     EXPECT_TRUE(claro(en(pintar(v, 1), marca.x(), marca.y())));
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

@@ -23,12 +23,11 @@ using namespace pruebas;
 
 TEST(VistaTornamesaXvfb, VideoEnElDiscoPorGPU) {
     ASSERT_EQ(caminoPorDefecto(), CaminoVideo::gpu);
-    const std::filesystem::path carpeta = carpetaTemporal("pistas");
-    ejecutar({std::string(TARVELA_SCRIPTS) + "/generar-pistas-prueba", carpeta.string(), "5"});
+    const std::filesystem::path clip = clipDePrueba(5);
     std::unique_ptr<Motor> motor = crearMotor(0);
     motor->ponerDisposicion(Disposicion::video);
     Deck& deck = *motor->decks()[0];
-    cargarPista(deck, QString::fromStdString((carpeta / "pista-b.mp4").string()));
+    cargarPista(deck, QString::fromStdString(clip.string()));
     ASSERT_TRUE(esperarCarga(deck));
     ASSERT_TRUE(deck.videoURL().has_value());
     deck.reproducir();

@@ -5,8 +5,15 @@
 #include "ui/controls/Lienzo.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QUrl>
 #include <QWidget>
+
+#include <filesystem>
+#include <vector>
 
 namespace tarvela::pruebas {
 
@@ -45,6 +52,33 @@ inline QAction* accion(const QMenu& menu, const QString& texto) {
     ADD_FAILURE() << "no item " << texto.toStdString();
     return nullptr;
 }
+
+// A drag of `datos` over a widget as a file manager offers it: copy or move, move first.
+// `entrar` and `soltar` return the action the widget accepted (none when refused).
+struct Arrastre {
+    QMimeData datos;
+
+    Arrastre() = default;
+    // A drag of these files.
+    explicit Arrastre(const std::vector<std::filesystem::path>& archivos) {
+        QList<QUrl> urls;
+        for (const auto& a : archivos)
+            urls.push_back(QUrl::fromLocalFile(QString::fromStdString(a.string())));
+        datos.setUrls(urls);
+    }
+    Qt::DropAction entrar(QWidget& w) {
+        QDragEnterEvent e({20, 20}, Qt::CopyAction | Qt::MoveAction, &datos, Qt::LeftButton, {});
+        e.setDropAction(Qt::MoveAction);
+        QApplication::sendEvent(&w, &e);
+        return e.isAccepted() ? e.dropAction() : Qt::IgnoreAction;
+    }
+    Qt::DropAction soltar(QWidget& w) {
+        QDropEvent e({20, 20}, Qt::CopyAction | Qt::MoveAction, &datos, Qt::LeftButton, {});
+        e.setDropAction(Qt::MoveAction);
+        QApplication::sendEvent(&w, &e);
+        return e.isAccepted() ? e.dropAction() : Qt::IgnoreAction;
+    }
+};
 
 inline QMenu* submenu(const QMenu& menu, const QString& texto) {
     QAction* a = accion(menu, texto);

@@ -1,10 +1,10 @@
 #include "ui/library/ListaGrabaciones.h"
 #include "Escena.h"
 #include "audio/Rutas.h"
+#include "soporte/Escritorio.h"
 #include "soporte/Temporal.h"
 #include "ui/controls/Lienzo.h"
 
-#include <QDesktopServices>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,19 +20,6 @@ namespace TARVELA_PRUEBA_ID {
 
 using namespace pruebas;
 namespace fs = std::filesystem;
-
-// The folders and files the desktop is asked to open, instead of opening them.
-class Abiertas : public QObject {
-    Q_OBJECT
-
-public:
-    Abiertas() { QDesktopServices::setUrlHandler("file", this, "abrir"); }
-    ~Abiertas() override { QDesktopServices::unsetUrlHandler("file"); }
-    std::vector<QUrl> urls;
-
-public slots:
-    void abrir(const QUrl& url) { urls.push_back(url); }
-};
 
 // The recordings folder of the test process, emptied, and the list over the engine's library.
 struct EscenaGrabaciones {
@@ -186,7 +173,7 @@ TEST(ListaGrabaciones, PapeleraYBibliotecaYCarpeta) {
 
     // "Abrir carpeta" opens the folder; the arrow reads it again.
     {
-        Abiertas abiertas;
+        Escritorio abiertas;
         e.lista->botonAbrir().click();
         EXPECT_EQ(abiertas.urls, std::vector<QUrl>{url(e.carpeta)});
     }
@@ -197,5 +184,3 @@ TEST(ListaGrabaciones, PapeleraYBibliotecaYCarpeta) {
 
 } // namespace
 } // namespace tarvela
-
-#include "ListaGrabacionesTest.moc"

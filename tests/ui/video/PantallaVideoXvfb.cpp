@@ -122,13 +122,12 @@ TEST(PantallaVideoXvfb, SeMudaAOtraVentana) {
 
 TEST(PantallaVideoXvfb, PistaConVideoEnAmbosCaminos) {
     // A short pista-b.mp4: its test picture moves over the whole frame.
-    const std::filesystem::path carpeta = carpetaTemporal("pistas");
-    ejecutar({std::string(TARVELA_SCRIPTS) + "/generar-pistas-prueba", carpeta.string(), "8"});
+    const std::filesystem::path clip = clipDePrueba(8);
     std::unique_ptr<Motor> motor = crearMotor(0);
     motor->ponerDisposicion(Disposicion::video);
     motor->ponerCrossfader(-1); // the program shows deck 1 alone
     Deck& deck = *motor->decks()[0];
-    cargarPista(deck, QString::fromStdString((carpeta / "pista-b.mp4").string()));
+    cargarPista(deck, QString::fromStdString(clip.string()));
     ASSERT_TRUE(esperarCarga(deck));
     ASSERT_TRUE(deck.videoURL().has_value());
     deck.reproducir();

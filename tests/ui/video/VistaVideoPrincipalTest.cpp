@@ -44,6 +44,13 @@ using namespace Qt::StringLiterals;
 
 constexpr QSize tamPagina(1200, 470);
 
+// The page shown at its size, on an engine without the sampler's kits.
+struct PaginaMostrada {
+    MotorPrueba m;
+    VistaVideoPrincipal v{sinKits(m).motor(), m->video()};
+    PaginaMostrada() { mostrar(v, tamPagina); }
+};
+
 TEST(VistaVideoPrincipal, StartsOnTheVisualEffectsTabEachTimeItIsBuilt) {
     MotorPrueba m;
     sinKits(m);
@@ -66,11 +73,9 @@ TEST(VistaVideoPrincipal, StartsOnTheVisualEffectsTabEachTimeItIsBuilt) {
 }
 
 TEST(VistaVideoPrincipal, EachChannelsPickersAreItsOwnAndTheVisualComesBack) {
-    MotorPrueba m;
-    sinKits(m);
+    PaginaMostrada p;
+    auto& [m, v] = p;
     VideoMotor& video = m->video();
-    VistaVideoPrincipal v(m.motor(), video);
-    mostrar(v, tamPagina);
     FuenteCanal &uno = v.fuenteCanal(0), &dos = v.fuenteCanal(1);
     ASSERT_EQ(uno.fuente().count(), 4);
     EXPECT_EQ(uno.fuente().itemText(3), u"Negro"_s);
@@ -99,10 +104,8 @@ TEST(VistaVideoPrincipal, EachChannelsPickersAreItsOwnAndTheVisualComesBack) {
 }
 
 TEST(VistaVideoPrincipal, ExactlyOneTransitionButtonIsLit) {
-    MotorPrueba m;
-    sinKits(m);
-    VistaVideoPrincipal v(m.motor(), m->video());
-    mostrar(v, tamPagina);
+    PaginaMostrada p;
+    auto& [m, v] = p;
     ControlesTransicion& t = v.transicion();
     ASSERT_EQ(t.cuantosBotones(), 7);
     const auto encendidos = [&] {
@@ -122,10 +125,8 @@ TEST(VistaVideoPrincipal, ExactlyOneTransitionButtonIsLit) {
 }
 
 TEST(VistaVideoPrincipal, TheSplitShowsTheVideoCrossfaderAndKeepsItsValue) {
-    MotorPrueba m;
-    sinKits(m);
-    VistaVideoPrincipal v(m.motor(), m->video());
-    mostrar(v, tamPagina);
+    PaginaMostrada p;
+    auto& [m, v] = p;
     ControlesTransicion& t = v.transicion();
     EXPECT_EQ(t.split().text(), u"Split Audio/Video"_s);
     EXPECT_EQ(t.split().toolTip(), u"Mezcla el audio y el video de los dos platos por separado"_s);
@@ -204,14 +205,9 @@ TEST(VistaVideoPrincipal, WhatThePageEditsShowsInTheComposedFrames) {
 }
 
 TEST(VistaVideoPrincipal, PicturesOfThePageAndItsTabsWithAClipPlaying) {
-    const std::filesystem::path carpeta = carpetaTemporal("pagina-video");
-    ejecutar({std::string(TARVELA_SCRIPTS) + "/generar-pistas-prueba", carpeta.string(), "4"});
     MotorPrueba m;
     sinKits(m);
-    Pista clip = pistaDe(carpeta / "pista-b.mp4", 4);
-    clip.esVideo = true;
-    m.analisis = analisisRecto(126, 0, 4);
-    Deck& deck = m.cargar(0, clip);
+    Deck& deck = cargarConTempo(m, 0, 126, 4, pistaClip(4));
     cargarConTempo(m, 1, 120, 4);
     m->ponerDisposicion(Disposicion::video);
     deck.reproducir();
@@ -264,5 +260,5 @@ TEST(VistaVideoPrincipal, PicturesOfThePageAndItsTabsWithAClipPlaying) {
     }
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela
