@@ -40,6 +40,10 @@ using namespace Qt::StringLiterals;
 
 // Long enough for the scene (deck 1 loops from 47 s), short to make and to analyse.
 constexpr const char* segundosPistas = "50";
+// The sanitizer builds run the brief form: the runs without tracks, off screen. Under them a
+// capture with its tracks and their analysis, or on the display (GL drawn in software), costs
+// minutes of a two-core machine.
+constexpr bool completa = !TARVELA_CAPTURA_BREVE;
 // Runs at once: enough to overlap the capture's waits, few enough for a two-core machine.
 constexpr int corridasALaVez = 4;
 
@@ -248,31 +252,20 @@ std::optional<double> valorTapa(const QImage& img, QRect filas) {
     return 2 * p - 1;
 }
 
-TEST(CapturaXvfb, CadaDisposicionSinPistaYSinPermiso) {
+TEST(CapturaXvfb, CadaDisposicionSinPistasYSinPermiso) {
     const fs::path raiz = carpetaTemporal("captura");
-    const fs::path pistas = raiz / "pistas";
-    ejecutar(
-        {std::string(TARVELA_SCRIPTS) + "/generar-pistas-prueba", pistas.string(), segundosPistas});
-    const QString a = texto(pistas / "pista-a.wav"), b = texto(pistas / "pista-b.mp4");
     const fs::path imagenes = carpetaCapturas();
-
-    // Each layout with both tracks, off screen (no display): the previews painted.
-    std::vector<Corrida> corridas;
     const auto casos = ValoresCrudos<Disposicion>::casos;
-    for (Disposicion d : casos) {
-        const QString nombre = textoCrudo(d);
-        Corrida& c = corridas.emplace_back(corrida(
-            raiz, nombre, texto(imagenes / (nombre.toStdString() + ".png")), {a, b, nombre}));
-        sinPantalla(c);
-        // The text layer over the program picture, with the cube transition.
-        if (d == Disposicion::video) c.entorno.insert(u"CAPTURA_TEXTO"_s, {});
-    }
-    // No track, on the display: the video page's GL previews, in a window of a size asked for
-    // (the smallest the window takes, which also keeps the GL drawing short).
-    const size_t iPantalla = corridas.size();
-    corridas.push_back(
-        corrida(raiz, u"pantalla"_s, texto(imagenes / "Sin pistas (GL).png"), {u"Video"_s}));
-    corridas.back().entorno.insert(u"CAPTURA_TAM"_s, u"1180x760"_s);
+    std::vector<Corrida> corridas;
+    corridas.reserve(casos.size() + 2);
+
+    // No track, in a window of a size asked for (the smallest the window takes): on the display
+    // with the video page's GL previews; in the brief form off screen, previews painted.
+    Corrida& sinPistas = corridas.emplace_back(corrida(
+        raiz, u"sin-pistas"_s,
+        texto(imagenes / (completa ? "Sin pistas (GL).png" : "Sin pistas.png")), {u"Video"_s}));
+    sinPistas.entorno.insert(u"CAPTURA_TAM"_s, u"1180x760"_s);
+    if (!completa) sinPantalla(sinPistas);
     // A folder where nothing can be written (for the superuser too: the kernel's own).
     const fs::path cerrada = geteuid() == 0 ? fs::path("/proc") : raiz / "cerrada";
     if (geteuid() != 0) {
@@ -280,31 +273,50 @@ TEST(CapturaXvfb, CadaDisposicionSinPistaYSinPermiso) {
         fs::permissions(cerrada, fs::perms::owner_read | fs::perms::owner_exec,
                         fs::perm_options::replace);
     }
-    corridas.push_back(corrida(raiz, u"cerrada"_s, texto(cerrada / "captura.png"), {}));
-    sinPantalla(corridas.back());
+    Corrida& sinPermiso =
+        corridas.emplace_back(corrida(raiz, u"cerrada"_s, texto(cerrada / "captura.png"), {}));
+    sinPantalla(sinPermiso);
 
-    // The first layout's run fills the cache; the runs without tracks go beside it; then the
+    // Each layout with both tracks, off screen (no display): the previews painted.
+    const fs::path pistas = raiz / "pistas";
+    const QString a = texto(pistas / "pista-a.wav"), b = texto(pistas / "pista-b.mp4");
+    std::vector<Corrida*> disposiciones;
+    if (completa) {
+        ejecutar({std::string(TARVELA_SCRIPTS) + "/generar-pistas-prueba", pistas.string(),
+                  segundosPistas});
+        for (Disposicion d : casos) {
+            const QString nombre = textoCrudo(d);
+            Corrida& c = corridas.emplace_back(corrida(
+                raiz, nombre, texto(imagenes / (nombre.toStdString() + ".png")), {a, b, nombre}));
+            sinPantalla(c);
+            // The text layer over the program picture, with the cube transition.
+            if (d == Disposicion::video) c.entorno.insert(u"CAPTURA_TEXTO"_s, {});
+            disposiciones.push_back(&c);
+        }
+    }
+
+    // The first layout's run fills the cache, the runs without tracks go beside it; then the
     // other layouts.
-    std::vector<Corrida*> primeras{&corridas[0], &corridas[iPantalla], &corridas.back()};
-    std::vector<Corrida*> otras;
-    for (size_t i = 1; i < casos.size(); ++i)
-        otras.push_back(&corridas[i]);
+    std::vector<Corrida*> primeras{&sinPistas, &sinPermiso};
+    if (completa) primeras.push_back(disposiciones.front());
     correr(primeras);
-    correr(otras);
+    correr(std::vector<Corrida*>(disposiciones.begin() + (completa ? 1 : 0), disposiciones.end()));
 
     // The same window here, for where its parts lie.
     MotorPrueba m;
-    m.analisis = analisisRecto(120, 0.1, 50);
-    m.cargar(0, pistaDe(pistas / "pista-a.wav", 50));
-    Pista conVideo = pistaDe(pistas / "pista-b.mp4", 50);
-    conVideo.esVideo = true;
-    m.cargar(1, conVideo);
+    if (completa) {
+        m.analisis = analisisRecto(120, 0.1, 50);
+        m.cargar(0, pistaDe(pistas / "pista-a.wav", 50));
+        Pista conVideo = pistaDe(pistas / "pista-b.mp4", 50);
+        conVideo.esVideo = true;
+        m.cargar(1, conVideo);
+    }
     Principal v(m.motor());
     v.resize(1440, 872);
     v.show();
 
-    for (size_t i = 0; i < casos.size(); ++i) {
-        const Corrida& c = corridas[i];
+    for (size_t i = 0; i < disposiciones.size(); ++i) {
+        const Corrida& c = *disposiciones[i];
         SCOPED_TRACE(c.imagen.toStdString());
         EXPECT_EQ(c.estado, 0);
         revisarSalida(c);
@@ -328,38 +340,39 @@ TEST(CapturaXvfb, CadaDisposicionSinPistaYSinPermiso) {
             EXPECT_GT(pocoNegro(img, p.adjusted(8, 8, -8, -8)), 0.3) << "el programa, en negro";
     }
 
-    // The caption in the program picture's bottom band, and not above it.
-    const QImage programa(corridas[size_t(Disposicion::video)].imagen.chopped(4) +
-                          u"-master.png"_s);
-    const auto blancos = [&](double desde, double hasta) {
-        int n = 0;
-        for (int y = int(programa.height() * desde); y < int(programa.height() * hasta); ++y)
-            for (int x = programa.width() / 5; x < programa.width() * 4 / 5; ++x) {
-                const QColor c = programa.pixelColor(x, y);
-                n += std::min({c.red(), c.green(), c.blue()}) > 235;
-            }
-        return n;
-    };
-    EXPECT_GT(blancos(0.8, 0.98), 1000);
-    EXPECT_GT(blancos(0.8, 0.98), 5 * blancos(0.02, 0.2));
+    if (completa) {
+        // The caption in the program picture's bottom band, and not above it.
+        const QImage programa(disposiciones[size_t(Disposicion::video)]->imagen.chopped(4) +
+                              u"-master.png"_s);
+        const auto blancos = [&](double desde, double hasta) {
+            int n = 0;
+            for (int y = int(programa.height() * desde); y < int(programa.height() * hasta); ++y)
+                for (int x = programa.width() / 5; x < programa.width() * 4 / 5; ++x) {
+                    const QColor c = programa.pixelColor(x, y);
+                    n += std::min({c.red(), c.green(), c.blue()}) > 235;
+                }
+            return n;
+        };
+        EXPECT_GT(blancos(0.8, 0.98), 1000);
+        EXPECT_GT(blancos(0.8, 0.98), 5 * blancos(0.02, 0.2));
+    }
 
     {
-        const Corrida& c = corridas[iPantalla];
-        SCOPED_TRACE(c.imagen.toStdString());
-        EXPECT_EQ(c.estado, 0);
-        revisarSalida(c);
-        revisarImagenes(c, {2360, 1520});
-        // The GL previews are in the window's picture.
+        SCOPED_TRACE(sinPistas.imagen.toStdString());
+        EXPECT_EQ(sinPistas.estado, 0);
+        revisarSalida(sinPistas);
+        revisarImagenes(sinPistas, {2360, 1520});
+        // The previews are in the window's picture.
         v.resize(1180, 760);
         const Referencia r = referencia(v, m, Disposicion::video);
         ASSERT_EQ(r.programa.size(), 1u);
-        EXPECT_GT(pocoNegro(QImage(c.imagen), r.programa[0].adjusted(8, 8, -8, -8)), 0.05);
+        EXPECT_GT(pocoNegro(QImage(sinPistas.imagen), r.programa[0].adjusted(8, 8, -8, -8)), 0.05);
     }
     {
-        const Corrida& c = corridas.back();
-        SCOPED_TRACE(c.salida.toStdString());
-        EXPECT_EQ(c.estado, 1);
-        EXPECT_TRUE(c.salida.contains(u"No se pudo guardar la imagen "_s + c.imagen + u": "_s));
+        SCOPED_TRACE(sinPermiso.salida.toStdString());
+        EXPECT_EQ(sinPermiso.estado, 1);
+        EXPECT_TRUE(sinPermiso.salida.contains(u"No se pudo guardar la imagen "_s +
+                                               sinPermiso.imagen + u": "_s));
         EXPECT_FALSE(fs::exists(cerrada / "captura.png"));
     }
 }

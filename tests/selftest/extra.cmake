@@ -9,6 +9,12 @@ target_compile_definitions(pruebas_captura PRIVATE
   TARVELA_PROGRAMA="$<TARGET_FILE:tarvela-dj>"
   TARVELA_CAPTURAS="${CMAKE_BINARY_DIR}/captura"
   TARVELA_SCRIPTS="${CMAKE_SOURCE_DIR}/scripts")
+# Under the sanitizers only its brief form: the captures without tracks, off screen.
+if(TARVELA_SANITIZADORES OR TARVELA_TSAN)
+  target_compile_definitions(pruebas_captura PRIVATE TARVELA_CAPTURA_BREVE=1)
+else()
+  target_compile_definitions(pruebas_captura PRIVATE TARVELA_CAPTURA_BREVE=0)
+endif()
 add_test(NAME captura_interfaz
          COMMAND xvfb-run -a -s "-screen 0 1920x1200x24" $<TARGET_FILE:pruebas_captura>)
 set_tests_properties(captura_interfaz PROPERTIES
