@@ -83,8 +83,9 @@ TEST(CapturaInterfaz, ArgumentosEnPistasYDisposiciones) {
     const QString a = archivo("a.wav"), b = archivo("b.mp4"), t = archivo("t.mp3");
     const QString carpeta = QString::fromStdString(c.string());
     const ArgumentosCaptura r = ordenarArgumentosCaptura(
-        {QStringLiteral("Video"), a, QStringLiteral("nada"), carpeta, QStringLiteral("4 platos"), b,
-         QStringLiteral("video"), t, QString(), QStringLiteral("2 platos · Ondas")});
+        {QStringLiteral("Video"), a, QStringLiteral("ni-pista-ni-disposicion"), carpeta,
+         QStringLiteral("4 platos"), b, QStringLiteral("2 platos"), t, QString(),
+         QStringLiteral("2 platos · Ondas")});
     EXPECT_EQ(r.pistas, (QStringList{a, carpeta, b, t}));
     EXPECT_EQ(r.disposiciones, (std::vector<Disposicion>{Disposicion::video, Disposicion::cuatro,
                                                          Disposicion::ondas}));
