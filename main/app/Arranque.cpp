@@ -2,6 +2,7 @@
 
 #include "app/TarvelaDJ.h"
 #include "plataforma/RegistroFFmpeg.h"
+#include "selftest/CapturaInterfaz.h"
 #include "selftest/PruebaLoop.h"
 #include "selftest/PruebaMotor.h"
 #include "selftest/PruebaSync.h"
@@ -35,6 +36,9 @@ RutinasModo RutinasModo::programa() {
     };
     r.pruebaTiempos = [](const QStringList& a) { return tarvela::pruebaTiempos(a); };
     r.ventana = [] { return TarvelaDJ::iniciar(); };
+    r.captura = [](const QString& imagen, const QStringList& a) {
+        return tarvela::capturaInterfaz(imagen, a);
+    };
     return r;
 }
 
@@ -79,6 +83,13 @@ int Arranque::ejecutar(const QStringList& argumentos, const RutinasModo& rutinas
     return 1;
 }
 
+bool Arranque::fueraDePantalla(ModoLinea modo) {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return false;
+    const bool conPantalla =
+        !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    return modo != ModoLinea::captura || !conPantalla;
+}
+
 int Arranque::main(int argc, char** argv) {
     encauzarRegistroFFmpeg();
     QStringList argumentos;
@@ -86,8 +97,6 @@ int Arranque::main(int argc, char** argv) {
         argumentos.append(QString::fromLocal8Bit(argv[i]));
     const auto e = elegir(argumentos);
     const RutinasModo rutinas = RutinasModo::programa();
-    if (e && e->modo == ModoLinea::captura && !rutinas.captura)
-        return ejecutar(argumentos, rutinas);
 
     // Without a display Qt would end the process with a message of its own.
     if (!e && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
@@ -95,10 +104,7 @@ int Arranque::main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", sinPantalla);
         return 1;
     }
-    // The modes show no window: without a display of their own choice they draw (the video
-    // engine's frames, text) off screen.
-    if (e && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (e && fueraDePantalla(e->modo)) qputenv("QT_QPA_PLATFORM", "offscreen");
     // The video previews' GL views share one context family (set before the application).
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

@@ -54,8 +54,13 @@ public:
     // status; without one, runs the window. A routine that is missing says so and gives 1.
     static int ejecutar(const QStringList& argumentos, const RutinasModo& rutinas);
 
-    static constexpr const char* sinCaptura =
-        "La captura de la interfaz de Tarvela DJ todavía no está disponible.";
+    // Whether the mode is to draw on the offscreen platform: the modes show no window but the
+    // capture's, so without a platform of the user's choice they draw (the video engine's
+    // frames, text) off screen; the capture draws its window on the display there is, off
+    // screen only without one (no DISPLAY nor WAYLAND_DISPLAY).
+    static bool fueraDePantalla(ModoLinea modo);
+
+    static constexpr const char* sinCaptura = "Este programa no tiene la captura de la interfaz.";
     static constexpr const char* sinVentana = "Tarvela DJ no puede abrir su ventana.";
     static constexpr const char* sinPantalla =
         "Tarvela DJ necesita una pantalla para abrir su ventana (no hay DISPLAY ni "

@@ -76,7 +76,10 @@ struct Llamadas {
             return anotar({a, b, c}, 12);
         };
         r.pruebaTiempos = [this](const QStringList& a) { return anotar(a, 13); };
-        r.ventana = [this] { return anotar({"ventana"}, 14); };
+        r.ventana = [this] { return anotar({"ventana"}, 15); };
+        r.captura = [this](const QString& imagen, const QStringList& a) {
+            return anotar(QStringList{imagen} + a, 14);
+        };
         return r;
     }
     int anotar(const QStringList& a, int estado) {
@@ -97,11 +100,12 @@ TEST(Arranque, ElEstadoDeLaRutinaEsElDelProceso) {
         {lista({"p", "--prueba-loop", "a", "s.wav", "r.txt"}), 12, lista({"a", "s.wav", "r.txt"})},
         {lista({"p", "--prueba-tiempos"}), 13, QStringList()},
         // No mode: the window.
-        {lista({"p"}), 14, lista({"ventana"})},
-        {lista({"p", "--prueba-sync", "a"}), 14, lista({"ventana"})},
-        {lista({"p", "--captura"}), 14, lista({"ventana"})},
-        // Without a capture to draw, the program says so and fails.
-        {lista({"p", "--captura", "img.png"}), 1, std::nullopt},
+        {lista({"p"}), 15, lista({"ventana"})},
+        {lista({"p", "--prueba-sync", "a"}), 15, lista({"ventana"})},
+        {lista({"p", "--captura"}), 15, lista({"ventana"})},
+        {lista({"p", "--captura", "img.png"}), 14, lista({"img.png"})},
+        {lista({"p", "--captura", "img.png", "Video", "a.wav"}), 14,
+         lista({"img.png", "Video", "a.wav"})},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.args.join(u' ').toStdString());
@@ -114,6 +118,54 @@ TEST(Arranque, ElEstadoDeLaRutinaEsElDelProceso) {
             EXPECT_TRUE(l.vistas.empty());
         }
     }
+}
+
+TEST(Arranque, LaCapturaEsUnaRutinaDelPrograma) {
+    EXPECT_TRUE(RutinasModo::programa().captura);
+}
+
+// The capture draws on the display there is; every other mode, and the capture without a
+// display, off screen; a platform the user chose is left alone.
+TEST(Arranque, LaCapturaDibujaEnLaPantallaQueHay) {
+    struct Caso {
+        const char* plataforma;
+        const char* display;
+        const char* wayland;
+        ModoLinea modo;
+        bool fuera;
+    };
+    using M = ModoLinea;
+    const Caso casos[] = {
+        {nullptr, nullptr, nullptr, M::captura, true},
+        {nullptr, ":99", nullptr, M::captura, false},
+        {nullptr, nullptr, "wayland-0", M::captura, false},
+        {nullptr, ":99", nullptr, M::prueba, true},
+        {nullptr, nullptr, nullptr, M::pruebaTiempos, true},
+        {"xcb", nullptr, nullptr, M::captura, false},
+        {"xcb", nullptr, nullptr, M::pruebaSync, false},
+        {"offscreen", ":99", nullptr, M::captura, false},
+    };
+    const char* nombres[] = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
+    std::optional<QByteArray> antes[3];
+    for (int i = 0; i < 3; ++i)
+        if (qEnvironmentVariableIsSet(nombres[i])) antes[i] = qgetenv(nombres[i]);
+    const auto poner = [](const char* nombre, const char* valor) {
+        if (valor)
+            qputenv(nombre, valor);
+        else
+            qunsetenv(nombre);
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message()
+                     << (c.plataforma ? c.plataforma : "-") << " " << (c.display ? c.display : "-")
+                     << " " << (c.wayland ? c.wayland : "-") << " " << static_cast<int>(c.modo));
+        poner(nombres[0], c.plataforma);
+        poner(nombres[1], c.display);
+        poner(nombres[2], c.wayland);
+        EXPECT_EQ(Arranque::fueraDePantalla(c.modo), c.fuera);
+    }
+    for (int i = 0; i < 3; ++i)
+        poner(nombres[i], antes[i] ? antes[i]->constData() : nullptr);
 }
 
 // The modes print only their own lines: what FFmpeg would say while one runs is not heard.
@@ -129,5 +181,5 @@ TEST(Arranque, LosModosCallanAFFmpeg) {
     silenciarRegistroFFmpeg(false);
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela
