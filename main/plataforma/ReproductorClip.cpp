@@ -27,7 +27,8 @@ extern "C" {
 
 namespace tarvela {
 
-namespace {
+// Named, not anonymous: the state below, a member of a class other files see, holds these.
+namespace reproductorClip {
 
 // Times closer than this are the same instant: a clip time computed as k / rate must fall
 // on frame k, not on the end of frame k − 1.
@@ -85,7 +86,9 @@ void rellenarNegro(const ImagenBGRA& d, int x0, int y0, int w, int h) {
     }
 }
 
-} // namespace
+} // namespace reproductorClip
+
+using namespace reproductorClip;
 
 struct ReproductorClip::Estado {
     const std::filesystem::path archivo;

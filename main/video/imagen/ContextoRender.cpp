@@ -17,7 +17,8 @@ namespace tarvela {
 
 using namespace img;
 
-namespace {
+// Named, not anonymous: the state below, a member of a class other files see, holds these.
+namespace contextoRender {
 
 // A raster larger than this is not made (a recipe that would need one renders transparent
 // there instead of exhausting memory): 256 MB, a float picture of 4096 × 4096.
@@ -97,7 +98,9 @@ struct EntradaMapa {
     std::shared_ptr<const MapaDeformacion> mapa;
 };
 
-} // namespace
+} // namespace contextoRender
+
+using namespace contextoRender;
 
 struct ContextoRender::Impl {
     explicit Impl(int n) : pool(n) {
