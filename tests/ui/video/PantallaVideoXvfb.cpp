@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QScreen>
+
 #include <array>
 
 namespace tarvela {
@@ -94,6 +96,50 @@ TEST(PantallaVideoXvfb, CaminoGPU) {
     EXPECT_TRUE(ajustada->tomarCuadro());
     ajustada->vistaGL()->grabFramebuffer();
     EXPECT_EQ(ajustada->vistaGL()->subidas(), subidas + 1);
+}
+
+TEST(PantallaVideoXvfb, ArrastreSinRehacerElFramebuffer) {
+    // A splitter drag resizes the view a pixel at a time: the framebuffer keeps its rounded-up
+    // size, the picture follows the view at once, and on screen nothing of it shows beyond the
+    // view, over the panel around it.
+    EscenaVideo e;
+    e.cuadro();
+    QWidget ventana;
+    ventana.setPalette(QPalette(Color::panel));
+    ventana.setAutoFillBackground(true);
+    ventana.resize(500, 260);
+    auto* v = new PantallaVideo(&e.video(), Fuente::master(), false, &ventana);
+    v->setGeometry(10, 10, 400, 225);
+    ASSERT_NE(v->vistaGL(), nullptr);
+    ASSERT_TRUE(mostrarYEsperar(ventana));
+    EXPECT_TRUE(v->tomarCuadro());
+    EXPECT_EQ(v->vistaGL()->size(), QSize(416, 256));
+    QImage antes = v->vistaGL()->grabFramebuffer();
+    EXPECT_TRUE(cerca(pixel(antes, 399, 112), verde, 1));
+
+    v->resize(399, 224);
+    EXPECT_EQ(v->vistaGL()->size(), QSize(416, 224));
+    v->resize(398, 224);
+    EXPECT_EQ(v->vistaGL()->size(), QSize(416, 224));
+    // Fitted into 398 × 224: 398 × 223.9 from the top, the last column black beyond it.
+    const QImage a = v->vistaGL()->grabFramebuffer();
+    EXPECT_TRUE(cerca(pixel(a, 397, 112), verde, 1));
+    EXPECT_TRUE(cerca(pixel(a, 1, 1), verde, 1));
+
+    // The composed window, as the display shows it.
+    const auto pantalla = [&] {
+        for (int i = 0; i < 5; ++i) {
+            ventana.repaint();
+            QCoreApplication::processEvents();
+        }
+        return ventana.screen()->grabWindow(ventana.winId()).toImage();
+    };
+    const QImage todo = pantalla();
+    guardar(todo, "gl-arrastre", "video");
+    EXPECT_TRUE(cerca(todo.pixelColor(10 + 200, 10 + 112), verde, 1));
+    for (const QPoint p : {QPoint(10 + 398 + 1, 20), QPoint(10 + 412, 120),
+                           QPoint(200, 10 + 224 + 1), QPoint(200, 10 + 250)})
+        EXPECT_TRUE(cerca(todo.pixelColor(p), Color::panel, 1)) << p.x() << ", " << p.y();
 }
 
 TEST(PantallaVideoXvfb, SeMudaAOtraVentana) {
