@@ -112,33 +112,33 @@ TEST(PantallaVideoXvfb, ArrastreSinRehacerElFramebuffer) {
     v->setGeometry(10, 10, 400, 225);
     ASSERT_NE(v->vistaGL(), nullptr);
     ASSERT_TRUE(mostrarYEsperar(ventana));
-    EXPECT_TRUE(v->tomarCuadro());
+    v->tomarCuadro();
+    ASSERT_NE(v->cuadro(), nullptr);
     EXPECT_EQ(v->vistaGL()->size(), QSize(416, 256));
-    QImage antes = v->vistaGL()->grabFramebuffer();
-    EXPECT_TRUE(cerca(pixel(antes, 399, 112), verde, 1));
+    EXPECT_TRUE(cerca(pixel(v->vistaGL()->grabFramebuffer(), 399, 112), verde, 1));
 
     v->resize(399, 224);
     EXPECT_EQ(v->vistaGL()->size(), QSize(416, 224));
-    v->resize(398, 224);
+    v->resize(398, 221);
     EXPECT_EQ(v->vistaGL()->size(), QSize(416, 224));
-    // Fitted into 398 × 224: 398 × 223.9 from the top, the last column black beyond it.
+    // Fitted into 398 × 221 (392.9 wide from x 2.6), black bars left and right.
     const QImage a = v->vistaGL()->grabFramebuffer();
-    EXPECT_TRUE(cerca(pixel(a, 397, 112), verde, 1));
-    EXPECT_TRUE(cerca(pixel(a, 1, 1), verde, 1));
+    for (const QPoint p : {QPoint(200, 110), QPoint(4, 1), QPoint(394, 220)})
+        EXPECT_TRUE(cerca(pixel(a, p.x(), p.y()), verde, 1)) << p.x() << ", " << p.y();
+    for (const QPoint p : {QPoint(1, 110), QPoint(397, 110)})
+        EXPECT_TRUE(cerca(pixel(a, p.x(), p.y()), Qt::black, 0)) << p.x() << ", " << p.y();
 
     // The composed window, as the display shows it.
-    const auto pantalla = [&] {
-        for (int i = 0; i < 5; ++i) {
-            ventana.repaint();
-            QCoreApplication::processEvents();
-        }
-        return ventana.screen()->grabWindow(ventana.winId()).toImage();
-    };
-    const QImage todo = pantalla();
+    for (int i = 0; i < 5; ++i) {
+        ventana.repaint();
+        QCoreApplication::processEvents();
+    }
+    const QImage todo = ventana.screen()->grabWindow(ventana.winId()).toImage();
     guardar(todo, "gl-arrastre", "video");
-    EXPECT_TRUE(cerca(todo.pixelColor(10 + 200, 10 + 112), verde, 1));
-    for (const QPoint p : {QPoint(10 + 398 + 1, 20), QPoint(10 + 412, 120),
-                           QPoint(200, 10 + 224 + 1), QPoint(200, 10 + 250)})
+    EXPECT_TRUE(cerca(todo.pixelColor(10 + 200, 10 + 110), verde, 1));
+    EXPECT_TRUE(cerca(todo.pixelColor(10 + 1, 10 + 110), Qt::black, 0));
+    for (const QPoint p : {QPoint(10 + 398, 20), QPoint(10 + 413, 120), QPoint(200, 10 + 221),
+                           QPoint(200, 10 + 223)})
         EXPECT_TRUE(cerca(todo.pixelColor(p), Color::panel, 1)) << p.x() << ", " << p.y();
 }
 
