@@ -26,10 +26,9 @@ void main() {
 )";
 
 // Positions in device pixels from the view's top left (the framebuffer's, whose height is
-// `altoVista`). The buffer's bytes B, G, R, A are uploaded
-// as RGBA, so the colour is read back swizzled. A premultiplied colour over black is its own
-// value, so no blending is needed; the shape's coverage then scales the whole (premultiplied)
-// result for the compositor.
+// `altoVista`). The buffer's bytes B, G, R, A are uploaded as RGBA, so the colour is read
+// back swizzled. A premultiplied colour over black is its own value, so no blending is
+// needed; the shape's coverage then scales the whole (premultiplied) result for the compositor.
 constexpr const char* sombreadorPixeles = R"(
 #ifdef GL_ES
 precision highp float;
