@@ -7,13 +7,18 @@
 //   disposicion/<layout>      from "2 platos · Vinilo" (from "2 platos · Ondas" to it) to
 //                             that layout, until the window is painted again and the old
 //                             panels are freed (goal: under 150 ms)
-//   divisor                   one step of a drag on the mixer's splitter that leaves k as it
-//                             is, until what moved is painted (goal: under 8 ms)
+//   divisor/reloj:1           one step of a drag on the mixer's splitter that leaves k as it
+//                             is, until what moved is painted (goal: under 8 ms), with the
+//                             display clock's passes that fall within the step
+//   divisor/reloj:0           the same step alone, the clock stopped; both count the views
+//                             painted per step
 //   reloj_4_platos            one pass of the display clock in "4 platos" with the four decks
 //                             playing, until every view that follows it is painted (goal:
 //                             under 10 ms: the window keeps 60 frames a second)
 //   crossfader                one move of the crossfader, until what depends on it is
-//                             painted (goal: under 3 ms)
+//                             painted (goal: under 3 ms); "pintados" counts the crossfader's
+//                             own paints per move (1: each move was drawn), "vistas" every
+//                             view painted per move
 
 #include "app/Divisor.h"
 #include "app/Principal.h"
@@ -159,17 +164,44 @@ void mover(QWidget& w, QPointF global, QEvent::Type tipo = QEvent::MouseMove,
     QApplication::sendEvent(&w, &ev);
 }
 
+// Counts the paints of the widgets of one window: of one class, and of all.
+class ContadorPintados : public QObject {
+public:
+    ContadorPintados(QWidget& ventana, const char* clase) : ventana_(ventana), clase_(clase) {
+        qApp->installEventFilter(this);
+    }
+    long deClase = 0, todos = 0;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint && o->isWidgetType() &&
+            static_cast<QWidget*>(o)->window() == &ventana_) {
+            ++todos;
+            if (o->inherits(clase_)) ++deClase;
+        }
+        return false;
+    }
+
+private:
+    QWidget& ventana_;
+    const char* clase_;
+};
+
 void BM_Divisor(benchmark::State& estado) {
     Escena& e = escena();
     e.motor->ponerDisposicion(Disposicion::vinilo);
     std::unique_ptr<Principal> v = e.ventana();
     mostrar(*v);
+    // reloj:0, the step alone; reloj:1, with the display clock's passes that fall within it,
+    // as the program runs.
+    if (estado.range(0) == 0) RelojPantalla::compartido().parar();
     Divisor& d = *v->partes().divisores[0];
     const double k = v->k();
     const QPointF pulsado = d.mapToGlobal(QPointF(3, 40));
     mover(d, pulsado, QEvent::MouseButtonPress);
     atenderPendiente();
     const int ancho = v->partes().mezclador->width();
+    ContadorPintados pintados(*v, "tarvela::VistaMezclador");
     int paso = 0;
     for (auto _ : estado) {
         const double t0 = bench::cpuHilo();
@@ -178,6 +210,8 @@ void BM_Divisor(benchmark::State& estado) {
         atenderPendiente();
         estado.SetIterationTime(bench::cpuHilo() - t0);
     }
+    estado.counters["mezclador"] = double(pintados.deClase) / paso;
+    estado.counters["vistas"] = double(pintados.todos) / paso;
     const int despues = v->partes().mezclador->width();
     mover(d, pulsado, QEvent::MouseButtonRelease, Qt::NoButton);
     if (v->k() != k) estado.SkipWithError("k cambió");
@@ -214,13 +248,23 @@ void BM_Crossfader(benchmark::State& estado) {
     e.motor->ponerDisposicion(Disposicion::vinilo);
     std::unique_ptr<Principal> v = e.ventana();
     mostrar(*v);
+    // Only the move's own redraws: the display clock queues no pass meanwhile.
+    RelojPantalla::compartido().parar();
+    atenderPendiente();
+    ContadorPintados pintados(*v, "tarvela::CrossfaderVista");
     int paso = 0;
+    long sinPintar = 0;
     for (auto _ : estado) {
+        const long antes = pintados.deClase;
         const double t0 = bench::cpuHilo();
         e.motor->ponerCrossfader((++paso % 2) ? 0.25 : -0.25);
         atenderPendiente();
         estado.SetIterationTime(bench::cpuHilo() - t0);
+        if (pintados.deClase == antes) ++sinPintar;
     }
+    estado.counters["pintados"] = double(pintados.deClase) / paso;
+    estado.counters["vistas"] = double(pintados.todos) / paso;
+    if (sinPintar > 0) estado.SkipWithError("un movimiento no repintó el crossfader");
     e.motor->ponerCrossfader(0);
 }
 
@@ -235,7 +279,13 @@ BENCHMARK(BM_Disposicion)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
-BENCHMARK(BM_Divisor)->Name("divisor")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Divisor)
+    ->Name("divisor")
+    ->ArgName("reloj")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reloj4Platos)->Name("reloj_4_platos")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Crossfader)->Name("crossfader")->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -34,7 +34,7 @@ PantallaVideo::PantallaVideo(VideoMotor* video, VideoMotor::Fuente fuente, bool 
     connect(&temporizador_, &QTimer::timeout, this, [this] { tomarCuadro(); });
     if (camino_ == CaminoVideo::gpu) {
         gl_ = new VistaMetal(*this);
-        gl_->setGeometry(rect());
+        gl_->seguirVista();
     } else {
         // Every pixel is painted, black where there is no picture.
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -122,7 +122,7 @@ void PantallaVideo::hideEvent(QHideEvent* e) {
 
 void PantallaVideo::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    if (gl_) gl_->setGeometry(rect());
+    if (gl_) gl_->seguirVista();
 }
 
 } // namespace tarvela

@@ -25,10 +25,10 @@ void main() {
 }
 )";
 
-// Positions in device pixels from the top left. The buffer's bytes B, G, R, A are uploaded
-// as RGBA, so the colour is read back swizzled. A premultiplied colour over black is its own
-// value, so no blending is needed; the shape's coverage then scales the whole (premultiplied)
-// result for the compositor.
+// Positions in device pixels from the view's top left (the framebuffer's, whose height is
+// `altoVista`). The buffer's bytes B, G, R, A are uploaded as RGBA, so the colour is read
+// back swizzled. A premultiplied colour over black is its own value, so no blending is
+// needed; the shape's coverage then scales the whole (premultiplied) result for the compositor.
 constexpr const char* sombreadorPixeles = R"(
 #ifdef GL_ES
 precision highp float;
@@ -62,6 +62,18 @@ VistaMetal::VistaMetal(PantallaVideo& pantalla)
     : QOpenGLWidget(&pantalla), pantalla_(pantalla), vertices_(QOpenGLBuffer::VertexBuffer) {
     // Input goes to the view itself (a menu, a drag over the turntable).
     setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QSize VistaMetal::tamanoPara(QSize vista) {
+    const auto arriba = [](int v) { return v <= 0 ? 0 : (v + paso - 1) / paso * paso; };
+    return {arriba(vista.width()), arriba(vista.height())};
+}
+
+void VistaMetal::seguirVista() {
+    const QSize t = tamanoPara(pantalla_.size());
+    if (t != size()) setGeometry(QRect(QPoint(), t));
+    // Whatever the framebuffer's size, the frame and the shape sit where the view now is.
+    update();
 }
 
 VistaMetal::~VistaMetal() {
@@ -154,7 +166,7 @@ void VistaMetal::paintGL() {
 
     const qreal dpr = devicePixelRatioF();
     const QRectF marco = pantalla_.destino();
-    const FormaVideo::Caja caja = pantalla_.forma().caja(rect());
+    const FormaVideo::Caja caja = pantalla_.forma().caja(pantalla_.rect());
     programa_->bind();
     programa_->setUniformValue("textura", 0);
     programa_->setUniformValue("altoVista", GLfloat(height() * dpr));

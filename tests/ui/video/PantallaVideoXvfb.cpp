@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QScreen>
+
 #include <array>
 
 namespace tarvela {
@@ -94,6 +96,50 @@ TEST(PantallaVideoXvfb, CaminoGPU) {
     EXPECT_TRUE(ajustada->tomarCuadro());
     ajustada->vistaGL()->grabFramebuffer();
     EXPECT_EQ(ajustada->vistaGL()->subidas(), subidas + 1);
+}
+
+TEST(PantallaVideoXvfb, ArrastreSinRehacerElFramebuffer) {
+    // A splitter drag resizes the view a pixel at a time: the framebuffer keeps its rounded-up
+    // size, the picture follows the view at once, and on screen nothing of it shows beyond the
+    // view, over the panel around it.
+    EscenaVideo e;
+    e.cuadro();
+    QWidget ventana;
+    ventana.setPalette(QPalette(Color::panel));
+    ventana.setAutoFillBackground(true);
+    ventana.resize(500, 260);
+    auto* v = new PantallaVideo(&e.video(), Fuente::master(), false, &ventana);
+    v->setGeometry(10, 10, 400, 225);
+    ASSERT_NE(v->vistaGL(), nullptr);
+    ASSERT_TRUE(mostrarYEsperar(ventana));
+    v->tomarCuadro();
+    ASSERT_NE(v->cuadro(), nullptr);
+    EXPECT_EQ(v->vistaGL()->size(), QSize(416, 256));
+    EXPECT_TRUE(cerca(pixel(v->vistaGL()->grabFramebuffer(), 399, 112), verde, 1));
+
+    v->resize(399, 224);
+    EXPECT_EQ(v->vistaGL()->size(), QSize(416, 224));
+    v->resize(398, 221);
+    EXPECT_EQ(v->vistaGL()->size(), QSize(416, 224));
+    // Fitted into 398 × 221 (392.9 wide from x 2.6), black bars left and right.
+    const QImage a = v->vistaGL()->grabFramebuffer();
+    for (const QPoint p : {QPoint(200, 110), QPoint(4, 1), QPoint(394, 220)})
+        EXPECT_TRUE(cerca(pixel(a, p.x(), p.y()), verde, 1)) << p.x() << ", " << p.y();
+    for (const QPoint p : {QPoint(1, 110), QPoint(397, 110)})
+        EXPECT_TRUE(cerca(pixel(a, p.x(), p.y()), Qt::black, 0)) << p.x() << ", " << p.y();
+
+    // The composed window, as the display shows it.
+    for (int i = 0; i < 5; ++i) {
+        ventana.repaint();
+        QCoreApplication::processEvents();
+    }
+    const QImage todo = ventana.screen()->grabWindow(ventana.winId()).toImage();
+    guardar(todo, "gl-arrastre", "video");
+    EXPECT_TRUE(cerca(todo.pixelColor(10 + 200, 10 + 110), verde, 1));
+    EXPECT_TRUE(cerca(todo.pixelColor(10 + 1, 10 + 110), Qt::black, 0));
+    for (const QPoint p : {QPoint(10 + 398, 20), QPoint(10 + 413, 120), QPoint(200, 10 + 221),
+                           QPoint(200, 10 + 223)})
+        EXPECT_TRUE(cerca(todo.pixelColor(p), Color::panel, 1)) << p.x() << ", " << p.y();
 }
 
 TEST(PantallaVideoXvfb, SeMudaAOtraVentana) {
