@@ -109,6 +109,8 @@ int Arranque::main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tarvela DJ"));
+    // The capture shows the window as the program does.
+    if (e && e->modo == ModoLinea::captura) TarvelaDJ::prepararAspecto(app);
     return ejecutar(argumentos, rutinas);
 }
 

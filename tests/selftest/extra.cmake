@@ -17,6 +17,10 @@ else()
 endif()
 add_test(NAME captura_interfaz
          COMMAND xvfb-run -a -s "-screen 0 1920x1200x24" $<TARGET_FILE:pruebas_captura>)
-set_tests_properties(captura_interfaz PROPERTIES
-  ENVIRONMENT "TARVELA_XVFB=1;QT_QPA_PLATFORM=xcb;DBUS_SESSION_BUS_ADDRESS=disabled:"
-  TIMEOUT 600)
+set(entorno_captura "TARVELA_XVFB=1;QT_QPA_PLATFORM=xcb;DBUS_SESSION_BUS_ADDRESS=disabled:")
+# The program it runs is not a test program: it gets the sanitizer's known reports from here.
+if(TARVELA_TSAN)
+  list(APPEND entorno_captura
+       "TSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/soporte/tsan-suprimir.txt die_after_fork=0")
+endif()
+set_tests_properties(captura_interfaz PROPERTIES ENVIRONMENT "${entorno_captura}" TIMEOUT 600)
