@@ -27,8 +27,7 @@ extern "C" {
 
 namespace tarvela {
 
-// Named, not anonymous: the state below, a member of a class other files see, holds these.
-namespace reproductorClip {
+namespace {
 
 // Times closer than this are the same instant: a clip time computed as k / rate must fall
 // on frame k, not on the end of frame k − 1.
@@ -86,9 +85,7 @@ void rellenarNegro(const ImagenBGRA& d, int x0, int y0, int w, int h) {
     }
 }
 
-} // namespace reproductorClip
-
-using namespace reproductorClip;
+} // namespace
 
 struct ReproductorClip::Estado {
     const std::filesystem::path archivo;

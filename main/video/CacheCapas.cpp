@@ -12,20 +12,15 @@
 
 namespace tarvela {
 
-// What tells one version of a file from another without reading it. Not in the anonymous
-// namespace: the cache's state, a member type of a class seen by other files, holds one.
-namespace cacheCapas {
+namespace {
+
+// What tells one version of a file from another without reading it.
 struct Firma {
     bool existe = false;
     std::uintmax_t tamano = 0;
     std::filesystem::file_time_type modificado{};
     bool operator==(const Firma&) const = default;
 };
-} // namespace cacheCapas
-
-namespace {
-
-using cacheCapas::Firma;
 
 Firma firmaDe(const std::filesystem::path& archivo) {
     std::error_code ec;
@@ -54,8 +49,8 @@ struct CacheCapas::Estado {
     struct Entrada {
         std::optional<Imagen> imagen;
         bool enCurso = false;
-        std::optional<cacheCapas::Firma> fallida; // the file as it was when it failed
-        double revisada = 0;                      // when it was last looked at
+        std::optional<Firma> fallida; // the file as it was when it failed
+        double revisada = 0;          // when it was last looked at
     };
     std::map<QString, Entrada> entradas;
     uint64_t generacion = 0; // changes with every vaciar()

@@ -17,8 +17,7 @@ namespace tarvela {
 
 using namespace img;
 
-// Named, not anonymous: the state below, a member of a class other files see, holds these.
-namespace contextoRender {
+namespace {
 
 // A raster larger than this is not made (a recipe that would need one renders transparent
 // there instead of exhausting memory): 256 MB, a float picture of 4096 × 4096.
@@ -98,9 +97,7 @@ struct EntradaMapa {
     std::shared_ptr<const MapaDeformacion> mapa;
 };
 
-} // namespace contextoRender
-
-using namespace contextoRender;
+} // namespace
 
 struct ContextoRender::Impl {
     explicit Impl(int n) : pool(n) {
