@@ -1,31 +1,30 @@
 # The shortcuts on a real X server: the layout read from it and key events that come in as
 # X events. A program of its own, since the tests' processes draw offscreen.
 pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
+
+# A probe on the X server: its own program (not a gtest one), with the sanitizers' options and
+# known reports as in every test program, built with the app's tests.
+function(sonda_x11 nombre)
+  add_executable(${nombre} ${ARGN} ${CMAKE_CURRENT_SOURCE_DIR}/soporte/Sanitizadores.cpp)
+  target_include_directories(${nombre} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_definitions(${nombre} PRIVATE
+    TARVELA_SUPRESIONES_LSAN="${CMAKE_CURRENT_SOURCE_DIR}/soporte/lsan-suprimir.txt"
+    TARVELA_SUPRESIONES_TSAN="${CMAKE_CURRENT_SOURCE_DIR}/soporte/tsan-suprimir.txt")
+  target_link_libraries(${nombre} PRIVATE tarvela_ui PkgConfig::XCB)
+  add_dependencies(pruebas_app ${nombre})
+endfunction()
+
 # Its engine makes no sound (the tests' sound system without a sound card).
-add_executable(sonda_teclado ${CMAKE_CURRENT_SOURCE_DIR}/app/sonda_teclado.cpp
-                             ${CMAKE_CURRENT_SOURCE_DIR}/soporte/ProveedorPrueba.cpp
-                             ${CMAKE_CURRENT_SOURCE_DIR}/soporte/Sanitizadores.cpp)
-target_include_directories(sonda_teclado PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-# The sanitizers' options and known reports, as in every test program.
-target_compile_definitions(sonda_teclado PRIVATE
-  TARVELA_SUPRESIONES_LSAN="${CMAKE_CURRENT_SOURCE_DIR}/soporte/lsan-suprimir.txt"
-  TARVELA_SUPRESIONES_TSAN="${CMAKE_CURRENT_SOURCE_DIR}/soporte/tsan-suprimir.txt")
-target_link_libraries(sonda_teclado PRIVATE tarvela_ui PkgConfig::XCB)
-add_dependencies(pruebas_app sonda_teclado)
+sonda_x11(sonda_teclado ${CMAKE_CURRENT_SOURCE_DIR}/app/sonda_teclado.cpp
+                        ${CMAKE_CURRENT_SOURCE_DIR}/soporte/ProveedorPrueba.cpp)
 add_test(NAME teclado_x11 COMMAND xvfb-run -a $<TARGET_FILE:sonda_teclado>)
 set_tests_properties(teclado_x11 PROPERTIES TIMEOUT 120)
 
 # The windowed program on a real X server: the application in the probe's own process, then
 # tarvela-dj itself in a child, each ended by SIGTERM. The engine plays on "Sin salida".
-add_executable(sonda_ventana ${CMAKE_CURRENT_SOURCE_DIR}/app/sonda_ventana.cpp
-                             ${CMAKE_CURRENT_SOURCE_DIR}/soporte/ControladoresGL.cpp
-                             ${CMAKE_CURRENT_SOURCE_DIR}/soporte/Sanitizadores.cpp)
-target_include_directories(sonda_ventana PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-target_compile_definitions(sonda_ventana PRIVATE
-  TARVELA_SUPRESIONES_LSAN="${CMAKE_CURRENT_SOURCE_DIR}/soporte/lsan-suprimir.txt"
-  TARVELA_SUPRESIONES_TSAN="${CMAKE_CURRENT_SOURCE_DIR}/soporte/tsan-suprimir.txt")
-target_link_libraries(sonda_ventana PRIVATE tarvela_ui PkgConfig::XCB)
-add_dependencies(pruebas_app sonda_ventana tarvela-dj)
+sonda_x11(sonda_ventana ${CMAKE_CURRENT_SOURCE_DIR}/app/sonda_ventana.cpp
+                        ${CMAKE_CURRENT_SOURCE_DIR}/soporte/ControladoresGL.cpp)
+add_dependencies(pruebas_app tarvela-dj)
 add_test(NAME ventana_x11 COMMAND xvfb-run -a $<TARGET_FILE:sonda_ventana> $<TARGET_FILE:tarvela-dj>)
 # No session bus: the accessibility bridge of Qt's X11 platform would open a connection to one
 # that Qt never closes, which the sanitizer build reports as a leak (the program in the child
