@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalBlocker>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -32,6 +34,37 @@ namespace {
 
 constexpr qreal letraPie = 10;   // the caption font
 constexpr qreal letraMando = 11; // the picker and the menu button
+
+// The preset picker: its own width wherever the row has room, and narrower, down to a least
+// width, where it has not (the main window at its least width leaves less room than the row
+// asks beside the record buttons): the chosen name is then cut short with "…".
+class SelectorPresetsSampler : public QComboBox {
+public:
+    SelectorPresetsSampler() {
+        setMaximumWidth(VistaSampler::anchoSelector);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override {
+        return {VistaSampler::anchoSelector, QComboBox::sizeHint().height()};
+    }
+    QSize minimumSizeHint() const override {
+        return {VistaSampler::anchoSelectorMinimo, QComboBox::minimumSizeHint().height()};
+    }
+
+protected:
+    // As the picker draws itself, with the name cut to the room of its text field.
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter p(this);
+        p.setPen(palette().color(QPalette::Text));
+        QStyleOptionComboBox o;
+        initStyleOption(&o);
+        p.drawComplexControl(QStyle::CC_ComboBox, o);
+        const QRect campo =
+            style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, this);
+        o.currentText = fontMetrics().elidedText(o.currentText, Qt::ElideRight, campo.width() - 2);
+        p.drawControl(QStyle::CE_ComboBoxLabel, o);
+    }
+};
 
 } // namespace
 
@@ -57,8 +90,7 @@ VistaSampler::VistaSampler(Sampler& sampler, QWidget* padre) : QWidget(padre), s
     arriba->addWidget(
         rotulo(u"Sampler"_s, HojaNombre::letraTitular, Color::blanco, QFont::DemiBold));
 
-    selector_ = new QComboBox;
-    selector_->setFixedWidth(anchoSelector);
+    selector_ = new SelectorPresetsSampler;
     selector_->setFont(dibujo::fuente(letraMando));
     selector_->setFocusPolicy(Qt::NoFocus);
     connect(selector_, &QComboBox::activated, this, [this](int k) {

@@ -45,6 +45,7 @@ public:
     static constexpr std::array<Fuente, 3> fuentes{
         {{0, "Plato 1"}, {1, "Plato 2"}, {4, "Micrófono"}}};
     static constexpr int anchoSelector = 190;
+    static constexpr int anchoSelectorMinimo = 56; // where the row has less room
     static constexpr int anchoPresets = 90;
     static constexpr int anchoVolumen = 90;
 

@@ -18,6 +18,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -203,6 +204,42 @@ TEST(VistaSampler, ATakeMovesTheTargetFromPad12ToPad1) {
         EXPECT_TRUE(cerca(en(img, a.x(), a.y()), Color::blanco, 40));
         EXPECT_FALSE(cerca(en(img, b.x(), b.y()), Color::blanco, 40));
     }
+}
+
+// At the main window's least width the sampler panel gets 1180 less the row's side margins
+// (2 × 6), the divider (7) and the microphone panel (330 by default): every control of the
+// top row keeps at least its least size, none covers another, the target's text is whole.
+TEST(VistaSampler, AtTheWindowsLeastWidthTheTopRowKeepsEveryControlWhole) {
+    // Placed by hand, as the main window's row places it: a window of its own would grow
+    // to the panel's least size.
+    QWidget ventana;
+    Fijo f;
+    f.v = std::make_unique<VistaSampler>(f.s, &ventana);
+    f.v->setGeometry(0, 0, 831, 150);
+    mostrar(ventana, {831, 150});
+    const QWidget& panel = *f.v->destino().parentWidget();
+    std::vector<const QWidget*> fila;
+    for (const QWidget* w : panel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible() && !qobject_cast<const PadVista*>(w)) fila.push_back(w);
+    ASSERT_EQ(fila.size(),
+              10u); // title, picker, menu, target, 3 record buttons, "Vol", slider, stop
+    for (int pad : {0, 11}) {
+        f.s.ponerPadDestinoGrabacion(pad);
+        const QImage img = pintarDispuesto(*f.v, 2);
+        if (pad == 0) guardar(img, "sampler-1180", "paneles");
+        const QLabel& d = f.v->destino();
+        EXPECT_GE(d.width(), d.fontMetrics().horizontalAdvance(d.text())) << d.text().toStdString();
+        for (size_t i = 0; i < fila.size(); ++i) {
+            const QWidget& a = *fila[i];
+            EXPECT_TRUE(panel.layout()->contentsRect().contains(a.geometry())) << i;
+            EXPECT_GE(a.width(), a.minimumSizeHint().width()) << i;
+            for (size_t j = i + 1; j < fila.size(); ++j)
+                EXPECT_FALSE(a.geometry().intersects(fila[j]->geometry())) << i << " " << j;
+        }
+    }
+    // The picker only gives up width it would have: with room it is as wide as ever.
+    f.v->setGeometry(0, 0, 1091, 150); // its width in the 1440-wide window
+    EXPECT_EQ(f.v->selector().width(), VistaSampler::anchoSelector);
 }
 
 TEST(VistaSampler, ThePadsContextMenu) {
