@@ -3,6 +3,9 @@
 #include "library/Biblioteca.h"
 #include "bibliotecaGenerada.h"
 #include "ejecutar.h"
+#include "medida.h"
+
+#include <QEventLoop>
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace tarvela {
 namespace {
@@ -67,6 +71,57 @@ void BM_GuardarBiblioteca(benchmark::State& estado) {
         b.guardarYa();
 }
 BENCHMARK(BM_GuardarBiblioteca)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The delayed save's timer, fired by hand: the save's main-thread part runs inside disparar(),
+// as it would in one event of the real timer.
+class TemporizadorMano final : public Temporizador {
+public:
+    void programar(std::chrono::milliseconds, std::function<void()> trabajo) override {
+        trabajos_.push_back(std::move(trabajo));
+    }
+    void disparar() {
+        while (!trabajos_.empty()) {
+            auto t = std::move(trabajos_.front());
+            trabajos_.pop_front();
+            t();
+        }
+    }
+
+private:
+    std::deque<std::function<void()>> trabajos_;
+};
+
+// One change (a rating) and its delayed save, as the user meets it: the time is the main
+// thread's CPU time from the change until control goes back to the event loop when the save
+// falls due. "fondoMs" is the CPU time the background write took, "totalMs" the wall time
+// from the save falling due to the file written and the result back on the main thread.
+void BM_GuardadoDiferido(benchmark::State& estado) {
+    const auto temporizador = std::make_shared<TemporizadorMano>();
+    Biblioteca b(entorno().carpeta, temporizador);
+    size_t i = 0;
+    int valor = 0;
+    double fondo = 0, total = 0;
+    for (auto _ : estado) {
+        const double cpu0 = bench::cpuHilo();
+        b.actualizar(entorno().pistas[i].id, [&](Pista& p) { p.valoracion = valor; });
+        const auto t0 = std::chrono::steady_clock::now();
+        const double fondo0 = bench::cpuHilos("dj.guardado");
+        temporizador->disparar();
+        estado.SetIterationTime(bench::cpuHilo() - cpu0);
+        while (b.cambiosSinGuardar()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        fondo += bench::cpuHilos("dj.guardado") - fondo0;
+        i = (i + 7919) % entorno().pistas.size();
+        valor = (valor + 1) % 6;
+    }
+    const auto n = static_cast<double>(estado.iterations());
+    estado.counters["fondoMs"] = 1000 * fondo / n;
+    estado.counters["totalMs"] = 1000 * total / n;
+}
+BENCHMARK(BM_GuardadoDiferido)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 void BM_ReconstruirIndice(benchmark::State& estado) {
     Biblioteca b(entorno().carpeta);
