@@ -91,37 +91,74 @@ private:
     std::deque<std::function<void()>> trabajos_;
 };
 
-// One change (a rating) and its delayed save, as the user meets it: the time is the main
-// thread's CPU time from the change until control goes back to the event loop when the save
-// falls due. "fondoMs" is the CPU time the background write took, "totalMs" the wall time
-// from the save falling due to the file written and the result back on the main thread.
-void BM_GuardadoDiferido(benchmark::State& estado) {
-    const auto temporizador = std::make_shared<TemporizadorMano>();
-    Biblioteca b(entorno().carpeta, temporizador);
-    size_t i = 0;
-    int valor = 0;
-    double fondo = 0, total = 0;
-    for (auto _ : estado) {
+// What one delayed save cost: the main thread's CPU time from the change until control goes
+// back to the event loop when the save falls due ("mano"); the same plus the main thread's
+// share of the hand-backs until the file is written ("manoTotal": the events run while
+// waiting, idle passes included); the CPU time of the background writer ("fondo"); the wall
+// time from the save falling due to its result being back on the main thread ("total").
+struct CostoGuardado {
+    double mano = 0, manoTotal = 0, fondo = 0, total = 0;
+
+    // One change (a rating of the i-th track) and its delayed save.
+    void medir(Biblioteca& b, TemporizadorMano& temporizador, size_t i) {
         const double cpu0 = bench::cpuHilo();
-        b.actualizar(entorno().pistas[i].id, [&](Pista& p) { p.valoracion = valor; });
+        b.actualizar(entorno().pistas[i % entorno().pistas.size()].id,
+                     [&](Pista& p) { p.valoracion = static_cast<int>(i % 6); });
         const auto t0 = std::chrono::steady_clock::now();
         const double fondo0 = bench::cpuHilos("dj.guardado");
-        temporizador->disparar();
-        estado.SetIterationTime(bench::cpuHilo() - cpu0);
+        temporizador.disparar();
+        const double cpu1 = bench::cpuHilo();
+        ultimo = cpu1 - cpu0;
+        mano += ultimo;
+        manoTotal += ultimo;
         while (b.cambiosSinGuardar()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const double antes = bench::cpuHilo();
+            QCoreApplication::processEvents();
+            manoTotal += bench::cpuHilo() - antes;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         fondo += bench::cpuHilos("dj.guardado") - fondo0;
-        i = (i + 7919) % entorno().pistas.size();
-        valor = (valor + 1) % 6;
     }
-    const auto n = static_cast<double>(estado.iterations());
-    estado.counters["fondoMs"] = 1000 * fondo / n;
-    estado.counters["totalMs"] = 1000 * total / n;
+    void informar(benchmark::State& estado) const {
+        const auto n = static_cast<double>(estado.iterations());
+        estado.counters["manoTotalMs"] = 1000 * manoTotal / n;
+        estado.counters["fondoMs"] = 1000 * fondo / n;
+        estado.counters["totalMs"] = 1000 * total / n;
+    }
+    double ultimo = 0;
+};
+
+// A save after others, as most are: the time is "mano".
+void BM_GuardadoDiferido(benchmark::State& estado) {
+    const auto temporizador = std::make_shared<TemporizadorMano>();
+    Biblioteca b(entorno().carpeta, temporizador);
+    CostoGuardado sinMedir, costo;
+    sinMedir.medir(b, *temporizador, 0);
+    size_t i = 1;
+    for (auto _ : estado) {
+        costo.medir(b, *temporizador, i);
+        estado.SetIterationTime(costo.ultimo);
+        i += 7919;
+    }
+    costo.informar(estado);
 }
 BENCHMARK(BM_GuardadoDiferido)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// The first save after the library was read.
+void BM_PrimerGuardadoDiferido(benchmark::State& estado) {
+    CostoGuardado costo;
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        const auto temporizador = std::make_shared<TemporizadorMano>();
+        Biblioteca b(entorno().carpeta, temporizador);
+        estado.ResumeTiming();
+        costo.medir(b, *temporizador, 0);
+        estado.SetIterationTime(costo.ultimo);
+    }
+    costo.informar(estado);
+}
+BENCHMARK(BM_PrimerGuardadoDiferido)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 void BM_ReconstruirIndice(benchmark::State& estado) {
     Biblioteca b(entorno().carpeta);

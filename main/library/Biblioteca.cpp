@@ -2,7 +2,7 @@
 
 #include "audio/Fallo.h"
 #include "library/apartarArchivo.h"
-#include "library/escrituraAtomica.h"
+#include "library/hiloPrincipal.h"
 
 #include <QLocale>
 #include <QPointer>
@@ -14,11 +14,15 @@ namespace tarvela {
 using namespace Qt::StringLiterals;
 
 Biblioteca::Biblioteca(std::filesystem::path carpeta, std::shared_ptr<Temporizador> temporizador,
-                       std::shared_ptr<Ejecutor> fondo, QObject* padre)
+                       std::shared_ptr<Ejecutor> fondo, std::shared_ptr<Ejecutor> escritura,
+                       QObject* padre)
     : QObject(padre), carpeta_(std::move(carpeta)), archivo_(carpeta_ / archivoBiblioteca::nombre),
       temporizador_(temporizador ? std::move(temporizador)
                                  : std::make_shared<TemporizadorPrincipal>()),
-      fondo_(fondo ? std::move(fondo) : std::make_shared<EjecutorFondo>()) {
+      fondo_(fondo ? std::move(fondo) : std::make_shared<EjecutorFondo>()),
+      guardado_(archivo_, escritura ? std::move(escritura)
+                                    : std::make_shared<EjecutorSerie>("dj.guardado",
+                                                                      ColaSerie::Prioridad::baja)) {
     const bool leido = cargar();
     nuevaSesion();
     // A file just read holds all there is to keep: the new session is empty, and an empty
@@ -138,33 +142,75 @@ void Biblioteca::nuevaSesion() {
 
 void Biblioteca::guardarPronto() {
     sinGuardar_ = true;
+    ++generacion_;
     if (pendienteGuardar_) return;
     pendienteGuardar_ = true;
     temporizador_->programar(esperaGuardado,
                              [yo = QPointer<Biblioteca>(this), n = ++tandaGuardado_] {
                                  if (yo && yo->pendienteGuardar_ && yo->tandaGuardado_ == n)
-                                     yo->guardarYa();
+                                     yo->guardarEnFondo();
                              });
 }
 
+void Biblioteca::guardarEnFondo() {
+    // One job at a time: this save is taken when the job in flight is back, from the state
+    // of then.
+    if (guardado_.ocupado()) {
+        otraVez_ = true;
+        return;
+    }
+    if (!guardado_.preparado(datos_.pistas)) {
+        guardado_.preparar(datos_.pistas, devolverGuardado());
+        otraVez_ = true;
+        return;
+    }
+    pendienteGuardar_ = otraVez_ = false;
+    try {
+        apartarIlegible();
+    } catch (const Fallo& f) {
+        emit guardadoFallido(QString::fromStdString(f.mensaje()));
+        return;
+    }
+    Guardado& g = guardado_.instantanea();
+    g = datos_;
+    std::erase_if(g.sesiones, [this](const Sesion& s) { return !sesionGuardada(s); });
+    guardado_.escribir(generacion_, devolverGuardado());
+}
+
+GuardadoEnFondo::Devolver Biblioteca::devolverGuardado() {
+    return [yo = QPointer<Biblioteca>(this)](GuardadoEnFondo::Resultado r) {
+        enHiloPrincipal(yo, [r = std::move(r)](Biblioteca& b) { b.terminarGuardado(r); });
+    };
+}
+
+void Biblioteca::terminarGuardado(const GuardadoEnFondo::Resultado& r) {
+    if (!guardado_.recibir(r)) return;
+    if (r.fallo)
+        // Nothing is retried: the next change schedules a new save.
+        emit guardadoFallido(*r.fallo);
+    else if (r.generacion == generacion_)
+        sinGuardar_ = false;
+    if (otraVez_) guardarEnFondo();
+}
+
+bool Biblioteca::sesionGuardada(const Sesion& s) const {
+    return !s.entradas.empty() || s.id == datos_.sesiones.front().id;
+}
+
 void Biblioteca::guardarYa() {
-    pendienteGuardar_ = false;
-    const std::optional<QUuid> actual =
-        datos_.sesiones.empty() ? std::nullopt : std::optional(datos_.sesiones.front().id);
-    const auto seGuarda = [&](const Sesion& s) { return !s.entradas.empty() || s.id == actual; };
+    pendienteGuardar_ = otraVez_ = false;
     try {
         QByteArray bytes;
-        if (std::all_of(datos_.sesiones.begin(), datos_.sesiones.end(), seGuarda)) {
+        const auto guardada = [this](const Sesion& s) { return sesionGuardada(s); };
+        if (std::all_of(datos_.sesiones.begin(), datos_.sesiones.end(), guardada)) {
             bytes = archivoBiblioteca::codificar(datos_);
         } else {
             Guardado g = datos_;
-            std::erase_if(g.sesiones, [&](const Sesion& s) { return !seGuarda(s); });
+            std::erase_if(g.sesiones, std::not_fn(guardada));
             bytes = archivoBiblioteca::codificar(g);
         }
-        if (!apartarIlegible())
-            throw Fallo("No se pudo apartar " + archivo_.filename().string() +
-                        ", que no se puede leer.");
-        escribirAtomico(archivo_, bytes);
+        apartarIlegible();
+        guardado_.escribirYa(bytes, generacion_);
         sinGuardar_ = false;
     } catch (const Fallo& f) {
         // Nothing is retried: the next change schedules a new save.
@@ -173,19 +219,22 @@ void Biblioteca::guardarYa() {
 }
 
 void Biblioteca::guardarAlSalir() {
+    const std::optional<GuardadoEnFondo::Resultado> r = guardado_.esperar();
+    if (r && !r->fallo && r->generacion == generacion_) sinGuardar_ = false;
     if (sinGuardar_) guardarYa();
 }
 
 // Moves an unreadable library file aside, so that the first save does not destroy what
-// may still be recovered from it. False when it had to be moved and could not be: then
-// nothing may be written.
-bool Biblioteca::apartarIlegible() {
-    if (!ilegible_) return true;
+// may still be recovered from it. Throws Fallo when it had to be moved and could not be:
+// then nothing may be written.
+void Biblioteca::apartarIlegible() {
+    if (!ilegible_) return;
     Apartado a = apartarArchivo(archivo_, u"biblioteca2"_s);
-    if (!a.libre) return false;
+    if (!a.libre)
+        throw Fallo("No se pudo apartar " + archivo_.filename().string() +
+                    ", que no se puede leer.");
     ilegible_ = false;
     if (a.destino) apartado_ = std::move(a.destino);
-    return true;
 }
 
 } // namespace tarvela

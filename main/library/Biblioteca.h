@@ -9,6 +9,7 @@
 #include "library/Carpeta.h"
 #include "library/ColumnaOrden.h"
 #include "library/Deshacer.h"
+#include "library/GuardadoEnFondo.h"
 #include "library/IndiceBusqueda.h"
 #include "library/RangosOrden.h"
 #include "library/SeleccionBiblioteca.h"
@@ -33,7 +34,8 @@ namespace tarvela {
 
 // The music library: tracks, playlists, smart lists, the Automix queue, the history and
 // the state of the library pane. Loads its file when created and writes it one second
-// after the first change of a burst of changes.
+// after the first change of a burst of changes, in the background: the main thread only
+// takes a snapshot of what the file is to hold.
 class Biblioteca : public QObject {
     Q_OBJECT
 
@@ -43,12 +45,17 @@ public:
 
     // carpeta holds the library file and the first-version files; temporizador waits out
     // the delayed save (none: the main event loop's timer); fondo runs imports and folder
-    // rescans, which compete with the audio (none: a background executor of its own).
-    // Loading ends by rescanning the root folders and the recordings folder.
+    // rescans, which compete with the audio (none: a background executor of its own);
+    // escritura encodes and writes the delayed saves (none: a serial queue of its own at
+    // background priority, "dj.guardado"). Loading ends by rescanning the root folders and
+    // the recordings folder.
     explicit Biblioteca(std::filesystem::path carpeta = Rutas::soporte(),
                         std::shared_ptr<Temporizador> temporizador = nullptr,
-                        std::shared_ptr<Ejecutor> fondo = nullptr, QObject* padre = nullptr);
-    // Analysis jobs not yet started are dropped; the running one is waited for.
+                        std::shared_ptr<Ejecutor> fondo = nullptr,
+                        std::shared_ptr<Ejecutor> escritura = nullptr, QObject* padre = nullptr);
+    // Analysis jobs not yet started are dropped; the running one is waited for. A delayed
+    // save already sent still writes what it took (on the library's own queue, before this
+    // returns).
     ~Biblioteca() override;
 
     // Lower-case extensions of the media files the library accepts.
@@ -177,10 +184,15 @@ public:
     // Opens a new, empty current session and drops every other session without entries.
     void nuevaSesion();
 
+    // Marks a change of what the file holds and schedules its save: the snapshot is taken
+    // one second after the first change of a burst (later, if a write is still running then),
+    // and the write follows in the background; its failure is told by guardadoFallido().
     void guardarPronto();
-    // Writes the library file now; a failure is told by guardadoFallido().
+    // Writes the library file now, on this thread, after the background write in flight;
+    // a failure is told by guardadoFallido().
     void guardarYa();
-    // Writes the library file now if it lacks a change (one whose save failed included).
+    // Waits for the background write in flight, then writes the library file now if it
+    // lacks a change (one whose save failed included).
     void guardarAlSalir();
     bool cambiosSinGuardar() const { return sinGuardar_; }
 
@@ -218,10 +230,15 @@ private:
     void nombrarAccion(const QString& nombre);
     void terminarAnalisis(const QUuid& id, const std::optional<Analisis>& analisis);
     std::vector<int> fuenteLista() const;
+    void guardarEnFondo();
+    void terminarGuardado(const GuardadoEnFondo::Resultado& r);
+    GuardadoEnFondo::Devolver devolverGuardado();
+    // Whether a session of the store is written: the current one and those with entries.
+    bool sesionGuardada(const Sesion& s) const;
     // True when the library file was read.
     bool cargar();
     void migrarVersion1();
-    bool apartarIlegible();
+    void apartarIlegible();
 
     Guardado datos_; // pistas, rutasRaiz, playlists, inteligentes, cola, sesiones
     QString busqueda_;
@@ -249,6 +266,12 @@ private:
     // Counts the delayed saves scheduled; only the latest may write, so that one scheduled
     // before an explicit save cannot write the next burst early.
     uint64_t tandaGuardado_ = 0;
+    // Counts the changes of what the file holds: a write succeeds for every change up to its
+    // snapshot's count, and clears sinGuardar_ only when no change came after.
+    uint64_t generacion_ = 0;
+    // The save fell due while a background job was in flight: it is taken when that job
+    // is back.
+    bool otraVez_ = false;
     std::shared_ptr<Temporizador> temporizador_;
     std::shared_ptr<Ejecutor> fondo_;
     bool ilegible_ = false; // the library file exists but could not be read
@@ -261,6 +284,7 @@ private:
     std::shared_ptr<std::atomic<bool>> cerrada_ = std::make_shared<std::atomic<bool>>(false);
     std::unique_ptr<ColaSerie> colaAnalisis_ =
         std::make_unique<ColaSerie>("dj.analisis", ColaSerie::Prioridad::baja);
+    GuardadoEnFondo guardado_;
 };
 
 } // namespace tarvela

@@ -2,10 +2,13 @@
 
 // Any thread: enviar(). Where a job runs depends on the executor.
 
+#include "plataforma/ColaSerie.h"
+
 #include <QPointer>
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 
 class QThreadPool;
@@ -46,6 +49,18 @@ public:
 
 private:
     std::unique_ptr<QThreadPool> pool_;
+};
+
+// Jobs one after another on a serial queue of its own. Destroying it runs the jobs already
+// sent, then ends the worker.
+class EjecutorSerie final : public Ejecutor {
+public:
+    EjecutorSerie(std::string etiqueta, ColaSerie::Prioridad prioridad)
+        : cola_(std::move(etiqueta), prioridad) {}
+    void enviar(std::function<void()> trabajo) override { cola_.enviar(std::move(trabajo)); }
+
+private:
+    ColaSerie cola_;
 };
 
 // Sends fn(objeto) to the executor; the job does nothing if the object is gone by then.

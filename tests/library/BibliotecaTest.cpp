@@ -1,4 +1,5 @@
 #include "library/Biblioteca.h"
+#include "soporte/ColaManual.h"
 #include "soporte/DiscoLleno.h"
 #include "soporte/Temporal.h"
 #include "soporte/TemporizadorManual.h"
@@ -33,6 +34,27 @@ class BibliotecaTest : public ::testing::Test {
 protected:
     fs::path dir = pruebas::carpetaTemporal("biblioteca");
     fs::path archivo = dir / "biblioteca2.json";
+    // For the delayed saves: the timer, and the executor of the background writes. Rescans
+    // wait on a queue never run, so that none changes the library while a test waits for
+    // its writes.
+    std::shared_ptr<pruebas::TemporizadorManual> t =
+        std::make_shared<pruebas::TemporizadorManual>();
+    std::shared_ptr<pruebas::ColaManual> escritura = std::make_shared<pruebas::ColaManual>();
+    std::shared_ptr<pruebas::ColaManual> fondo = std::make_shared<pruebas::ColaManual>();
+
+    // Time goes by, and the background writes that fall due in it are done.
+    void avanzar(int ms) {
+        t->avanzar(std::chrono::milliseconds(ms));
+        pruebas::terminarGuardados(*escritura);
+    }
+    // The saves that fall due in that time are sent, and the job that makes room for the
+    // first snapshot is done: the write is then waiting on the executor.
+    void enviarGuardado(int ms) {
+        t->avanzar(std::chrono::milliseconds(ms));
+        if (escritura->ejecutar()) QCoreApplication::processEvents();
+        ASSERT_EQ(escritura->pendientes(), 1u);
+    }
+    int playlistsGuardadas() const { return leerJson(archivo)["playlists"].toArray().size(); }
 };
 
 TEST_F(BibliotecaTest, PrimerArranqueVacio) {
@@ -219,13 +241,11 @@ TEST_F(BibliotecaTest, GuardarEnUnaCarpetaQueYaNoExiste) {
 }
 
 TEST_F(BibliotecaTest, GuardadoUnSegundoTrasElPrimerCambio) {
-    using std::chrono::milliseconds;
-    const auto t = std::make_shared<pruebas::TemporizadorManual>();
-    Biblioteca b(dir, t);
+    Biblioteca b(dir, t, fondo, escritura);
     // The start-up save.
-    t->avanzar(milliseconds(999));
+    avanzar(999);
     EXPECT_FALSE(fs::exists(archivo));
-    t->avanzar(milliseconds(1));
+    avanzar(1);
     ASSERT_FALSE(b.pendienteGuardar());
     const ino_t primero = pruebas::inodo(archivo);
     ASSERT_NE(primero, 0u);
@@ -233,31 +253,31 @@ TEST_F(BibliotecaTest, GuardadoUnSegundoTrasElPrimerCambio) {
     // Ten changes over 0.9 s: one write, one second after the first of them, not postponed by
     // the later ones.
     for (int i = 0; i < 10; ++i) {
-        if (i > 0) t->avanzar(milliseconds(100));
+        if (i > 0) avanzar(100);
         b.nuevaPlaylist(QString("P%1").arg(i), {});
     }
-    t->avanzar(milliseconds(99));
+    avanzar(99);
     EXPECT_TRUE(b.pendienteGuardar());
     EXPECT_EQ(pruebas::inodo(archivo), primero);
-    t->avanzar(milliseconds(1));
+    avanzar(1);
     EXPECT_FALSE(b.pendienteGuardar());
     const ino_t segundo = pruebas::inodo(archivo);
     EXPECT_NE(segundo, primero);
     EXPECT_EQ(leerJson(archivo)["playlists"].toArray().size(), 10);
-    t->avanzar(milliseconds(1200));
+    avanzar(1200);
     EXPECT_EQ(pruebas::inodo(archivo), segundo);
 
     // A save made at once in the middle of a burst: the next change is written one second
     // after itself, not when the earlier burst's save falls due.
     b.nuevaPlaylist("Q1", {});
-    t->avanzar(milliseconds(500));
+    avanzar(500);
     b.guardarYa();
     const ino_t tercero = pruebas::inodo(archivo);
     b.nuevaPlaylist("Q2", {});
-    t->avanzar(milliseconds(500));
+    avanzar(500);
     EXPECT_TRUE(b.pendienteGuardar());
     EXPECT_EQ(pruebas::inodo(archivo), tercero);
-    t->avanzar(milliseconds(500));
+    avanzar(500);
     EXPECT_FALSE(b.pendienteGuardar());
     EXPECT_EQ(leerJson(archivo)["playlists"].toArray().size(), 12);
     EXPECT_EQ(t->pendientes(), 0u);
@@ -267,15 +287,15 @@ TEST_F(BibliotecaTest, GuardadoUnSegundoTrasElPrimerCambio) {
 // kept only in memory); the shutdown's save writes only a change not yet in the file, and a
 // change whose save failed is written then.
 TEST_F(BibliotecaTest, SoloSeGuardaLoQueCambio) {
-    using std::chrono::milliseconds;
     escribirTexto(archivo, libreria(pistaJson(idA, "A")));
     const ino_t leido = pruebas::inodo(archivo);
-    const auto t = std::make_shared<pruebas::TemporizadorManual>();
-    Biblioteca b(dir, t);
+    Biblioteca b(dir, t, fondo, escritura);
+    QStringList fallos;
+    QObject::connect(&b, &Biblioteca::guardadoFallido, [&](const QString& m) { fallos << m; });
     ASSERT_EQ(b.pistas().size(), 1u);
     EXPECT_FALSE(b.pendienteGuardar());
     EXPECT_FALSE(b.cambiosSinGuardar());
-    t->avanzar(milliseconds(1500));
+    avanzar(1500);
     b.guardarAlSalir();
     EXPECT_EQ(pruebas::inodo(archivo), leido);
 
@@ -283,10 +303,11 @@ TEST_F(BibliotecaTest, SoloSeGuardaLoQueCambio) {
     EXPECT_TRUE(b.cambiosSinGuardar());
     {
         pruebas::DiscoLleno lleno(16);
-        t->avanzar(milliseconds(1000));
+        avanzar(1000);
     }
     EXPECT_FALSE(b.pendienteGuardar());
     EXPECT_TRUE(b.cambiosSinGuardar());
+    EXPECT_EQ(fallos, QStringList{"No se pudo escribir biblioteca2.json."});
     EXPECT_EQ(pruebas::inodo(archivo), leido);
     b.guardarAlSalir();
     EXPECT_FALSE(b.cambiosSinGuardar());
@@ -294,7 +315,6 @@ TEST_F(BibliotecaTest, SoloSeGuardaLoQueCambio) {
 }
 
 TEST_F(BibliotecaTest, DestruirNoGuarda) {
-    const auto t = std::make_shared<pruebas::TemporizadorManual>();
     {
         Biblioteca b(dir, t);
         b.alaCola({QUuid::createUuid()});
@@ -302,6 +322,91 @@ TEST_F(BibliotecaTest, DestruirNoGuarda) {
     EXPECT_EQ(t->pendientes(), 1u);
     t->avanzar(std::chrono::milliseconds(1100));
     EXPECT_FALSE(fs::exists(archivo));
+}
+
+// A change while the write of the one before is still running: its save is taken when that
+// write is back, whose success leaves the library unsaved, and the file ends with both.
+TEST_F(BibliotecaTest, DosCambiosSeguidosDejanElMasNuevo) {
+    escribirTexto(archivo, libreria(pistaJson(idA, "A")));
+    Biblioteca b(dir, t, fondo, escritura);
+    b.nuevaPlaylist("P1", {});
+    enviarGuardado(1000);
+    b.nuevaPlaylist("P2", {});
+    t->avanzar(std::chrono::milliseconds(1000));
+    EXPECT_EQ(escritura->pendientes(), 1u) << "one write at a time";
+
+    escritura->ejecutar();
+    EXPECT_EQ(playlistsGuardadas(), 1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(b.cambiosSinGuardar());
+    ASSERT_EQ(escritura->pendientes(), 1u);
+    escritura->ejecutar();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(playlistsGuardadas(), 2);
+    EXPECT_FALSE(b.cambiosSinGuardar());
+    EXPECT_FALSE(b.pendienteGuardar());
+}
+
+// A save at once while a background write still waits to start: that older snapshot never
+// lands on the newer file.
+TEST_F(BibliotecaTest, UnaEscrituraViejaNoPisaLaNueva) {
+    escribirTexto(archivo, libreria(pistaJson(idA, "A")));
+    Biblioteca b(dir, t, fondo, escritura);
+    b.nuevaPlaylist("P1", {});
+    enviarGuardado(1000);
+    b.nuevaPlaylist("P2", {});
+    b.guardarYa();
+    const ino_t nuevo = pruebas::inodo(archivo);
+    EXPECT_EQ(playlistsGuardadas(), 2);
+    pruebas::terminarGuardados(*escritura);
+    EXPECT_EQ(pruebas::inodo(archivo), nuevo);
+    EXPECT_FALSE(b.cambiosSinGuardar());
+
+    // The next delayed save goes on as usual.
+    b.nuevaPlaylist("P3", {});
+    avanzar(1000);
+    EXPECT_EQ(playlistsGuardadas(), 3);
+    EXPECT_FALSE(b.cambiosSinGuardar());
+}
+
+// On the library's own queue, at background priority: the shutdown's save waits for the
+// write in flight and leaves nothing unsaved.
+TEST_F(BibliotecaTest, AlSalirConUnaEscrituraEnCurso) {
+    Biblioteca b(dir, t, fondo);
+    QStringList fallos;
+    QObject::connect(&b, &Biblioteca::guardadoFallido, [&](const QString& m) { fallos << m; });
+    b.nuevaPlaylist("P", {});
+    t->avanzar(std::chrono::milliseconds(1000));
+    b.guardarAlSalir();
+    EXPECT_EQ(playlistsGuardadas(), 1);
+    EXPECT_FALSE(b.cambiosSinGuardar());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(b.cambiosSinGuardar());
+    EXPECT_TRUE(fallos.isEmpty());
+}
+
+// The library goes with a write sent: a write waiting on an executor keeps its own snapshot
+// and still writes it; one on the library's own queue is finished before the library is
+// gone. Their results find no library.
+TEST_F(BibliotecaTest, DestruirConUnaEscrituraPendiente) {
+    escribirTexto(archivo, libreria(pistaJson(idA, "A")));
+    {
+        Biblioteca b(dir, t, fondo, escritura);
+        b.nuevaPlaylist("P", {});
+        enviarGuardado(1000);
+    }
+    pruebas::terminarGuardados(*escritura);
+    EXPECT_EQ(playlistsGuardadas(), 1);
+
+    const fs::path otra = dir / "otra";
+    fs::create_directories(otra);
+    {
+        Biblioteca b(otra, t, fondo);
+        b.nuevaPlaylist("Q", {});
+        t->avanzar(std::chrono::milliseconds(1000));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(leerJson(otra / "biblioteca2.json")["playlists"].toArray().size(), 1);
 }
 
 TEST_F(BibliotecaTest, Extensiones) {

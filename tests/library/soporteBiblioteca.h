@@ -3,6 +3,7 @@
 // Helpers shared by the library store's tests.
 
 #include "library/Biblioteca.h"
+#include "soporte/ColaManual.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -40,6 +41,13 @@ inline bool esperarHasta(const std::function<bool()>& condicion, int ms = 30000)
         QThread::msleep(1);
     }
     return true;
+}
+
+// Runs the library's background saves and hands their results back, until none is left (a
+// result may send the next save).
+inline void terminarGuardados(ColaManual& escritura) {
+    while (escritura.ejecutarTodo() > 0)
+        QCoreApplication::processEvents();
 }
 
 // Names are compared as a Spanish user's system compares them, whatever the machine's.
