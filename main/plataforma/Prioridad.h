@@ -10,8 +10,8 @@
 //   A real-time thread preempts every normal one, so a load beside the mix cannot delay a
 //   block.
 // - Background work that competes with the audio or the interface (deck-load decoding and
-//   analysis, the library's analysis, clip decoding, movie writing) runs on a thread of its
-//   own that calls prioridadFondo() first thing, or on a ColaSerie made with
+//   analysis, the library's analysis and file writes, clip decoding, movie writing) runs on a
+//   thread of its own that calls prioridadFondo() first thing, or on a ColaSerie made with
 //   Prioridad::baja, which does it for its worker. Never lower a thread of a shared pool
 //   (QThreadPool::globalInstance()): an unprivileged thread cannot raise itself back, so the
 //   pool's later jobs would all run low. A thread started by a background thread inherits

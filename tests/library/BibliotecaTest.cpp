@@ -54,6 +54,14 @@ protected:
         if (escritura->ejecutar()) QCoreApplication::processEvents();
         ASSERT_EQ(escritura->pendientes(), 1u);
     }
+    // A library read from its file, with one new playlist whose write waits on the executor.
+    std::unique_ptr<Biblioteca> conEscrituraEnEspera() {
+        escribirTexto(archivo, libreria(pistaJson(idA, "A")));
+        auto b = std::make_unique<Biblioteca>(dir, t, fondo, escritura);
+        b->nuevaPlaylist("P1", {});
+        enviarGuardado(1000);
+        return b;
+    }
     int playlistsGuardadas() const { return leerJson(archivo)["playlists"].toArray().size(); }
 };
 
@@ -327,46 +335,40 @@ TEST_F(BibliotecaTest, DestruirNoGuarda) {
 // A change while the write of the one before is still running: its save is taken when that
 // write is back, whose success leaves the library unsaved, and the file ends with both.
 TEST_F(BibliotecaTest, DosCambiosSeguidosDejanElMasNuevo) {
-    escribirTexto(archivo, libreria(pistaJson(idA, "A")));
-    Biblioteca b(dir, t, fondo, escritura);
-    b.nuevaPlaylist("P1", {});
-    enviarGuardado(1000);
-    b.nuevaPlaylist("P2", {});
+    const auto b = conEscrituraEnEspera();
+    b->nuevaPlaylist("P2", {});
     t->avanzar(std::chrono::milliseconds(1000));
     EXPECT_EQ(escritura->pendientes(), 1u) << "one write at a time";
 
     escritura->ejecutar();
     EXPECT_EQ(playlistsGuardadas(), 1);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(b.cambiosSinGuardar());
+    EXPECT_TRUE(b->cambiosSinGuardar());
     ASSERT_EQ(escritura->pendientes(), 1u);
     escritura->ejecutar();
     QCoreApplication::processEvents();
     EXPECT_EQ(playlistsGuardadas(), 2);
-    EXPECT_FALSE(b.cambiosSinGuardar());
-    EXPECT_FALSE(b.pendienteGuardar());
+    EXPECT_FALSE(b->cambiosSinGuardar());
+    EXPECT_FALSE(b->pendienteGuardar());
 }
 
 // A save at once while a background write still waits to start: that older snapshot never
 // lands on the newer file.
 TEST_F(BibliotecaTest, UnaEscrituraViejaNoPisaLaNueva) {
-    escribirTexto(archivo, libreria(pistaJson(idA, "A")));
-    Biblioteca b(dir, t, fondo, escritura);
-    b.nuevaPlaylist("P1", {});
-    enviarGuardado(1000);
-    b.nuevaPlaylist("P2", {});
-    b.guardarYa();
+    const auto b = conEscrituraEnEspera();
+    b->nuevaPlaylist("P2", {});
+    b->guardarYa();
     const ino_t nuevo = pruebas::inodo(archivo);
     EXPECT_EQ(playlistsGuardadas(), 2);
     pruebas::terminarGuardados(*escritura);
     EXPECT_EQ(pruebas::inodo(archivo), nuevo);
-    EXPECT_FALSE(b.cambiosSinGuardar());
+    EXPECT_FALSE(b->cambiosSinGuardar());
 
     // The next delayed save goes on as usual.
-    b.nuevaPlaylist("P3", {});
+    b->nuevaPlaylist("P3", {});
     avanzar(1000);
     EXPECT_EQ(playlistsGuardadas(), 3);
-    EXPECT_FALSE(b.cambiosSinGuardar());
+    EXPECT_FALSE(b->cambiosSinGuardar());
 }
 
 // On the library's own queue, at background priority: the shutdown's save waits for the
@@ -389,12 +391,7 @@ TEST_F(BibliotecaTest, AlSalirConUnaEscrituraEnCurso) {
 // and still writes it; one on the library's own queue is finished before the library is
 // gone. Their results find no library.
 TEST_F(BibliotecaTest, DestruirConUnaEscrituraPendiente) {
-    escribirTexto(archivo, libreria(pistaJson(idA, "A")));
-    {
-        Biblioteca b(dir, t, fondo, escritura);
-        b.nuevaPlaylist("P", {});
-        enviarGuardado(1000);
-    }
+    conEscrituraEnEspera().reset();
     pruebas::terminarGuardados(*escritura);
     EXPECT_EQ(playlistsGuardadas(), 1);
 
