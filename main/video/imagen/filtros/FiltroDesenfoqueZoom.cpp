@@ -92,11 +92,16 @@ private:
 
             Fuente f = fuenteDe(p, e);
             const Caja caja = conContraccion(roi, n.cx_, n.cy_, 1 - n.k_);
+            // Two blocks taken in turn: each pass reads the one the pass before wrote, so
+            // the render holds two of them in memory (and in the cache) instead of one a pass.
+            std::array<Raster, 2> bloques;
             for (int i = 0; i < pasadas; ++i) {
+                Raster& b = bloques[std::size_t(i % 2)];
+                if (!b.datos) b = p.nuevoRaster(pasadas == 1 ? roi : caja, excede);
+                if (!b.datos) return;
                 // Each pass but the last covers every point the remaining passes reach.
-                Raster& r = pasadas_[std::size_t(i)];
-                r = p.nuevoRaster(i == pasadas - 1 ? roi : caja, excede);
-                if (!r.datos) return;
+                Raster& r = pasadas_[std::size_t(i % 2)];
+                r = i == pasadas - 1 ? parte(b, roi) : b;
                 const double m = std::exp(-paso * double(1 << i));
 #if defined(__SSE2__)
                 if (f.r && !f.r->flotante && !f.puntual && !r.flotante &&
@@ -107,7 +112,7 @@ private:
                     pasada(p, f, r, n.cx_, n.cy_, m);
                 f = Fuente{&r, r.caja};
             }
-            salida_ = &pasadas_[std::size_t(pasadas - 1)];
+            salida_ = &pasadas_[std::size_t((pasadas - 1) % 2)];
         }
 
         void fila(Hilo&, int y, int x0, int n, Px* out) const override {
@@ -225,24 +230,20 @@ private:
                                    const uint8_t* directo, int k, uint8_t* salida) {
             const __m128i z = _mm_setzero_si128();
             const __m128i redondeo = _mm_set1_epi16(128);
-            // Left neighbours, right neighbours and weights (× 128) of pixels q and q + 1.
-            const auto par = [&](__m128i& izq, __m128i& der, __m128i& peso) {
-                const int64_t s0 = u >> 32, s1 = (u + du) >> 32;
-                u += 2 * du;
-                const __m128i p0 = _mm_loadu_si128(
-                    reinterpret_cast<const __m128i*>(mezcla + 4 * (int(s0 >> 8) - ia)));
-                const __m128i p1 = _mm_loadu_si128(
-                    reinterpret_cast<const __m128i*>(mezcla + 4 * (int(s1 >> 8) - ia)));
-                izq = _mm_unpacklo_epi64(p0, p1);
-                der = _mm_unpackhi_epi64(p0, p1);
-                const __m128i w =
-                    _mm_cvtsi32_si128(int(s0 & 255) << 7 | int(s1 & 255) << 23); // w0, w1
-                const __m128i w2 = _mm_unpacklo_epi16(w, w);                     // w0 w0 w1 w1
-                peso = _mm_unpacklo_epi32(w2, w2);
-            };
-            const auto calcular = [&](const uint8_t* d) {
-                __m128i izq, der, peso;
-                par(izq, der, peso);
+            // Positions counted from column ia: the column is then u >> 40, and the weight of
+            // the next column (× 128) is (u >> 25) & 0x7f80.
+            u -= int64_t(ia) << 40;
+            // Pixels q and q + 1 at positions u0 and u1 over the pixels themselves d.
+            const auto dos = [&](int64_t u0, int64_t u1, const uint8_t* d) {
+                const __m128i p0 =
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(mezcla + 4 * (u0 >> 40)));
+                const __m128i p1 =
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(mezcla + 4 * (u1 >> 40)));
+                const __m128i izq = _mm_unpacklo_epi64(p0, p1), der = _mm_unpackhi_epi64(p0, p1);
+                const __m128i w = _mm_cvtsi32_si128(int((u0 >> 25) & 0x7f80) |
+                                                    int((u1 >> 25) & 0x7f80) << 16); // w0, w1
+                const __m128i w2 = _mm_unpacklo_epi16(w, w);                         // w0 w0 w1 w1
+                const __m128i peso = _mm_unpacklo_epi32(w2, w2);
                 const __m128i paso16 =
                     _mm_slli_epi16(_mm_mulhi_epi16(_mm_sub_epi16(der, izq), peso), 1);
                 const __m128i escalado = _mm_add_epi16(izq, paso16); // value × 128
@@ -252,19 +253,19 @@ private:
             };
             int q = 0;
             for (; q + 4 <= k; q += 4) {
-                const __m128i s01 = calcular(directo + 4 * q);
-                const __m128i s23 = calcular(directo + 4 * q + 8);
+                const int64_t u1 = u + du, u2 = u1 + du, u3 = u2 + du;
+                const __m128i s01 = dos(u, u1, directo + 4 * q);
+                const __m128i s23 = dos(u2, u3, directo + 4 * q + 8);
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(salida + 4 * q),
                                  _mm_packus_epi16(s01, s23));
+                u = u3 + du;
             }
             for (; q < k; ++q, u += du) {
-                const int64_t sp = u >> 32;
-                const int col = int(sp >> 8) - ia, wx = int(sp & 255);
                 const __m128i p =
-                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(mezcla + 4 * col));
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(mezcla + 4 * (u >> 40)));
                 const __m128i d = _mm_sub_epi16(_mm_srli_si128(p, 8), p);
-                const __m128i paso16 =
-                    _mm_slli_epi16(_mm_mulhi_epi16(d, _mm_set1_epi16(short(wx << 7))), 1);
+                const __m128i paso16 = _mm_slli_epi16(
+                    _mm_mulhi_epi16(d, _mm_set1_epi16(short((u >> 25) & 0x7f80))), 1);
                 int32_t pix;
                 std::memcpy(&pix, directo + 4 * q, 4);
                 const __m128i dir = _mm_slli_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(pix), z), 7);
@@ -330,7 +331,16 @@ private:
         }
 #endif
 
-        std::array<Raster, maxPasadas> pasadas_;
+        // The pixels of r over c, a box inside r's.
+        static Raster parte(const Raster& r, const Caja& c) {
+            Raster p = r;
+            p.caja = c;
+            p.datos =
+                r.bytesFila(c.y1 - 1) + (r.flotante ? 16 : 4) * std::ptrdiff_t(c.x0 - r.caja.x0);
+            return p;
+        }
+
+        std::array<Raster, 2> pasadas_;
         const Raster* salida_ = nullptr;
     };
 
