@@ -4,6 +4,7 @@
 
 #include "video/UtilVideo.h"
 #include "video/efectos/Recetas.h"
+#include "video/imagen/filtros/AnillosRadiales.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,29 +24,15 @@ ParametrosCircleSplash parametrosCircleSplash(const Entorno& e) {
 
 Imagen circleSplash(const Entorno& e) {
     const ParametrosCircleSplash c = parametrosCircleSplash(e);
-    Imagen imagen = UtilVideo::filtro(
+    const Imagen imagen = UtilVideo::filtro(
         "CICircleSplashDistortion",
         {{clave::imagen, e.sujetada}, {clave::centro, e.centro()}, {clave::radio, c.radio}});
-    for (const AnilloCircleSplash& a : c.anillos) {
-        const Imagen dentro =
-            UtilVideo::filtro("CIRadialGradient", {{clave::centro, e.centro()},
-                                                   {"inputRadius0", a.radio - a.ancho},
-                                                   {"inputRadius1", a.radio},
-                                                   {"inputColor0", ColorRGBA{0, 0, 0, 0}},
-                                                   {"inputColor1", ColorRGBA{1, 1, 1, 1}}});
-        const Imagen fuera =
-            UtilVideo::filtro("CIRadialGradient", {{clave::centro, e.centro()},
-                                                   {"inputRadius0", a.radio},
-                                                   {"inputRadius1", a.radio + a.ancho},
-                                                   {"inputColor0", ColorRGBA{1, 1, 1, a.opacidad}},
-                                                   {"inputColor1", ColorRGBA{0, 0, 0, 0}}});
-        const Imagen anillo = UtilVideo::filtro("CIMultiplyCompositing",
-                                                {{clave::imagen, dentro}, {clave::fondo, fuera}})
-                                  .recortada(e.R());
-        imagen = UtilVideo::filtro("CIScreenBlendMode",
-                                   {{clave::imagen, anillo}, {clave::fondo, imagen}});
-    }
-    return imagen;
+    // Each ring the product of two radial ramps (transparent to white inside its radius,
+    // white to transparent outside), screened over the picture.
+    std::array<AnilloRadial, 2> anillos;
+    for (std::size_t k = 0; k < anillos.size(); ++k)
+        anillos[k] = {c.anillos[k].radio, c.anillos[k].ancho, c.anillos[k].opacidad};
+    return anillosEnTrama(imagen, e.centro(), anillos, e.R());
 }
 
 } // namespace tarvela::recetas

@@ -92,11 +92,16 @@ private:
 
             Fuente f = fuenteDe(p, e);
             const Caja caja = conContraccion(roi, n.cx_, n.cy_, 1 - n.k_);
+            // Two blocks taken in turn: each pass reads the one the pass before wrote, so
+            // the render holds two of them in memory (and in the cache) instead of one a pass.
+            std::array<Raster, 2> bloques;
             for (int i = 0; i < pasadas; ++i) {
+                Raster& b = bloques[std::size_t(i % 2)];
+                if (!b.datos) b = p.nuevoRaster(pasadas == 1 ? roi : caja, excede);
+                if (!b.datos) return;
                 // Each pass but the last covers every point the remaining passes reach.
-                Raster& r = pasadas_[std::size_t(i)];
-                r = p.nuevoRaster(i == pasadas - 1 ? roi : caja, excede);
-                if (!r.datos) return;
+                Raster& r = pasadas_[std::size_t(i % 2)];
+                r = i == pasadas - 1 ? parte(b, roi) : b;
                 const double m = std::exp(-paso * double(1 << i));
 #if defined(__SSE2__)
                 if (f.r && !f.r->flotante && !f.puntual && !r.flotante &&
@@ -107,7 +112,7 @@ private:
                     pasada(p, f, r, n.cx_, n.cy_, m);
                 f = Fuente{&r, r.caja};
             }
-            salida_ = &pasadas_[std::size_t(pasadas - 1)];
+            salida_ = &pasadas_[std::size_t((pasadas - 1) % 2)];
         }
 
         void fila(Hilo&, int y, int x0, int n, Px* out) const override {
@@ -154,14 +159,15 @@ private:
         // 8-bit weights (values × 256, halved to fit signed 16 bits), the horizontal
         // interpolation in 16 bits, the mean with the pixel itself rounded to the nearest. The
         // sample positions are those of the float pass; the values differ from it by less than
-        // one step of 8 bits.
+        // one step of 8 bits. Rows inside the source are read in place; two pixels share each
+        // vector operation.
         static void pasada8(Preparacion& p, const Fuente& f, const Raster& r, double cx, double cy,
                             double m) {
             const int w = r.caja.ancho();
             p.porFilas(r.caja, [&](int y, Hilo& h) {
                 Ambito a(h);
                 const int t = std::min(w, anchoTrozo);
-                uint8_t* directo = reinterpret_cast<uint8_t*>(h.tomar(t));
+                uint8_t* copiaDirecto = reinterpret_cast<uint8_t*>(h.tomar(t / 4 + 1));
                 const int64_t v = detalle::enSubpixeles(cy + (y + 0.5 - cy) * m);
                 const int j = int(v >> 8), fy = int(v & 255);
                 constexpr double escala = 4294967296.0 * pasosSubpixel;
@@ -169,61 +175,105 @@ private:
                 for (int x = r.caja.x0; x < r.caja.x1; x += anchoTrozo) {
                     const int k = std::min(anchoTrozo, r.caja.x1 - x);
                     Ambito b(h);
-                    bytesDeFuente(f, y, x, k, directo);
+                    const uint8_t* directo = bytesEnFuente(f, y, x, k, copiaDirecto);
                     int64_t u = int64_t(std::floor(
                         ((cx + (x + 0.5 - cx) * m - 0.5) * pasosSubpixel + 0.5) * 4294967296.0));
                     const int ia = int((u >> 32) >> 8);
                     const int iz = int(((u + (k - 1) * du) >> 32) >> 8) + 1;
                     const int c = iz - ia + 1;
                     // The blended source row, columns ia … iz, 4 signed 16-bit values a pixel.
-                    uint8_t* abajo = reinterpret_cast<uint8_t*>(h.tomar(c / 4 + 1));
-                    uint8_t* arriba = reinterpret_cast<uint8_t*>(h.tomar(c / 4 + 1));
+                    const uint8_t* abajo =
+                        bytesEnFuente(f, j, ia, c, reinterpret_cast<uint8_t*>(h.tomar(c / 4 + 1)));
+                    const uint8_t* arriba = bytesEnFuente(
+                        f, j + 1, ia, c, reinterpret_cast<uint8_t*>(h.tomar(c / 4 + 1)));
+                    // The rows the next output row will read first, fetched ahead.
+                    anticipar(f, j + 2, ia, c);
+                    anticipar(f, y + 1, x, k);
                     int16_t* mezcla = reinterpret_cast<int16_t*>(h.tomar(c / 2 + 2));
-                    bytesDeFuente(f, j, ia, c, abajo);
-                    bytesDeFuente(f, j + 1, ia, c, arriba);
-                    const __m128i z = _mm_setzero_si128();
-                    const __m128i w0 = _mm_set1_epi16(short(256 - fy)),
-                                  w1 = _mm_set1_epi16(short(fy));
-                    int i = 0;
-                    for (; i + 2 <= c; i += 2) {
-                        const __m128i pa = _mm_unpacklo_epi8(
-                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(abajo + 4 * i)), z);
-                        const __m128i pb = _mm_unpacklo_epi8(
-                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(arriba + 4 * i)), z);
-                        const __m128i s16 =
-                            _mm_add_epi16(_mm_mullo_epi16(pa, w0), _mm_mullo_epi16(pb, w1));
-                        _mm_storeu_si128(reinterpret_cast<__m128i*>(mezcla + 4 * i),
-                                         _mm_srli_epi16(s16, 1));
-                    }
-                    for (; i < c; ++i)
-                        for (int q = 0; q < 4; ++q)
-                            mezcla[4 * i + q] = int16_t(
-                                (abajo[4 * i + q] * (256 - fy) + arriba[4 * i + q] * fy) >> 1);
-                    mezcla[4 * c] = mezcla[4 * c + 1] = mezcla[4 * c + 2] = mezcla[4 * c + 3] = 0;
+                    mezclarFilas(abajo, arriba, fy, c, mezcla);
                     uint8_t* salida = r.bytesFila(y) + 4 * std::ptrdiff_t(x - r.caja.x0);
-                    const __m128i redondeo = _mm_set1_epi16(128);
-                    for (int q = 0; q < k; ++q, u += du) {
-                        const int64_t sp = u >> 32;
-                        const int col = int(sp >> 8) - ia, wx = int(sp & 255);
-                        // Two neighbours: lanes 0–3 the left one, 4–7 the right one.
-                        const __m128i par =
-                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(mezcla + 4 * col));
-                        const __m128i izq = par, der = _mm_srli_si128(par, 8);
-                        const __m128i d = _mm_sub_epi16(der, izq);
-                        const __m128i paso16 =
-                            _mm_slli_epi16(_mm_mulhi_epi16(d, _mm_set1_epi16(short(wx << 7))), 1);
-                        const __m128i escalado = _mm_add_epi16(izq, paso16); // value × 128
-                        int32_t pix;
-                        std::memcpy(&pix, directo + 4 * q, 4);
-                        const __m128i dir =
-                            _mm_slli_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(pix), z), 7);
-                        const __m128i suma = _mm_srli_epi16(
-                            _mm_add_epi16(_mm_add_epi16(escalado, dir), redondeo), 8);
-                        pix = _mm_cvtsi128_si32(_mm_packus_epi16(suma, z));
-                        std::memcpy(salida + 4 * q, &pix, 4);
-                    }
+                    interpolarFila(mezcla, ia, u, du, directo, k, salida);
                 }
             });
+        }
+
+        // mezcla = (a·(256 − fy) + b·fy) / 2 for the c pixels of two rows, then four zeros.
+        static void mezclarFilas(const uint8_t* a, const uint8_t* b, int fy, int c,
+                                 int16_t* mezcla) {
+            const __m128i z = _mm_setzero_si128();
+            const __m128i w0 = _mm_set1_epi16(short(256 - fy)), w1 = _mm_set1_epi16(short(fy));
+            const auto dos = [&](__m128i pa, __m128i pb) {
+                return _mm_srli_epi16(
+                    _mm_add_epi16(_mm_mullo_epi16(pa, w0), _mm_mullo_epi16(pb, w1)), 1);
+            };
+            int i = 0;
+            for (; i + 4 <= c; i += 4) {
+                const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 4 * i));
+                const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 4 * i));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(mezcla + 4 * i),
+                                 dos(_mm_unpacklo_epi8(va, z), _mm_unpacklo_epi8(vb, z)));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(mezcla + 4 * i + 8),
+                                 dos(_mm_unpackhi_epi8(va, z), _mm_unpackhi_epi8(vb, z)));
+            }
+            for (; i < c; ++i)
+                for (int q = 0; q < 4; ++q)
+                    mezcla[4 * i + q] =
+                        int16_t((a[4 * i + q] * (256 - fy) + b[4 * i + q] * fy) >> 1);
+            mezcla[4 * c] = mezcla[4 * c + 1] = mezcla[4 * c + 2] = mezcla[4 * c + 3] = 0;
+        }
+
+        // The k output pixels of a row: the blended row (its column 0 is source column ia)
+        // interpolated at the positions u, u + du, … (32.32 fixed point of subpixels), plus
+        // the pixel itself (value × 128), halved and rounded. Lanes 0–3 of each vector hold
+        // one pixel, lanes 4–7 the next.
+        static void interpolarFila(const int16_t* mezcla, int ia, int64_t u, int64_t du,
+                                   const uint8_t* directo, int k, uint8_t* salida) {
+            const __m128i z = _mm_setzero_si128();
+            const __m128i redondeo = _mm_set1_epi16(128);
+            // Positions counted from column ia: the column is then u >> 40, and the weight of
+            // the next column (× 128) is (u >> 25) & 0x7f80.
+            u -= int64_t(ia) << 40;
+            // Pixels q and q + 1 at positions u0 and u1 over the pixels themselves d.
+            const auto dos = [&](int64_t u0, int64_t u1, const uint8_t* d) {
+                const __m128i p0 =
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(mezcla + 4 * (u0 >> 40)));
+                const __m128i p1 =
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(mezcla + 4 * (u1 >> 40)));
+                const __m128i izq = _mm_unpacklo_epi64(p0, p1), der = _mm_unpackhi_epi64(p0, p1);
+                const __m128i w = _mm_cvtsi32_si128(int((u0 >> 25) & 0x7f80) |
+                                                    int((u1 >> 25) & 0x7f80) << 16); // w0, w1
+                const __m128i w2 = _mm_unpacklo_epi16(w, w);                         // w0 w0 w1 w1
+                const __m128i peso = _mm_unpacklo_epi32(w2, w2);
+                const __m128i paso16 =
+                    _mm_slli_epi16(_mm_mulhi_epi16(_mm_sub_epi16(der, izq), peso), 1);
+                const __m128i escalado = _mm_add_epi16(izq, paso16); // value × 128
+                const __m128i dir = _mm_slli_epi16(
+                    _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(d)), z), 7);
+                return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(escalado, dir), redondeo), 8);
+            };
+            int q = 0;
+            for (; q + 4 <= k; q += 4) {
+                const int64_t u1 = u + du, u2 = u1 + du, u3 = u2 + du;
+                const __m128i s01 = dos(u, u1, directo + 4 * q);
+                const __m128i s23 = dos(u2, u3, directo + 4 * q + 8);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(salida + 4 * q),
+                                 _mm_packus_epi16(s01, s23));
+                u = u3 + du;
+            }
+            for (; q < k; ++q, u += du) {
+                const __m128i p =
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(mezcla + 4 * (u >> 40)));
+                const __m128i d = _mm_sub_epi16(_mm_srli_si128(p, 8), p);
+                const __m128i paso16 = _mm_slli_epi16(
+                    _mm_mulhi_epi16(d, _mm_set1_epi16(short((u >> 25) & 0x7f80))), 1);
+                int32_t pix;
+                std::memcpy(&pix, directo + 4 * q, 4);
+                const __m128i dir = _mm_slli_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(pix), z), 7);
+                const __m128i suma = _mm_srli_epi16(
+                    _mm_add_epi16(_mm_add_epi16(_mm_add_epi16(p, paso16), dir), redondeo), 8);
+                pix = _mm_cvtsi128_si32(_mm_packus_epi16(suma, z));
+                std::memcpy(salida + 4 * q, &pix, 4);
+            }
         }
 
         // Whether the sample positions of a pass over c (which covers every later pass)
@@ -258,9 +308,39 @@ private:
                 else
                     std::memset(out + 4 * (i - ia), 0, 4);
         }
+
+        // Asks the cache for pixels ia … ia + n − 1 of row j where they lie in the source.
+        static void anticipar(const Fuente& f, int j, int ia, int n) {
+            const Caja& c = f.valida;
+            const int a = std::max(ia, c.x0), z = std::min(ia + n, c.x1);
+            if (j < c.y0 || j >= c.y1 || a >= z) return;
+            const char* p = reinterpret_cast<const char*>(f.r->bytesFila(j) +
+                                                          4 * std::ptrdiff_t(a - f.r->caja.x0));
+            for (std::ptrdiff_t o = 0; o < 4 * std::ptrdiff_t(z - a); o += 64)
+                _mm_prefetch(p + o, _MM_HINT_T0);
+        }
+
+        // The same pixels in place when they all lie inside the source's valid box (no copy),
+        // otherwise copied into `copia`.
+        static const uint8_t* bytesEnFuente(const Fuente& f, int j, int ia, int n, uint8_t* copia) {
+            const Caja& c = f.valida;
+            if (j >= c.y0 && j < c.y1 && ia >= c.x0 && ia + n <= c.x1)
+                return f.r->bytesFila(j) + 4 * std::ptrdiff_t(ia - f.r->caja.x0);
+            bytesDeFuente(f, j, ia, n, copia);
+            return copia;
+        }
 #endif
 
-        std::array<Raster, maxPasadas> pasadas_;
+        // The pixels of r over c, a box inside r's.
+        static Raster parte(const Raster& r, const Caja& c) {
+            Raster p = r;
+            p.caja = c;
+            p.datos =
+                r.bytesFila(c.y1 - 1) + (r.flotante ? 16 : 4) * std::ptrdiff_t(c.x0 - r.caja.x0);
+            return p;
+        }
+
+        std::array<Raster, 2> pasadas_;
         const Raster* salida_ = nullptr;
     };
 

@@ -13,6 +13,10 @@
 
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tarvela {
 
 using namespace img;
@@ -39,7 +43,26 @@ public:
     void mapearFila(int y, int x0, int n, float* q) const override {
         const float cx = float(cx_), cy = float(cy_), r = float(r_), r2 = r * r;
         const float vy = float(y) + 0.5f - cy, vy2 = vy * vy;
-        for (int i = 0; i < n; ++i) {
+        int i = 0;
+#if defined(__SSE2__)
+        // Four points at a time, with the same float operations as one at a time (the
+        // scale r/√d² is taken in every lane and kept only where d² > r²).
+        for (; i + 4 <= n; i += 4) {
+            const float b = float(x0 + i) + 0.5f;
+            const __m128 vx =
+                _mm_sub_ps(_mm_setr_ps(b, b + 1.0f, b + 2.0f, b + 3.0f), _mm_set1_ps(cx));
+            const __m128 d2 = _mm_add_ps(_mm_mul_ps(vx, vx), _mm_set1_ps(vy2));
+            const __m128 fuera = _mm_cmpgt_ps(d2, _mm_set1_ps(r2));
+            const __m128 k =
+                _mm_or_ps(_mm_and_ps(fuera, _mm_div_ps(_mm_set1_ps(r), _mm_sqrt_ps(d2))),
+                          _mm_andnot_ps(fuera, _mm_set1_ps(1.0f)));
+            const __m128 qx = _mm_add_ps(_mm_set1_ps(cx), _mm_mul_ps(vx, k));
+            const __m128 qy = _mm_add_ps(_mm_set1_ps(cy), _mm_mul_ps(_mm_set1_ps(vy), k));
+            _mm_storeu_ps(q + 2 * i, _mm_unpacklo_ps(qx, qy));
+            _mm_storeu_ps(q + 2 * i + 4, _mm_unpackhi_ps(qx, qy));
+        }
+#endif
+        for (; i < n; ++i) {
             const float vx = float(x0 + i) + 0.5f - cx, d2 = vx * vx + vy2;
             const float k = d2 > r2 ? r / std::sqrt(d2) : 1.0f;
             q[2 * i] = cx + vx * k;
