@@ -14,7 +14,8 @@
 //   keyframes): from the deck's jump until a composed frame shows the frame of that time;
 //   mean, 90th percentile and worst, in ms (wall clock; goal under 100 ms). "listo_p50_ms":
 //   the median time until the player holds that frame, the decoder's share of the wait (the
-//   rest is the wait for the next composed frame). "cpu_listo_ms" and "cpu_ms": the decoder
+//   rest is the wait for the composed frame, which the player asks for as soon as it holds
+//   the picture, as in the engine). "cpu_listo_ms" and "cpu_ms": the decoder
 //   thread's mean CPU time per jump until then and until the frame is composed (it goes on
 //   filling its read-ahead meanwhile): what the jump costs on a machine with nothing else to
 //   run, where the wall-clock times come near it.
@@ -173,6 +174,11 @@ void BM_Busqueda(benchmark::State& estado) {
     std::uniform_real_distribution<double> destino(0.5, duracion - 1);
     for (auto _ : estado) {
         Escena s;
+        // The frame thread also listens for a jump's picture, as the engine's own does.
+        VideoMotor& v = s.motor->video();
+        s.cuadros.reset();
+        s.cuadros = std::make_unique<RitmoCuadros>(
+            "dj.video", std::chrono::microseconds(33'333), [&v] { v.cuadro(); }, v.avisoCuadro());
         for (int i = 0; i < 30; ++i)
             s.tick();
         for (int i = 0; i < 40; ++i) {

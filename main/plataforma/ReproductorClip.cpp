@@ -98,6 +98,7 @@ struct ReproductorClip::Estado {
     std::condition_variable cv;         // wakes the decoder
     std::condition_variable cvInactivo; // wakes esperarInactivo
     RelojClip reloj;
+    std::function<void()> avisoBusqueda;
     std::deque<Pendiente> cola; // in the direction of play
     bool colaReversa = false;   // the read-ahead runs backwards
     Cuadro actual;
@@ -218,7 +219,7 @@ void ReproductorClip::ponerVelocidad(double v) {
 
 void ReproductorClip::buscar(double segundos) {
     Estado& e = *e_;
-    std::lock_guard g(e.m);
+    std::unique_lock g(e.m);
     e.reloj.anclar(segundos, e.ahora());
     const double t = e.reloj.tiempo(e.ahora());
     const bool reverso = e.reloj.velocidadPedida() < 0;
@@ -228,10 +229,18 @@ void ReproductorClip::buscar(double segundos) {
             e.cola.pop_front();
         if (!e.cola.empty() && e.cola.front().pts <= t + eps) {
             e.cv.notify_all();
+            const std::function<void()> aviso = e.avisoBusqueda;
+            g.unlock();
+            if (aviso) aviso();
             return;
         }
     }
     e.tirarAdelanto(t, reverso);
+}
+
+void ReproductorClip::ponerAvisoBusqueda(std::function<void()> aviso) {
+    std::lock_guard g(e_->m);
+    e_->avisoBusqueda = std::move(aviso);
 }
 
 void ReproductorClip::ponerTamano(int ancho, int alto) {
@@ -308,7 +317,9 @@ void ReproductorClip::Estado::trabajar() {
             auto p = buscarCuadro(t, w, h);
             g.lock();
             if (p) ultimoPtsReverso = p->pts;
+            bool nueva = false;
             if (gen == generacion) {
+                nueva = p.has_value();
                 if (p)
                     cola.push_back(std::move(*p));
                 else
@@ -318,6 +329,14 @@ void ReproductorClip::Estado::trabajar() {
                 // the newer one decodes (a scratch shows its way, not a frozen frame).
                 actual.imagen = p->imagen;
                 actual.tiempo = p->pts;
+                nueva = true;
+            }
+            if (nueva && avisoBusqueda) {
+                // Outside the lock: the one told may ask for the picture at once.
+                const std::function<void()> aviso = avisoBusqueda;
+                g.unlock();
+                aviso();
+                g.lock();
             }
             continue;
         }

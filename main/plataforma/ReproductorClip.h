@@ -70,6 +70,10 @@ public:
     void buscar(double segundos);
     // A new output size; pictures already handed out keep theirs.
     void ponerTamano(int ancho, int alto);
+    // Called whenever a seek's picture is ready to be taken (not the read-ahead's), so that
+    // whoever shows the pictures can take it at once: on the decoder thread, or within
+    // buscar() when the target is already decoded ahead; never under the player's lock.
+    void ponerAvisoBusqueda(std::function<void()> aviso);
 
     // The picture for host time `anfitrion`: the frame covering the clip's time then when
     // it is decoded, else the last picture given (right after a seek, until its frame is

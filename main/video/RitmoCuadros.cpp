@@ -4,9 +4,18 @@
 
 namespace tarvela {
 
+void AvisoCuadro::pedir() {
+    {
+        std::lock_guard g(m_);
+        pedido_ = true;
+    }
+    cv_.notify_all();
+}
+
 RitmoCuadros::RitmoCuadros(std::string nombre, Reloj::duration periodo,
-                           std::function<void()> funcion)
+                           std::function<void()> funcion, std::shared_ptr<AvisoCuadro> aviso)
     : periodo_(periodo), funcion_(std::move(funcion)),
+      aviso_(aviso ? std::move(aviso) : std::make_shared<AvisoCuadro>()),
       hilo_([this](std::stop_token parar) { bucle(std::move(parar)); }) {
     pthread_setname_np(hilo_.native_handle(), nombre.substr(0, 15).c_str());
 }
@@ -18,12 +27,16 @@ RitmoCuadros::~RitmoCuadros() {
 void RitmoCuadros::bucle(std::stop_token parar) {
     auto siguiente = Reloj::now();
     for (;;) {
+        bool adelantada = false;
         {
-            std::unique_lock l(m_);
-            // Wakes early only to stop.
-            cv_.wait_until(l, parar, siguiente, [] { return false; });
+            AvisoCuadro& a = *aviso_;
+            std::unique_lock l(a.m_);
+            adelantada = a.cv_.wait_until(l, parar, siguiente, [&] { return a.pedido_; });
             if (parar.stop_requested()) return;
+            a.pedido_ = false;
         }
+        // Off the grid: the grid starts again from this call.
+        if (adelantada) siguiente = Reloj::now();
         ranuras_.fetch_add(1, std::memory_order_relaxed);
         funcion_();
         siguiente += periodo_;

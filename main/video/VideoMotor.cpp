@@ -35,7 +35,8 @@ const QSize cubrirFoto(1920, 1080);
 VideoMotor::VideoMotor(Motor& motor) : VideoMotor(motor, Opciones{}) {}
 
 VideoMotor::VideoMotor(Motor& motor, Opciones opciones)
-    : motor_(motor), opciones_(std::move(opciones)), yo_(this) {
+    : motor_(motor), opciones_(std::move(opciones)), yo_(this),
+      avisoCuadro_(std::make_shared<AvisoCuadro>()) {
     for (auto& c : canales_)
         c = std::make_unique<CanalVideo>();
     inicioCuenta_ = motor_.reloj().monotono();

@@ -37,6 +37,7 @@ class CacheFotos;
 class ContextoRender;
 class Deck;
 class Motor;
+class AvisoCuadro;
 class PoolBuffers;
 class RitmoCuadros;
 
@@ -77,7 +78,7 @@ public:
 
     struct Opciones {
         // Start the "dj.video" frame thread. Without it, whoever drives the engine calls
-        // cuadro() itself (tests, measurements).
+        // cuadro() itself (tests, measurements), and may listen to avisoCuadro().
         bool hilo = true;
         // The logo picture; none: the application's logo. A null image: no logo (black).
         std::optional<QImage> logo;
@@ -163,6 +164,11 @@ public:
     // or while no frame is being composed.
     int buffersHechos() const;
 
+    // Asked whenever a channel's clip has the picture of a jump ready: the frame thread
+    // composes at once instead of at its next slot, so a jump shows up to a frame sooner.
+    // A frame thread of the caller's own (Opciones::hilo off) may listen to it.
+    const std::shared_ptr<AvisoCuadro>& avisoCuadro() const { return avisoCuadro_; }
+
     // The frame thread's slots so far and those it skipped for running late (none without
     // the thread).
     long ranuras() const;
@@ -199,6 +205,7 @@ private:
     double fpsReal_ = 0;
 
     std::array<std::unique_ptr<CanalVideo>, 2> canales_;
+    const std::shared_ptr<AvisoCuadro> avisoCuadro_;
 
     // Main thread.
     std::unique_ptr<CacheCapas> imagenesCache_;

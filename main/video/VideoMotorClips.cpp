@@ -7,6 +7,7 @@
 #include "plataforma/Ejecutor.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ReproductorClip.h"
+#include "video/RitmoCuadros.h"
 #include "video/SalidaReproductor.h"
 #include "video/VideoMotor.h"
 
@@ -61,6 +62,8 @@ void VideoMotor::recargar(Deck& deck) {
         c.player = std::make_shared<ReproductorClip>(
             rutaLocal(*c.url), q.width(), q.height(), FabricaImagenes{},
             [&reloj = motor_.reloj()] { return reloj.monotono(); });
+        // A jump's picture is composed as soon as it is decoded, not up to a frame later.
+        c.player->ponerAvisoBusqueda([aviso = avisoCuadro_] { aviso->pedir(); });
         c.ponerSalida(std::make_shared<SalidaReproductor>(c.player));
     } else {
         c.ponerSalida(nullptr);

@@ -20,11 +20,11 @@ namespace tarvela {
 
 void VideoMotor::arrancar() {
     // The engine owns the thread and stops it before anything the frames use goes.
-    temporizador_ =
-        std::make_unique<RitmoCuadros>("dj.video",
-                                       std::chrono::duration_cast<RitmoCuadros::Reloj::duration>(
-                                           std::chrono::duration<double>(periodoCuadro)),
-                                       [this] { cuadro(); });
+    temporizador_ = std::make_unique<RitmoCuadros>(
+        "dj.video",
+        std::chrono::duration_cast<RitmoCuadros::Reloj::duration>(
+            std::chrono::duration<double>(periodoCuadro)),
+        [this] { cuadro(); }, avisoCuadro_);
 }
 
 ContextoRender& VideoMotor::contexto() {

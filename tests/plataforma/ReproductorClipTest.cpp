@@ -10,8 +10,13 @@ extern "C" {
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstring>
 #include <fstream>
+#include <mutex>
+#include <vector>
 
 namespace tarvela {
 namespace TARVELA_PRUEBA_ID {
@@ -103,6 +108,108 @@ TEST(ReproductorClip, CadaBusquedaMuestraElCuadroExacto) {
     r.buscar(8.3);
     r.buscar(6.1);
     EXPECT_EQ(numero(cuadroAhora(r, reloj).imagen, 160, 120), 152);
+}
+
+// A moving, detailed picture (where a wrong reference shows in every pixel) coded with
+// three reordered frames and frames that no other frame refers to: the frames a seek's
+// run-up may leave undecoded.
+const std::filesystem::path& clipDetalle() {
+    static const auto p = pruebas::generarMedio(
+        "detalle.mp4", {{"-f", "lavfi", "-i", "testsrc2=s=160x120:r=25:d=4"},
+                        {"-c:v", "libx264", "-g", "25", "-keyint_min", "25", "-sc_threshold", "0",
+                         "-bf", "3", "-pix_fmt", "yuv420p"}});
+    return p;
+}
+
+// Frames of the clip's video that nothing refers to (nal_ref_idc 0 in their first picture
+// NAL unit; the MP4 stores NAL units behind 4-byte lengths).
+int cuadrosSinReferencia(const std::filesystem::path& ruta) {
+    AVFormatContext* f = nullptr;
+    if (avformat_open_input(&f, ruta.c_str(), nullptr, nullptr) != 0) return -1;
+    AVPacket* p = av_packet_alloc();
+    int n = 0;
+    while (av_read_frame(f, p) >= 0) {
+        for (int i = 0; i + 4 < p->size;) {
+            const int largo = (p->data[i] << 24) | (p->data[i + 1] << 16) | (p->data[i + 2] << 8) |
+                              p->data[i + 3];
+            const uint8_t cabecera = p->data[i + 4];
+            const int tipo = cabecera & 0x1f;
+            if (tipo == 1 || tipo == 5) {
+                n += (cabecera >> 5) == 0;
+                break;
+            }
+            i += 4 + largo;
+        }
+        av_packet_unref(p);
+    }
+    av_packet_free(&p);
+    avformat_close_input(&f);
+    return n;
+}
+
+// The pixels of a picture, row after row.
+std::vector<uint8_t> pixeles(const ImagenBGRA& i) {
+    std::vector<uint8_t> v;
+    for (int y = 0; y < i.alto; ++y)
+        v.insert(v.end(), i.fila(y), i.fila(y) + 4 * i.ancho);
+    return v;
+}
+
+// A seek decodes from the keyframe only what its target needs and converts only the target;
+// the picture must be the very one that decoding every frame in order gives.
+TEST(ReproductorClip, BuscarDaElMismoCuadroQueDecodificarloTodo) {
+    ASSERT_GT(cuadrosSinReferencia(clipDetalle()), 20);
+    constexpr int cuadros = 4 * fps;
+    RelojPrueba reloj;
+    std::vector<std::vector<uint8_t>> seguidos;
+    {
+        ReproductorClip r(clipDetalle(), 160, 120, {}, reloj.funcion());
+        r.esperarInactivo();
+        r.ponerVelocidad(1.0);
+        const double t0 = reloj.t;
+        for (int n = 0; n < cuadros; ++n) {
+            reloj.t = t0 + (n + 0.5) / fps;
+            const auto k = cuadroAhora(r, reloj);
+            ASSERT_NEAR(k.tiempo, double(n) / fps, 1e-9) << n;
+            seguidos.push_back(pixeles(k.imagen));
+        }
+    }
+    // Every frame by a seek, in an order that mixes jumps back, jumps to other seconds and
+    // short steps forward (decoded on from where the decoder is).
+    ReproductorClip r(clipDetalle(), 160, 120, {}, reloj.funcion());
+    for (int i = 0; i < cuadros; ++i) {
+        const int n = (i * 37 + 11) % cuadros;
+        r.buscar((n + 0.5) / fps);
+        const auto k = cuadroAhora(r, reloj);
+        ASSERT_NEAR(k.tiempo, double(n) / fps, 1e-9) << n;
+        EXPECT_TRUE(pixeles(k.imagen) == seguidos[std::size_t(n)]) << n;
+    }
+}
+
+TEST(ReproductorClip, AvisaCuandoElCuadroDeUnaBusquedaEstaListo) {
+    RelojPrueba reloj;
+    ReproductorClip r(clipH264(), 160, 120, {}, reloj.funcion());
+    r.esperarInactivo();
+    std::mutex mx;
+    std::condition_variable cv;
+    std::vector<int> vistos; // what the picture is when the player tells
+    r.ponerAvisoBusqueda([&] {
+        const int n = numero(r.cuadroPara(reloj.t).imagen, 80, 60);
+        std::lock_guard g(mx);
+        vistos.push_back(n);
+        cv.notify_all();
+    });
+    // From the keyframe: told once the target's picture is there to take.
+    r.buscar(5.5);
+    {
+        std::unique_lock l(mx);
+        ASSERT_TRUE(cv.wait_for(l, std::chrono::seconds(30), [&] { return !vistos.empty(); }));
+    }
+    // Its read-ahead tells nothing; a target already decoded ahead is told within buscar.
+    r.esperarInactivo();
+    r.buscar(5.58);
+    std::lock_guard g(mx);
+    EXPECT_EQ(vistos, (std::vector<int>{137, 139}));
 }
 
 TEST(ReproductorClip, SigueSuRelojAVelocidadYSeDetieneAlFinal) {
@@ -250,5 +357,5 @@ TEST(ReproductorClip, LoQueNoEsUnVideoNuncaEstaListo) {
     }
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

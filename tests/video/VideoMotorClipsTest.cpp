@@ -10,12 +10,17 @@
 #include "plataforma/ReproductorClip.h"
 #include "soporte/Medios.h"
 #include "soporte/MotorPrueba.h"
+#include "video/RitmoCuadros.h"
 #include "video/SalidaReproductor.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace tarvela {
 namespace TARVELA_PRUEBA_ID {
@@ -162,6 +167,34 @@ TEST_F(SeguirClip, SigueAlPlatoConPitchYBusquedas) {
 // A seek that corrects a drift: by rate, beyond 0.25 s and at most once a second; standing
 // or moving by hand, beyond 0.03 s and at most 15 times a second, or at once when the
 // transport changed. It lands where the deck is.
+// A paused deck's jump: the frame thread is asked for a frame as soon as the player holds
+// the jump's picture, instead of at its next slot.
+TEST_F(SeguirClip, UnSaltoPideSuCuadroEnCuantoEstaListo) {
+    Deck& d = cargarClip(clipH264());
+    m->tick();
+    std::mutex mx;
+    std::condition_variable cv;
+    std::vector<double> tiempos; // of the player's picture at every call
+    const auto esperar = [&](std::size_t n) {
+        std::unique_lock l(mx);
+        return cv.wait_for(l, std::chrono::seconds(30), [&] { return tiempos.size() >= n; });
+    };
+    RitmoCuadros r(
+        "prueba", std::chrono::hours(1),
+        [&] {
+            const double t = reproductor().cuadroPara(m.reloj->monotono()).tiempo;
+            std::lock_guard g(mx);
+            tiempos.push_back(t);
+            cv.notify_all();
+        },
+        v.avisoCuadro());
+    ASSERT_TRUE(esperar(1));
+    d.buscar(5.5);
+    ASSERT_TRUE(esperar(2));
+    std::lock_guard g(mx);
+    EXPECT_NEAR(tiempos[1], 137.0 / fps, 1e-9);
+}
+
 TEST_F(SeguirClip, CorreccionesLimitadas) {
     Deck& d = cargarClip(clipH264());
     CanalVideo& c = v.canal(0);
@@ -338,5 +371,5 @@ TEST_F(SeguirClip, ClipQueNoAbreYCargaFallida) {
     EXPECT_FALSE(v.instantanea().canales[0].tieneVideo);
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

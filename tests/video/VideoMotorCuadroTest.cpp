@@ -423,5 +423,49 @@ TEST(RitmoCuadros, LlamaEnSuHiloHastaDestruirse) {
     }
 }
 
-} // namespace
+TEST(RitmoCuadros, UnAvisoTraeLaLlamadaEnSeguida) {
+    // A period no test waits for: every call after the first comes from a request.
+    auto aviso = std::make_shared<AvisoCuadro>();
+    std::mutex mx;
+    std::condition_variable cv;
+    int llamadas = 0;
+    bool soltar = false;
+    const auto esperar = [&](int n) {
+        std::unique_lock l(mx);
+        return cv.wait_for(l, std::chrono::seconds(30), [&] { return llamadas >= n; });
+    };
+    {
+        RitmoCuadros r(
+            "prueba", std::chrono::hours(1),
+            [&] {
+                std::unique_lock l(mx);
+                ++llamadas;
+                cv.notify_all();
+                // The third call lasts until the test lets it go.
+                if (llamadas == 3) cv.wait(l, [&] { return soltar; });
+            },
+            aviso);
+        ASSERT_TRUE(esperar(1));
+        aviso->pedir();
+        ASSERT_TRUE(esperar(2));
+        // The grid went on from that call: a new request is served again.
+        aviso->pedir();
+        ASSERT_TRUE(esperar(3));
+        // Requests during a call: one call right after it.
+        aviso->pedir();
+        aviso->pedir();
+        {
+            std::lock_guard g(mx);
+            soltar = true;
+        }
+        cv.notify_all();
+        ASSERT_TRUE(esperar(4));
+    }
+    // Asking after the thread has gone does nothing.
+    aviso->pedir();
+    std::lock_guard g(mx);
+    EXPECT_EQ(llamadas, 4);
+}
+
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela
