@@ -23,15 +23,8 @@ Rectangulo cubiertoReverbAV(const Entorno& e) {
     return {0, 0, 2 * std::ceil(e.w() / 2), 2 * std::ceil(e.h() / 2)};
 }
 
-// The feedback zoomed about the frame's centre, at half size (mitad) or full size.
-Imagen zoomReverbAV(const Imagen& i, const Entorno& e, bool mitad) {
-    const double k = mitad ? 0.5 : 1;
-    const Afin t = Afin::escala(2 * k, 2 * k)
-                       .luego(Afin::traslacion(-e.w() / 2 * k, -e.h() / 2 * k))
-                       .luego(Afin::escala(1.006, 1.006))
-                       .luego(Afin::traslacion(e.w() / 2 * k, e.h() / 2 * k));
-    return i.transformada(t);
-}
+// The feedback's zoom about the frame's centre, each frame.
+constexpr double zoomReverbAV = 1.006;
 
 // The feedback is kept blurred by σ = 3, the blur of the next frame: at half size
 // σ′ = √((3² − 1)/4), the enlargement making up the rest.
@@ -71,16 +64,17 @@ Imagen reverbAV(const Entorno& e, Acumulador* acc, Acumulador& brillo, ContextoR
     const Imagen cola = acc->imagen().sujetada();
     const Imagen glowMitad =
         mezclaBloom(reducidaAMitad(e.sujetada), difusa.sujetada(), p.intensidad);
-    const Imagen restoMitad = UtilVideo::matriz(zoomReverbAV(cola, e, true), p.retencion, 0);
-    const Imagen resto = UtilVideo::matriz(zoomReverbAV(cola, e, false), p.retencion, 0);
+    const Imagen restoMitad = UtilVideo::matriz(
+        UtilVideo::zoom(cola, zoomReverbAV, {e.w() / 2, e.h() / 2}, 0, 0), p.retencion, 0);
     acc->poner(colaReverbAV(UtilVideo::filtro("CILightenBlendMode", {{clave::imagen, glowMitad},
                                                                      {clave::fondo, restoMitad}}))
                    .recortada(acc->extension()),
                ctx);
-    // The result at full size: the lighter of the glow and the feedback, at half strength,
-    // screened over the glow.
-    const Imagen glow = mezclaBloom(e.sujetada, ampliadaAlDoble(difusa), p.intensidad);
-    return salidaReverb(glow, resto).recortada(e.R());
+    // The result at full size, in one pass: the lighter of the glow and the feedback, at
+    // half strength, screened over the glow.
+    return salidaReverb(e.sujetada, difusa, cola,
+                        {p.intensidad, zoomReverbAV, e.w() / 2, e.h() / 2, p.retencion})
+        .recortada(e.R());
 }
 
 } // namespace tarvela::recetas

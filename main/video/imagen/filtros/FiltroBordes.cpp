@@ -106,8 +106,9 @@ private:
             } else {
                 filaDeFuente(f_, y, x0, n, out);
             }
+            // An opaque pixel is its own colour (dividing by 1 changes nothing).
             for (int i = 0; i < n; ++i)
-                out[i] = despremultiplicar(out[i]);
+                if (out[i][canalA] != 1.0f) out[i] = despremultiplicar(out[i]);
         }
 
         // n pixels of edges from the unpremultiplied rows below, at and above them, which
