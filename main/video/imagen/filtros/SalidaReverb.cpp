@@ -78,11 +78,10 @@ private:
             const int ia = columna_[std::size_t(k0)];
             const int m = columna_[std::size_t(k0 + n - 1)] + 2 - ia;
             Px* c = h.tomar(m);
-            Px* otra = h.tomar(m);
-            pedir(c_, h, int(j), ia, m, c);
-            pedir(c_, h, int(j) + 1, ia, m, otra);
+            const Px* c0 = filaCola(h, int(j), ia, m);
+            const Px* c1 = filaCola(h, int(j) + 1, ia, m);
             for (int i = 0; i < m; ++i)
-                c[i] += (otra[i] - c[i]) * fy;
+                c[i] = c0[i] + (c1[i] - c0[i]) * fy;
 
             const float k = float(p_.intensidad);
             const float r = float(p_.retencion);
@@ -95,15 +94,30 @@ private:
                 const Px g = s + kb - s * kb;
                 const Px* q = c + (columna[i] - ia);
                 const Px d = (q[0] + (q[1] - q[0]) * peso[i]) * retencion;
-                const float ag = g[canalA], ad = d[canalA];
-                Px l = g + d - minimo(g * ad, d * ag);
-                l[canalA] = ag + ad - ag * ad;
+                // In the alpha lane both products are αg·αd: l = αg + αd − αg·αd there.
+                const Px l = g + d - minimo(g * d[canalA], d * g[canalA]);
                 const Px mm = l * mitad;
                 out[i] = mm + g - mm * g;
             }
         }
 
     private:
+        // Pixels ia … ia + m − 1 of feedback row j: read where they lie when the clamped
+        // picture holds them as floats, otherwise into the thread's scratch.
+        const Px* filaCola(Hilo& h, int j, int ia, int m) const {
+            Caja borde;
+            if (const Evaluador* e = c_.sujeta(&borde)) {
+                const Raster* r = e->raster();
+                const Caja dentro = borde.interseccion(e->roi);
+                if (r && r->flotante && j >= dentro.y0 && j < dentro.y1 && ia >= dentro.x0 &&
+                    ia + m <= dentro.x1 && r->caja.contiene(ia, j) && ia + m <= r->caja.x1)
+                    return r->filaFlot(j) + (ia - r->caja.x0);
+            }
+            Px* f = h.tomar(m);
+            pedir(c_, h, j, ia, m, f);
+            return f;
+        }
+
         const Evaluador& s_;
         const Evaluador& b_;
         const Evaluador& c_;
