@@ -54,10 +54,12 @@ Rectangulo extensionBrilloReverbAV(const Entorno& e) {
 Imagen reverbAV(const Entorno& e, Acumulador* acc, Acumulador& brillo, ContextoRender& ctx) {
     if (!acc) return e.fuente;
     const ParametrosReverbAV p = parametrosReverbAV(e);
-    // CIBloom's glow, its blur taken at half size (for σ ≥ 12 within two steps of 8 bits of
-    // the full-size blur's). The blur serves twice (the new feedback and the result):
-    // computed once.
-    Imagen difusa = difusaAMitad(e.sujetada, cubiertoReverbAV(e), p.radio);
+    // CIBloom's glow, its blur of σ ≥ 12 taken at a quarter of the size and enlarged to half
+    // size, where it is kept: it serves twice (the new feedback and the result).
+    const Rectangulo cajaBrillo = extensionBrilloReverbAV(e);
+    Imagen difusa = ampliadaAlDoble(difusaAMitad(reducidaAMitad(e.sujetada), cajaBrillo,
+                                                 std::sqrt((p.radio * p.radio - 1) / 4)))
+                        .recortada(cajaBrillo);
     if (brillo.poner(difusa, ctx)) difusa = brillo.imagen();
     // The new feedback, at half size: the lighter of the glow and the old feedback (kept
     // blurred) zoomed and darkened, blurred for the next frame.
