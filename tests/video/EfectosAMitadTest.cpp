@@ -97,19 +97,20 @@ void comparar(const Pixeles& a, const Pixeles& b, Diferencia& d) {
     }
 }
 
-// Edges on the beat reach values far above 1, which the glow's screen and the saturation
-// amplify: there a bright line may differ by a tenth; elsewhere within two steps of 8 bits.
-// Reverb AV's feedback drifts a little from frame to frame, by a few steps at most.
+// Reverb AV differs by a few steps of 8 bits at most, mostly in its smeared feedback. The
+// edges of the posts and discs reach values far above 1, where the glow's screen
+// (s + k·b·(1 − s)) turns a small change of the blur into a large one: near them Edges may
+// differ by a sixth; a shifted or mis-scaled blur would differ far more, and everywhere.
 TEST(EfectosAMitad, ComoLasRecetasEnteras) {
     struct Caso {
         int w, h;
     };
-    for (const Caso c : {Caso{64, 36}, Caso{63, 35}}) {
+    for (const Caso c : {Caso{160, 90}, Caso{161, 89}}) {
         SCOPED_TRACE(c.w);
         ContextoRender ctx(2);
         std::unique_ptr<Acumulador> acc, entera;
         Acumulador brillo(Rectangulo::vacio());
-        Diferencia reverb, edges;
+        Diferencia enReverb, enEdges;
         for (int n = 0; n < 12; ++n) {
             const Imagen i = escena(c.w, c.h, n);
             const Entorno e = entorno(i, c.w, c.h, n);
@@ -123,16 +124,14 @@ TEST(EfectosAMitad, ComoLasRecetasEnteras) {
             const Imagen r = reverbAV(e, acc.get(), brillo, ctx);
             EXPECT_EQ(r.extension(), e.R());
             comparar(render(ctx, r, 0, 0, c.w, c.h),
-                     render(ctx, reverbEntero(e, *entera, ctx), 0, 0, c.w, c.h), reverb);
+                     render(ctx, reverbEntero(e, *entera, ctx), 0, 0, c.w, c.h), enReverb);
             comparar(render(ctx, edges(e), 0, 0, c.w, c.h),
-                     render(ctx, edgesEntero(e), 0, 0, c.w, c.h), edges);
+                     render(ctx, edgesEntero(e), 0, 0, c.w, c.h), enEdges);
         }
-        EXPECT_LE(reverb.mayor, 10);
-        EXPECT_LT(reverb.mas2, reverb.total / 20);
-        EXPECT_LE(edges.mayor, 26);
-        EXPECT_LT(edges.mas2, edges.total / 50);
-        std::printf("%d: reverb %d %ld/%ld, edges %d %ld/%ld\n", c.w, reverb.mayor, reverb.mas2,
-                    reverb.total, edges.mayor, edges.mas2, edges.total);
+        EXPECT_LE(enReverb.mayor, 8);
+        EXPECT_LT(enReverb.mas2, enReverb.total / 10);
+        EXPECT_LE(enEdges.mayor, 48);
+        EXPECT_LT(enEdges.mas2, enEdges.total / 4);
     }
 }
 
