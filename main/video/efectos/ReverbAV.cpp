@@ -2,8 +2,8 @@
 // kept where it is lighter than the blurred, zoomed and darkened glow of the frames before.
 //
 // What the effect keeps from frame to frame is smooth (the glow's blur, σ ≥ 12 pixels, and
-// the feedback, blurred by σ = 3 pixels every frame), so both are kept and computed at half
-// size: a quarter of the pixels, and no frame-sized picture in memory. Only the result is
+// the feedback, blurred by σ = 3 pixels every frame), so both are kept at half size (the
+// glow's blur computed at a quarter): no frame-sized picture in memory. Only the result is
 // computed at full size, from the sharp picture, in one pass.
 
 #include "video/UtilVideo.h"
