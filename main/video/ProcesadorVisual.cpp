@@ -120,9 +120,10 @@ Imagen ProcesadorVisual::procesar(EfectoVisual efecto, const recetas::Entorno& e
     case EfectoVisual::magnetAV:
         return magnetAV(e);
     case EfectoVisual::reverbAV: {
-        Acumulador* acc = acumulador(efecto, e.R(), e.fuente);
-        if (!brilloReverb_ || brilloReverb_->extension() != e.R())
-            brilloReverb_ = std::make_unique<Acumulador>(e.R());
+        Acumulador* acc = acumulador(efecto, extensionReverbAV(e), inicioReverbAV(e));
+        const Rectangulo b = extensionBrilloReverbAV(e);
+        if (!brilloReverb_ || brilloReverb_->extension() != b)
+            brilloReverb_ = std::make_unique<Acumulador>(b);
         return reverbAV(e, acc, *brilloReverb_, contexto());
     }
     }

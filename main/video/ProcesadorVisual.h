@@ -68,7 +68,7 @@ private:
     ContextoRender* contexto_;
     std::unique_ptr<ContextoRender> propio_;
     std::map<EfectoVisual, Acumulador> acumuladores_;
-    std::unique_ptr<Acumulador> brilloReverb_; // the glow of Reverb AV, for one frame
+    std::unique_ptr<Acumulador> brilloReverb_; // the glow's blur of Reverb AV, for one frame
     std::vector<recetas::Mancha> manchas_;
     double ultimoBeat_;
     double ultimoGolpe_ = -10;

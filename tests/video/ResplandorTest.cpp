@@ -1,6 +1,7 @@
 #include "ImagenPrueba.h"
 
 #include "video/imagen/Filtros.h"
+#include "video/imagen/filtros/Bloom.h"
 #include "video/imagen/filtros/Resplandor.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,34 @@ TEST(Resplandor, ComoCIBloom) {
     }
 }
 
+// A picture without end (clamped): its blur taken at half size over the frame and enlarged
+// stands for the full-size blur, also along the frame's border and on an odd frame, within
+// two steps of 8 bits once screened as CIBloom does.
+TEST(Resplandor, SujetadaComoCIBloom) {
+    ContextoRender ctx(2);
+    for (const int w : {160, 161}) {
+        const int h = w == 160 ? 90 : 89;
+        const Rectangulo marco = Rectangulo::de(0, 0, w, h);
+        const Imagen s =
+            dibujo(w, h).sobre(Imagen::color({0.2, 0.3, 0.5, 1}).recortada(marco)).sujetada();
+        for (double r : {6.0, 22.0}) {
+            SCOPED_TRACE(w * 100 + r);
+            const Imagen mitad = reducidaAMitad(s);
+            EXPECT_TRUE(mitad.extension().esInfinito());
+            const Imagen b = ampliadaAlDoble(difusaAMitad(s, marco, r));
+            const Pixeles a = render(ctx, mezclaBloom(s, b, 1.2), 0, 0, w, h),
+                          c = render(ctx, bloom(s, r, 1.2), 0, 0, w, h);
+            int maximo = 0;
+            for (std::size_t i = 0; i < a.p.size(); ++i) {
+                const P x = a.p[i], y = c.p[i];
+                maximo = std::max({maximo, std::abs(x.b - y.b), std::abs(x.g - y.g),
+                                   std::abs(x.r - y.r), std::abs(x.a - y.a)});
+            }
+            EXPECT_LE(maximo, 2);
+        }
+    }
+}
+
 // Far from the border of a uniform picture the blur is the picture, whatever the halving
 // and enlarging: o = s + k·s − k·s².
 TEST(Resplandor, UniformeYRadiosPequenos) {
@@ -80,5 +109,5 @@ TEST(Resplandor, UniformeYRadiosPequenos) {
               render(uno, resplandor(img, 6.48, 1.2), 0, 0, 60, 40));
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela::pruebas

@@ -159,7 +159,12 @@ struct ParametrosReverbAV {
     double radio, intensidad, retencion;
 };
 ParametrosReverbAV parametrosReverbAV(const Entorno& e);
-// brillo: where the glow is kept for the frame, so that it is computed once.
+// Reverb AV keeps its pictures at half size: the feedback (acc) over extensionReverbAV,
+// holding at first inicioReverbAV (the frame at half size); `brillo`, the glow's blur, kept
+// for the frame so that it is computed once, over extensionBrilloReverbAV.
+Rectangulo extensionReverbAV(const Entorno& e);
+Imagen inicioReverbAV(const Entorno& e);
+Rectangulo extensionBrilloReverbAV(const Entorno& e);
 Imagen reverbAV(const Entorno& e, Acumulador* acc, Acumulador& brillo, ContextoRender& ctx);
 
 } // namespace tarvela::recetas

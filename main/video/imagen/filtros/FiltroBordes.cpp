@@ -40,58 +40,82 @@ public:
     }
 
 private:
-    // The unpremultiplied input over roi and a pixel around it is stored once, then each row
-    // of edges is computed from three of its rows, once: the edges are stored too, since the
-    // Edges effect reads them twice (its glow's blur and the glow's screen over them).
+    // Each row of edges is computed from three rows of the unpremultiplied input, and
+    // stored: the Edges effect reads them twice (its glow's blur and the glow's screen over
+    // them). The input rows are made once each, down bands of rows, and kept only while
+    // three rows of edges need them.
     class Ev : public Evaluador {
     public:
         Ev(Preparacion& p, const Caja& roi, const Evaluador& e, float k) : Evaluador(roi), k_(k) {
             excede = true;
             if (roi.vacia()) return;
-            const Fuente f = fuenteDe(p, e);
-            if (!f.r && !f.puntual) return;
-            color_ = p.nuevoRaster(roi.agrandada(1, 1), true);
-            if (!color_.datos) return;
-            const Caja& c = color_.caja;
-            p.porFilas(c, [&](int y, Hilo&) {
-                Px* fila = color_.filaFlot(y);
-                if (f.puntual) {
-                    for (int x = c.x0; x < c.x1; ++x)
-                        fila[x - c.x0] = f.puntual->punto(x + 0.5, y + 0.5);
-                } else {
-                    filaDeFuente(f, y, c.x0, c.ancho(), fila);
-                }
-                for (int i = 0; i < c.ancho(); ++i)
-                    fila[i] = despremultiplicar(fila[i]);
-            });
+            f_ = fuenteDe(p, e);
+            if (!f_.r && !f_.puntual) return;
+            hayFuente_ = true;
             bordes_ = p.nuevoRaster(roi, true);
             if (!bordes_.datos) return;
-            p.porFilas(roi, [&](int y, Hilo& h) {
-                for (int x = roi.x0; x < roi.x1; x += anchoTrozo)
-                    calcular(h, y, x, std::min(anchoTrozo, roi.x1 - x),
-                             bordes_.filaFlot(y) + (x - roi.x0));
+            const int bandas = std::min(roi.alto(), 16 * p.hilos());
+            const int w = roi.ancho() + 2;
+            p.paraCada(bandas, [&](int b, Hilo& h) {
+                Ambito a(h);
+                const int y0 = roi.y0 + int(long(roi.alto()) * b / bandas);
+                const int y1 = roi.y0 + int(long(roi.alto()) * (b + 1) / bandas);
+                Px* abajo = h.tomar(w);
+                Px* medio = h.tomar(w);
+                Px* arriba = h.tomar(w);
+                color(y0 - 1, roi.x0 - 1, w, abajo);
+                color(y0, roi.x0 - 1, w, medio);
+                for (int y = y0; y < y1; ++y) {
+                    color(y + 1, roi.x0 - 1, w, arriba);
+                    for (int x = 0; x < roi.ancho(); x += anchoTrozo)
+                        calcular(h, abajo + x, medio + x, arriba + x,
+                                 std::min(anchoTrozo, roi.ancho() - x), bordes_.filaFlot(y) + x);
+                    Px* t = abajo;
+                    abajo = medio;
+                    medio = arriba;
+                    arriba = t;
+                }
             });
         }
 
         void fila(Hilo& h, int y, int x0, int n, Px* out) const override {
-            if (bordes_.datos)
+            if (bordes_.datos) {
                 bordes_.leer(y, x0, n, out);
-            else
-                calcular(h, y, x0, n, out);
-        }
-        const Raster* raster() const override { return bordes_.datos ? &bordes_ : nullptr; }
-
-    private:
-        void calcular(Hilo& h, int y, int x0, int n, Px* out) const {
-            if (!color_.datos) {
+                return;
+            }
+            if (!hayFuente_) {
                 std::fill(out, out + n, Px{});
                 return;
             }
             Ambito a(h);
-            const int d = x0 - 1 - color_.caja.x0;
-            const Px* arriba = color_.filaFlot(y + 1) + d;
-            const Px* medio = color_.filaFlot(y) + d;
-            const Px* abajo = color_.filaFlot(y - 1) + d;
+            Px* filas[3];
+            for (int k = 0; k < 3; ++k) {
+                filas[k] = h.tomar(n + 2);
+                color(y - 1 + k, x0 - 1, n + 2, filas[k]);
+            }
+            calcular(h, filas[0], filas[1], filas[2], n, out);
+        }
+        const Raster* raster() const override { return bordes_.datos ? &bordes_ : nullptr; }
+
+    private:
+        // Pixels x0 … x0 + n − 1 of input row y, unpremultiplied.
+        void color(int y, int x0, int n, Px* out) const {
+            if (f_.puntual) {
+                for (int i = 0; i < n; ++i)
+                    out[i] = f_.puntual->punto(x0 + i + 0.5, y + 0.5);
+            } else {
+                filaDeFuente(f_, y, x0, n, out);
+            }
+            // An opaque pixel is its own colour (dividing by 1 changes nothing).
+            for (int i = 0; i < n; ++i)
+                if (out[i][canalA] != 1.0f) out[i] = despremultiplicar(out[i]);
+        }
+
+        // n pixels of edges from the unpremultiplied rows below, at and above them, which
+        // start one pixel to their left.
+        void calcular(Hilo& h, const Px* abajo, const Px* medio, const Px* arriba, int n,
+                      Px* out) const {
+            Ambito a(h);
             // Per column: the vertical (1, 2, 1) sum and the difference between the rows
             // above and below, each shared by three outputs.
             Px* suma = h.tomar(n + 2);
@@ -112,7 +136,8 @@ private:
         }
 
         float k_;
-        Raster color_;
+        Fuente f_;
+        bool hayFuente_ = false;
         Raster bordes_;
     };
 

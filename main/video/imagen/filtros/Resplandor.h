@@ -16,4 +16,17 @@ namespace tarvela {
 // inwards. A smaller radius, or an infinite or empty picture: "CIBloom" itself.
 Imagen resplandor(const Imagen& imagen, double radio, double intensidad);
 
+// The two steps of that glow's blur, for recipes that keep the half-size blur or that blur a
+// picture without end (a clamped picture, or one computed from it):
+// the picture at half size, pixel (i, j) the mean of pixels 2i and 2i + 1 of rows 2j and
+// 2j + 1 (for a picture without end, one without end too);
+Imagen reducidaAMitad(const Imagen& imagen);
+// and a half-size picture enlarged back to twice its size, bilinear.
+Imagen ampliadaAlDoble(const Imagen& mitad);
+// For a picture without end and the frame `marco`: the blur of σ = radio of the picture at
+// half size, as resplandor takes it, over the half-size pixels that ampliadaAlDoble needs
+// to cover the frame. Its enlargement is, over the frame, the blur of σ = radio of the
+// picture, as resplandor approximates it.
+Imagen difusaAMitad(const Imagen& imagen, const Rectangulo& marco, double radio);
+
 } // namespace tarvela
