@@ -209,9 +209,11 @@ fs::path fuentePista(int k) {
     return p;
 }
 
-// The n-th load's file: a name of its own (a link to one of the two tracks), so that nothing
-// comes from the caches and every load is decoded and analysed afresh.
-fs::path pista(int n) {
+// The next load's file: a name of its own in the whole run (a link to one of the two tracks),
+// so that nothing comes from the caches and every load is decoded and analysed afresh.
+fs::path pista() {
+    static int n = 0;
+    ++n;
     const fs::path p = carpeta / ("carga" + std::to_string(n) + ".mp3");
     std::error_code ec;
     fs::create_hard_link(fuentePista(n % 2), p, ec);
@@ -222,16 +224,18 @@ fs::path pista(int n) {
 // `cargar`: deck 1 loads a new track whenever the last has finished (seguir/carga).
 void seguir(benchmark::State& estado, bool cargar) {
     for (auto _ : estado) {
-        Escena s;
-        int siguiente = 0, cargas = 0;
-        const auto cargarOtra = [&] {
-            Pista p;
-            p.ruta = QString::fromStdString(pista(siguiente++).string());
-            s.motor->deck(1).cargar(p);
-        };
         if (cargar) {
             fuentePista(0);
             fuentePista(1);
+        }
+        Escena s;
+        int cargas = 0;
+        const auto cargarOtra = [&] {
+            Pista p;
+            p.ruta = QString::fromStdString(pista().string());
+            s.motor->deck(1).cargar(p);
+        };
+        if (cargar) {
             s.fondo->enHilos = true;
             cargarOtra();
         }
