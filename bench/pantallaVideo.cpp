@@ -228,6 +228,8 @@ int main(int argc, char** argv) {
     if (!std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    // Under Xvfb the GPU path runs on Mesa's llvmpipe, which the program itself would not take.
+    aceptarOpenGLPorSoftware(true);
     std::fprintf(stderr, "Plataforma: %s; camino por defecto: %s\n",
                  qPrintable(QGuiApplication::platformName()),
                  caminoPorDefecto() == CaminoVideo::gpu ? "gpu" : "pintado");

@@ -40,6 +40,10 @@ namespace {
 
 using namespace pruebas;
 
+// Mesa's llvmpipe stands in for a graphics card here: the window's previews take the GPU path,
+// as on a desktop.
+[[maybe_unused]] const bool conGPU = (aceptarOpenGLPorSoftware(true), true);
+
 constexpr double segundosPistas = 4;
 
 // The two tracks of the engine's self-test, a few seconds long, made once.

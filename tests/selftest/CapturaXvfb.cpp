@@ -1,6 +1,7 @@
 // The capture mode end to end: the real program (`tarvela-dj --captura`) on the engine
 // self-test's two tracks, once in each of the seven layouts off screen, once without a track
-// on the X server (the GL previews), once into a folder that cannot be written. The runs go
+// on the X server (whose OpenGL, Mesa's llvmpipe, is drawn in software: the previews paint
+// there too), once into a folder that cannot be written. The runs go
 // side by side, each in a home and data folder of its own. The pictures stay in
 // build/pruebas/captura/ for a person to look at.
 //
@@ -9,7 +10,12 @@
 // the capture's picture.
 
 #include "app/Principal.h"
+
+#include "../ui/controls/Lienzo.h"
+#include "../ui/video/EscenaVideo.h"
+#include "../ui/video/Pantallas.h"
 #include "decks/Deck.h"
+#include "selftest/CapturaInterfaz.h"
 #include "soporte/Medios.h"
 #include "soporte/MotorPrueba.h"
 #include "soporte/Temporal.h"
@@ -41,8 +47,8 @@ using namespace Qt::StringLiterals;
 // Long enough for the scene (deck 1 loops from 47 s), short to make and to analyse.
 constexpr const char* segundosPistas = "50";
 // The sanitizer builds run the brief form: the runs without tracks, off screen. Under them a
-// capture with its tracks and their analysis, or on the display (GL drawn in software), costs
-// minutes of a two-core machine.
+// capture with its tracks and their analysis costs minutes of a two-core machine, and on the
+// display the program loads Mesa's driver, which it does not keep loaded to the leak check.
 constexpr bool completa = !TARVELA_CAPTURA_BREVE;
 // Runs at once: enough to overlap the capture's waits, few enough for a two-core machine.
 constexpr int corridasALaVez = 4;
@@ -252,6 +258,24 @@ std::optional<double> valorTapa(const QImage& img, QRect filas) {
     return 2 * p - 1;
 }
 
+// On a graphics card the previews are OpenGL views: the window's picture holds their frames.
+TEST(CapturaXvfb, LaImagenDeLaVentanaLlevaLasVistasGL) {
+    EscenaVideo e;
+    QWidget ventana;
+    ventana.resize(400, 300);
+    auto* v = new PantallaVideo(&e.video(), VideoMotor::Fuente::master(), true, CaminoVideo::gpu,
+                                &ventana);
+    v->setGeometry(0, 0, 400, 300);
+    ASSERT_EQ(v->camino(), CaminoVideo::gpu);
+    ASSERT_TRUE(mostrarYEsperar(ventana));
+    e.cuadro();
+    ASSERT_TRUE(v->tomarCuadro());
+    const QImage img = imagenVentana(ventana);
+    ASSERT_EQ(img.size(), QSize(800, 600));
+    for (const QPoint p : {QPoint(10, 10), QPoint(400, 300), QPoint(790, 590)})
+        EXPECT_TRUE(cerca(img.pixelColor(p), EscenaVideo::verde, 1)) << p.x() << ", " << p.y();
+}
+
 TEST(CapturaXvfb, CadaDisposicionSinPistasYSinPermiso) {
     const fs::path raiz = carpetaTemporal("captura");
     const fs::path imagenes = carpetaCapturas();
@@ -259,11 +283,12 @@ TEST(CapturaXvfb, CadaDisposicionSinPistasYSinPermiso) {
     std::vector<Corrida> corridas;
     corridas.reserve(casos.size() + 2);
 
-    // No track, in a window of a size asked for (the smallest the window takes): on the display
-    // with the video page's GL previews; in the brief form off screen, previews painted.
-    Corrida& sinPistas = corridas.emplace_back(corrida(
-        raiz, u"sin-pistas"_s,
-        texto(imagenes / (completa ? "Sin pistas (GL).png" : "Sin pistas.png")), {u"Video"_s}));
+    // No track, in a window of a size asked for (the smallest the window takes): on the display;
+    // in the brief form off screen.
+    Corrida& sinPistas = corridas.emplace_back(
+        corrida(raiz, u"sin-pistas"_s,
+                texto(imagenes / (completa ? "Sin pistas (pantalla).png" : "Sin pistas.png")),
+                {u"Video"_s}));
     sinPistas.entorno.insert(u"CAPTURA_TAM"_s, u"1180x760"_s);
     if (!completa) sinPantalla(sinPistas);
     // A folder where nothing can be written (for the superuser too: the kernel's own).

@@ -8,6 +8,7 @@ add_dependencies(pruebas_captura tarvela-dj)
 target_compile_definitions(pruebas_captura PRIVATE
   TARVELA_PROGRAMA="$<TARGET_FILE:tarvela-dj>"
   TARVELA_CAPTURAS="${CMAKE_BINARY_DIR}/captura"
+  TARVELA_BIN="${CMAKE_CURRENT_BINARY_DIR}"
   TARVELA_SCRIPTS="${CMAKE_SOURCE_DIR}/scripts")
 # Under the sanitizers only its brief form: the captures without tracks, off screen.
 if(TARVELA_SANITIZADORES OR TARVELA_TSAN)

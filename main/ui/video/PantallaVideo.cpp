@@ -4,22 +4,9 @@
 #include "ui/video/EncuadreVideo.h"
 #include "ui/video/VistaMetal.h"
 
-#include <QGuiApplication>
-#include <QOpenGLContext>
 #include <QPainter>
 
 namespace tarvela {
-
-CaminoVideo caminoPorDefecto() {
-    static const CaminoVideo camino = [] {
-        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-            return CaminoVideo::pintado;
-        QOpenGLContext prueba;
-        prueba.setShareContext(QOpenGLContext::globalShareContext());
-        return prueba.create() ? CaminoVideo::gpu : CaminoVideo::pintado;
-    }();
-    return camino;
-}
 
 PantallaVideo::PantallaVideo(VideoMotor* video, VideoMotor::Fuente fuente, bool llenar,
                              QWidget* padre)
@@ -28,7 +15,7 @@ PantallaVideo::PantallaVideo(VideoMotor* video, VideoMotor::Fuente fuente, bool 
 PantallaVideo::PantallaVideo(VideoMotor* video, VideoMotor::Fuente fuente, bool llenar,
                              CaminoVideo camino, QWidget* padre)
     : QWidget(padre), video_(video), fuente_(fuente), llenar_(llenar),
-      camino_(camino == CaminoVideo::gpu ? caminoPorDefecto() : CaminoVideo::pintado) {
+      camino_(camino == CaminoVideo::gpu && hayOpenGL() ? CaminoVideo::gpu : CaminoVideo::pintado) {
     temporizador_.setTimerType(Qt::PreciseTimer);
     temporizador_.setInterval(intervaloMs);
     connect(&temporizador_, &QTimer::timeout, this, [this] { tomarCuadro(); });

@@ -2,6 +2,7 @@
 
 // Main thread.
 
+#include "ui/video/CaminoVideo.h"
 #include "ui/video/FormaVideo.h"
 #include "video/VideoMotor.h"
 #include "video/imagen/BufferBGRA.h"
@@ -17,17 +18,6 @@
 namespace tarvela {
 
 class VistaMetal;
-
-// How a video view draws its frames.
-enum class CaminoVideo {
-    gpu,    // a VistaMetal (QOpenGLWidget) inside the view: one texture, one quad
-    pintado // QPainter, from a QImage that wraps the engine's buffer
-};
-
-// The path a new view takes here: the GPU wherever an OpenGL context can be made, never under
-// the offscreen platform (Qt 6.4 crashes there at a QOpenGLWidget's first expose). Decided once
-// per process. Whoever creates the application object sets Qt::AA_ShareOpenGLContexts first.
-CaminoVideo caminoPorDefecto();
 
 // Every picture of the video mix inside the program (the master tile, the video page's
 // previews, the video inside a turntable) and on the audience's screen: the latest frame the
@@ -51,8 +41,8 @@ public:
     static constexpr int intervaloMs = 33;
 
     // `video`: the engine whose frames are shown, held weakly (none, or once it is gone:
-    // black). The path is caminoPorDefecto(), or the painted one when asked or when the GPU
-    // cannot be used here.
+    // black). The path is caminoPorDefecto(); asked for, the GPU wherever OpenGL can be made
+    // (in software too), else the painted one.
     PantallaVideo(VideoMotor* video, VideoMotor::Fuente fuente, bool llenar = false,
                   QWidget* padre = nullptr);
     PantallaVideo(VideoMotor* video, VideoMotor::Fuente fuente, bool llenar, CaminoVideo camino,

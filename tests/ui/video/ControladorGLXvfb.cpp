@@ -3,6 +3,8 @@
 // then count as leaked, from frames that cannot even be named. Kept loaded to the end, the
 // driver's memory is judged as reachable, and only leaks of ours are reported.
 
+#include "ui/video/CaminoVideo.h"
+
 #include <dlfcn.h>
 #include <link.h>
 
@@ -23,6 +25,10 @@ class ControladorFijo : public ::testing::Environment {
 public:
     void TearDown() override { dl_iterate_phdr(fijar, nullptr); }
 };
+
+// Mesa's llvmpipe stands in for a graphics card in this program: the views take the GPU path,
+// as on a desktop, and that path is what these tests look at.
+[[maybe_unused]] const bool conGPU = (tarvela::aceptarOpenGLPorSoftware(true), true);
 
 // The test framework owns its environments.
 [[maybe_unused]] const auto* const registro =

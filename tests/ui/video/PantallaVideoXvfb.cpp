@@ -30,6 +30,22 @@ QColor pixel(const QImage& img, int x, int y) {
     return img.pixelColor(x, y);
 }
 
+// This display's OpenGL is Mesa's, drawn in software: a view paints unless that is accepted as a
+// graphics card (as this program does); asked for, the GPU path is taken all the same.
+TEST(PantallaVideoXvfb, ConOpenGLPorSoftwarePinta) {
+    ASSERT_TRUE(hayOpenGL());
+    EscenaVideo e;
+    aceptarOpenGLPorSoftware(false);
+    EXPECT_EQ(caminoPorDefecto(), CaminoVideo::pintado);
+    PantallaVideo pintada(&e.video(), Fuente::master());
+    PantallaVideo pedida(&e.video(), Fuente::master(), false, CaminoVideo::gpu);
+    aceptarOpenGLPorSoftware(true);
+    EXPECT_EQ(pintada.camino(), CaminoVideo::pintado);
+    EXPECT_EQ(pintada.vistaGL(), nullptr);
+    EXPECT_EQ(pedida.camino(), CaminoVideo::gpu);
+    EXPECT_EQ(caminoPorDefecto(), CaminoVideo::gpu);
+}
+
 TEST(PantallaVideoXvfb, CaminoGPU) {
     ASSERT_EQ(caminoPorDefecto(), CaminoVideo::gpu);
     EscenaVideo e;
