@@ -97,6 +97,8 @@ struct MemoriaRender::Estado {
         if (base) madvise(base, reservado, MADV_HUGEPAGE);
     }
     ~Estado() {
+        // The sanitizer's marks outlive the mapping: the addresses may next hold a stack.
+        TARVELA_DESENVENENAR(base, habilitado);
         if (base) munmap(base, reservado);
         for (void* p : libres)
             munmap(p, bytesImagen);
@@ -118,6 +120,7 @@ struct MemoriaRender::Estado {
     void reducir(std::size_t hasta) {
         hasta = redondear(hasta, pasoHabilitar);
         if (hasta >= habilitado) return;
+        TARVELA_DESENVENENAR(base + hasta, habilitado - hasta);
         // Mapping the range afresh drops its pages and its commitment at once.
         mmap(base + hasta, habilitado - hasta, PROT_NONE,
              MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED, -1, 0);
