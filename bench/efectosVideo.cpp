@@ -10,7 +10,9 @@
 // layer over the program, and the two 640 × 360 channel pictures.
 //
 // Last, "encender/<effect>": the first program frame after an effect is switched on in that
-// scene, against the frames once it runs.
+// scene, against the frames once it runs. "primeraVez_ms" is the first switch-on in the
+// process only in a run of that one case (the effect's own first use); "preparada_MB", the
+// memory the engine holds ready for effects at 720p.
 //
 // Run under `taskset -c 6` for one core and `taskset -c 6,7` for the two-core machine the
 // video engine is sized for. Times are wall-clock per frame; the CPU counter is the time of
@@ -174,6 +176,11 @@ void encender(benchmark::State& estado, EfectoVisual ef, int hilos) {
         d.ponerVisuales(sl);
         s.m->tick();
     };
+    // The engine runs for a while before a DJ switches an effect on: the memory it makes ready
+    // for effects in the meantime is waited for (the wait, after three frames, reported).
+    const double antes = ahoraMs();
+    const std::size_t memoria = v.memoriaEfectosLista();
+    const double espera = ahoraMs() - antes;
     std::vector<double> primeros, estables;
     for (auto _ : estado) {
         poner(false);
@@ -197,8 +204,10 @@ void encender(benchmark::State& estado, EfectoVisual ef, int hilos) {
     estado.counters["primero_ms"] = p;
     estado.counters["estable_ms"] = e;
     estado.counters["razon"] = p / e;
-    // The very first time, before any memory of it was kept.
+    // The very first time in the process, before the effect had ever run.
     estado.counters["primeraVez_ms"] = primeros.front();
+    estado.counters["preparada_MB"] = double(memoria) / (1 << 20);
+    estado.counters["espera_ms"] = espera;
 }
 
 } // namespace

@@ -19,12 +19,17 @@
 //   thread's mean CPU time per jump until then and until the frame is composed (it goes on
 //   filling its read-ahead meanwhile): what the jump costs on a machine with nothing else to
 //   run, where the wall-clock times come near it.
+// - seguir/carga: as seguir/normal, while deck 1 loads one track after another and each is
+//   decoded and analysed, on the engine's own background threads (what a DJ's loading of
+//   an unanalysed track causes). "cargas" counts the loads finished in the 20 s.
 
 #include "decks/Deck.h"
 #include "decks/Motor.h"
+#include "decks/ProcesoCarga.h"
 #include "ejecutar.h"
 #include "medida.h"
 #include "plataforma/AlmacenAjustes.h"
+#include "plataforma/Ejecutor.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ReproductorClip.h"
 #include "video/RitmoCuadros.h"
@@ -36,11 +41,15 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <random>
 #include <sstream>
 #include <string>
@@ -81,10 +90,55 @@ fs::path clip() {
     return p;
 }
 
+// The main thread's jobs: sent from any thread (loads end on background threads), run by
+// the benchmark thread when it ticks.
+class ColaPrincipal final : public Ejecutor {
+public:
+    void enviar(std::function<void()> trabajo) override {
+        std::lock_guard g(m_);
+        trabajos_.push_back(std::move(trabajo));
+    }
+    void ejecutar() {
+        for (;;) {
+            std::function<void()> f;
+            {
+                std::lock_guard g(m_);
+                if (trabajos_.empty()) return;
+                f = std::move(trabajos_.front());
+                trabajos_.pop_front();
+            }
+            f();
+        }
+    }
+
+private:
+    std::mutex m_;
+    std::deque<std::function<void()>> trabajos_;
+};
+
+// Background jobs: run by hand while the scene is set up (the clip's load; the sampler's
+// kits are dropped), then, once `enHilos` is set, on the engine's real background threads.
+class FondoEscena final : public Ejecutor {
+public:
+    void enviar(std::function<void()> trabajo) override {
+        if (enHilos)
+            hilos_.enviar(std::move(trabajo));
+        else
+            mano.enviar(std::move(trabajo));
+    }
+    void ejecutar() { mano.ejecutar(); }
+
+    bench::ColaMano mano;
+    std::atomic<bool> enHilos{false};
+
+private:
+    EjecutorFondo hilos_;
+};
+
 // The engine with the clip loaded into deck 0, its frame thread composing.
 struct Escena {
-    std::shared_ptr<bench::ColaMano> principal = std::make_shared<bench::ColaMano>();
-    std::shared_ptr<bench::ColaMano> fondo = std::make_shared<bench::ColaMano>();
+    std::shared_ptr<ColaPrincipal> principal = std::make_shared<ColaPrincipal>();
+    std::shared_ptr<FondoEscena> fondo = std::make_shared<FondoEscena>();
     std::unique_ptr<Motor> motor;
     std::unique_ptr<RitmoCuadros> cuadros;
     std::shared_ptr<SalidaReproductor> salida;
@@ -98,14 +152,16 @@ struct Escena {
         e.principal = principal;
         e.fondo = fondo;
         // The clip's sound is decoded as any track's; its analysis is not what is measured.
-        e.carga.analizar = [](const FuentePCM&, const fs::path&) {
+        // Other tracks are analysed for real.
+        e.carga.analizar = [clip = clip()](const FuentePCM& f, const fs::path& archivo) {
+            if (archivo != clip) return ProcesoCarga::real().analizar(f, archivo);
             Analisis a;
             a.duracion = duracion;
             a.finAudible = duracion;
             return a;
         };
         motor = std::make_unique<Motor>(std::move(e));
-        fondo->trabajos.clear(); // the sampler's kits
+        fondo->mano.trabajos.clear(); // the sampler's kits
         Pista p;
         p.ruta = QString::fromStdString(clip().string());
         p.duracion = duracion;
@@ -137,9 +193,53 @@ struct Escena {
     }
 };
 
-void BM_Seguir(benchmark::State& estado) {
+// Tracks for deck 1 to load beside the clip: three minutes of a tone over noise with a kick
+// on every beat (128 BPM), two of them.
+fs::path fuentePista(int k) {
+    const fs::path p = carpeta / ("pista" + std::to_string(k) + ".mp3");
+    const double f = 110 * std::pow(2.0, k * 7 / 12.0);
+    if (!fs::exists(p) &&
+        !bench::ejecutar(
+            palabras("ffmpeg -nostdin -v error -y -f lavfi -i sine=frequency=" + std::to_string(f) +
+                     ":duration=180 -f lavfi -i anoisesrc=duration=180:amplitude=0.05:seed=" +
+                     std::to_string(k) +
+                     " -f lavfi -i aevalsrc=sin(2*PI*55*t)*exp(-30*mod(t\\,0.46875)):duration=180"
+                     " -filter_complex amix=inputs=3 -ar 44100 -ac 2 -c:a libmp3lame -b:a 192k " +
+                     p.string())))
+        std::abort();
+    return p;
+}
+
+// The next load's file: a name of its own in the whole run (a link to one of the two tracks),
+// so that nothing comes from the caches and every load is decoded and analysed afresh.
+fs::path pista() {
+    static int n = 0;
+    ++n;
+    const fs::path p = carpeta / ("carga" + std::to_string(n) + ".mp3");
+    std::error_code ec;
+    fs::create_hard_link(fuentePista(n % 2), p, ec);
+    if (ec) std::abort();
+    return p;
+}
+
+// `cargar`: deck 1 loads a new track whenever the last has finished (seguir/carga).
+void seguir(benchmark::State& estado, bool cargar) {
     for (auto _ : estado) {
+        if (cargar) {
+            fuentePista(0);
+            fuentePista(1);
+        }
         Escena s;
+        int cargas = 0;
+        const auto cargarOtra = [&] {
+            Pista p;
+            p.ruta = QString::fromStdString(pista().string());
+            s.motor->deck(1).cargar(p);
+        };
+        if (cargar) {
+            s.fondo->enHilos = true;
+            cargarOtra();
+        }
         s.deck().buscar(2);
         for (int i = 0; i < 30; ++i)
             s.tick();
@@ -152,14 +252,26 @@ void BM_Seguir(benchmark::State& estado) {
             s.tick();
             if (const auto t = s.salida->tiempoMostrado())
                 retraso.push_back(1000 * (s.deck().posicionAhora() - *t));
+            if (cargar && !s.motor->deck(1).cargando()) {
+                ++cargas;
+                cargarOtra();
+            }
         }
         const double jugado = std::chrono::duration<double>(Crono::now() - inicio).count();
         estado.SetIterationTime(jugado);
         estado.counters["nucleo_%"] = 100 * (bench::cpuHilos("dj.clip") - c0) / jugado;
         estado.counters["retraso_p50_ms"] = bench::percentil(retraso, 0.5);
         estado.counters["retraso_p99_ms"] = bench::percentil(retraso, 0.99);
+        if (cargar) estado.counters["cargas"] = cargas;
         if (!s.deck().tocando()) estado.SkipWithError("the deck stopped");
+        // The last load finishes before the engine goes.
+        while (cargar && s.motor->deck(1).cargando())
+            s.tick();
     }
+}
+
+void BM_Seguir(benchmark::State& estado) {
+    seguir(estado, false);
 }
 BENCHMARK(BM_Seguir)
     ->Name("seguir/normal")
@@ -225,6 +337,15 @@ void BM_Busqueda(benchmark::State& estado) {
     estado.counters["cpu_listo_ms"] = cpuListo / double(msListo.size());
 }
 BENCHMARK(BM_Busqueda)->Name("seguir/busqueda")->UseManualTime()->Iterations(1);
+
+void BM_SeguirCarga(benchmark::State& estado) {
+    seguir(estado, true);
+}
+BENCHMARK(BM_SeguirCarga)
+    ->Name("seguir/carga")
+    ->Unit(benchmark::kSecond)
+    ->UseManualTime()
+    ->Iterations(1);
 
 } // namespace
 } // namespace tarvela

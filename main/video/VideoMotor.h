@@ -150,6 +150,9 @@ public:
     // Composes and publishes one frame. The frame thread calls it every 1/30 s; without the
     // thread (Opciones::hilo off) the caller does, from one thread at a time.
     void cuadro();
+    // The bytes of memory held for effects (render scratch and ready feedback pictures) once
+    // what the frame size asks for is ready: waits for that first (for measurements).
+    std::size_t memoriaEfectosLista();
 
     // ---- Any thread ----
 

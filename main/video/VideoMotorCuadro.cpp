@@ -42,6 +42,11 @@ ContextoRender& VideoMotor::contexto() {
     return *contexto_;
 }
 
+std::size_t VideoMotor::memoriaEfectosLista() {
+    contexto().esperarPreparacion();
+    return contexto().memoriaRetenida();
+}
+
 Imagen VideoMotor::imagenLogo(Tamano tamano) {
     if (logoOriginal_.isNull()) return UtilVideo::negro(tamano);
     if (!(tamanoLogo_ == tamano) || logoEscalado_.vacia()) {
@@ -181,6 +186,8 @@ void VideoMotor::cuadro() {
                                                    int(std::lround(e.tamano.alto)));
         poolPlato_ = std::make_unique<PoolBuffers>(anchoPlato, altoPlato);
         tamanoPool_ = e.tamano;
+        // Memory for effects switched on later, made ready while none is on.
+        contexto().preparar(int(std::lround(e.tamano.ancho)), int(std::lround(e.tamano.alto)));
     }
     const Tamano tamano = e.tamano;
     const Rectangulo R = UtilVideo::rect(tamano);

@@ -2,7 +2,7 @@
 
 #include "video/imagen/Caja.h"
 
-#include <new>
+#include <utility>
 
 namespace tarvela {
 
@@ -28,9 +28,9 @@ bool Acumulador::poner(const Imagen& i, ContextoRender& ctx) {
         }
     if (!libre) libre = &bloques_[0];
     if (!*libre || libre->use_count() > 1) {
-        float* p = new (std::nothrow) float[n];
+        std::shared_ptr<float[]> p = ctx.memoriaImagen(n);
         if (!p) return false;
-        *libre = std::shared_ptr<float[]>(p);
+        *libre = std::move(p);
     }
     const std::ptrdiff_t paso = std::ptrdiff_t(c.ancho()) * 16;
     ctx.renderizarFlotante(i, extension_, libre->get(), paso);

@@ -1,12 +1,10 @@
 #include "video/imagen/ContextoRender.h"
 
 #include "video/imagen/Deformacion.h"
+#include "video/imagen/MemoriaRender.h"
 #include "video/imagen/Nodo.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <list>
 #include <mutex>
@@ -24,73 +22,11 @@ namespace {
 constexpr long maxBytesRaster = long(1) << 28;
 // Deformation maps kept between renders.
 constexpr std::size_t maxMapas = 4;
-// Scratch blocks not used for this many renders may be freed.
-constexpr int rendersSinUso = 8;
-// Blocks from this size up are asked for in huge pages: touching them the first time then
-// costs one page fault per 2 MB instead of one per 4 kB.
-constexpr std::size_t paginaGrande = std::size_t(2) << 20;
-
-struct LiberaAlineado {
-    void operator()(uint8_t* p) const { std::free(p); }
-};
-
-// Scratch memory blocks reused from render to render. Blocks are kept while they are not
-// needed, so that switching an effect off and on again (on the beat) finds its memory already
-// touched; what is kept is bounded by twice the most that one render has used, the oldest
-// unused blocks going first beyond that.
-class Almacen {
-public:
-    uint8_t* tomar(std::size_t bytes) {
-        Bloque* mejor = nullptr;
-        for (Bloque& b : bloques_)
-            if (!b.enUso && b.bytes >= bytes && (!mejor || b.bytes < mejor->bytes)) mejor = &b;
-        if (!mejor) {
-            const bool grande = bytes >= paginaGrande;
-            const std::size_t alineado = grande ? paginaGrande : 64;
-            const std::size_t tam = (bytes + alineado - 1) / alineado * alineado;
-            auto* p = static_cast<uint8_t*>(std::aligned_alloc(alineado, tam));
-            if (!p) return nullptr;
-            if (grande) madvise(p, tam, MADV_HUGEPAGE);
-            bloques_.push_back({std::unique_ptr<uint8_t, LiberaAlineado>(p), tam, false, 0});
-            retenidos_ += tam;
-            mejor = &bloques_.back();
-        }
-        mejor->enUso = true;
-        mejor->ultimoUso = render_;
-        enUso_ += mejor->bytes;
-        return mejor->datos.get();
-    }
-    // End of a render: every block is free again; beyond the bound, long-unused ones are
-    // released, the oldest first.
-    void terminar() {
-        ++render_;
-        pico_ = std::max(pico_, enUso_);
-        enUso_ = 0;
-        for (Bloque& b : bloques_)
-            b.enUso = false;
-        while (retenidos_ > 2 * pico_) {
-            auto viejo = bloques_.end();
-            for (auto it = bloques_.begin(); it != bloques_.end(); ++it)
-                if (render_ - it->ultimoUso > rendersSinUso &&
-                    (viejo == bloques_.end() || it->ultimoUso < viejo->ultimoUso))
-                    viejo = it;
-            if (viejo == bloques_.end()) break;
-            retenidos_ -= viejo->bytes;
-            bloques_.erase(viejo);
-        }
-    }
-
-private:
-    struct Bloque {
-        std::unique_ptr<uint8_t, LiberaAlineado> datos;
-        std::size_t bytes;
-        bool enUso;
-        long ultimoUso;
-    };
-    std::list<Bloque> bloques_;
-    long render_ = 0;
-    std::size_t retenidos_ = 0, enUso_ = 0, pico_ = 0;
-};
+// Scratch made ready for a frame size: five float pictures of it, the most a render with
+// the costliest effect (Edges: its edges, the glow's blur and their margins) asks for.
+constexpr std::size_t scratchPorPixel = 5 * 16;
+// Feedback pictures made ready: those of Reverb AV (its trail and its glow, two each).
+constexpr int imagenesPreparadas = 4;
 
 struct EntradaMapa {
     std::string clave;
@@ -108,7 +44,7 @@ struct ContextoRender::Impl {
     PoolHilos pool;
     std::vector<Hilo> hilos;
     std::mutex turno;
-    Almacen almacen;
+    MemoriaRender memoria;
     std::list<EntradaMapa> mapas; // most recently used first
     int mapasCalculados = 0;
     Opciones opciones;
@@ -133,7 +69,7 @@ public:
             return r;
         const std::ptrdiff_t paso =
             (std::ptrdiff_t(caja.ancho()) * (flotante ? 16 : 4) + 63) / 64 * 64;
-        r.datos = c_.almacen.tomar(std::size_t(paso) * std::size_t(caja.alto()));
+        r.datos = c_.memoria.tomar(std::size_t(paso) * std::size_t(caja.alto()));
         if (!r.datos) return r;
         r.caja = caja;
         r.flotante = flotante;
@@ -323,7 +259,7 @@ void ContextoRender::Impl::render(const Imagen& imagen, const Caja& region, cons
         });
         propios.clear();
     }
-    almacen.terminar();
+    memoria.terminar();
 }
 
 ContextoRender::ContextoRender(int hilos) : impl_(std::make_unique<Impl>(hilos)) {}
@@ -363,6 +299,24 @@ Imagen ContextoRender::fijar(const Imagen& imagen, const Rectangulo& limites) {
     renderizarFlotante(imagen, limites, reinterpret_cast<float*>(memoria.get()), paso);
     return Imagen::desdeMemoria(memoria, memoria.get(), c.ancho(), c.alto(), paso,
                                 Imagen::Formato::flotante, c.x0, c.y0);
+}
+
+void ContextoRender::preparar(int ancho, int alto) {
+    const std::size_t pixeles = std::size_t(std::max(0, ancho)) * std::size_t(std::max(0, alto));
+    std::lock_guard g(impl_->turno);
+    impl_->memoria.preparar(scratchPorPixel * pixeles, 4 * pixeles, imagenesPreparadas);
+}
+
+void ContextoRender::esperarPreparacion() {
+    impl_->memoria.esperarPreparacion();
+}
+
+std::size_t ContextoRender::memoriaRetenida() const {
+    return impl_->memoria.retenida();
+}
+
+std::shared_ptr<float[]> ContextoRender::memoriaImagen(std::size_t floats) {
+    return impl_->memoria.imagen(floats);
 }
 
 int ContextoRender::mapasCalculados() const {

@@ -15,7 +15,8 @@ namespace tarvela {
 
 // Computes the pixels of image recipes: the one render context of the video engine. Its
 // pool threads and scratch rasters are kept from render to render, so rendering frame after
-// frame of the same size allocates no pixel memory.
+// frame of the same size allocates no pixel memory; preparar() makes that memory ready
+// before the first frame that needs it.
 class ContextoRender {
 public:
     struct Opciones {
@@ -44,6 +45,19 @@ public:
     // The image computed once over `limites` into float memory of its own: a picture that
     // stays as it is while its recipe's sources change (the feedback of an accumulator).
     Imagen fijar(const Imagen& imagen, const Rectangulo& limites);
+
+    // Makes the memory for frames of ancho × alto ready in the background (for the frame
+    // size in use; one call per size): the scratch of a render with the costliest effect and
+    // the feedback pictures of the effects with memory, so that switching an effect on does
+    // not wait for fresh memory. Scratch kept for another size beyond that is given back.
+    void preparar(int ancho, int alto);
+    // Waits until that memory is ready (for measurements and tests).
+    void esperarPreparacion();
+    // Bytes of memory held for scratch and ready pictures.
+    std::size_t memoriaRetenida() const;
+    // Memory for a picture of `floats` floats that outlives the render (a feedback picture):
+    // a prepared block when one of that size is ready. Null when it cannot be had.
+    std::shared_ptr<float[]> memoriaImagen(std::size_t floats);
 
     // Deformation maps computed so far (the others came from the cache).
     int mapasCalculados() const;
