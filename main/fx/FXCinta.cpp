@@ -19,9 +19,11 @@ FXCinta::FXCinta(double sr, double segundos, double fundidoMs)
       R_(std::make_unique<float[]>(tam)) {}
 
 void FXCinta::limpiar() {
+    fundido = 0;
+    if (limpia_) return;
     std::memset(L_.get(), 0, sizeof(float) * tam);
     std::memset(R_.get(), 0, sizeof(float) * tam);
-    fundido = 0;
+    limpia_ = true;
 }
 
 } // namespace tarvela

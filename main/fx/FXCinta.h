@@ -25,6 +25,7 @@ public:
         const int64_t i = w & mask;
         L_[i] = l;
         R_[i] = r;
+        limpia_ = false;
         ++w;
     }
 
@@ -71,6 +72,8 @@ public:
     }
     double retardo() const { return static_cast<double>(w) - pos; }
 
+    // Zeroes the tape unless nothing was recorded since it was last zeroed (see
+    // FXLinea::limpiar), and ends a crossfade.
     void limpiar();
 
     const int64_t tam;
@@ -86,6 +89,7 @@ public:
 
 private:
     std::unique_ptr<float[]> L_, R_;
+    bool limpia_ = true;
 };
 
 } // namespace tarvela

@@ -16,7 +16,9 @@ FXLinea::FXLinea(int muestras)
       maximo_(static_cast<float>(mask_ + 1 - 8)) {}
 
 void FXLinea::limpiar() {
+    if (limpia_) return;
     std::memset(buf_.get(), 0, sizeof(float) * (mask_ + 1));
+    limpia_ = true;
 }
 
 } // namespace tarvela

@@ -19,6 +19,7 @@ public:
 
     void escribir(float x) {
         buf_[w_] = x;
+        limpia_ = false;
         w_ = (w_ + 1) & mask_;
     }
 
@@ -43,6 +44,9 @@ public:
         return ((c3 * t + c2) * t + c1) * t + y0;
     }
 
+    // Zeroes the line unless nothing was written since it was last zeroed: a deck's load
+    // clears every effect under the lock the render thread takes, and a line never used
+    // would otherwise have all its pages written (and, fresh, faulted in) there.
     void limpiar();
 
     int longitud() const { return mask_ + 1; }
@@ -56,6 +60,7 @@ private:
     int mask_;
     int w_ = 0;
     float maximo_;
+    bool limpia_ = true;
 };
 
 } // namespace tarvela

@@ -48,6 +48,9 @@ TEST(FXLinea, LecturaLinealYCubica) {
     EXPECT_EQ(l.leer(1), 0);
     l.escribir(7);
     EXPECT_EQ(l.leer(1), 7); // the write index survived limpiar
+    // Written again after a clearing: cleared again.
+    l.limpiar();
+    EXPECT_EQ(l.leer(1), 0);
 }
 
 TEST(FXLinea, RetardoMasLargoQueLaMemoriaLeeElMasAntiguo) {
@@ -156,6 +159,11 @@ TEST(FXCinta, LimpiarSilenciaYTerminaElFundido) {
     EXPECT_EQ(c.fundido, 0);
     EXPECT_EQ(c.w, 100);
     EXPECT_EQ(c.leer().l, 0);
+    // Recorded again after a clearing: cleared again.
+    c.escribir(1, 1);
+    c.saltar(1);
+    c.limpiar();
+    EXPECT_EQ(c.leer().r, 0);
 }
 
 TEST(FXAzar, XorshiftConSemillaCeroComoUno) {
@@ -342,5 +350,5 @@ TEST(FXCadenaPasatodo, EtapasYRealimentacion) {
     EXPECT_EQ(k.ultimo, 0);
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela
