@@ -155,9 +155,16 @@ struct MemoriaRender::Estado {
             const std::size_t fin = std::min(objetivoScratch, habilitado);
             if (preparado < fin) {
                 const std::size_t a = preparado, b = std::min(fin, a + trozoPreparar);
-                std::lock_guard p(poblando);
                 lk.unlock();
-                prepararPaginas(base + a, b - a);
+                {
+                    // poblando before m, as everywhere: the range may have been cut back
+                    // while neither was held, and cannot be while poblando is.
+                    std::lock_guard p(poblando);
+                    lk.lock();
+                    const std::size_t hasta = std::min(b, habilitado);
+                    lk.unlock();
+                    if (a < hasta) prepararPaginas(base + a, hasta - a);
+                }
                 lk.lock();
                 preparado = std::max(preparado, std::min(b, habilitado));
                 continue;
