@@ -77,18 +77,12 @@ BENCHMARK(BM_GuardarBiblioteca)->Unit(benchmark::kMillisecond)->UseRealTime();
 class TemporizadorMano final : public Temporizador {
 public:
     void programar(std::chrono::milliseconds, std::function<void()> trabajo) override {
-        trabajos_.push_back(std::move(trabajo));
+        cola_.enviar(std::move(trabajo));
     }
-    void disparar() {
-        while (!trabajos_.empty()) {
-            auto t = std::move(trabajos_.front());
-            trabajos_.pop_front();
-            t();
-        }
-    }
+    void disparar() { cola_.ejecutar(); }
 
 private:
-    std::deque<std::function<void()>> trabajos_;
+    bench::ColaMano cola_;
 };
 
 // What one delayed save cost: the main thread's CPU time from the change until control goes

@@ -21,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -28,19 +29,32 @@
 namespace tarvela::bench {
 
 // An executor run by hand on the benchmark's thread: the engine's main queue, or its
-// background work, done when the benchmark says and never behind its back.
+// background work, done when the benchmark says and never behind its back. Jobs may be sent
+// from any thread (a load ends on a background thread).
 class ColaMano final : public Ejecutor {
 public:
-    void enviar(std::function<void()> trabajo) override { trabajos.push_back(std::move(trabajo)); }
+    void enviar(std::function<void()> trabajo) override {
+        std::lock_guard g(m_);
+        trabajos.push_back(std::move(trabajo));
+    }
     // Runs the waiting jobs, and those they send, until none is left.
     void ejecutar() {
-        while (!trabajos.empty()) {
-            auto f = std::move(trabajos.front());
-            trabajos.pop_front();
+        for (;;) {
+            std::function<void()> f;
+            {
+                std::lock_guard g(m_);
+                if (trabajos.empty()) return;
+                f = std::move(trabajos.front());
+                trabajos.pop_front();
+            }
             f();
         }
     }
+    // Touched directly only while no other thread sends.
     std::deque<std::function<void()>> trabajos;
+
+private:
+    std::mutex m_;
 };
 
 // CPU time of the calling thread, in seconds: other load on the machine does not count.

@@ -46,10 +46,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <random>
 #include <sstream>
 #include <string>
@@ -90,32 +88,6 @@ fs::path clip() {
     return p;
 }
 
-// The main thread's jobs: sent from any thread (loads end on background threads), run by
-// the benchmark thread when it ticks.
-class ColaPrincipal final : public Ejecutor {
-public:
-    void enviar(std::function<void()> trabajo) override {
-        std::lock_guard g(m_);
-        trabajos_.push_back(std::move(trabajo));
-    }
-    void ejecutar() {
-        for (;;) {
-            std::function<void()> f;
-            {
-                std::lock_guard g(m_);
-                if (trabajos_.empty()) return;
-                f = std::move(trabajos_.front());
-                trabajos_.pop_front();
-            }
-            f();
-        }
-    }
-
-private:
-    std::mutex m_;
-    std::deque<std::function<void()>> trabajos_;
-};
-
 // Background jobs: run by hand while the scene is set up (the clip's load; the sampler's
 // kits are dropped), then, once `enHilos` is set, on the engine's real background threads.
 class FondoEscena final : public Ejecutor {
@@ -137,7 +109,7 @@ private:
 
 // The engine with the clip loaded into deck 0, its frame thread composing.
 struct Escena {
-    std::shared_ptr<ColaPrincipal> principal = std::make_shared<ColaPrincipal>();
+    std::shared_ptr<bench::ColaMano> principal = std::make_shared<bench::ColaMano>();
     std::shared_ptr<FondoEscena> fondo = std::make_shared<FondoEscena>();
     std::unique_ptr<Motor> motor;
     std::unique_ptr<RitmoCuadros> cuadros;
