@@ -155,7 +155,8 @@ inline void dosNucleos() {
     for (int c = 0; c < CPU_SETSIZE && n < 2; ++c)
         if (CPU_ISSET(c, &todos)) {
             CPU_SET(c, &dos);
-            cuales += (n++ ? " " : "") + std::to_string(c);
+            if (n++) cuales += ' ';
+            cuales += std::to_string(c);
         }
     if (sched_setaffinity(0, sizeof dos, &dos) == 0)
         std::fprintf(stderr, "Núcleos: %s\n", cuales.c_str());
