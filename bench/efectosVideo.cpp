@@ -154,6 +154,9 @@ double ahoraMs() {
 void programa(benchmark::State& estado, CalidadVideo calidad, int hilos) {
     EscenaPrograma s(calidad, hilos);
     VideoMotor& v = s.video();
+    // A running engine made its effects' memory ready long ago; making it ready here would
+    // take the cores from the frames measured.
+    v.memoriaEfectosLista();
     for (auto _ : estado) {
         v.cuadro();
         benchmark::DoNotOptimize(v.ultimoBuffer(VideoMotor::Fuente::master()).get());
