@@ -2,7 +2,7 @@
 
 #include "video/UtilVideo.h"
 #include "video/efectos/Recetas.h"
-#include "video/imagen/filtros/Bloom.h"
+#include "video/imagen/filtros/Bordes.h"
 #include "video/imagen/filtros/Resplandor.h"
 
 namespace tarvela::recetas {
@@ -13,12 +13,11 @@ ParametrosEdges parametrosEdges(const Entorno& e) {
 
 Imagen edges(const Entorno& e) {
     const ParametrosEdges b = parametrosEdges(e);
-    const Imagen bordes = UtilVideo::filtro(
-        "CIEdges", {{clave::imagen, e.sujetada}, {clave::intensidad, b.intensidad}});
+    const Imagen bordes = bordesConMitad(e.sujetada, b.intensidad);
     // CIBloom's glow (σ = 6), its blur taken at half size: the same picture within two steps
     // of 8 bits, a quarter of the blur's work.
     const Imagen brillo =
-        mezclaBloom(bordes, ampliadaAlDoble(difusaAMitad(bordes, e.R(), 6)), b.intensidadBloom)
+        resplandorDeMitad(bordes, difusaAMitad(bordes, e.R(), 6), b.intensidadBloom)
             .recortada(e.R());
     return UtilVideo::filtro("CIColorControls",
                              {{clave::imagen, brillo}, {clave::saturacion, 1.6}});

@@ -33,6 +33,37 @@ void pedir(const Evaluador& e, Hilo& h, int y, int x0, int n, Px* out) {
     std::fill(out + (z - x0), out + n, Px{});
 }
 
+const Px* enMemoria(const Evaluador& e, int y, int x0, int n) {
+    Caja v = e.roi;
+    const Raster* r = e.raster();
+    // A clamp leaves the pixels inside its edge box as they are.
+    Caja borde;
+    if (const Evaluador* s = r ? nullptr : e.sujeta(&borde)) {
+        v = v.interseccion(borde).interseccion(s->roi);
+        r = s->raster();
+    }
+    if (!r || !r->flotante) return nullptr;
+    const Caja& c = r->caja;
+    if (y < std::max(v.y0, c.y0) || y >= std::min(v.y1, c.y1) || x0 < std::max(v.x0, c.x0) ||
+        x0 + n > std::min(v.x1, c.x1))
+        return nullptr;
+    return r->filaFlot(y) + (x0 - c.x0);
+}
+
+const Raster* raster8(const Evaluador& e, Caja& dentro) {
+    dentro = e.roi;
+    const Evaluador* f = &e;
+    Caja borde;
+    if (const Evaluador* s = e.sujeta(&borde)) {
+        dentro = dentro.interseccion(borde).interseccion(s->roi);
+        f = s;
+    }
+    const Raster* r = f->raster();
+    if (!r || r->flotante) return nullptr;
+    dentro = dentro.interseccion(r->caja);
+    return dentro.vacia() ? nullptr : r;
+}
+
 void Nodo::regiones(Preparacion&, const Caja& roi, std::span<Caja> porEntrada) const {
     for (Caja& c : porEntrada)
         c = roi;

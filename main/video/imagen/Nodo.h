@@ -131,6 +131,9 @@ public:
         (void)borde;
         return nullptr;
     }
+    // The evaluator's pixels reduced to half size (pixel (i, j) the mean of pixels 2i and
+    // 2i + 1 of rows 2j and 2j + 1, float), when it made them beside its own; null otherwise.
+    virtual const Raster* mitad() const { return nullptr; }
 
     const Caja roi;
     // Values may leave 0…1, so stored intermediates must be float.
@@ -139,6 +142,13 @@ public:
 
 // Pixels x0 … x0 + n − 1 of row y of e, transparent outside e.roi.
 void pedir(const Evaluador& e, Hilo& h, int y, int x0, int n, Px* out);
+
+// The same pixels where they lie in memory as floats, so that a consumer reads them in place
+// instead of copying them; null when e does not hold them all (within e.roi).
+const Px* enMemoria(const Evaluador& e, int y, int x0, int n);
+// The 8-bit raster that holds e's pixels as they are over the box `dentro`: e's own or, for
+// a clamp, that of the picture it clamps, inside the clamp's edge box; null when none.
+const Raster* raster8(const Evaluador& e, Caja& dentro);
 
 class Preparacion;
 

@@ -42,7 +42,9 @@ public:
             nodo_.aplicar(iz - ia, filas.data(), o);
             return;
         }
+        // Inputs that hold their pixels as floats are read where they lie.
         for (std::size_t k = 0; k < ent_.size(); ++k) {
+            if ((filas[k] = enMemoria(*ent_[k], y, x0, n))) continue;
             Px* f = k == 0 ? out : h.tomar(n);
             pedir(*ent_[k], h, y, x0, n, f);
             filas[k] = f;

@@ -9,9 +9,12 @@
 // 1 are kept as floats (the Edges effect blooms them). Neighbours outside a finite input are
 // transparent (black); the engine passes a clamped input. Same extent as the input.
 
+#include "video/imagen/filtros/Bordes.h"
+
 #include "video/imagen/Filtros.h"
 #include "video/imagen/Muestreo.h"
 #include "video/imagen/Nodo.h"
+#include "video/imagen/filtros/Ampliacion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +27,7 @@ namespace {
 
 class NodoBordes : public Nodo {
 public:
-    NodoBordes(std::shared_ptr<const Nodo> e, float k) : k_(k) {
+    NodoBordes(std::shared_ptr<const Nodo> e, float k, bool conMitad) : k_(k), conMitad_(conMitad) {
         extension = e->extension;
         caja = e->caja;
         entradas = {std::move(e)};
@@ -36,17 +39,19 @@ public:
 
     std::unique_ptr<Evaluador> evaluador(Preparacion& p, const Caja& roi,
                                          std::span<const Evaluador* const> ent) const override {
-        return std::make_unique<Ev>(p, roi, *ent[0], k_);
+        return std::make_unique<Ev>(p, roi, *ent[0], k_, conMitad_);
     }
 
 private:
     // Each row of edges is computed from three rows of the unpremultiplied input, and
     // stored: the Edges effect reads them twice (its glow's blur and the glow's screen over
     // them). The input rows are made once each, down bands of rows, and kept only while
-    // three rows of edges need them.
+    // three rows of edges need them. Asked for, each pair of rows is also reduced to half
+    // size as soon as it is computed, while it is still in the cache.
     class Ev : public Evaluador {
     public:
-        Ev(Preparacion& p, const Caja& roi, const Evaluador& e, float k) : Evaluador(roi), k_(k) {
+        Ev(Preparacion& p, const Caja& roi, const Evaluador& e, float k, bool conMitad)
+            : Evaluador(roi), k_(k) {
             excede = true;
             if (roi.vacia()) return;
             f_ = fuenteDe(p, e);
@@ -54,12 +59,24 @@ private:
             hayFuente_ = true;
             bordes_ = p.nuevoRaster(roi, true);
             if (!bordes_.datos) return;
+            // The half-size pixels both of whose rows and columns lie in roi.
+            const Caja cm{mitadAbajo(roi.x0 + 1), mitadAbajo(roi.y0 + 1), mitadAbajo(roi.x1),
+                          mitadAbajo(roi.y1)};
+            if (conMitad && !cm.vacia()) mitad_ = p.nuevoRaster(cm, true);
             const int bandas = std::min(roi.alto(), 16 * p.hilos());
             const int w = roi.ancho() + 2;
+            // Bands begin on even rows, so that each pair of rows lies in one band.
+            const auto inicio = [&](int b) {
+                if (b == 0) return roi.y0;
+                if (b == bandas) return roi.y1;
+                return std::max(roi.y0,
+                                2 * mitadAbajo(roi.y0 + int(long(roi.alto()) * b / bandas)));
+            };
             p.paraCada(bandas, [&](int b, Hilo& h) {
                 Ambito a(h);
-                const int y0 = roi.y0 + int(long(roi.alto()) * b / bandas);
-                const int y1 = roi.y0 + int(long(roi.alto()) * (b + 1) / bandas);
+                const int y0 = inicio(b);
+                const int y1 = inicio(b + 1);
+                if (y0 >= y1) return;
                 Px* abajo = h.tomar(w);
                 Px* medio = h.tomar(w);
                 Px* arriba = h.tomar(w);
@@ -67,9 +84,15 @@ private:
                 color(y0, roi.x0 - 1, w, medio);
                 for (int y = y0; y < y1; ++y) {
                     color(y + 1, roi.x0 - 1, w, arriba);
-                    for (int x = 0; x < roi.ancho(); x += anchoTrozo)
-                        calcular(h, abajo + x, medio + x, arriba + x,
-                                 std::min(anchoTrozo, roi.ancho() - x), bordes_.filaFlot(y) + x);
+                    calcular(abajo, medio, arriba, roi.ancho(), bordes_.filaFlot(y));
+                    // Rows y − 1 and y make half-size row j when y = 2j + 1.
+                    const int j = mitadAbajo(y);
+                    if (mitad_.datos && (y & 1) && y > y0 && mitad_.caja.y0 <= j &&
+                        j < mitad_.caja.y1) {
+                        const int x = 2 * mitad_.caja.x0 - roi.x0;
+                        reducir(bordes_.filaFlot(y) + x, bordes_.filaFlot(y - 1) + x,
+                                mitad_.caja.ancho(), mitad_.filaFlot(j));
+                    }
                     Px* t = abajo;
                     abajo = medio;
                     medio = arriba;
@@ -93,9 +116,10 @@ private:
                 filas[k] = h.tomar(n + 2);
                 color(y - 1 + k, x0 - 1, n + 2, filas[k]);
             }
-            calcular(h, filas[0], filas[1], filas[2], n, out);
+            calcular(filas[0], filas[1], filas[2], n, out);
         }
         const Raster* raster() const override { return bordes_.datos ? &bordes_ : nullptr; }
+        const Raster* mitad() const override { return mitad_.datos ? &mitad_ : nullptr; }
 
     private:
         // Pixels x0 … x0 + n − 1 of input row y, unpremultiplied.
@@ -106,52 +130,69 @@ private:
             } else {
                 filaDeFuente(f_, y, x0, n, out);
             }
-            // An opaque pixel is its own colour (dividing by 1 changes nothing).
-            for (int i = 0; i < n; ++i)
+            // An opaque pixel is its own colour (dividing by 1 changes nothing): four pixels
+            // are looked at together, and divided only when one of them is not opaque.
+            int i = 0;
+            for (; i + 4 <= n; i += 4) {
+                const Px* p = out + i;
+                const auto opacos =
+                    (p[0] == 1.0f) & (p[1] == 1.0f) & (p[2] == 1.0f) & (p[3] == 1.0f);
+                if (opacos[canalA]) continue;
+                for (int j = i; j < i + 4; ++j)
+                    if (out[j][canalA] != 1.0f) out[j] = despremultiplicar(out[j]);
+            }
+            for (; i < n; ++i)
                 if (out[i][canalA] != 1.0f) out[i] = despremultiplicar(out[i]);
         }
 
         // n pixels of edges from the unpremultiplied rows below, at and above them, which
         // start one pixel to their left.
-        void calcular(Hilo& h, const Px* abajo, const Px* medio, const Px* arriba, int n,
-                      Px* out) const {
-            Ambito a(h);
+        void calcular(const Px* abajo, const Px* medio, const Px* arriba, int n, Px* out) const {
             // Per column: the vertical (1, 2, 1) sum and the difference between the rows
-            // above and below, each shared by three outputs.
-            Px* suma = h.tomar(n + 2);
-            Px* dif = h.tomar(n + 2);
-            for (int i = 0; i < n + 2; ++i) {
-                suma[i] = arriba[i] + medio[i] * 2.0f + abajo[i];
-                dif[i] = arriba[i] - abajo[i];
-            }
+            // above and below, each shared by three outputs, carried along in registers.
+            const auto suma = [&](int i) { return arriba[i] + medio[i] * 2.0f + abajo[i]; };
+            const auto dif = [&](int i) { return arriba[i] - abajo[i]; };
+            Px s0 = suma(0), s1 = suma(1), d0 = dif(0), d1 = dif(1);
             const float k = k_ * 0.125f;
             for (int i = 0; i < n; ++i) {
-                const Px gx = suma[i + 2] - suma[i];
-                const Px gy = dif[i] + dif[i + 1] * 2.0f + dif[i + 2];
+                const Px s2 = suma(i + 2), d2 = dif(i + 2);
+                const Px gx = s2 - s0;
+                const Px gy = d0 + d1 * 2.0f + d2;
                 const float al = medio[i + 1][canalA];
                 Px o = raiz(gx * gx + gy * gy) * (k * al);
                 o[canalA] = al;
                 out[i] = o;
+                s0 = s1;
+                s1 = s2;
+                d0 = d1;
+                d1 = d2;
             }
         }
 
         float k_;
         Fuente f_;
         bool hayFuente_ = false;
-        Raster bordes_;
+        Raster bordes_, mitad_;
     };
 
     float k_;
+    bool conMitad_;
 };
+
+Imagen nodoBordesDe(const Imagen& img, double k, bool conMitad) {
+    if (img.vacia()) return {};
+    if (!std::isfinite(k)) k = 1;
+    return Imagen(std::make_shared<NodoBordes>(img.nodo(), float(k), conMitad));
+}
 
 } // namespace
 
 Imagen filtroBordes(const Parametros& p) {
-    const Imagen img = p.imagen(clave::imagen);
-    if (img.vacia()) return {};
-    double k = p.numero(clave::intensidad, 1);
-    if (!std::isfinite(k)) k = 1;
-    return Imagen(std::make_shared<NodoBordes>(img.nodo(), float(k)));
+    return nodoBordesDe(p.imagen(clave::imagen), p.numero(clave::intensidad, 1), false);
+}
+
+Imagen bordesConMitad(const Imagen& imagen, double intensidad) {
+    return nodoBordesDe(imagen, intensidad, true);
 }
 
 } // namespace tarvela

@@ -115,18 +115,6 @@ void franja(const Raster& t, const Raster& o, const Caja& roi, int xa, const Caj
             [&](int i) { filaA8(fila, A, o.bytesFila(roi.y0 + i) + 4 * xa); });
 }
 
-// Row y, pixels x0 … x0 + n − 1, of the input where they lie in memory as floats; null when
-// the input does not hold them all.
-const Px* enRaster(const Evaluador& e, int y, int x0, int n) {
-    const Raster* r = e.raster();
-    if (!r || !r->flotante) return nullptr;
-    const Caja& v = e.roi;
-    if (y < v.y0 || y >= v.y1 || x0 < v.x0 || x0 + n > v.x1 || y < r->caja.y0 || y >= r->caja.y1 ||
-        x0 < r->caja.x0 || x0 + n > r->caja.x1)
-        return nullptr;
-    return r->filaFlot(y) + (x0 - r->caja.x0);
-}
-
 class NodoDesenfoque : public Nodo {
 public:
     NodoDesenfoque(std::shared_ptr<const Nodo> e, double sigma) : k_(cajaPara(sigma)) {
@@ -163,7 +151,7 @@ private:
                 Px* f1 = h.tomar(n0 - paso);
                 Px* f2 = h.tomar(n0 - 2 * paso);
                 // A float input that holds the whole row is read where it lies.
-                const Px* f0 = enRaster(e, y, roi.x0 - S, n0);
+                const Px* f0 = enMemoria(e, y, roi.x0 - S, n0);
                 if (!f0) {
                     Px* f = h.tomar(n0);
                     pedir(e, h, y, roi.x0 - S, n0, f);

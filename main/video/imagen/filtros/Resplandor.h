@@ -28,5 +28,8 @@ Imagen ampliadaAlDoble(const Imagen& mitad);
 // to cover the frame. Its enlargement is, over the frame, the blur of σ = radio of the
 // picture, as resplandor approximates it.
 Imagen difusaAMitad(const Imagen& imagen, const Rectangulo& marco, double radio);
+// mezclaBloom(s, ampliadaAlDoble(difusa), k), the same values in one pass: the enlargement
+// is computed along each row beside the screen instead of stored.
+Imagen resplandorDeMitad(const Imagen& s, const Imagen& difusa, double k);
 
 } // namespace tarvela

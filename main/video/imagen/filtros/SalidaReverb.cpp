@@ -4,7 +4,7 @@
 // samples the same columns).
 
 #include "video/imagen/filtros/SalidaReverb.h"
-#include "video/imagen/filtros/Resplandor.h"
+#include "video/imagen/filtros/Ampliacion.h"
 
 #include "video/imagen/Nodo.h"
 
@@ -35,7 +35,8 @@ public:
 
     void regiones(Preparacion&, const Caja& roi, std::span<Caja> porEntrada) const override {
         porEntrada[0] = roi;
-        porEntrada[1] = roi;
+        porEntrada[1] = {mitadAbajo(roi.x0 - 1), mitadAbajo(roi.y0 - 1), mitadAbajo(roi.x1) + 1,
+                         mitadAbajo(roi.y1) + 1};
         const auto desde = [&](int v, double centro) {
             return suelo(mitadColumna(v, centro, p_.zoom));
         };
@@ -66,9 +67,8 @@ private:
 
         void fila(Hilo& h, int y, int x0, int n, Px* out) const override {
             Ambito a(h);
-            Px* b = h.tomar(n);
             pedir(s_, h, y, x0, n, out);
-            pedir(b_, h, y, x0, n, b);
+            const Px* b = filaMitadMezclada(b_, h, y, x0, n);
             // The two feedback rows around the sampled row, blended, over the columns the
             // row samples.
             const double v = mitadColumna(y, p_.cy, p_.zoom);
@@ -88,9 +88,9 @@ private:
             const Px retencion{r, r, r, 1.0f}, mitad{0.5f, 0.5f, 0.5f, 1.0f};
             const int* columna = columna_.data() + k0;
             const float* peso = peso_.data() + k0;
-            for (int i = 0; i < n; ++i) {
+            recorrerAmpliada(b, x0, n, [&](int i, Px bi) {
                 const Px s = out[i];
-                const Px kb = b[i] * k;
+                const Px kb = bi * k;
                 const Px g = s + kb - s * kb;
                 const Px* q = c + (columna[i] - ia);
                 const Px d = (q[0] + (q[1] - q[0]) * peso[i]) * retencion;
@@ -98,7 +98,7 @@ private:
                 const Px l = g + d - minimo(g * d[canalA], d * g[canalA]);
                 const Px mm = l * mitad;
                 out[i] = mm + g - mm * g;
-            }
+            });
         }
 
     private:
@@ -134,8 +134,7 @@ private:
 Imagen salidaReverb(const Imagen& s, const Imagen& difusa, const Imagen& cola,
                     const ParametrosSalidaReverb& p) {
     if (s.vacia() || difusa.vacia() || cola.vacia()) return s;
-    return Imagen(std::make_shared<NodoSalidaReverb>(s.nodo(), ampliadaAlDoble(difusa).nodo(),
-                                                     cola.nodo(), p));
+    return Imagen(std::make_shared<NodoSalidaReverb>(s.nodo(), difusa.nodo(), cola.nodo(), p));
 }
 
 } // namespace tarvela
