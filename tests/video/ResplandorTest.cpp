@@ -2,6 +2,7 @@
 
 #include "video/imagen/Filtros.h"
 #include "video/imagen/filtros/Bloom.h"
+#include "video/imagen/filtros/Bordes.h"
 #include "video/imagen/filtros/Resplandor.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +108,44 @@ TEST(Resplandor, UniformeYRadiosPequenos) {
     ContextoRender uno(1);
     EXPECT_EQ(render(ctx, resplandor(img, 6.48, 1.2), 0, 0, 60, 40),
               render(uno, resplandor(img, 6.48, 1.2), 0, 0, 60, 40));
+}
+
+// The kernels that reduce, enlarge and screen along their consumers' rows give the values of
+// the steps one by one, bit for bit: the half-size reduction read from an 8-bit frame's
+// bytes or from a clamped float copy as from the rows one asks for; edges reduced as they are
+// computed as reduced afterwards; the glow's enlargement and screen in one pass as in two. On
+// even and odd frames, over boxes that start on odd and negative coordinates, on one thread
+// and on three.
+TEST(Resplandor, LasPasadasJuntasComoUnaAUna) {
+    // o = s + 0·s − s·(0·s) = s: the picture itself, through a node that holds no pixels.
+    const auto sinMemoria = [](const Imagen& i) { return mezclaBloom(i, i, 0); };
+    for (const int hilos : {1, 3}) {
+        ContextoRender ctx(hilos);
+        for (const int w : {160, 161}) {
+            SCOPED_TRACE(hilos * 1000 + w);
+            const int h = w == 160 ? 90 : 89;
+            const Rectangulo marco = Rectangulo::de(0, 0, w, h);
+            const Imagen cuadro = dibujo(w, h);
+            const Imagen s = cuadro.sujetada();
+            const Imagen flotante = ctx.fijar(cuadro, marco).sujetada();
+            const Imagen mitad = reducidaAMitad(sinMemoria(s));
+            for (const Imagen& i : {s, flotante})
+                EXPECT_EQ(renderFlotante(ctx, reducidaAMitad(i), -7, -5, w / 2 + 13, h / 2 + 9),
+                          renderFlotante(ctx, mitad, -7, -5, w / 2 + 13, h / 2 + 9));
+
+            const Imagen bordes = bordesConMitad(s, 3);
+            const Imagen pasoAPaso =
+                crearFiltro("CIEdges", {{clave::imagen, s}, {clave::intensidad, 3.0}});
+            EXPECT_EQ(renderFlotante(ctx, reducidaAMitad(bordes), -3, -1, w / 2 + 5, h / 2 + 3),
+                      renderFlotante(ctx, reducidaAMitad(sinMemoria(pasoAPaso)), -3, -1, w / 2 + 5,
+                                     h / 2 + 3));
+            const Imagen juntas = resplandorDeMitad(bordes, difusaAMitad(bordes, marco, 6), 1.4);
+            const Imagen unaAUna = mezclaBloom(
+                pasoAPaso, ampliadaAlDoble(difusaAMitad(sinMemoria(pasoAPaso), marco, 6)), 1.4);
+            EXPECT_EQ(renderFlotante(ctx, juntas, -1, -3, w + 2, h + 5),
+                      renderFlotante(ctx, unaAUna, -1, -3, w + 2, h + 5));
+        }
+    }
 }
 
 } // namespace TARVELA_PRUEBA_ID

@@ -5,6 +5,7 @@
 #include "video/imagen/Nodo.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <list>
 #include <mutex>
@@ -247,10 +248,15 @@ void ContextoRender::Impl::render(const Imagen& imagen, const Caja& region, cons
             for (int x = region.x0; x < region.x1; x += anchoTrozo) {
                 const int n = std::min(anchoTrozo, region.x1 - x);
                 uint8_t* destino = fila + std::ptrdiff_t(x - region.x0) * (d.flotante ? 16 : 4);
+                // Floats aligned as pixels are computed where they go.
+                const bool directo =
+                    d.flotante && reinterpret_cast<std::uintptr_t>(destino) % alignof(Px) == 0;
+                Px* o = directo ? reinterpret_cast<Px*>(destino) : t;
                 if (raiz)
-                    pedir(*raiz, h, y, x, n, t);
+                    pedir(*raiz, h, y, x, n, o);
                 else
-                    std::fill(t, t + n, Px{});
+                    std::fill(o, o + n, Px{});
+                if (directo) continue;
                 if (d.flotante)
                     std::memcpy(destino, t, std::size_t(n) * sizeof(Px));
                 else
