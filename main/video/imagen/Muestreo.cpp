@@ -181,6 +181,51 @@ void muestrearPuntos(const Fuente& f, int n, const float* q, Px* out) {
         out[k] = puntoSuelto(f, base, r->paso, q[2 * k], q[2 * k + 1]);
 }
 
+void muestrearPuntosDobles(const Fuente& f, int n, const double* x, const double* y, Px* out) {
+    const Raster* r = f.r;
+    int k = 0;
+    if (r && !r->flotante && !f.puntual) {
+        const uint8_t* base =
+            r->datos + std::ptrdiff_t(r->caja.y1 - 1) * r->paso - 4 * std::ptrdiff_t(r->caja.x0);
+#if defined(__SSE2__)
+        // enSubpixeles() of two coordinates: the same double operations, and for |u| < 2³⁰
+        // (a NaN fails) the sum u + 2⁴⁰ less 2⁴⁰ is exact, so its floor is what the integer
+        // conversion of the sum gives.
+        const __m128d limite = _mm_set1_pd(double(1 << 30));
+        const __m128d sinSigno = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
+        const __m128d desvio = _mm_set1_pd(double(int64_t(1) << 40));
+        const auto subpixeles2 = [&](__m128d u) {
+            const __m128d d = _mm_sub_pd(_mm_add_pd(u, desvio), desvio);
+            const __m128i t = _mm_cvttpd_epi32(d);
+            const __m128i mas = _mm_castpd_si128(_mm_cmpgt_pd(_mm_cvtepi32_pd(t), d));
+            return _mm_add_epi32(t, _mm_shuffle_epi32(mas, _MM_SHUFFLE(3, 3, 2, 0)));
+        };
+        for (; k + 2 <= n; k += 2) {
+            const __m128d c = _mm_set1_pd(0.5), e = _mm_set1_pd(double(pasosSubpixel));
+            const __m128d u = _mm_add_pd(_mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(x + k), c), e), c);
+            const __m128d v = _mm_add_pd(_mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(y + k), c), e), c);
+            const __m128d cerca = _mm_and_pd(_mm_cmplt_pd(_mm_and_pd(u, sinSigno), limite),
+                                             _mm_cmplt_pd(_mm_and_pd(v, sinSigno), limite));
+            if (_mm_movemask_pd(cerca) != 3) {
+                out[k] = bilineal(f, x[k], y[k]);
+                out[k + 1] = bilineal(f, x[k + 1], y[k + 1]);
+                continue;
+            }
+            alignas(16) int32_t su[4], sv[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(su), subpixeles2(u));
+            _mm_store_si128(reinterpret_cast<__m128i*>(sv), subpixeles2(v));
+            for (int m = 0; m < 2; ++m)
+                out[k + m] = puntoEn(f, base, r->paso, su[m] >> 8, sv[m] >> 8, su[m] & 255,
+                                     float(sv[m] & 255) * (1.0f / pasosSubpixel));
+        }
+#else
+        (void)base;
+#endif
+    }
+    for (; k < n; ++k)
+        out[k] = bilineal(f, x[k], y[k]);
+}
+
 void filaDeFuente(const Fuente& f, int j, int ia, int n, Px* out) {
     const Caja& c = f.valida;
     if (f.sujetar) j = std::clamp(j, c.y0, c.y1 - 1);
@@ -188,7 +233,9 @@ void filaDeFuente(const Fuente& f, int j, int ia, int n, Px* out) {
         std::fill(out, out + n, Px{});
         return;
     }
-    const int a = std::clamp(ia, c.x0, c.x1), z = std::clamp(ia + n, c.x0, c.x1);
+    // Left of a the row's left edge, from z on its right edge (either may take the whole
+    // run when it lies beside the box).
+    const int a = std::clamp(c.x0, ia, ia + n), z = std::clamp(c.x1, a, ia + n);
     if (a < z) f.r->leer(j, a, z - a, out + (a - ia));
     const Px izquierda = f.sujetar ? f.r->pixel(c.x0, j) : Px{};
     const Px derecha = f.sujetar ? f.r->pixel(c.x1 - 1, j) : Px{};

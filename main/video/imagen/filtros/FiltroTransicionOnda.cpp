@@ -83,9 +83,23 @@ private:
         void fila(Hilo& h, int y, int x0, int n, Px* out) const override {
             Ambito a(h);
             Px* s = h.tomar(n);
-            Px* t = h.tomar(n);
             leer(fuente_, y, x0, n, s);
-            leer(destino_, y, x0, n, t);
+            // One read serves both when the source is the target (a wave over one picture).
+            const bool una = fuente_ == destino_;
+            Px* t = s;
+            if (!una) {
+                t = h.tomar(n);
+                leer(destino_, y, x0, n, t);
+            }
+            // The pixels on the wave, gathered by the picture they sample (the source's
+            // from the front of the arrays, the target's from the back), are sampled in
+            // one batch each.
+            int* cual = reinterpret_cast<int*>(h.tomar((n + 3) / 4));
+            double* qx = reinterpret_cast<double*>(h.tomar((n + 1) / 2));
+            double* qy = reinterpret_cast<double*>(h.tomar((n + 1) / 2));
+            Px* luces = h.tomar(n);
+            Px* m = h.tomar(n);
+            int ns = 0, nt = n;
             const double vy = y + 0.5 - o_.cy;
             const double fuera = o_.frente + o_.ancho / 2, dentro = o_.frente - o_.ancho / 2;
             // Outside the wave the squared distance decides, without a square root.
@@ -117,13 +131,20 @@ private:
                 const float f = w - float(k);
                 const float sen =
                     seno_[std::size_t(k)] + (seno_[std::size_t(k) + 1] - seno_[std::size_t(k)]) * f;
-                const Px luz =
-                    luz_[std::size_t(k)] + (luz_[std::size_t(k) + 1] - luz_[std::size_t(k)]) * f;
                 const double d = r > 0 ? o_.escala * sen / r : 0;
-                const Px m =
-                    bilineal(u > 0 ? fuente_ : destino_, x0 + i + 0.5 - vx * d, y + 0.5 - vy * d);
-                out[i] = luz + m * (1.0f - luz[canalA]);
+                const int e = u > 0 || una ? ns++ : --nt;
+                cual[e] = i;
+                qx[e] = x0 + i + 0.5 - vx * d;
+                qy[e] = y + 0.5 - vy * d;
+                luces[e] =
+                    luz_[std::size_t(k)] + (luz_[std::size_t(k) + 1] - luz_[std::size_t(k)]) * f;
             }
+            muestrearPuntosDobles(fuente_, ns, qx, qy, m);
+            muestrearPuntosDobles(destino_, n - nt, qx + nt, qy + nt, m + nt);
+            for (int e = 0; e < ns; ++e)
+                out[cual[e]] = luces[e] + m[e] * (1.0f - luces[e][canalA]);
+            for (int e = nt; e < n; ++e)
+                out[cual[e]] = luces[e] + m[e] * (1.0f - luces[e][canalA]);
         }
 
     private:
