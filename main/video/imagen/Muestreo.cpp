@@ -157,24 +157,42 @@ void muestrearPuntos(const Fuente& f, int n, const float* q, Px* out) {
 #if defined(__SSE2__)
     const __m128 limite = _mm_set1_ps(8192.0f);
     const __m128 sinSigno = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
-    for (; k + 4 <= n; k += 4) {
-        const __m128 a = _mm_loadu_ps(q + 2 * k), b = _mm_loadu_ps(q + 2 * k + 4);
-        const __m128 xs = _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0));
-        const __m128 ys = _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1));
-        // Finite and near: |c| < 2¹³ (a NaN fails the comparison).
-        const __m128 cerca = _mm_and_ps(_mm_cmplt_ps(_mm_and_ps(xs, sinSigno), limite),
-                                        _mm_cmplt_ps(_mm_and_ps(ys, sinSigno), limite));
-        if (_mm_movemask_ps(cerca) != 15) {
-            for (int m = k; m < k + 4; ++m)
-                out[m] = puntoSuelto(f, base, r->paso, q[2 * m], q[2 * m + 1]);
-            continue;
+    // The positions of a batch of points first, then their samples, each point's two source
+    // rows fetched ahead while the points before it are blended: the rows a warp reads move
+    // across the picture and are seldom in the nearest cache.
+    constexpr int lote = 64, adelanto = 8;
+    alignas(16) int32_t su[lote + adelanto], sv[lote + adelanto];
+    bool suelto[lote / 4];
+    const std::ptrdiff_t paso = r->paso;
+    while (k + 4 <= n) {
+        const int m = std::min(lote, (n - k) & ~3);
+        for (int g = 0; g < m; g += 4) {
+            const float* p = q + 2 * (k + g);
+            const __m128 a = _mm_loadu_ps(p), b = _mm_loadu_ps(p + 4);
+            const __m128 xs = _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0));
+            const __m128 ys = _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1));
+            // Finite and near: |c| < 2¹³ (a NaN fails the comparison).
+            const __m128 cerca = _mm_and_ps(_mm_cmplt_ps(_mm_and_ps(xs, sinSigno), limite),
+                                            _mm_cmplt_ps(_mm_and_ps(ys, sinSigno), limite));
+            suelto[g / 4] = _mm_movemask_ps(cerca) != 15;
+            // (A loose group's positions only steer a fetch ahead.)
+            _mm_store_si128(reinterpret_cast<__m128i*>(su + g), subpixeles4(xs));
+            _mm_store_si128(reinterpret_cast<__m128i*>(sv + g), subpixeles4(ys));
         }
-        alignas(16) int32_t u[4], v[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(u), subpixeles4(xs));
-        _mm_store_si128(reinterpret_cast<__m128i*>(v), subpixeles4(ys));
-        for (int m = 0; m < 4; ++m)
-            out[k + m] = puntoEn(f, base, r->paso, u[m] >> 8, v[m] >> 8, u[m] & 255,
-                                 float(v[m] & 255) * (1.0f / pasosSubpixel));
+        for (int g = m; g < m + adelanto; ++g)
+            su[g] = sv[g] = 0;
+        for (int g = 0; g < m; ++g) {
+            const uintptr_t ahead = uintptr_t(base) -
+                                    uintptr_t(std::ptrdiff_t(sv[g + adelanto] >> 8) * paso) +
+                                    uintptr_t(4 * std::ptrdiff_t(su[g + adelanto] >> 8));
+            _mm_prefetch(reinterpret_cast<const char*>(ahead), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(ahead - uintptr_t(paso)), _MM_HINT_T0);
+            out[k + g] = suelto[g / 4]
+                             ? puntoSuelto(f, base, paso, q[2 * (k + g)], q[2 * (k + g) + 1])
+                             : puntoEn(f, base, paso, su[g] >> 8, sv[g] >> 8, su[g] & 255,
+                                       float(sv[g] & 255) * (1.0f / pasosSubpixel));
+        }
+        k += m;
     }
 #endif
     for (; k < n; ++k)
