@@ -128,6 +128,23 @@ inline Px puntoSuelto(const Fuente& f, const uint8_t* base, std::ptrdiff_t paso,
 }
 
 #if defined(__SSE2__)
+// interior8() with its weights ready: w holds the pairs (256 − wx, wx), fy is in every lane.
+// Each row's two pixels are interleaved channel by channel and multiplied and summed in
+// pairs: the same integers, then the same float operations.
+inline Px interior8Pesos(const uint8_t* p, std::ptrdiff_t paso, __m128i w, __m128 fy) {
+    const __m128i x =
+        _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p - paso)));
+    const __m128i s = _mm_srli_epi64(x, 32);
+    // B0 B1 G0 G1 R0 R1 A0 A1 of row j, then of row j + 1.
+    const __m128i pares = _mm_unpacklo_epi64(_mm_unpacklo_epi8(x, s), _mm_unpackhi_epi8(x, s));
+    const __m128i z = _mm_setzero_si128();
+    const __m128 abajo = _mm_cvtepi32_ps(_mm_madd_epi16(_mm_unpacklo_epi8(pares, z), w));
+    const __m128 arriba = _mm_cvtepi32_ps(_mm_madd_epi16(_mm_unpackhi_epi8(pares, z), w));
+    const __m128 v = _mm_add_ps(abajo, _mm_mul_ps(_mm_sub_ps(arriba, abajo), fy));
+    return Px(_mm_mul_ps(v, _mm_set1_ps(1.0f / (255.0f * pasosSubpixel))));
+}
+
 // ⌊(c − ½)·256 + ½⌋ of four coordinates below 2¹³ in magnitude, as vecinos() computes it in
 // double: (c − ½)·256 is exact in float there, and the half is added after taking the floor
 // (the floor, then one more when the fraction reaches ½), so no rounding enters.
@@ -161,9 +178,15 @@ void muestrearPuntos(const Fuente& f, int n, const float* q, Px* out) {
     // rows fetched ahead while the points before it are blended: the rows a warp reads move
     // across the picture and are seldom in the nearest cache.
     constexpr int lote = 64, adelanto = 8;
-    alignas(16) int32_t su[lote + adelanto], sv[lote + adelanto];
-    bool suelto[lote / 4];
+    alignas(16) int32_t su[lote + adelanto], sv[lote + adelanto], pesos[lote];
+    alignas(16) float fys[lote];
+    enum : uint8_t { suelto, cerca, dentro };
+    uint8_t grupo[lote / 4];
     const std::ptrdiff_t paso = r->paso;
+    const Caja& c = f.valida;
+    // Footprints inside: x0 ≤ i < x1 − 1 and y0 ≤ j < y1 − 1.
+    const __m128i x0 = _mm_set1_epi32(c.x0 - 1), x1 = _mm_set1_epi32(c.x1 - 1);
+    const __m128i y0 = _mm_set1_epi32(c.y0 - 1), y1 = _mm_set1_epi32(c.y1 - 1);
     while (k + 4 <= n) {
         const int m = std::min(lote, (n - k) & ~3);
         for (int g = 0; g < m; g += 4) {
@@ -172,12 +195,25 @@ void muestrearPuntos(const Fuente& f, int n, const float* q, Px* out) {
             const __m128 xs = _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0));
             const __m128 ys = _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1));
             // Finite and near: |c| < 2¹³ (a NaN fails the comparison).
-            const __m128 cerca = _mm_and_ps(_mm_cmplt_ps(_mm_and_ps(xs, sinSigno), limite),
-                                            _mm_cmplt_ps(_mm_and_ps(ys, sinSigno), limite));
-            suelto[g / 4] = _mm_movemask_ps(cerca) != 15;
+            const __m128 finitos = _mm_and_ps(_mm_cmplt_ps(_mm_and_ps(xs, sinSigno), limite),
+                                              _mm_cmplt_ps(_mm_and_ps(ys, sinSigno), limite));
             // (A loose group's positions only steer a fetch ahead.)
-            _mm_store_si128(reinterpret_cast<__m128i*>(su + g), subpixeles4(xs));
-            _mm_store_si128(reinterpret_cast<__m128i*>(sv + g), subpixeles4(ys));
+            const __m128i u = subpixeles4(xs), v = subpixeles4(ys);
+            const __m128i i = _mm_srai_epi32(u, 8), j = _mm_srai_epi32(v, 8);
+            const __m128i en =
+                _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(i, x0), _mm_cmplt_epi32(i, x1)),
+                              _mm_and_si128(_mm_cmpgt_epi32(j, y0), _mm_cmplt_epi32(j, y1)));
+            grupo[g / 4] = _mm_movemask_ps(finitos) != 15                ? suelto
+                           : _mm_movemask_ps(_mm_castsi128_ps(en)) != 15 ? cerca
+                                                                         : dentro;
+            const __m128i wx = _mm_and_si128(u, _mm_set1_epi32(255));
+            _mm_store_si128(reinterpret_cast<__m128i*>(su + g), u);
+            _mm_store_si128(reinterpret_cast<__m128i*>(sv + g), v);
+            _mm_store_si128(
+                reinterpret_cast<__m128i*>(pesos + g),
+                _mm_or_si128(_mm_slli_epi32(wx, 16), _mm_sub_epi32(_mm_set1_epi32(256), wx)));
+            _mm_store_ps(fys + g, _mm_mul_ps(_mm_cvtepi32_ps(_mm_and_si128(v, _mm_set1_epi32(255))),
+                                             _mm_set1_ps(1.0f / pasosSubpixel)));
         }
         for (int g = m; g < m + adelanto; ++g)
             su[g] = sv[g] = 0;
@@ -187,10 +223,18 @@ void muestrearPuntos(const Fuente& f, int n, const float* q, Px* out) {
                                     uintptr_t(4 * std::ptrdiff_t(su[g + adelanto] >> 8));
             _mm_prefetch(reinterpret_cast<const char*>(ahead), _MM_HINT_T0);
             _mm_prefetch(reinterpret_cast<const char*>(ahead - uintptr_t(paso)), _MM_HINT_T0);
-            out[k + g] = suelto[g / 4]
-                             ? puntoSuelto(f, base, paso, q[2 * (k + g)], q[2 * (k + g) + 1])
-                             : puntoEn(f, base, paso, su[g] >> 8, sv[g] >> 8, su[g] & 255,
-                                       float(sv[g] & 255) * (1.0f / pasosSubpixel));
+            const int i = su[g] >> 8, j = sv[g] >> 8;
+            switch (grupo[g / 4]) {
+            case dentro:
+                out[k + g] = interior8Pesos(base - std::ptrdiff_t(j) * paso + 4 * std::ptrdiff_t(i),
+                                            paso, _mm_set1_epi32(pesos[g]), _mm_set1_ps(fys[g]));
+                break;
+            case cerca:
+                out[k + g] = puntoEn(f, base, paso, i, j, su[g] & 255, fys[g]);
+                break;
+            default:
+                out[k + g] = puntoSuelto(f, base, paso, q[2 * (k + g)], q[2 * (k + g) + 1]);
+            }
         }
         k += m;
     }
