@@ -92,7 +92,7 @@ void efecto(benchmark::State& estado, EfectoVisual ef, int hilos) {
 class Clip : public SalidaClip {
 public:
     Clip(int semilla, int w, int h)
-        : cuadros_{bench::foto(w, h, semilla), bench::foto(w, h, semilla + 40)} {}
+        : cuadros_{bench::foto(w, h, semilla, true), bench::foto(w, h, semilla + 40, true)} {}
     std::optional<Imagen> cuadroNuevo(double) override { return cuadros_[n_++ % 2]; }
 
 private:

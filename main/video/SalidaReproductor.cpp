@@ -20,9 +20,10 @@ std::optional<Imagen> SalidaReproductor::cuadroNuevo(double anfitrion) {
     tiempo_ = c.tiempo;
     mostrado_.store(c.tiempo, std::memory_order_relaxed);
     // The picture holds the player's buffer, which goes back to its pool when the last
-    // frame that shows it is done.
+    // frame that shows it is done. The player makes every picture opaque (a clip's own alpha
+    // is not composited, the bars are black).
     return Imagen::desdeMemoria(std::move(c.imagen.dueno), i.datos, i.ancho, i.alto, i.paso,
-                                Imagen::Formato::bgra8);
+                                Imagen::Formato::bgra8, 0, 0, true);
 }
 
 std::optional<double> SalidaReproductor::tiempoMostrado() const {

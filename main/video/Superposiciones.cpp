@@ -209,6 +209,10 @@ Imagen ajustar(const Imagen& imagen, Tamano tamano, bool llenar) {
     const double sx = W / e.ancho(), sy = H / e.alto();
     const double k = llenar ? (sy >= sx ? sy : sx) : (sx > sy ? sy : sx);
     Imagen p = imagen.trasladada(-e.x0, -e.y0);
+    // An opaque picture of the frame's own size (a clip's decoded frame) is the frame as it
+    // is: clamping, cutting and black underneath would only copy it, and a copy is what an
+    // effect that samples around the picture would have to make.
+    if (imagen.opaca() && e.ancho() == W && e.alto() == H) return p;
     if (std::abs(k - 1) > 1e-6 && k < 0.5)
         p = UtilVideo::filtro(
             "CILanczosScaleTransform",

@@ -44,13 +44,18 @@ struct Pixeles {
     bool operator==(const Pixeles&) const = default;
 };
 
-// A picture with extent (x, y, ancho, alto) from rows top first.
-inline Imagen imagenDe(int ancho, int alto, const std::vector<P>& filas, int x = 0, int y = 0) {
+// A picture with extent (x, y, ancho, alto) from rows top first; `opaca` marks it known to
+// be opaque, as a clip's decoded frame is.
+inline Imagen imagenDe(int ancho, int alto, const std::vector<P>& filas, int x = 0, int y = 0,
+                       bool opaca = false) {
     auto b = std::shared_ptr<BufferBGRA>(BufferBGRA::crear(ancho, alto));
     for (int r = 0; r < alto; ++r)
         for (int i = 0; i < ancho; ++i)
             std::memcpy(b->fila(r) + 4 * i, &filas[std::size_t(r * ancho + i)], 4);
-    return Imagen::desdeBuffer(b, x, y);
+    const uint8_t* datos = b->datos();
+    const std::ptrdiff_t paso = b->paso();
+    return Imagen::desdeMemoria(std::move(b), datos, ancho, alto, paso, Imagen::Formato::bgra8, x,
+                                y, opaca);
 }
 
 // A float picture (kept as floats through the kernels) from B, G, R, A values, rows top

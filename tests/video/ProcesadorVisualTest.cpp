@@ -1,6 +1,7 @@
 #include "ImagenPrueba.h"
 
 #include "video/ProcesadorVisual.h"
+#include "video/Superposiciones.h"
 #include "video/UtilVideo.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +15,9 @@ namespace TARVELA_PRUEBA_ID {
 constexpr double nada = std::numeric_limits<double>::quiet_NaN();
 const Tamano T{40, 24};
 
-// A partly transparent picture with detail everywhere, of the frame's size.
-Imagen ruido(Tamano t = T, int semilla = 0) {
+// An opaque picture with detail everywhere, of the frame's size; `comoClip` marks it known to
+// be opaque, as a clip's decoded frame is.
+Imagen ruido(Tamano t = T, int semilla = 0, bool comoClip = false) {
     const int w = int(t.ancho), h = int(t.alto);
     std::vector<P> v;
     for (int k = 0; k < w * h; ++k) {
@@ -24,7 +26,7 @@ Imagen ruido(Tamano t = T, int semilla = 0) {
         };
         v.push_back(rgba(c(0), c(1), c(2), 255));
     }
-    return imagenDe(w, h, v);
+    return imagenDe(w, h, v, 0, 0, comoClip);
 }
 
 Imagen uniforme(P p, Tamano t = T) {
@@ -48,6 +50,29 @@ TEST(ProcesadorVisual, NombresExactosDeLosEfectos) {
     EXPECT_EQ(desdeValorCrudo<EfectoVisual>(std::string_view("RGB offset")),
               EfectoVisual::rgbOffset);
     EXPECT_EQ(ValoresCrudos<EfectoVisual>::casos.size(), 16u);
+}
+
+// A clip's frame of the frame's size is used as it is (no copy, no black underneath): every
+// effect, the feedback ones over several frames, gives the same pixels as from the same
+// picture not known to be opaque, rendered on one thread and in bands on three.
+TEST(ProcesadorVisual, UnCuadroDeClipDaLosMismosPixeles) {
+    const Imagen clip = ruido(T, 7, true), igual = ruido(T, 7);
+    EXPECT_EQ(Superposiciones::ajustar(clip, T, false), clip);
+    for (int hilos : {1, 3}) {
+        ContextoRender ctx(hilos);
+        for (EfectoVisual ef : ValoresCrudos<EfectoVisual>::casos) {
+            SCOPED_TRACE(std::string(valorCrudo(ef)) + ", hilos " + std::to_string(hilos));
+            ProcesadorVisual a(&ctx), b(&ctx);
+            for (int k = 0; k < 4; ++k) {
+                const double beat = 0.37 * k, t = 1 + k / 30.0;
+                const Imagen ia = a.aplicar(Superposiciones::ajustar(clip, T, false), ef, 1, 0.6,
+                                            beat, niveles(k, k == 1), t, T);
+                const Imagen ib = b.aplicar(Superposiciones::ajustar(igual, T, false), ef, 1, 0.6,
+                                            beat, niveles(k, k == 1), t, T);
+                ASSERT_EQ(render(ctx, ia, 0, 0, 40, 24), render(ctx, ib, 0, 0, 40, 24)) << k;
+            }
+        }
+    }
 }
 
 TEST(ProcesadorVisual, CantidadCeroOCuadroVacioDevuelvenLaMismaImagen) {
@@ -216,5 +241,5 @@ TEST(ProcesadorVisual, SinContextoHaceElSuyo) {
     }
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela::pruebas

@@ -23,7 +23,7 @@ Imagen Imagen::desdeBuffer(std::shared_ptr<const BufferBGRA> b, int x, int y) {
 }
 
 Imagen Imagen::desdeMemoria(std::shared_ptr<const void> dueno, const void* datos, int ancho,
-                            int alto, std::ptrdiff_t paso, Formato f, int x, int y) {
+                            int alto, std::ptrdiff_t paso, Formato f, int x, int y, bool opaca) {
     if (!datos || ancho <= 0 || alto <= 0) return {};
     const Caja c = Caja{x, y, x + ancho, y + alto}.interseccion(Caja::infinita());
     if (c.ancho() != ancho || c.alto() != alto) return {};
@@ -32,7 +32,11 @@ Imagen Imagen::desdeMemoria(std::shared_ptr<const void> dueno, const void* datos
     r.flotante = f == Formato::flotante;
     r.datos = const_cast<uint8_t*>(static_cast<const uint8_t*>(datos));
     r.paso = paso;
-    return Imagen(nodoMapa(std::move(dueno), r, r.flotante));
+    return Imagen(nodoMapa(std::move(dueno), r, r.flotante, opaca));
+}
+
+bool Imagen::opaca() const {
+    return nodo_ && nodo_->opaco;
 }
 
 Rectangulo Imagen::extension() const {

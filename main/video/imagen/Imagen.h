@@ -101,10 +101,14 @@ public:
     static Imagen desdeBuffer(std::shared_ptr<const BufferBGRA> b, int x = 0, int y = 0);
     // Pixels in memory, rows top first, `paso` bytes apart, with extent (x, y, ancho,
     // alto); `dueno` keeps the memory alive and unchanged for as long as the image exists.
+    // `opaca`: the caller knows every pixel's alpha is 1 (a decoded video frame).
     static Imagen desdeMemoria(std::shared_ptr<const void> dueno, const void* datos, int ancho,
-                               int alto, std::ptrdiff_t paso, Formato f, int x = 0, int y = 0);
+                               int alto, std::ptrdiff_t paso, Formato f, int x = 0, int y = 0,
+                               bool opaca = false);
 
     bool vacia() const { return !nodo_; }
+    // Known to have alpha 1 over its whole extent.
+    bool opaca() const;
     Rectangulo extension() const;
 
     // Transparent outside r (pixels whose centres lie in r are kept).

@@ -163,6 +163,8 @@ public:
     bool esPixel = false;
     // Transforms sample this image at the nearest pixel instead of bilinearly.
     bool cercano = false;
+    // Every pixel of the extent has alpha exactly 1: nothing under it can show through.
+    bool opaco = false;
 };
 
 class MapaDeformacion;

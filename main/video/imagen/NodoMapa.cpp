@@ -8,10 +8,11 @@ namespace {
 // picture.
 class NodoMapa : public Nodo {
 public:
-    NodoMapa(std::shared_ptr<const void> dueno, const Raster& r, bool excede)
+    NodoMapa(std::shared_ptr<const void> dueno, const Raster& r, bool excede, bool opaco)
         : dueno_(std::move(dueno)), r_(r), excede_(excede) {
         caja = r.caja;
         extension = rectanguloDe(r.caja);
+        this->opaco = opaco;
     }
     std::unique_ptr<Evaluador> evaluador(Preparacion&, const Caja& roi,
                                          std::span<const Evaluador* const>) const override {
@@ -26,8 +27,8 @@ private:
 
 } // namespace
 
-PNodo nodoMapa(std::shared_ptr<const void> dueno, const Raster& r, bool excede) {
-    return std::make_shared<NodoMapa>(std::move(dueno), r, excede);
+PNodo nodoMapa(std::shared_ptr<const void> dueno, const Raster& r, bool excede, bool opaco) {
+    return std::make_shared<NodoMapa>(std::move(dueno), r, excede, opaco);
 }
 
 } // namespace tarvela::img

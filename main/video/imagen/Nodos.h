@@ -10,7 +10,7 @@ namespace tarvela::img {
 using PNodo = std::shared_ptr<const Nodo>;
 
 // The node behind each basic operation of Imagen. Each takes non-empty inputs.
-PNodo nodoMapa(std::shared_ptr<const void> dueno, const Raster& r, bool excede);
+PNodo nodoMapa(std::shared_ptr<const void> dueno, const Raster& r, bool excede, bool opaco = false);
 PNodo nodoColor(Px premultiplicado);
 PNodo nodoRecorte(PNodo entrada, const Rectangulo& r);
 // t must be invertible.
