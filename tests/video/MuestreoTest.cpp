@@ -51,7 +51,7 @@ TEST(Muestreo, LotesComoPuntosSueltos) {
     for (bool sujetar : {false, true}) {
         const Fuente f{&r, Caja{-3, 4, -5 + w, 3 + h}, sujetar, nullptr};
         const int n = int(xs.size());
-        std::vector<Px> dobles(std::size_t(n)), flotantes(std::size_t(n));
+        std::vector<Px> dobles(xs.size()), flotantes(xs.size());
         std::vector<float> q;
         for (int k = 0; k < n; ++k)
             q.insert(q.end(), {float(xs[std::size_t(k)]), float(ys[std::size_t(k)])});
