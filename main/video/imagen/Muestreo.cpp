@@ -174,11 +174,10 @@ void muestrearPuntos(const Fuente& f, int n, const float* q, Px* out) {
 #if defined(__SSE2__)
     const __m128 limite = _mm_set1_ps(8192.0f);
     const __m128 sinSigno = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
-    // The positions of a batch of points first, then their samples, each point's two source
-    // rows fetched ahead while the points before it are blended: the rows a warp reads move
-    // across the picture and are seldom in the nearest cache.
-    constexpr int lote = 64, adelanto = 8;
-    alignas(16) int32_t su[lote + adelanto], sv[lote + adelanto], pesos[lote];
+    // The positions, weights and inside tests of a batch of points first, four at a time,
+    // then their samples.
+    constexpr int lote = 64;
+    alignas(16) int32_t su[lote], sv[lote], pesos[lote];
     alignas(16) float fys[lote];
     enum : uint8_t { suelto, cerca, dentro };
     uint8_t grupo[lote / 4];
@@ -197,7 +196,6 @@ void muestrearPuntos(const Fuente& f, int n, const float* q, Px* out) {
             // Finite and near: |c| < 2¹³ (a NaN fails the comparison).
             const __m128 finitos = _mm_and_ps(_mm_cmplt_ps(_mm_and_ps(xs, sinSigno), limite),
                                               _mm_cmplt_ps(_mm_and_ps(ys, sinSigno), limite));
-            // (A loose group's positions only steer a fetch ahead.)
             const __m128i u = subpixeles4(xs), v = subpixeles4(ys);
             const __m128i i = _mm_srai_epi32(u, 8), j = _mm_srai_epi32(v, 8);
             const __m128i en =
@@ -215,14 +213,7 @@ void muestrearPuntos(const Fuente& f, int n, const float* q, Px* out) {
             _mm_store_ps(fys + g, _mm_mul_ps(_mm_cvtepi32_ps(_mm_and_si128(v, _mm_set1_epi32(255))),
                                              _mm_set1_ps(1.0f / pasosSubpixel)));
         }
-        for (int g = m; g < m + adelanto; ++g)
-            su[g] = sv[g] = 0;
         for (int g = 0; g < m; ++g) {
-            const uintptr_t ahead = uintptr_t(base) -
-                                    uintptr_t(std::ptrdiff_t(sv[g + adelanto] >> 8) * paso) +
-                                    uintptr_t(4 * std::ptrdiff_t(su[g + adelanto] >> 8));
-            _mm_prefetch(reinterpret_cast<const char*>(ahead), _MM_HINT_T0);
-            _mm_prefetch(reinterpret_cast<const char*>(ahead - uintptr_t(paso)), _MM_HINT_T0);
             const int i = su[g] >> 8, j = sv[g] >> 8;
             switch (grupo[g / 4]) {
             case dentro:
