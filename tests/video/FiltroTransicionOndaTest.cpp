@@ -102,6 +102,38 @@ TEST(FiltroTransicionOnda, LuzSobreLaCresta) {
         }
 }
 
+// Pictures narrower than a row piece and away from it: a piece of a row read wholly beside a
+// picture's box is its transparency, and nothing is written beyond the piece.
+TEST(FiltroTransicionOnda, PiezasDeFilaJuntoALasImagenes) {
+    ContextoRender ctx(1);
+    std::vector<P> a, b;
+    for (int k = 0; k < 20 * 3; ++k) {
+        a.push_back(rgba(uint8_t(3 * k), 200, uint8_t(k), 255));
+        b.push_back(rgba(90, uint8_t(2 * k), 40, 255));
+    }
+    const Imagen s = imagenDe(20, 3, a), t = imagenDe(20, 3, b, 290, 0);
+    const int ancho = 310; // two pieces of a row: 0 … 255 and 256 … 309
+    for (double tiempo : {0.0, 1.0}) {
+        const Imagen o =
+            crearFiltro("CIRippleTransition", {{clave::imagen, s},
+                                               {clave::destino, t},
+                                               {"inputShadingImage", nada()},
+                                               {clave::centro, Vector(150, 1.5)},
+                                               {clave::extension, Vector(0, 0, ancho, 3)},
+                                               {clave::tiempo, tiempo},
+                                               {clave::ancho, 10.0},
+                                               {clave::escala, 5.0}});
+        const Pixeles px = render(ctx, o, 0, 0, ancho, 3);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < ancho; ++x) {
+                P esperado = transparente;
+                if (tiempo == 0 && x < 20) esperado = a[std::size_t((2 - y) * 20 + x)];
+                if (tiempo == 1 && x >= 290) esperado = b[std::size_t((2 - y) * 20 + x - 290)];
+                ASSERT_EQ(px.en(x, y), esperado) << tiempo << ": " << x << "," << y;
+            }
+    }
+}
+
 TEST(FiltroTransicionOnda, EntradasQueFaltan) {
     const Imagen i = imagenDe(2, 2, std::vector<P>(4, gris(7)));
     EXPECT_TRUE(onda(i, i, Imagen(), 0.5, 10, 5).vacia());
@@ -114,5 +146,5 @@ TEST(FiltroTransicionOnda, EntradasQueFaltan) {
     EXPECT_EQ(render(ctx, onda(Imagen(), i, nada(), 1, 10, 5), 0, 0, 1, 1).p[0], gris(7));
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela::pruebas

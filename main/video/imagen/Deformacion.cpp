@@ -90,13 +90,30 @@ public:
         qy = inv_.y(x, y);
     }
     void mapearPuntos(int n, float* q) const override {
-        for (int i = 0; i < n; ++i) {
+        int i = 0;
+#if defined(__SSE2__)
+        // Two points at a time, the same double operations.
+        const __m128d a = _mm_set1_pd(inv_.a), b = _mm_set1_pd(inv_.b), c = _mm_set1_pd(inv_.c);
+        const __m128d d = _mm_set1_pd(inv_.d), tx = _mm_set1_pd(inv_.tx), ty = _mm_set1_pd(inv_.ty);
+        for (; i + 2 <= n; i += 2) {
+            const __m128 p = _mm_loadu_ps(q + 2 * i); // x0 y0 x1 y1
+            const __m128d x = _mm_cvtps_pd(_mm_shuffle_ps(p, p, _MM_SHUFFLE(3, 1, 2, 0)));
+            const __m128d y = _mm_cvtps_pd(_mm_shuffle_ps(p, p, _MM_SHUFFLE(2, 0, 3, 1)));
+            const __m128d nx = _mm_add_pd(_mm_add_pd(_mm_mul_pd(a, x), _mm_mul_pd(c, y)), tx);
+            const __m128d ny = _mm_add_pd(_mm_add_pd(_mm_mul_pd(b, x), _mm_mul_pd(d, y)), ty);
+            const __m128 fx = _mm_cvtpd_ps(nx), fy = _mm_cvtpd_ps(ny);
+            _mm_storeu_ps(q + 2 * i, _mm_unpacklo_ps(fx, fy));
+        }
+#endif
+        for (; i < n; ++i) {
             const double x = q[2 * i], y = q[2 * i + 1];
             q[2 * i] = float(inv_.x(x, y));
             q[2 * i + 1] = float(inv_.y(x, y));
         }
     }
-    Rectangulo extension(const Rectangulo& entrada) const override { return t_.aplicar(entrada); }
+    Rectangulo extension(const Rectangulo& entrada) const override {
+        return t_.aplicar(entrada);
+    }
 
 private:
     Afin t_, inv_;

@@ -15,6 +15,8 @@ struct Fuente {
     bool sujetar = false;
     const Evaluador* puntual = nullptr;
 
+    bool operator==(const Fuente&) const = default;
+
     Px pixel(int x, int y) const {
         if (sujetar) {
             x = std::clamp(x, valida.x0, valida.x1 - 1);
@@ -127,6 +129,10 @@ void filaDeFuente(const Fuente& f, int j, int ia, int n, Px* out);
 
 // n bilinear samples at the points q (x, y pairs); a non-finite point gives transparency.
 void muestrearPuntos(const Fuente& f, int n, const float* q, Px* out);
+
+// n bilinear samples at the points (x[k], y[k]) in double precision: each bilineal(f, x[k],
+// y[k]) to the bit, their positions resolved two at a time.
+void muestrearPuntosDobles(const Fuente& f, int n, const double* x, const double* y, Px* out);
 
 // The pixel containing point (x, y).
 inline Px cercano(const Fuente& f, double x, double y) {

@@ -44,7 +44,32 @@ public:
             qy = vy * f;
         };
     }
-    std::string clave() const override { return claveDe("pellizco", {cx_, cy_, r_, s_}); }
+#if defined(__SSE2__)
+    auto mapeo4() const {
+        return [this, inv = _mm_set1_ps(float(1 / r_)), r = _mm_set1_ps(float(r_))](
+                   __m128 vx, __m128 vy, __m128 d2, __m128 dentro, __m128& qx, __m128& qy) {
+            const __m128 d = _mm_sqrt_ps(d2), t = _mm_mul_ps(d, inv);
+            // Lanes outside read the table at 0 (their points are dropped).
+            __m128 k = k_.en4(_mm_and_ps(dentro, t));
+            const __m128 cerca = _mm_and_ps(dentro, _mm_cmplt_ps(t, _mm_set1_ps(1.0f / 64)));
+            if (const int m = _mm_movemask_ps(cerca)) {
+                alignas(16) float tt[4], kk[4];
+                _mm_store_ps(tt, t);
+                _mm_store_ps(kk, k);
+                for (int l = 0; l < 4; ++l)
+                    if (m & (1 << l)) kk[l] = float(perfil(tt[l], s_));
+                k = _mm_load_ps(kk);
+            }
+            const __m128 f =
+                _mm_and_ps(_mm_cmpgt_ps(d, _mm_setzero_ps()), _mm_div_ps(_mm_mul_ps(r, k), d));
+            qx = _mm_mul_ps(vx, f);
+            qy = _mm_mul_ps(vy, f);
+        };
+    }
+#endif
+    std::string clave() const override {
+        return claveDe("pellizco", {cx_, cy_, r_, s_});
+    }
 
     void mapear(double x, double y, double& qx, double& qy) const override {
         const double vx = x - cx_, vy = y - cy_, r = std::hypot(vx, vy);

@@ -35,7 +35,21 @@ public:
             qy = c * vy - s * vx;
         };
     }
-    std::string clave() const override { return claveDe("remolino", {cx_, cy_, r_, a_}); }
+#if defined(__SSE2__)
+    auto mapeo4() const {
+        return [this, inv = _mm_set1_ps(float(1 / r_))](__m128 vx, __m128 vy, __m128 d2,
+                                                        __m128 dentro, __m128& qx, __m128& qy) {
+            // Lanes outside read the table at 0 (their points are dropped).
+            const __m128 t = _mm_and_ps(dentro, _mm_mul_ps(_mm_sqrt_ps(d2), inv));
+            const __m128 c = cos_.en4(t), s = sin_.en4(t);
+            qx = _mm_add_ps(_mm_mul_ps(c, vx), _mm_mul_ps(s, vy));
+            qy = _mm_sub_ps(_mm_mul_ps(c, vy), _mm_mul_ps(s, vx));
+        };
+    }
+#endif
+    std::string clave() const override {
+        return claveDe("remolino", {cx_, cy_, r_, a_});
+    }
 
     void mapear(double x, double y, double& qx, double& qy) const override {
         const double vx = x - cx_, vy = y - cy_, t = std::hypot(vx, vy) / r_;

@@ -81,49 +81,90 @@ private:
         }
 
         void fila(Hilo& h, int y, int x0, int n, Px* out) const override {
+            if (n <= 0) return;
             Ambito a(h);
-            Px* s = h.tomar(n);
-            Px* t = h.tomar(n);
-            leer(fuente_, y, x0, n, s);
-            leer(destino_, y, x0, n, t);
             const double vy = y + 0.5 - o_.cy;
             const double fuera = o_.frente + o_.ancho / 2, dentro = o_.frente - o_.ancho / 2;
             // Outside the wave the squared distance decides, without a square root.
             const double fuera2 = fuera * fuera, dentro2 = dentro > 0 ? dentro * dentro : -1;
-            const double aU = 2 / o_.ancho;
-            for (int i = 0; i < n; ++i) {
+            // 0 outside the wave (the source), 2 inside (the target), 1 on it.
+            const auto zona = [&](int i) {
                 const double vx = x0 + i + 0.5 - o_.cx;
                 const double r2 = vx * vx + vy * vy;
-                if (r2 >= fuera2) {
-                    out[i] = s[i];
-                    continue;
-                }
-                if (r2 <= dentro2) {
-                    out[i] = t[i];
-                    continue;
-                }
+                if (r2 >= fuera2) return 0;
+                if (r2 <= dentro2) return 2;
                 const double r = std::sqrt(r2);
-                if (r >= fuera) {
-                    out[i] = s[i];
-                    continue;
+                if (r >= fuera) return 0;
+                if (r <= dentro) return 2;
+                return 1;
+            };
+            // The zone grows as the distance shrinks, and the distance falls along the row up
+            // to the pixel nearest the centre, then rises: the row is cut into five runs
+            // (outside, wave, inside, wave, outside; any may be empty) at the points found
+            // by bisection.
+            const auto dx = [&](int i) { return std::abs(x0 + i + 0.5 - o_.cx); };
+            const double c = o_.cx - x0;
+            int m = c > 0 ? (c < n ? int(c) : n - 1) : 0;
+            while (m > 0 && dx(m - 1) < dx(m))
+                --m;
+            while (m + 1 < n && dx(m + 1) < dx(m))
+                ++m;
+            const auto primero = [](int lo, int hi, auto cumple) { // the first in [lo, hi)
+                while (lo < hi) {
+                    const int k = lo + (hi - lo) / 2;
+                    if (cumple(k))
+                        hi = k;
+                    else
+                        lo = k + 1;
                 }
-                if (r <= dentro) {
-                    out[i] = t[i];
-                    continue;
-                }
+                return lo;
+            };
+            const int ondaI = primero(0, m + 1, [&](int i) { return zona(i) >= 1; });
+            const int dentroI = primero(ondaI, m + 1, [&](int i) { return zona(i) == 2; });
+            const int ondaD = primero(m + 1, n, [&](int i) { return zona(i) <= 1; });
+            const int fueraD = primero(ondaD, n, [&](int i) { return zona(i) == 0; });
+            leer(fuente_, y, x0, ondaI, out);
+            leer(destino_, y, x0 + dentroI, ondaD - dentroI, out + dentroI);
+            leer(fuente_, y, x0 + fueraD, n - fueraD, out + fueraD);
+
+            // The pixels on the wave, gathered by the picture they sample (the source's
+            // from the front of the arrays, the target's from the back), are sampled in
+            // one batch each.
+            const int nw = dentroI - ondaI + fueraD - ondaD;
+            int* cual = reinterpret_cast<int*>(h.tomar((nw + 3) / 4));
+            double* qx = reinterpret_cast<double*>(h.tomar((nw + 1) / 2));
+            double* qy = reinterpret_cast<double*>(h.tomar((nw + 1) / 2));
+            Px* luces = h.tomar(nw);
+            Px* muestras = h.tomar(nw);
+            const bool una = fuente_ == destino_;
+            int ns = 0, nt = nw;
+            const double aU = 2 / o_.ancho;
+            const auto onda = [&](int i) {
+                const double vx = x0 + i + 0.5 - o_.cx;
+                const double r = std::sqrt(vx * vx + vy * vy);
                 const double u = (r - o_.frente) * aU;
                 const float w = float((u + 1) * (pasosTabla / 2.0));
                 const int k = std::clamp(int(w), 0, pasosTabla);
                 const float f = w - float(k);
                 const float sen =
                     seno_[std::size_t(k)] + (seno_[std::size_t(k) + 1] - seno_[std::size_t(k)]) * f;
-                const Px luz =
-                    luz_[std::size_t(k)] + (luz_[std::size_t(k) + 1] - luz_[std::size_t(k)]) * f;
                 const double d = r > 0 ? o_.escala * sen / r : 0;
-                const Px m =
-                    bilineal(u > 0 ? fuente_ : destino_, x0 + i + 0.5 - vx * d, y + 0.5 - vy * d);
-                out[i] = luz + m * (1.0f - luz[canalA]);
-            }
+                const int e = u > 0 || una ? ns++ : --nt;
+                cual[e] = i;
+                qx[e] = x0 + i + 0.5 - vx * d;
+                qy[e] = y + 0.5 - vy * d;
+                luces[e] =
+                    luz_[std::size_t(k)] + (luz_[std::size_t(k) + 1] - luz_[std::size_t(k)]) * f;
+            };
+            for (int i = ondaI; i < dentroI; ++i)
+                onda(i);
+            for (int i = ondaD; i < fueraD; ++i)
+                onda(i);
+            muestrearPuntosDobles(fuente_, ns, qx, qy, muestras);
+            muestrearPuntosDobles(destino_, nw - nt, qx + nt, qy + nt, muestras + nt);
+            for (int e = 0; e < nw; ++e)
+                if (e < ns || e >= nt)
+                    out[cual[e]] = luces[e] + muestras[e] * (1.0f - luces[e][canalA]);
         }
 
     private:

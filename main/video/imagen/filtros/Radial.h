@@ -15,6 +15,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tarvela::img {
 
 // The points of a radial mapping inside the radius: m(vx, vy, r², qx, qy) writes the input
@@ -45,6 +49,63 @@ struct Radial {
             q[2 * i + 1] = cy + qy;
         }
     }
+
+#if defined(__SSE2__)
+    // The same four pixels or points at a time, for a mapping that also has a form over four
+    // lanes, m4(vx, vy, r², dentro, qx, qy): the same float operations in the same order in
+    // each lane, so the points are those of fila() and puntos() to the bit. m4 runs only when
+    // some lane lies inside the radius; it writes every lane, and the lanes outside
+    // (`dentro` clear) are dropped.
+    template <typename M4, typename M>
+    void fila4(int y, int x0, int n, float* q, M4 m4, M m) const {
+        const float vy = float(y) + 0.5f - cy;
+        const __m128 ccx = _mm_set1_ps(cx), ccy = _mm_set1_ps(cy), cr2 = _mm_set1_ps(r2);
+        const __m128 cvy = _mm_set1_ps(vy), cvy2 = _mm_set1_ps(vy * vy);
+        int i = 0;
+        for (; i + 4 <= n; i += 4) {
+            const __m128i xi = _mm_add_epi32(_mm_set1_epi32(x0 + i), _mm_setr_epi32(0, 1, 2, 3));
+            const __m128 vx = _mm_sub_ps(_mm_add_ps(_mm_cvtepi32_ps(xi), _mm_set1_ps(0.5f)), ccx);
+            const __m128 d2 = _mm_add_ps(_mm_mul_ps(vx, vx), cvy2);
+            const __m128 dentro = _mm_cmplt_ps(d2, cr2);
+            __m128 qx = vx, qy = cvy;
+            if (_mm_movemask_ps(dentro)) {
+                m4(vx, cvy, d2, dentro, qx, qy);
+                qx = elegir(dentro, qx, vx);
+                qy = elegir(dentro, qy, cvy);
+            }
+            guardar(q + 2 * i, _mm_add_ps(ccx, qx), _mm_add_ps(ccy, qy));
+        }
+        fila(y, x0 + i, n - i, q + 2 * i, m);
+    }
+    template <typename M4, typename M> void puntos4(int n, float* q, M4 m4, M m) const {
+        const __m128 ccx = _mm_set1_ps(cx), ccy = _mm_set1_ps(cy), cr2 = _mm_set1_ps(r2);
+        int i = 0;
+        for (; i + 4 <= n; i += 4) {
+            const __m128 a = _mm_loadu_ps(q + 2 * i), b = _mm_loadu_ps(q + 2 * i + 4);
+            const __m128 xs = _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0));
+            const __m128 ys = _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1));
+            const __m128 vx = _mm_sub_ps(xs, ccx), vy = _mm_sub_ps(ys, ccy);
+            const __m128 d2 = _mm_add_ps(_mm_mul_ps(vx, vx), _mm_mul_ps(vy, vy));
+            const __m128 dentro = _mm_cmplt_ps(d2, cr2);
+            if (!_mm_movemask_ps(dentro)) continue;
+            __m128 qx, qy;
+            m4(vx, vy, d2, dentro, qx, qy);
+            guardar(q + 2 * i, elegir(dentro, _mm_add_ps(ccx, qx), xs),
+                    elegir(dentro, _mm_add_ps(ccy, qy), ys));
+        }
+        puntos(n - i, q + 2 * i, m);
+    }
+
+    // a where m is set, b elsewhere.
+    static __m128 elegir(__m128 m, __m128 a, __m128 b) {
+        return _mm_or_ps(_mm_and_ps(m, a), _mm_andnot_ps(m, b));
+    }
+    // Four points as (x, y) pairs.
+    static void guardar(float* q, __m128 x, __m128 y) {
+        _mm_storeu_ps(q, _mm_unpacklo_ps(x, y));
+        _mm_storeu_ps(q + 4, _mm_unpackhi_ps(x, y));
+    }
+#endif
 };
 
 // A function of t ∈ [0, 1] sampled at 1024 even steps and read with linear interpolation.
@@ -63,6 +124,22 @@ public:
         const float f = u - float(i);
         return v_[std::size_t(i)] + (v_[std::size_t(i) + 1] - v_[std::size_t(i)]) * f;
     }
+#if defined(__SSE2__)
+    // en() of four lanes, the same operations in each (_mm_max_ps(0, t) is std::max(t, 0)
+    // and _mm_min_ps(1, u) std::min(u, 1), NaN included).
+    __m128 en4(__m128 t) const {
+        const __m128 u = _mm_mul_ps(_mm_min_ps(_mm_set1_ps(1.0f), _mm_max_ps(_mm_setzero_ps(), t)),
+                                    _mm_set1_ps(pasos));
+        const __m128i i = _mm_cvttps_epi32(u);
+        const __m128 f = _mm_sub_ps(u, _mm_cvtepi32_ps(i));
+        alignas(16) int32_t k[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(k), i);
+        const float* v = v_.data();
+        const __m128 a = _mm_setr_ps(v[k[0]], v[k[1]], v[k[2]], v[k[3]]);
+        const __m128 b = _mm_setr_ps(v[k[0] + 1], v[k[1] + 1], v[k[2] + 1], v[k[3] + 1]);
+        return _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), f));
+    }
+#endif
 
 private:
     std::vector<float> v_;
@@ -77,17 +154,33 @@ public:
     bool alVuelo() const override { return true; }
     Rectangulo alcance() const override { return {cx_ - r_, cy_ - r_, cx_ + r_, cy_ + r_}; }
     void mapearFila(int y, int x0, int n, float* q) const override {
-        radial().fila(y, x0, n, q, static_cast<const D&>(*this).mapeo());
+        const D& d = static_cast<const D&>(*this);
+#if defined(__SSE2__)
+        if constexpr (requires { d.mapeo4(); }) {
+            radial().fila4(y, x0, n, q, d.mapeo4(), d.mapeo());
+            return;
+        }
+#endif
+        radial().fila(y, x0, n, q, d.mapeo());
     }
     void mapearPuntos(int n, float* q) const override {
-        radial().puntos(n, q, static_cast<const D&>(*this).mapeo());
+        const D& d = static_cast<const D&>(*this);
+#if defined(__SSE2__)
+        if constexpr (requires { d.mapeo4(); }) {
+            radial().puntos4(n, q, d.mapeo4(), d.mapeo());
+            return;
+        }
+#endif
+        radial().puntos(n, q, d.mapeo());
     }
 
 protected:
     double cx_, cy_, r_;
 
 private:
-    Radial radial() const { return {float(cx_), float(cy_), float(r_ * r_)}; }
+    Radial radial() const {
+        return {float(cx_), float(cy_), float(r_ * r_)};
+    }
 };
 
 // The filter of a radial distortion D(cx, cy, R, v): inputCenter, inputRadius R (default 300;
