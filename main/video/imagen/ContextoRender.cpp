@@ -26,7 +26,8 @@ constexpr std::size_t maxMapas = 4;
 // Scratch made ready for a frame size: five float pictures of it, the most a render with
 // the costliest effect (Edges: its edges, the glow's blur and their margins) asks for.
 constexpr std::size_t scratchPorPixel = 5 * 16;
-// Feedback pictures made ready: those of Reverb AV (its trail and its glow, two each).
+// Feedback pictures of the frame's size made ready: two Echo AV trails at once (two blocks
+// each). Reverb AV's are a quarter of the frame, small enough to map when it starts.
 constexpr int imagenesPreparadas = 4;
 
 struct EntradaMapa {
