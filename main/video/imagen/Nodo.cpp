@@ -33,35 +33,36 @@ void pedir(const Evaluador& e, Hilo& h, int y, int x0, int n, Px* out) {
     std::fill(out + (z - x0), out + n, Px{});
 }
 
-const Px* enMemoria(const Evaluador& e, int y, int x0, int n) {
-    Caja v = e.roi;
-    const Raster* r = e.raster();
-    // A clamp leaves the pixels inside its edge box as they are.
-    Caja borde;
-    if (const Evaluador* s = r ? nullptr : e.sujeta(&borde)) {
-        v = v.interseccion(borde).interseccion(s->roi);
-        r = s->raster();
-    }
-    if (!r || !r->flotante) return nullptr;
-    const Caja& c = r->caja;
-    if (y < std::max(v.y0, c.y0) || y >= std::min(v.y1, c.y1) || x0 < std::max(v.x0, c.x0) ||
-        x0 + n > std::min(v.x1, c.x1))
-        return nullptr;
-    return r->filaFlot(y) + (x0 - c.x0);
-}
+namespace {
 
-const Raster* raster8(const Evaluador& e, Caja& dentro) {
+// The raster holding e's pixels as they are and the box where it does: e's own, or, for a
+// clamp (which leaves the pixels inside its edge box as they are), that of the picture it
+// clamps.
+const Raster* rasterPropio(const Evaluador& e, Caja& dentro) {
     dentro = e.roi;
     const Evaluador* f = &e;
     Caja borde;
-    if (const Evaluador* s = e.sujeta(&borde)) {
+    if (const Evaluador* s = e.raster() ? nullptr : e.sujeta(&borde)) {
         dentro = dentro.interseccion(borde).interseccion(s->roi);
         f = s;
     }
     const Raster* r = f->raster();
-    if (!r || r->flotante) return nullptr;
-    dentro = dentro.interseccion(r->caja);
-    return dentro.vacia() ? nullptr : r;
+    if (r) dentro = dentro.interseccion(r->caja);
+    return r;
+}
+
+} // namespace
+
+const Px* enMemoria(const Evaluador& e, int y, int x0, int n) {
+    Caja v;
+    const Raster* r = rasterPropio(e, v);
+    if (!r || !r->flotante || y < v.y0 || y >= v.y1 || x0 < v.x0 || x0 + n > v.x1) return nullptr;
+    return r->filaFlot(y) + (x0 - r->caja.x0);
+}
+
+const Raster* raster8(const Evaluador& e, Caja& dentro) {
+    const Raster* r = rasterPropio(e, dentro);
+    return r && !r->flotante && !dentro.vacia() ? r : nullptr;
 }
 
 void Nodo::regiones(Preparacion&, const Caja& roi, std::span<Caja> porEntrada) const {

@@ -105,14 +105,7 @@ private:
         // Pixels ia … ia + m − 1 of feedback row j: read where they lie when the clamped
         // picture holds them as floats, otherwise into the thread's scratch.
         const Px* filaCola(Hilo& h, int j, int ia, int m) const {
-            Caja borde;
-            if (const Evaluador* e = c_.sujeta(&borde)) {
-                const Raster* r = e->raster();
-                const Caja dentro = borde.interseccion(e->roi);
-                if (r && r->flotante && j >= dentro.y0 && j < dentro.y1 && ia >= dentro.x0 &&
-                    ia + m <= dentro.x1 && r->caja.contiene(ia, j) && ia + m <= r->caja.x1)
-                    return r->filaFlot(j) + (ia - r->caja.x0);
-            }
+            if (const Px* f = enMemoria(c_, j, ia, m)) return f;
             Px* f = h.tomar(m);
             pedir(c_, h, j, ia, m, f);
             return f;
