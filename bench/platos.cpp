@@ -8,11 +8,11 @@
 
 #include "decks/MezclaPlato.h"
 #include "motorBench.h"
-#include "ui/controls/CanalMezcla.h"
+#include "ui/mixer/CanalMezcla.h"
 #include "ui/controls/Fader.h"
 #include "ui/controls/Perilla.h"
 #include "ui/controls/RelojPantalla.h"
-#include "ui/controls/VistaMezclador.h"
+#include "ui/mixer/VistaMezclador.h"
 #include "ui/decks/VistaPlato.h"
 
 #include <QApplication>

@@ -3,9 +3,9 @@
 #include "decks/Motor.h"
 #include "ui/controls/BarraAutomix.h"
 #include "ui/controls/BotonAutomix.h"
-#include "ui/controls/MezcladorCompacto.h"
+#include "ui/mixer/MezcladorCompacto.h"
 #include "ui/controls/VistaAutomix.h"
-#include "ui/controls/VistaMezclador.h"
+#include "ui/mixer/VistaMezclador.h"
 #include "ui/decks/VistaPlato.h"
 #include "ui/video/VistaVideoPrincipal.h"
 

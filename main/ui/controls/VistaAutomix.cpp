@@ -10,7 +10,7 @@
 #include "ui/controls/BotonEtiqueta.h"
 #include "ui/controls/Color.h"
 #include "ui/controls/Panel.h"
-#include "ui/controls/VistaMezclador.h"
+#include "ui/mixer/VistaMezclador.h"
 #include "ui/controls/dibujo.h"
 #include "ui/decks/EncabezadoPlato.h"
 #include "ui/decks/Marbete.h"

@@ -1,4 +1,4 @@
-#include "ui/controls/CanalCompacto.h"
+#include "ui/mixer/CanalCompacto.h"
 
 #include "ui/controls/BotonDJ.h"
 #include "ui/controls/Fader.h"

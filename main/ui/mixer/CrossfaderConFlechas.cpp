@@ -1,4 +1,4 @@
-#include "ui/controls/CrossfaderConFlechas.h"
+#include "ui/mixer/CrossfaderConFlechas.h"
 
 #include "automix/Automix.h"
 #include "decks/ControlesMezcla.h"

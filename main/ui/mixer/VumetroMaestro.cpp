@@ -1,4 +1,4 @@
-#include "ui/controls/VumetroMaestro.h"
+#include "ui/mixer/VumetroMaestro.h"
 
 #include "decks/Medidor.h"
 #include "decks/Motor.h"

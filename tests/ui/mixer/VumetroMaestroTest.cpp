@@ -1,5 +1,5 @@
-#include "ui/controls/VumetroMaestro.h"
-#include "Lienzo.h"
+#include "ui/mixer/VumetroMaestro.h"
+#include "ui/controls/Lienzo.h"
 #include "decks/Medidor.h"
 #include "decks/soportePlatos.h"
 #include "ui/controls/RelojPantalla.h"

@@ -1,16 +1,16 @@
-#include "ui/controls/MezcladorCompacto.h"
+#include "ui/mixer/MezcladorCompacto.h"
 
 #include "decks/ControlesMezcla.h"
 #include "decks/Deck.h"
 #include "decks/Motor.h"
-#include "ui/controls/CanalCompacto.h"
-#include "ui/controls/CanalComun.h"
-#include "ui/controls/CrossfaderConFlechas.h"
+#include "ui/mixer/CanalCompacto.h"
+#include "ui/mixer/CanalComun.h"
+#include "ui/mixer/CrossfaderConFlechas.h"
 #include "ui/controls/Etiqueta.h"
 #include "ui/controls/Fader.h"
 #include "ui/controls/Panel.h"
 #include "ui/controls/RelojPantalla.h"
-#include "ui/controls/VumetroMaestro.h"
+#include "ui/mixer/VumetroMaestro.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -3,7 +3,7 @@
 // Main thread.
 
 #include "decks/Deck.h"
-#include "ui/controls/CanalComun.h"
+#include "ui/mixer/CanalComun.h"
 
 #include <QPointer>
 

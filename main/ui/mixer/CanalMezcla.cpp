@@ -1,4 +1,4 @@
-#include "ui/controls/CanalMezcla.h"
+#include "ui/mixer/CanalMezcla.h"
 
 #include "decks/Deck.h"
 #include "decks/MezclaPlato.h"

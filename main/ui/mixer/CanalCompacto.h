@@ -2,7 +2,7 @@
 
 // Main thread.
 
-#include "ui/controls/CanalComun.h"
+#include "ui/mixer/CanalComun.h"
 
 namespace tarvela {
 

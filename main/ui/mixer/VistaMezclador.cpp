@@ -1,10 +1,10 @@
-#include "ui/controls/VistaMezclador.h"
+#include "ui/mixer/VistaMezclador.h"
 
 #include "decks/Deck.h"
 #include "decks/Motor.h"
-#include "ui/controls/CanalMezcla.h"
-#include "ui/controls/ColumnaMaster.h"
-#include "ui/controls/CrossfaderConFlechas.h"
+#include "ui/mixer/CanalMezcla.h"
+#include "ui/mixer/ColumnaMaster.h"
+#include "ui/mixer/CrossfaderConFlechas.h"
 #include "ui/controls/Panel.h"
 
 #include <QHBoxLayout>

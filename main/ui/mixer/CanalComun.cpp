@@ -1,4 +1,4 @@
-#include "ui/controls/CanalComun.h"
+#include "ui/mixer/CanalComun.h"
 
 #include "decks/Deck.h"
 #include "decks/MezclaPlato.h"
