@@ -15,9 +15,9 @@
 #include "library/Biblioteca.h"
 #include "medida.h"
 #include "motorBench.h"
-#include "ui/controls/BarraAutomix.h"
+#include "ui/automix/BarraAutomix.h"
 #include "ui/controls/RelojPantalla.h"
-#include "ui/controls/VistaAutomix.h"
+#include "ui/automix/VistaAutomix.h"
 
 #include <QApplication>
 

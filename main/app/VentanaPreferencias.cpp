@@ -2,7 +2,7 @@
 
 #include "app/PanelesPrefs.h"
 #include "app/VistaAtajos.h"
-#include "ui/controls/AjustesAutomix.h"
+#include "ui/automix/AjustesAutomix.h"
 #include "ui/controls/Color.h"
 #include "ui/controls/FiguraSimbolo.h"
 

@@ -1,10 +1,10 @@
 #include "app/panelesVentana.h"
 
 #include "decks/Motor.h"
-#include "ui/controls/BarraAutomix.h"
-#include "ui/controls/BotonAutomix.h"
+#include "ui/automix/BarraAutomix.h"
+#include "ui/automix/BotonAutomix.h"
 #include "ui/mixer/MezcladorCompacto.h"
-#include "ui/controls/VistaAutomix.h"
+#include "ui/automix/VistaAutomix.h"
 #include "ui/mixer/VistaMezclador.h"
 #include "ui/decks/VistaPlato.h"
 #include "ui/video/VistaVideoPrincipal.h"

@@ -6,7 +6,7 @@
 #include "app/PanelesPrefs.h"
 #include "app/TarvelaDJ.h"
 #include "soporte/MotorPrueba.h"
-#include "ui/controls/AjustesAutomix.h"
+#include "ui/automix/AjustesAutomix.h"
 #include "ui/controls/BotonDJ.h"
 #include "ui/controls/Interruptor.h"
 #include "ui/controls/Lienzo.h"

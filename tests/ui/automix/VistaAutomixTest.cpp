@@ -1,7 +1,7 @@
-#include "ui/controls/VistaAutomix.h"
+#include "ui/automix/VistaAutomix.h"
 
 #include "escenaAutomix.h"
-#include "ui/controls/AjustesAutomix.h"
+#include "ui/automix/AjustesAutomix.h"
 #include "ui/controls/BarraProgreso.h"
 #include "ui/controls/BotonEtiqueta.h"
 #include "ui/mixer/CanalMezcla.h"

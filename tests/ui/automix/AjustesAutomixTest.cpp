@@ -1,4 +1,4 @@
-#include "ui/controls/AjustesAutomix.h"
+#include "ui/automix/AjustesAutomix.h"
 
 #include "automix/soporteAutomix.h"
 #include "decks/Motor.h"

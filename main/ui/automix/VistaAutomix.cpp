@@ -1,11 +1,11 @@
-#include "ui/controls/VistaAutomix.h"
+#include "ui/automix/VistaAutomix.h"
 
 #include "automix/Automix.h"
 #include "decks/ControlesMezcla.h"
 #include "decks/Deck.h"
 #include "decks/Motor.h"
 #include "library/Biblioteca.h"
-#include "ui/controls/AjustesAutomix.h"
+#include "ui/automix/AjustesAutomix.h"
 #include "ui/controls/BarraProgreso.h"
 #include "ui/controls/BotonEtiqueta.h"
 #include "ui/controls/Color.h"

@@ -1,4 +1,4 @@
-#include "ui/controls/BotonAutomix.h"
+#include "ui/automix/BotonAutomix.h"
 
 #include "automix/Automix.h"
 #include "ui/controls/Color.h"

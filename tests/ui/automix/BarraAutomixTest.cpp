@@ -1,4 +1,4 @@
-#include "ui/controls/BarraAutomix.h"
+#include "ui/automix/BarraAutomix.h"
 
 #include "escenaAutomix.h"
 #include "soporte/TemporizadorManual.h"

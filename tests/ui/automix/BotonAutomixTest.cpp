@@ -1,4 +1,4 @@
-#include "ui/controls/BotonAutomix.h"
+#include "ui/automix/BotonAutomix.h"
 
 #include "escenaAutomix.h"
 #include "ui/decks/soportePaneles.h"

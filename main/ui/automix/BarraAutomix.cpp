@@ -1,4 +1,4 @@
-#include "ui/controls/BarraAutomix.h"
+#include "ui/automix/BarraAutomix.h"
 
 #include "automix/Automix.h"
 #include "decks/Deck.h"
