@@ -20,7 +20,7 @@
 //                             own paints per move (1: each move was drawn), "vistas" every
 //                             view painted per move
 
-#include "app/Divisor.h"
+#include "ui/controls/Divisor.h"
 #include "app/Principal.h"
 #include "app/VisibilidadZonas.h"
 #include "decks/Deck.h"

@@ -1,7 +1,7 @@
 #include "app/Menus.h"
 
 #include "app/AcercaDe.h"
-#include "app/Diseno.h"
+#include "ui/controls/Diseno.h"
 #include "app/Notificaciones.h"
 #include "app/VisibilidadZonas.h"
 #include "audio/ajustes.h"

@@ -1,8 +1,8 @@
 #include "app/Principal.h"
 
 #include "app/Cabecera.h"
-#include "app/Diseno.h"
-#include "app/Divisor.h"
+#include "ui/controls/Diseno.h"
+#include "ui/controls/Divisor.h"
 #include "app/FilaOndasYMaster.h"
 #include "app/HojaAtajos.h"
 #include "app/Marca.h"

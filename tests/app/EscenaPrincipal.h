@@ -2,7 +2,7 @@
 
 // The main window over a test engine, shared by its offscreen tests and those under Xvfb.
 
-#include "app/Diseno.h"
+#include "ui/controls/Diseno.h"
 #include "app/Principal.h"
 #include "app/VisibilidadZonas.h"
 #include "soporte/MotorPrueba.h"

@@ -4,7 +4,7 @@
 
 #include "app/AcercaDe.h"
 #include "app/Atajos.h"
-#include "app/Diseno.h"
+#include "ui/controls/Diseno.h"
 #include "app/Marca.h"
 #include "app/Notificaciones.h"
 #include "app/TarvelaDJ.h"

@@ -1,7 +1,7 @@
 #include "app/Principal.h"
 
 #include "EscenaPrincipal.h"
-#include "app/Diseno.h"
+#include "ui/controls/Diseno.h"
 #include "app/HojaAtajos.h"
 #include "app/Marca.h"
 #include "app/Notificaciones.h"

@@ -7,8 +7,8 @@
 
 #include "EscenaPrincipal.h"
 #include "app/Cabecera.h"
-#include "app/Diseno.h"
-#include "app/Divisor.h"
+#include "ui/controls/Diseno.h"
+#include "ui/controls/Divisor.h"
 #include "app/FilaOndasYMaster.h"
 #include "app/VisibilidadZonas.h"
 #include "app/VisorMaster.h"

@@ -1,7 +1,7 @@
 #include "ui/library/VistaBiblioteca.h"
 
-#include "app/Diseno.h"
-#include "app/Divisor.h"
+#include "ui/controls/Diseno.h"
+#include "ui/controls/Divisor.h"
 #include "library/Biblioteca.h"
 #include "ui/controls/Color.h"
 #include "ui/controls/dibujo.h"

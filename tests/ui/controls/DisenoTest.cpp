@@ -1,4 +1,4 @@
-#include "app/Diseno.h"
+#include "ui/controls/Diseno.h"
 #include "plataforma/AlmacenAjustes.h"
 #include "soporte/MotorPrueba.h"
 

@@ -1,4 +1,4 @@
-#include "app/Diseno.h"
+#include "ui/controls/Diseno.h"
 
 #include "decks/Motor.h"
 #include "plataforma/AlmacenAjustes.h"

@@ -1,5 +1,5 @@
-#include "app/Divisor.h"
-#include "app/Diseno.h"
+#include "ui/controls/Divisor.h"
+#include "ui/controls/Diseno.h"
 #include "plataforma/AlmacenAjustes.h"
 #include "ui/controls/Lienzo.h"
 

@@ -1,4 +1,4 @@
-#include "app/Divisor.h"
+#include "ui/controls/Divisor.h"
 
 #include "ui/controls/Color.h"
 #include "ui/controls/dibujo.h"
