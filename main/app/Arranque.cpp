@@ -2,7 +2,7 @@
 
 #include "app/TarvelaDJ.h"
 #include "plataforma/RegistroFFmpeg.h"
-#include "selftest/CapturaInterfaz.h"
+#include "app/captura/CapturaInterfaz.h"
 #include "selftest/PruebaLoop.h"
 #include "selftest/PruebaMotor.h"
 #include "selftest/PruebaSync.h"

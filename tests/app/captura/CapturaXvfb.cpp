@@ -11,11 +11,11 @@
 
 #include "app/Principal.h"
 
-#include "../ui/controls/Lienzo.h"
-#include "../ui/video/EscenaVideo.h"
-#include "../ui/video/Pantallas.h"
+#include "ui/controls/Lienzo.h"
+#include "ui/video/EscenaVideo.h"
+#include "ui/video/Pantallas.h"
 #include "decks/Deck.h"
-#include "selftest/CapturaInterfaz.h"
+#include "app/captura/CapturaInterfaz.h"
 #include "soporte/Medios.h"
 #include "soporte/MotorPrueba.h"
 #include "soporte/Temporal.h"

@@ -1,4 +1,4 @@
-#include "selftest/CapturaInterfaz.h"
+#include "app/captura/CapturaInterfaz.h"
 
 #include "soporte/Temporal.h"
 
