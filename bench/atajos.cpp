@@ -4,7 +4,7 @@
 // and with the shortcut check Qt makes before every press; and any other event, which the
 // filter sees too, for every event of the program.
 
-#include "app/Atajos.h"
+#include "app/atajos/Atajos.h"
 #include "decks/Motor.h"
 #include "library/Biblioteca.h"
 #include "plataforma/AlmacenAjustes.h"

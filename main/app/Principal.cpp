@@ -4,7 +4,7 @@
 #include "ui/controls/Diseno.h"
 #include "ui/controls/Divisor.h"
 #include "app/FilaOndasYMaster.h"
-#include "app/HojaAtajos.h"
+#include "app/atajos/HojaAtajos.h"
 #include "app/Marca.h"
 #include "app/Notificaciones.h"
 #include "app/VisibilidadZonas.h"

@@ -3,7 +3,7 @@
 #include "app/Marca.h"
 #include "app/Notificaciones.h"
 #include "app/SenalesSalida.h"
-#include "app/VentanaPreferencias.h"
+#include "app/preferencias/VentanaPreferencias.h"
 #include "app/VentanaPrincipal.h"
 #include "decks/Motor.h"
 #include "ui/controls/Color.h"

@@ -1,6 +1,6 @@
 #include "app/VentanaPrincipal.h"
 
-#include "app/Atajos.h"
+#include "app/atajos/Atajos.h"
 #include "app/Marca.h"
 #include "app/Menus.h"
 #include "app/Principal.h"

@@ -1,9 +1,9 @@
 #include "app/Menus.h"
 
-#include "soporteAtajos.h"
+#include "app/atajos/soporteAtajos.h"
 
 #include "app/AcercaDe.h"
-#include "app/Atajos.h"
+#include "app/atajos/Atajos.h"
 #include "ui/controls/Diseno.h"
 #include "app/Marca.h"
 #include "app/Notificaciones.h"

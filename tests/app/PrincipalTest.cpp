@@ -2,7 +2,7 @@
 
 #include "EscenaPrincipal.h"
 #include "ui/controls/Diseno.h"
-#include "app/HojaAtajos.h"
+#include "app/atajos/HojaAtajos.h"
 #include "app/Marca.h"
 #include "app/Notificaciones.h"
 #include "app/VisibilidadZonas.h"

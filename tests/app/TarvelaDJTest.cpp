@@ -1,8 +1,8 @@
 #include "app/TarvelaDJ.h"
 
-#include "app/Atajos.h"
+#include "app/atajos/Atajos.h"
 #include "app/Notificaciones.h"
-#include "app/VentanaPreferencias.h"
+#include "app/preferencias/VentanaPreferencias.h"
 #include "app/VentanaPrincipal.h"
 #include "soporte/MotorPrueba.h"
 #include "ui/controls/Color.h"

@@ -15,7 +15,7 @@ function(sonda_x11 nombre)
 endfunction()
 
 # Its engine makes no sound (the tests' sound system without a sound card).
-sonda_x11(sonda_teclado ${CMAKE_CURRENT_SOURCE_DIR}/app/sonda_teclado.cpp
+sonda_x11(sonda_teclado ${CMAKE_CURRENT_SOURCE_DIR}/app/atajos/sonda_teclado.cpp
                         ${CMAKE_CURRENT_SOURCE_DIR}/soporte/ProveedorPrueba.cpp)
 add_test(NAME teclado_x11 COMMAND xvfb-run -a $<TARGET_FILE:sonda_teclado>)
 set_tests_properties(teclado_x11 PROPERTIES TIMEOUT 120)

@@ -4,9 +4,9 @@
 //
 //   sonda_ventana <path of tarvela-dj>
 
-#include "app/Atajos.h"
+#include "app/atajos/Atajos.h"
 #include "app/TarvelaDJ.h"
-#include "app/VentanaPreferencias.h"
+#include "app/preferencias/VentanaPreferencias.h"
 #include "app/VentanaPrincipal.h"
 #include "audio/Dispositivos.h"
 #include "audio/Rutas.h"

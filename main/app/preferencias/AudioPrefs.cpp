@@ -1,5 +1,5 @@
-#include "app/ControlesPrefs.h"
-#include "app/PanelesPrefs.h"
+#include "app/preferencias/ControlesPrefs.h"
+#include "app/preferencias/PanelesPrefs.h"
 #include "audio/Dispositivos.h"
 #include "decks/Motor.h"
 

@@ -1,6 +1,6 @@
 // The built-in table of keyboard actions and what each does to the engine.
 
-#include "app/Atajos.h"
+#include "app/atajos/Atajos.h"
 #include "app/Notificaciones.h"
 
 #include "decks/Deck.h"

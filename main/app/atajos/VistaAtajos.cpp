@@ -1,6 +1,6 @@
-#include "app/VistaAtajos.h"
+#include "app/atajos/VistaAtajos.h"
 
-#include "app/Atajos.h"
+#include "app/atajos/Atajos.h"
 #include "ui/controls/Color.h"
 #include "ui/controls/dibujo.h"
 

@@ -1,6 +1,6 @@
-#include "app/PanelesPrefs.h"
+#include "app/preferencias/PanelesPrefs.h"
 
-#include "app/ControlesPrefs.h"
+#include "app/preferencias/ControlesPrefs.h"
 #include "audio/Rutas.h"
 #include "decks/Motor.h"
 #include "ui/controls/Pasos.h"

@@ -3,7 +3,7 @@
 // check first, then the window, then the focused widget) and reach the handler by their
 // X key codes. Prints what failed and exits 1; 0 when all held.
 
-#include "app/Atajos.h"
+#include "app/atajos/Atajos.h"
 #include "decks/Deck.h"
 #include "decks/Motor.h"
 #include "library/Biblioteca.h"

@@ -1,6 +1,6 @@
 // The key handler: an event filter on the application that turns keys into actions.
 
-#include "app/Atajos.h"
+#include "app/atajos/Atajos.h"
 
 #include "decks/Motor.h"
 #include "plataforma/DistribucionTeclado.h"

@@ -1,10 +1,10 @@
-#include "app/Atajos.h"
+#include "app/atajos/Atajos.h"
 
 #include "app/Notificaciones.h"
 #include "decks/Deck.h"
 #include "decks/Motor.h"
 #include "decks/soportePlatos.h"
-#include "soporteAtajos.h"
+#include "app/atajos/soporteAtajos.h"
 
 #include <QLineEdit>
 #include <QMenu>

@@ -4,7 +4,7 @@
 // from the system's XKB data, the X key codes of a standard PC keyboard, and a widget that
 // records the key events that reach it.
 
-#include "app/Atajo.h"
+#include "app/atajos/Atajo.h"
 #include "plataforma/DistribucionTeclado.h"
 
 #include <QApplication>

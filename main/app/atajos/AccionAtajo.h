@@ -2,7 +2,7 @@
 
 // Main thread: ejecutar acts on the engine.
 
-#include "app/Atajo.h"
+#include "app/atajos/Atajo.h"
 
 #include <QString>
 

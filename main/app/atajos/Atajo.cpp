@@ -1,4 +1,4 @@
-#include "app/Atajo.h"
+#include "app/atajos/Atajo.h"
 
 #include "plataforma/DistribucionTeclado.h"
 

@@ -1,4 +1,4 @@
-#include "app/Atajos.h"
+#include "app/atajos/Atajos.h"
 
 #include "audio/Fallo.h"
 #include "audio/ajustes.h"

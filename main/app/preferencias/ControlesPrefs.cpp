@@ -1,4 +1,4 @@
-#include "app/ControlesPrefs.h"
+#include "app/preferencias/ControlesPrefs.h"
 
 #include "ui/controls/Color.h"
 

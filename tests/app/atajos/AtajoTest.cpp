@@ -1,6 +1,6 @@
-#include "app/Atajo.h"
+#include "app/atajos/Atajo.h"
 
-#include "soporteAtajos.h"
+#include "app/atajos/soporteAtajos.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

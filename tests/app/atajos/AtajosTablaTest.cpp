@@ -1,11 +1,11 @@
-#include "app/Atajos.h"
+#include "app/atajos/Atajos.h"
 
 #include "app/Notificaciones.h"
 #include "decks/Deck.h"
 #include "decks/Motor.h"
 #include "decks/soportePlatos.h"
 #include "library/Biblioteca.h"
-#include "soporteAtajos.h"
+#include "app/atajos/soporteAtajos.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "app/HojaAtajos.h"
+#include "app/atajos/HojaAtajos.h"
 
-#include "app/VistaAtajos.h"
+#include "app/atajos/VistaAtajos.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

@@ -1,9 +1,9 @@
-#include "app/VentanaPreferencias.h"
+#include "app/preferencias/VentanaPreferencias.h"
 
-#include "soporteAtajos.h"
+#include "app/atajos/soporteAtajos.h"
 
-#include "app/ControlesPrefs.h"
-#include "app/PanelesPrefs.h"
+#include "app/preferencias/ControlesPrefs.h"
+#include "app/preferencias/PanelesPrefs.h"
 #include "app/TarvelaDJ.h"
 #include "soporte/MotorPrueba.h"
 #include "ui/automix/AjustesAutomix.h"

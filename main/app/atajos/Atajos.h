@@ -2,8 +2,8 @@
 
 // Main thread: the store, its key handler and the actions it runs.
 
-#include "app/AccionAtajo.h"
-#include "app/Atajo.h"
+#include "app/atajos/AccionAtajo.h"
+#include "app/atajos/Atajo.h"
 
 #include <QHash>
 #include <QObject>
