@@ -16,8 +16,8 @@
 #include "medida.h"
 #include "motorBench.h"
 #include "ui/automix/BarraAutomix.h"
-#include "ui/controls/RelojPantalla.h"
 #include "ui/automix/VistaAutomix.h"
+#include "ui/controls/RelojPantalla.h"
 
 #include <QApplication>
 

@@ -8,12 +8,12 @@
 
 #include "decks/MezclaPlato.h"
 #include "motorBench.h"
-#include "ui/mixer/CanalMezcla.h"
 #include "ui/controls/Fader.h"
 #include "ui/controls/Perilla.h"
 #include "ui/controls/RelojPantalla.h"
-#include "ui/mixer/VistaMezclador.h"
 #include "ui/decks/VistaPlato.h"
+#include "ui/mixer/CanalMezcla.h"
+#include "ui/mixer/VistaMezclador.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

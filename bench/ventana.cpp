@@ -20,7 +20,6 @@
 //                             own paints per move (1: each move was drawn), "vistas" every
 //                             view painted per move
 
-#include "ui/controls/Divisor.h"
 #include "app/Principal.h"
 #include "app/VisibilidadZonas.h"
 #include "decks/Deck.h"
@@ -28,6 +27,7 @@
 #include "medida.h"
 #include "plataforma/AlmacenAjustes.h"
 #include "selftest/Arnes.h"
+#include "ui/controls/Divisor.h"
 #include "ui/controls/RelojPantalla.h"
 
 #include <QApplication>

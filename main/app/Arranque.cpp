@@ -1,8 +1,8 @@
 #include "app/Arranque.h"
 
 #include "app/TarvelaDJ.h"
-#include "plataforma/RegistroFFmpeg.h"
 #include "app/captura/CapturaInterfaz.h"
+#include "plataforma/RegistroFFmpeg.h"
 #include "selftest/PruebaLoop.h"
 #include "selftest/PruebaMotor.h"
 #include "selftest/PruebaSync.h"

@@ -3,10 +3,10 @@
 #include "decks/Motor.h"
 #include "ui/automix/BarraAutomix.h"
 #include "ui/automix/BotonAutomix.h"
-#include "ui/mixer/MezcladorCompacto.h"
 #include "ui/automix/VistaAutomix.h"
-#include "ui/mixer/VistaMezclador.h"
 #include "ui/decks/VistaPlato.h"
+#include "ui/mixer/MezcladorCompacto.h"
+#include "ui/mixer/VistaMezclador.h"
 #include "ui/video/VistaVideoPrincipal.h"
 
 namespace tarvela {

@@ -2,11 +2,11 @@
 
 // The main window over a test engine, shared by its offscreen tests and those under Xvfb.
 
-#include "ui/controls/Diseno.h"
 #include "app/Principal.h"
 #include "app/VisibilidadZonas.h"
 #include "soporte/MotorPrueba.h"
 #include "soporte/Temporal.h"
+#include "ui/controls/Diseno.h"
 
 #include <QSettings>
 

@@ -1,13 +1,13 @@
 #include "app/Principal.h"
 
 #include "EscenaPrincipal.h"
-#include "ui/controls/Diseno.h"
-#include "app/atajos/HojaAtajos.h"
 #include "app/Marca.h"
 #include "app/Notificaciones.h"
 #include "app/VisibilidadZonas.h"
+#include "app/atajos/HojaAtajos.h"
 #include "soporte/MotorPrueba.h"
 #include "soporte/Temporal.h"
+#include "ui/controls/Diseno.h"
 #include "ui/controls/Lienzo.h"
 #include "ui/decks/BarraFX.h"
 #include "ui/decks/VistaMicrofono.h"
@@ -153,5 +153,5 @@ TEST(Principal, TheShortcutSheetOpensOnRequestAndCloses) {
     EXPECT_FALSE(hoja->isVisible());
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

@@ -7,8 +7,6 @@
 
 #include "EscenaPrincipal.h"
 #include "app/Cabecera.h"
-#include "ui/controls/Diseno.h"
-#include "ui/controls/Divisor.h"
 #include "app/FilaOndasYMaster.h"
 #include "app/VisibilidadZonas.h"
 #include "app/VisorMaster.h"
@@ -16,6 +14,8 @@
 #include "soporte/Medios.h"
 #include "soporte/MotorPrueba.h"
 #include "soporte/Temporal.h"
+#include "ui/controls/Diseno.h"
+#include "ui/controls/Divisor.h"
 #include "ui/controls/Lienzo.h"
 #include "ui/decks/BarraFX.h"
 #include "ui/decks/OndasApiladas.h"

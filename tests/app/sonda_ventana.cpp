@@ -4,10 +4,10 @@
 //
 //   sonda_ventana <path of tarvela-dj>
 
-#include "app/atajos/Atajos.h"
 #include "app/TarvelaDJ.h"
-#include "app/preferencias/VentanaPreferencias.h"
 #include "app/VentanaPrincipal.h"
+#include "app/atajos/Atajos.h"
+#include "app/preferencias/VentanaPreferencias.h"
 #include "audio/Dispositivos.h"
 #include "audio/Rutas.h"
 #include "audio/ajustes.h"

@@ -1,7 +1,7 @@
 // The built-in table of keyboard actions and what each does to the engine.
 
-#include "app/atajos/Atajos.h"
 #include "app/Notificaciones.h"
+#include "app/atajos/Atajos.h"
 
 #include "decks/Deck.h"
 #include "decks/Motor.h"

@@ -1,7 +1,7 @@
 #include "app/preferencias/VentanaPreferencias.h"
 
-#include "app/preferencias/PanelesPrefs.h"
 #include "app/atajos/VistaAtajos.h"
+#include "app/preferencias/PanelesPrefs.h"
 #include "ui/automix/AjustesAutomix.h"
 #include "ui/controls/Color.h"
 #include "ui/controls/FiguraSimbolo.h"

@@ -10,7 +10,6 @@
 #include "ui/controls/BotonEtiqueta.h"
 #include "ui/controls/Color.h"
 #include "ui/controls/Panel.h"
-#include "ui/mixer/VistaMezclador.h"
 #include "ui/controls/dibujo.h"
 #include "ui/decks/EncabezadoPlato.h"
 #include "ui/decks/Marbete.h"
@@ -18,6 +17,7 @@
 #include "ui/decks/OndaGeneral.h"
 #include "ui/decks/paletaPaneles.h"
 #include "ui/decks/rotulo.h"
+#include "ui/mixer/VistaMezclador.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "ui/library/VistaBiblioteca.h"
 
-#include "ui/controls/Diseno.h"
-#include "ui/controls/Divisor.h"
 #include "library/Biblioteca.h"
 #include "ui/controls/Color.h"
+#include "ui/controls/Diseno.h"
+#include "ui/controls/Divisor.h"
 #include "ui/controls/dibujo.h"
 #include "ui/library/BarraLateral.h"
 #include "ui/library/ListaGrabaciones.h"

@@ -3,14 +3,14 @@
 #include "decks/ControlesMezcla.h"
 #include "decks/Medidor.h"
 #include "decks/Motor.h"
-#include "ui/mixer/CanalComun.h"
 #include "ui/controls/Color.h"
 #include "ui/controls/Etiqueta.h"
 #include "ui/controls/Fader.h"
 #include "ui/controls/Perilla.h"
 #include "ui/controls/RelojPantalla.h"
-#include "ui/mixer/VumetroMaestro.h"
 #include "ui/controls/dibujo.h"
+#include "ui/mixer/CanalComun.h"
+#include "ui/mixer/VumetroMaestro.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

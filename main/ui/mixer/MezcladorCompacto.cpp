@@ -3,13 +3,13 @@
 #include "decks/ControlesMezcla.h"
 #include "decks/Deck.h"
 #include "decks/Motor.h"
-#include "ui/mixer/CanalCompacto.h"
-#include "ui/mixer/CanalComun.h"
-#include "ui/mixer/CrossfaderConFlechas.h"
 #include "ui/controls/Etiqueta.h"
 #include "ui/controls/Fader.h"
 #include "ui/controls/Panel.h"
 #include "ui/controls/RelojPantalla.h"
+#include "ui/mixer/CanalCompacto.h"
+#include "ui/mixer/CanalComun.h"
+#include "ui/mixer/CrossfaderConFlechas.h"
 #include "ui/mixer/VumetroMaestro.h"
 
 #include <QHBoxLayout>

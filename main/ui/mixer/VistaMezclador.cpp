@@ -2,10 +2,10 @@
 
 #include "decks/Deck.h"
 #include "decks/Motor.h"
+#include "ui/controls/Panel.h"
 #include "ui/mixer/CanalMezcla.h"
 #include "ui/mixer/ColumnaMaster.h"
 #include "ui/mixer/CrossfaderConFlechas.h"
-#include "ui/controls/Panel.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -132,5 +132,5 @@ TEST(Atajo, GrupoDeLaDistribucionEnX11) {
     EXPECT_FALSE(DistribucionTeclado::deTexto("no es un keymap"));
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

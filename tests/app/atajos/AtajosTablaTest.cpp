@@ -1,11 +1,11 @@
 #include "app/atajos/Atajos.h"
 
 #include "app/Notificaciones.h"
+#include "app/atajos/soporteAtajos.h"
 #include "decks/Deck.h"
 #include "decks/Motor.h"
 #include "decks/soportePlatos.h"
 #include "library/Biblioteca.h"
-#include "app/atajos/soporteAtajos.h"
 
 #include <gtest/gtest.h>
 
@@ -305,5 +305,5 @@ TEST_F(Tabla, AccionesDeBibliotecaYGenerales) {
     EXPECT_STREQ(Notificaciones::nombreMostrarAtajos, "dj.mostrarAtajos");
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

@@ -1,10 +1,10 @@
 #include "app/atajos/Atajos.h"
 
 #include "app/Notificaciones.h"
+#include "app/atajos/soporteAtajos.h"
 #include "decks/Deck.h"
 #include "decks/Motor.h"
 #include "decks/soportePlatos.h"
-#include "app/atajos/soporteAtajos.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -403,5 +403,5 @@ TEST(Atajos, SinMotorLasTeclasSiguen) {
     EXPECT_EQ(vista.recibidos, (std::vector{QEvent::KeyPress, QEvent::KeyRelease}));
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

@@ -138,5 +138,5 @@ TEST(VistaAtajos, Imagenes) {
     }
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

@@ -11,16 +11,16 @@
 
 #include "app/Principal.h"
 
-#include "ui/controls/Lienzo.h"
-#include "ui/video/EscenaVideo.h"
-#include "ui/video/Pantallas.h"
-#include "decks/Deck.h"
 #include "app/captura/CapturaInterfaz.h"
+#include "decks/Deck.h"
 #include "soporte/Medios.h"
 #include "soporte/MotorPrueba.h"
 #include "soporte/Temporal.h"
 #include "ui/controls/CrossfaderVista.h"
+#include "ui/controls/Lienzo.h"
+#include "ui/video/EscenaVideo.h"
 #include "ui/video/PantallaVideo.h"
+#include "ui/video/Pantallas.h"
 
 #include <QCoreApplication>
 #include <QImage>

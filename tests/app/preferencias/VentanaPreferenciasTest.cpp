@@ -2,9 +2,9 @@
 
 #include "app/atajos/soporteAtajos.h"
 
+#include "app/TarvelaDJ.h"
 #include "app/preferencias/ControlesPrefs.h"
 #include "app/preferencias/PanelesPrefs.h"
-#include "app/TarvelaDJ.h"
 #include "soporte/MotorPrueba.h"
 #include "ui/automix/AjustesAutomix.h"
 #include "ui/controls/BotonDJ.h"

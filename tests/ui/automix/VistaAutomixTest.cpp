@@ -4,16 +4,16 @@
 #include "ui/automix/AjustesAutomix.h"
 #include "ui/controls/BarraProgreso.h"
 #include "ui/controls/BotonEtiqueta.h"
-#include "ui/mixer/CanalMezcla.h"
 #include "ui/controls/Interruptor.h"
 #include "ui/controls/Panel.h"
-#include "ui/mixer/VistaMezclador.h"
 #include "ui/decks/EncabezadoPlato.h"
 #include "ui/decks/Marbete.h"
 #include "ui/decks/OndaDetalle.h"
 #include "ui/decks/OndaGeneral.h"
 #include "ui/decks/soporteOndas.h"
 #include "ui/decks/soportePaneles.h"
+#include "ui/mixer/CanalMezcla.h"
+#include "ui/mixer/VistaMezclador.h"
 
 #include <QLabel>
 #include <QScrollArea>

@@ -105,5 +105,5 @@ TEST(Diseno, OnePerEngineFromItsStore) {
     EXPECT_EQ(m.ajustes->texto("diseno.anchoLateral"), "200");
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

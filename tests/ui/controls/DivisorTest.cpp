@@ -1,6 +1,6 @@
 #include "ui/controls/Divisor.h"
-#include "ui/controls/Diseno.h"
 #include "plataforma/AlmacenAjustes.h"
+#include "ui/controls/Diseno.h"
 #include "ui/controls/Lienzo.h"
 
 #include <QEnterEvent>
@@ -113,5 +113,5 @@ TEST(Divisor, GripLightsWhileHoveredOrDragged) {
     EXPECT_TRUE(cerca(en(pintar(vertical, 1), 3.5, 100), apagado));
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

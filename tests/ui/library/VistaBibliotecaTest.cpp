@@ -1,8 +1,8 @@
 #include "ui/library/VistaBiblioteca.h"
 #include "Escena.h"
+#include "soporte/Temporal.h"
 #include "ui/controls/Diseno.h"
 #include "ui/controls/Divisor.h"
-#include "soporte/Temporal.h"
 #include "ui/controls/Lienzo.h"
 #include "ui/library/BarraLateral.h"
 #include "ui/library/ContenidoLateral.h"
@@ -173,5 +173,5 @@ TEST(VistaBiblioteca, Pictures) {
     }
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

@@ -7,16 +7,16 @@
 #include "ui/controls/BarraProgreso.h"
 #include "ui/controls/BotonDJ.h"
 #include "ui/controls/BotonSimbolo.h"
+#include "ui/controls/CrossfaderVista.h"
+#include "ui/controls/Fader.h"
+#include "ui/controls/Perilla.h"
+#include "ui/decks/Segmentos.h"
+#include "ui/decks/soportePaneles.h"
 #include "ui/mixer/CanalCompacto.h"
 #include "ui/mixer/CanalMezcla.h"
 #include "ui/mixer/ColumnaMaster.h"
 #include "ui/mixer/CrossfaderConFlechas.h"
-#include "ui/controls/CrossfaderVista.h"
-#include "ui/controls/Fader.h"
 #include "ui/mixer/MezcladorCompacto.h"
-#include "ui/controls/Perilla.h"
-#include "ui/decks/Segmentos.h"
-#include "ui/decks/soportePaneles.h"
 
 #include <QApplication>
 #include <QCheckBox>

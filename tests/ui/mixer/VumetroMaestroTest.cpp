@@ -1,7 +1,7 @@
 #include "ui/mixer/VumetroMaestro.h"
-#include "ui/controls/Lienzo.h"
 #include "decks/Medidor.h"
 #include "decks/soportePlatos.h"
+#include "ui/controls/Lienzo.h"
 #include "ui/controls/RelojPantalla.h"
 
 #include <gtest/gtest.h>
@@ -38,5 +38,5 @@ TEST(VumetroMaestro, ReadsTheRunningEnginesMeterAndZeroWithoutOne) {
         vumetroEncendido(pintar(v, dpr), 0);
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela
