@@ -1,8 +1,11 @@
 #include "app/Arranque.h"
 
 #include "app/AplicacionSegura.h"
+#include "app/OpcionesLinea.h"
 #include "app/TarvelaDJ.h"
 #include "app/captura/CapturaInterfaz.h"
+#include "app/traduccionQt.h"
+#include "audio/ajustes.h"
 #include "plataforma/RegistroFFmpeg.h"
 #include "selftest/PruebaLoop.h"
 #include "selftest/PruebaMotor.h"
@@ -61,7 +64,10 @@ int Arranque::ejecutar(const QStringList& argumentos, const RutinasModo& rutinas
         std::fprintf(stderr, "%s\n", mensaje);
         return 1;
     };
-    if (!e) return rutinas.ventana ? rutinas.ventana() : sinRutina(sinVentana);
+    if (!e) {
+        if (const auto estado = responderLinea(argumentos)) return *estado;
+        return rutinas.ventana ? rutinas.ventana() : sinRutina(sinVentana);
+    }
     // The modes print their own lines, on standard output only: a damaged file is named by
     // the deck's message, not by FFmpeg's notes.
     silenciarRegistroFFmpeg(true);
@@ -95,7 +101,10 @@ int Arranque::main(int argc, char** argv) {
     for (int i = 0; i < argc; ++i)
         argumentos.append(QString::fromLocal8Bit(argv[i]));
     const auto e = elegir(argumentos);
+    // The usage and the version need no display.
+    if (const auto estado = e ? std::nullopt : responderLinea(argumentos)) return *estado;
     const RutinasModo rutinas = RutinasModo::programa();
+    apartarAjustesQt();
 
     // Without a display Qt would end the process with a message of its own.
     if (!e && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
@@ -108,6 +117,7 @@ int Arranque::main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     AplicacionSegura app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tarvela DJ"));
+    if (!instalarEspanol(app) && !e) std::fprintf(stderr, "%s\n", sinTraduccionQt);
     // The capture shows the window as the program does.
     if (e && e->modo == ModoLinea::captura) TarvelaDJ::prepararAspecto(app);
     return ejecutar(argumentos, rutinas);

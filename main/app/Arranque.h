@@ -13,6 +13,10 @@ namespace tarvela {
 // The unattended modes the command line can ask for instead of the window.
 enum class ModoLinea { prueba, pruebaSync, pruebaLoop, pruebaTiempos, captura };
 
+// The switches of the modes, in the order they are looked for.
+inline constexpr const char* interruptoresModo[] = {"--prueba", "--prueba-sync", "--prueba-loop",
+                                                    "--prueba-tiempos", "--captura"};
+
 // A mode and the arguments it receives.
 struct EleccionModo {
     ModoLinea modo;
@@ -51,7 +55,8 @@ public:
     static std::optional<EleccionModo> elegir(const QStringList& argumentos);
 
     // Runs the mode that the arguments ask for, with FFmpeg's log quiet, and returns its
-    // status; without one, runs the window. A routine that is missing says so and gives 1.
+    // status; without one, answers the usage, the version or an unknown option (OpcionesLinea)
+    // or else runs the window. A routine that is missing says so and gives 1.
     static int ejecutar(const QStringList& argumentos, const RutinasModo& rutinas);
 
     // Whether the mode is to draw on the offscreen platform: the modes show no window but the
@@ -65,7 +70,7 @@ public:
     static constexpr const char* sinPantalla =
         "Tarvela DJ necesita una pantalla para abrir su ventana (no hay DISPLAY ni "
         "WAYLAND_DISPLAY); sin ella solo funcionan los modos de línea de órdenes: --prueba, "
-        "--prueba-sync, --prueba-loop y --prueba-tiempos.";
+        "--prueba-sync, --prueba-loop, --prueba-tiempos y --captura (véase tarvela-dj --ayuda).";
 };
 
 } // namespace tarvela

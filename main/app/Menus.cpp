@@ -3,7 +3,6 @@
 #include "app/AcercaDe.h"
 #include "app/Notificaciones.h"
 #include "app/VisibilidadZonas.h"
-#include "audio/ajustes.h"
 #include "automix/Automix.h"
 #include "decks/Motor.h"
 #include "library/Biblioteca.h"
@@ -20,7 +19,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
-#include <QSettings>
 #include <QUrl>
 
 #include <string_view>
@@ -151,12 +149,21 @@ void llenarMenus(QMenuBar& barra, QWidget& ventana, Motor& motor) {
     };
     tituloAutomix();
     QObject::connect(&mezclador, &QMenu::aboutToShow, automix, tituloAutomix);
-    item(mezclador, QStringLiteral("Grabar audio"), sin, [m] {
+    // Either item stops a running recording, whatever its mode: both say so meanwhile.
+    QAction* grabarAudio = item(mezclador, QString(), sin, [m] {
         if (m) m->alternarGrabacion(ModoGrabacion::audio);
     });
-    item(mezclador, QStringLiteral("Grabar video"), sin, [m] {
+    QAction* grabarVideo = item(mezclador, QString(), sin, [m] {
         if (m) m->alternarGrabacion(ModoGrabacion::video);
     });
+    const auto titulosGrabacion = [m, grabarAudio, grabarVideo] {
+        const bool grabando = m && m->grabando();
+        const QString detener = QStringLiteral("Detener grabación");
+        grabarAudio->setText(grabando ? detener : QStringLiteral("Grabar audio"));
+        grabarVideo->setText(grabando ? detener : QStringLiteral("Grabar video"));
+    };
+    titulosGrabacion();
+    QObject::connect(&mezclador, &QMenu::aboutToShow, grabarAudio, titulosGrabacion);
     mezclador.addSeparator();
     item(mezclador, QStringLiteral("Salida de video en una ventana"), sin,
          [] { SalidaVideo::compartida().abrir(nullptr); });

@@ -1,5 +1,6 @@
 #include "app/TarvelaDJ.h"
 
+#include "app/EstiloPrograma.h"
 #include "app/Marca.h"
 #include "app/Notificaciones.h"
 #include "app/SenalesSalida.h"
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
-#include <QStyleFactory>
 
 #include <cstdio>
 #include <cstdlib>
@@ -120,7 +120,7 @@ QPalette TarvelaDJ::paletaOscura() {
 }
 
 void TarvelaDJ::prepararAspecto(QApplication& app) {
-    if (QStyle* s = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(s);
+    app.setStyle(new EstiloPrograma);
     app.setPalette(paletaOscura());
     if (const auto& logo = Marca::logo()) app.setWindowIcon(QIcon(QPixmap::fromImage(*logo)));
 }

@@ -49,7 +49,8 @@ public:
     // The process's windowed start, once the application object exists. Does not return: the
     // process ends with the loop's status once the shutdown has run.
     static int iniciar();
-    // The look of every window: the Fusion style with the dark palette of the panels.
+    // The look of every window: the program's style (Fusion's, EstiloPrograma) with the dark
+    // palette of the panels.
     static void prepararAspecto(QApplication& app);
     static QPalette paletaOscura();
 

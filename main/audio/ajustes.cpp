@@ -17,17 +17,21 @@ QString archivoEstandar() {
            "/Tarvela DJ/ajustes.ini";
 }
 
-} // namespace
+QString texto(const std::filesystem::path& ruta) {
+    return QFile::decodeName(QByteArray::fromStdString(ruta.string()));
+}
 
+// The user's own store, whatever the environment says.
 QSettings& ajustesEstandar() {
     static QSettings s(archivoEstandar(), QSettings::IniFormat);
     return s;
 }
 
+} // namespace
+
 QString archivoAjustes() {
     if (!std::getenv("TARVDJ_DATOS")) return archivoEstandar();
-    return QFile::decodeName(
-        QByteArray::fromStdString((Rutas::soporte() / "ajustes-prueba.ini").string()));
+    return texto(Rutas::soporte() / "ajustes-prueba.ini");
 }
 
 QSettings& ajustes() {
@@ -37,6 +41,12 @@ QSettings& ajustes() {
         return prueba;
     }();
     return s;
+}
+
+void apartarAjustesQt() {
+    if (!std::getenv("TARVDJ_DATOS")) return;
+    for (const auto formato : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(formato, QSettings::UserScope, texto(Rutas::soporte()));
 }
 
 } // namespace tarvela

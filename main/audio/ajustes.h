@@ -14,7 +14,9 @@ QSettings& ajustes();
 // The file of that store.
 QString archivoAjustes();
 
-// The user's settings store, whatever the environment says.
-QSettings& ajustesEstandar();
+// With "TARVDJ_DATOS" set, what Qt stores for itself in the user's configuration folder
+// (the file dialog's last folder and history, the colour dialog's own colours) goes into
+// that folder as well. Before the first settings object is made.
+void apartarAjustesQt();
 
 } // namespace tarvela

@@ -271,7 +271,8 @@ public:
     // Seeks to t, clamped to the track; a target outside a running loop ends the loop. A
     // target that is not finite is ignored.
     void buscar(double t);
-    // Empties the deck; the cue arrays stay until the next load.
+    // Empties the deck; the cue arrays stay until the next load. Its message goes, and its
+    // channel no longer shows an auto gain.
     void expulsar();
     // Loads the other deck's track here, then takes its pitch, its position (plus what it
     // moved during the load) and its play state.

@@ -89,6 +89,10 @@ void Deck::expulsar() {
     ponerVideoURL(std::nullopt);
     ponerLoopActivo(false);
     if (motor_) motor_->video().recargar(*this);
+    // What the deck says describes it as it is now: its warning and its channel's auto gain
+    // were about the track that left.
+    ponerMensaje(std::nullopt);
+    aplicarMezcla();
 }
 
 void Deck::duplicar(Deck& otro) {

@@ -4,7 +4,6 @@
 #include "library/apartarArchivo.h"
 #include "library/hiloPrincipal.h"
 
-#include <QLocale>
 #include <QPointer>
 
 #include <algorithm>
@@ -128,10 +127,7 @@ void Biblioteca::actualizar(const QUuid& id, const std::function<void(Pista&)>& 
 
 void Biblioteca::nuevaSesion() {
     const Fecha ahora = Fecha::ahora();
-    Sesion nueva{QUuid::createUuid(),
-                 u"Sesión "_s + QLocale().toString(ahora.local(), u"d MMM yyyy, HH:mm"_s),
-                 ahora,
-                 {}};
+    Sesion nueva{QUuid::createUuid(), Sesion::nombrePara(ahora), ahora, {}};
     std::vector<Sesion> sesiones = datos_.sesiones;
     sesiones.insert(sesiones.begin(), nueva);
     ponerSesiones(sesiones);

@@ -1,6 +1,7 @@
 #include "library/Cotejo.h"
 
 #include "library/enParalelo.h"
+#include "library/localeEspanol.h"
 
 #include <QChar>
 
@@ -15,9 +16,12 @@ namespace tarvela {
 using namespace Qt::StringLiterals;
 
 QLocale Cotejo::locale() {
-    const QLocale l;
-    if (l.language() == QLocale::C) return QLocale(u"es_ES"_s);
-    return l;
+    return localeDe(QLocale::system());
+}
+
+QLocale Cotejo::localeDe(const QLocale& usuario) {
+    if (usuario.language() == QLocale::C) return localeEspanol();
+    return usuario;
 }
 
 void Cotejo::Cerrar::operator()(UCollator* c) const {

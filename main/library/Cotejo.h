@@ -28,9 +28,11 @@ namespace tarvela {
 // allocation each.
 class Cotejo {
 public:
-    // The user's locale; es_ES when the system's is C or POSIX, whose collation would
-    // ignore the numeric mode.
+    // The user's locale (the system's: the program's default is Spanish for what it shows);
+    // es_ES when the system's is C or POSIX, whose collation would ignore the numeric mode.
     static QLocale locale();
+    // The same, from a given user's locale.
+    static QLocale localeDe(const QLocale& usuario);
 
     Cotejo();
     ~Cotejo();

@@ -2,6 +2,7 @@
 
 #include "library/codificacion.h"
 #include "library/huella.h"
+#include "library/localeEspanol.h"
 
 namespace tarvela {
 
@@ -62,6 +63,11 @@ size_t qHash(const EntradaHistorial& e, size_t semilla) {
 
 size_t qHash(const Sesion& s, size_t semilla) {
     return (Huella(semilla) << s.id << s.nombre << s.inicio << s.entradas).valor();
+}
+
+QString Sesion::nombrePara(const Fecha& inicio) {
+    return QStringLiteral("Sesión ") +
+           localeEspanol().toString(inicio.local(), QStringLiteral("d MMM yyyy, HH:mm"));
 }
 
 } // namespace tarvela

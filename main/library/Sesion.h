@@ -40,6 +40,9 @@ struct Sesion {
     void escribir(EscritorJson& e) const;
     QJsonObject aJson() const { return aObjetoJson(*this); }
     static Sesion leer(ValorJson& v);
+    // The name of a session opened at that moment: "Sesión 17 dic 2026, 21:05", in Spanish
+    // whatever the system's language, in the current time zone.
+    static QString nombrePara(const Fecha& inicio);
     static Sesion desdeJson(const QJsonValue& v);
 };
 

@@ -9,7 +9,7 @@
 #include "ui/video/SalidaVideo.h"
 
 #include <QApplication>
-#include <QStyle>
+#include <QProxyStyle>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -24,7 +24,9 @@ using namespace pruebas;
 TEST(TarvelaDJ, AspectoOscuroFusion) {
     auto& app = *qobject_cast<QApplication*>(QCoreApplication::instance());
     TarvelaDJ::prepararAspecto(app);
-    EXPECT_EQ(app.style()->name(), "fusion");
+    auto* estilo = qobject_cast<QProxyStyle*>(app.style());
+    ASSERT_TRUE(estilo && estilo->baseStyle());
+    EXPECT_EQ(estilo->baseStyle()->name(), "fusion");
     EXPECT_EQ(app.palette().color(QPalette::Window), Color::fondo);
     EXPECT_EQ(app.palette().color(QPalette::Base), Color::panel2);
     EXPECT_EQ(app.palette().color(QPalette::WindowText), Color::blanco);

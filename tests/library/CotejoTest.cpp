@@ -16,11 +16,12 @@ std::vector<QString> ordenados(std::vector<QString> textos) {
     return textos;
 }
 
-TEST(Cotejo, ElLocaleCEsEspanol) {
-    QLocale::setDefault(QLocale::c());
-    EXPECT_EQ(Cotejo::locale().name(), "es_ES");
+// The user's collation, whatever locale the program shows its texts in.
+TEST(Cotejo, ElLocaleDelUsuarioYElCEsEspanol) {
+    EXPECT_EQ(Cotejo::localeDe(QLocale::c()).name(), "es_ES");
+    EXPECT_EQ(Cotejo::localeDe(QLocale(QStringLiteral("de_DE"))).name(), "de_DE");
     QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
-    EXPECT_EQ(Cotejo::locale().name(), "de_DE");
+    EXPECT_EQ(Cotejo::locale(), Cotejo::localeDe(QLocale::system()));
     pruebas::localeEspanol();
 }
 
@@ -180,5 +181,5 @@ TEST(Cotejo, RecortaEspaciosYTabuladoresPeroNoSaltos) {
     EXPECT_EQ(recortarEspacios("a b"), "a b");
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

@@ -18,7 +18,9 @@
 #include <QLocale>
 #include <QPainter>
 #include <QSaveFile>
+#include <QWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -32,6 +34,9 @@ constexpr double maestroCaptura = 0;
 // Seconds the engine and then the window are left to run before anything is taken.
 constexpr double esperaCaptura = 2.0;
 constexpr int movimientosCaptura = 120;
+// The whole window repainted costs tens of milliseconds where it holds a GL view drawn in
+// software: its moves stop after this time, so the mode takes about as long as it did.
+constexpr double segundosRedibujoCompleto = 1.0;
 constexpr int cuadrosOndaCaptura = 200;
 constexpr double escalaCaptura = 2;
 
@@ -121,6 +126,25 @@ void redibujarCaptura(QWidget& ventana) {
     QEvent pedido(QEvent::UpdateRequest);
     QCoreApplication::sendEvent(&ventana, &pedido);
 }
+
+} // namespace
+
+RedibujoCompleto redibujarVentanaCompleta(QWidget& ventana, const std::function<void()>& anunciar,
+                                          int movimientos, double segundos) {
+    const auto t0 = RelojCaptura::now();
+    const auto fin = t0 + std::chrono::duration<double>(segundos);
+    int hechos = 0;
+    while (hechos < movimientos) {
+        anunciar();
+        ventana.update();
+        redibujarCaptura(ventana);
+        ++hechos;
+        if (RelojCaptura::now() >= fin) break;
+    }
+    return {msDesde(t0, std::max(hechos, 1)), hechos};
+}
+
+namespace {
 
 // The scene of a typical set: deck 1 looping with an echo, deck 2 pitched up with its
 // bass down and its treble cut, the crossfader towards deck 1.
@@ -253,13 +277,10 @@ int capturaInterfaz(const QString& imagen, const QStringList& argumentos, std::F
     imprimirMedida(consola, "Mover el crossfader: %.2f ms por movimiento",
                    msDesde(t0, movimientosCaptura));
 
-    t0 = RelojCaptura::now();
-    for (int i = 0; i < movimientosCaptura; ++i) {
-        emit m.cambio();
-        redibujarCaptura(ventana);
-    }
+    const RedibujoCompleto completo = redibujarVentanaCompleta(
+        ventana, [&m] { emit m.cambio(); }, movimientosCaptura, segundosRedibujoCompleto);
     imprimirMedida(consola, "(Antes, redibujando toda la ventana: %.2f ms por movimiento)",
-                   msDesde(t0, movimientosCaptura));
+                   completo.ms);
 
     const QSize onda = tamanoOndaCaptura(variableCaptura("ONDA_W"), variableCaptura("ONDA_H"));
     for (const OndaCaptura& o : ondasCaptura) {

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -60,6 +61,16 @@ QString rutaImagenVideo(const QString& imagen, const QString& etiqueta);
 
 // The caption of the text layer that "CAPTURA_TEXTO" adds.
 inline constexpr const char* textoMuestraCaptura = "Tarvela DJ · Sesión en directo";
+
+// The whole window repainted once per move, each move first announced (the engine telling
+// every view that watches it that it changed): at most `movimientos` moves, fewer once
+// `segundos` have passed (at least one). The milliseconds per move and the moves made.
+struct RedibujoCompleto {
+    double ms = 0;
+    int movimientos = 0;
+};
+RedibujoCompleto redibujarVentanaCompleta(QWidget& ventana, const std::function<void()>& anunciar,
+                                          int movimientos, double segundos);
 
 // The window's picture: the window drawn into an image of twice its size at a pixel ratio
 // of 2, the GL video views drawn from their own frames where the window's drawing leaves

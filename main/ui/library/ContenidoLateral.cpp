@@ -1,6 +1,7 @@
 #include "ui/library/ContenidoLateral.h"
 
 #include "library/Biblioteca.h"
+#include "library/localeEspanol.h"
 #include "ui/controls/Color.h"
 #include "ui/controls/FiguraSimbolo.h"
 #include "ui/controls/dibujo.h"
@@ -370,7 +371,7 @@ void ContenidoLateral::pintarFila(QPainter& p, int i) const {
 
     qreal finTitulo = ancho - exterior - interior - minimoHueco - separacion;
     if (f.total && *f.total > 0) {
-        const QString n = QString::number(*f.total);
+        const QString n = localeEspanol().toString(*f.total);
         const QFontMetricsF fm(fuenteNota());
         const qreal anchoN = fm.horizontalAdvance(n);
         const QRectF r(ancho - exterior - interior - anchoN, linea.top(), anchoN, linea.height());

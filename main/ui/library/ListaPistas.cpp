@@ -3,6 +3,7 @@
 #include "decks/Deck.h"
 #include "decks/Motor.h"
 #include "library/Biblioteca.h"
+#include "library/localeEspanol.h"
 #include "ui/controls/Color.h"
 #include "ui/controls/FiguraSimbolo.h"
 #include "ui/controls/dibujo.h"
@@ -182,11 +183,12 @@ void ListaPistas::actualizarCabecera() {
     const Biblioteca& b = biblioteca_;
     titulo_->setText(b.nombreSeleccion());
     const int n = modelo_->rowCount();
-    conteo_->setText(n == 1 ? u"1 pista"_s : u"%1 pistas"_s.arg(n));
+    conteo_->setText(n == 1 ? u"1 pista"_s : localeEspanol().toString(n) + u" pistas"_s);
     const bool ocupada = b.importando() || b.analizando() > 0;
     girador_->setVisible(ocupada);
     analizando_->setVisible(ocupada && b.analizando() >= 1);
-    if (b.analizando() >= 1) analizando_->setText(u"analizando %1…"_s.arg(b.analizando()));
+    if (b.analizando() >= 1)
+        analizando_->setText(u"analizando "_s + localeEspanol().toString(b.analizando()) + u'…');
     deshacer_->setEnabled(biblioteca_.deshacer().puedeDeshacer());
     rehacer_->setEnabled(biblioteca_.deshacer().puedeRehacer());
     QWidget* mostrar = n == 0 ? static_cast<QWidget*>(vacia_) : filas_;
