@@ -20,7 +20,9 @@
 #include <QFile>
 
 #include <chrono>
-#include <thread>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 
 namespace tarvela {
 namespace {
@@ -58,10 +60,46 @@ PresetSampler preset(const char* nombre, char serie) {
     return p;
 }
 
+// The engine's main queue, run by the benchmark: it sleeps until a job comes, so that only
+// the turns that run jobs are timed, never the waiting.
+class ColaPrincipal final : public Ejecutor {
+public:
+    void enviar(std::function<void()> trabajo) override {
+        {
+            std::lock_guard g(m_);
+            trabajos_.push_back(std::move(trabajo));
+        }
+        hay_.notify_one();
+    }
+    // Waits at most that long for a job; true when there is one.
+    bool esperar(std::chrono::milliseconds plazo) {
+        std::unique_lock l(m_);
+        return hay_.wait_for(l, plazo, [&] { return !trabajos_.empty(); });
+    }
+    // Runs the waiting jobs, and those they send, until none is left.
+    void ejecutar() {
+        for (;;) {
+            std::function<void()> f;
+            {
+                std::lock_guard g(m_);
+                if (trabajos_.empty()) return;
+                f = std::move(trabajos_.front());
+                trabajos_.pop_front();
+            }
+            f();
+        }
+    }
+
+private:
+    std::mutex m_;
+    std::condition_variable hay_;
+    std::deque<std::function<void()>> trabajos_;
+};
+
 // The engine with its background threads, its main queue run here, the two presets in its
 // file and the sampler panel over it.
 struct Banco {
-    std::shared_ptr<bench::ColaMano> principal = std::make_shared<bench::ColaMano>();
+    std::shared_ptr<ColaPrincipal> principal = std::make_shared<ColaPrincipal>();
     std::unique_ptr<Motor> motor;
     std::unique_ptr<VistaSampler> vista;
     std::array<PresetSampler, 2> presets{preset("Serie A", 'A'), preset("Serie B", 'B')};
@@ -75,10 +113,8 @@ struct Banco {
             std::abort();
         f.close();
         motor = std::make_unique<Motor>(std::move(e));
-        while (motor->sampler().presets().size() < 4) {
-            principal->ejecutar();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        while (motor->sampler().presets().size() < 4)
+            if (principal->esperar(std::chrono::milliseconds(100))) principal->ejecutar();
         vista = std::make_unique<VistaSampler>(motor->sampler());
         vista->resize(900, 150);
         vista->show();
@@ -94,21 +130,25 @@ struct Banco {
     }
 
     // Chooses the preset and runs the main queue until every pad can play. Returns the main
-    // thread's time in all; `hastaSonar` is the time until the last pad could play.
-    double elegir(const PresetSampler& p, double& hastaSonar, double& cpu) {
-        const double c = bench::cpuHilo();
+    // thread's time in all, and its CPU time in `cpu` (both without the waits between turns);
+    // `eleccion` is the time of the choice itself, `hastaSonar` the time until the last pad
+    // could play.
+    double elegir(const PresetSampler& p, double& hastaSonar, double& cpu, double& eleccion) {
         const auto inicio = Crono::now();
+        double c = bench::cpuHilo();
         motor->sampler().ponerActual(p.id);
-        double principalTotal = segundosDesde(inicio);
+        double principalTotal = eleccion = segundosDesde(inicio);
+        cpu = bench::cpuHilo() - c;
         while (!todosSuenan()) {
-            const auto t = Crono::now();
-            principal->ejecutar();
-            principalTotal += segundosDesde(t);
             if (segundosDesde(inicio) > 120) std::abort();
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
+            if (!principal->esperar(std::chrono::milliseconds(100))) continue;
+            const auto t = Crono::now();
+            c = bench::cpuHilo();
+            principal->ejecutar();
+            cpu += bench::cpuHilo() - c;
+            principalTotal += segundosDesde(t);
         }
         hastaSonar = segundosDesde(inicio);
-        cpu = bench::cpuHilo() - c;
         return principalTotal;
     }
 };
@@ -127,17 +167,19 @@ void olvidarCache(const PresetSampler& p) {
 void elegirPreset(benchmark::State& estado, bool nuevos) {
     Banco& b = banco();
     size_t turno = 0;
-    double hasta = 0, cpu = 0, hastaTotal = 0, cpuTotal = 0;
+    double hasta = 0, cpu = 0, eleccion = 0, hastaTotal = 0, cpuTotal = 0, eleccionTotal = 0;
     for (auto _ : estado) {
         const PresetSampler& p = b.presets[turno++ % 2];
         if (nuevos) olvidarCache(p);
-        estado.SetIterationTime(b.elegir(p, hasta, cpu));
+        estado.SetIterationTime(b.elegir(p, hasta, cpu, eleccion));
         hastaTotal += hasta;
         cpuTotal += cpu;
+        eleccionTotal += eleccion;
     }
     const double n = double(estado.iterations());
     estado.counters["hasta_sonar_ms"] = 1e3 * hastaTotal / n;
     estado.counters["cpu_principal_ms"] = 1e3 * cpuTotal / n;
+    estado.counters["eleccion_ms"] = 1e3 * eleccionTotal / n;
 }
 
 } // namespace

@@ -104,6 +104,10 @@ std::string motivoFallo(const std::exception& e) {
 
 std::vector<float> leerSampleNuevo(const std::filesystem::path& archivo, int64_t maxFrames) {
     if (std::string m = motivoRuta(archivo); !m.empty()) throw Fallo(std::move(m));
+    std::error_code ec;
+    if (std::filesystem::file_size(archivo, ec) > uintmax_t(maxBytesSample) && !ec)
+        throw Fallo("pesa más de " + std::to_string(maxBytesSample / 1000000000) +
+                    " GB, demasiado para un pad");
     try {
         return decodificarSample(archivo, maxFrames);
     } catch (const DemasiadoLargo&) {

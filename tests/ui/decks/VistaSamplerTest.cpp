@@ -393,21 +393,27 @@ TEST(VistaSampler, ADropThatCannotBeAPadsSoundIsSaidAndChangesNothing) {
          "no es un archivo de audio que se pueda leer"},
         {"tubería.wav", [](const fs::path& p) { ::mkfifo(p.c_str(), 0644); },
          "no es un archivo de audio"},
-        {"una hora.wav",
+        {"quince minutos.wav",
          [](const fs::path& p) {
-             // A header that says one hour, over a sparse file: no disk, no time.
+             // A header that says 15 minutes, over a sparse file: no disk, no time.
              wav(p);
              std::fstream w(p, std::ios::in | std::ios::out | std::ios::binary);
              std::string cabecera(4096, '\0');
              w.read(cabecera.data(), 4096);
              const auto datos = cabecera.find("data");
-             const uint32_t bytes = 3600u * 44100 * 8;
+             const uint32_t bytes = 900u * 44100 * 8;
              w.seekp(std::streamoff(datos + 4));
              w.write(reinterpret_cast<const char*>(&bytes), 4);
              w.close();
              fs::resize_file(p, datos + 8 + bytes);
          },
          "dura más de 10 minutos, lo más largo que admite un pad"},
+        {"enorme.mp3",
+         [](const fs::path& p) {
+             std::ofstream{p};
+             fs::resize_file(p, 4000000000); // sparse: no disk
+         },
+         "pesa más de 1 GB, demasiado para un pad"},
     };
     PadVista& pad = f.v->pad(5);
     const PadSampler antes = f.s.pads()[5];
