@@ -123,7 +123,8 @@ void Sampler::instalarMuestras(int i, std::vector<float> muestras) {
 }
 
 void Sampler::soltar(std::vector<float> muestras) const {
-    // Freeing 30 s of sound costs about a millisecond; a preset lets go of twelve.
+    // A long sound's pages go back to the system when it is freed: that work, twelve times
+    // over when a preset is chosen, is kept off the main thread.
     constexpr size_t pocas = 1 << 18;
     if (muestras.capacity() < pocas) return;
     motor_.fondo().enviar([m = std::move(muestras)] {});
