@@ -164,5 +164,5 @@ TEST(Cabecera, ThePreferencesButtonAsksTheApplication) {
     EXPECT_EQ(pedidos, 1);
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

@@ -61,5 +61,5 @@ TEST(EscalaVentana, ASmallChangeLeavesTheFactor) {
     EXPECT_EQ(ajustarEscala(1000, 0.998, z), 0.998);
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

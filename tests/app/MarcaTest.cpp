@@ -14,5 +14,5 @@ TEST(Marca, VersionDeLaCompilacionOPorDefecto) {
     EXPECT_FALSE(Marca::logo()->isNull());
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

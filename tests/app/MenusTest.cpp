@@ -250,16 +250,28 @@ TEST(Menus, MezcladorTransicionesYGrabaciones) {
     e.m.segundos(0.5);
     EXPECT_LT(e.m->crossfader(), derecha);
 
-    // The engine toggles whichever recording runs: "Grabar audio" stops a movie.
-    e.item("Grabar video").trigger();
+    // The engine toggles whichever recording runs: "Grabar audio" stops a movie. Meanwhile
+    // both items say so when the menu opens.
+    QMenu& mezclador = *e.menu("Mezclador");
+    QAction& audio = e.item("Grabar audio");
+    QAction& video = e.item("Grabar video");
+    const auto titulos = [&] {
+        emit mezclador.aboutToShow();
+        return QStringList{audio.text(), video.text()};
+    };
+    video.trigger();
     EXPECT_EQ(e.m->grabando(), std::optional(ModoGrabacion::video));
+    EXPECT_EQ(titulos(), QStringList({"Detener grabación", "Detener grabación"}));
     e.m.paso(3);
-    e.item("Grabar audio").trigger();
+    audio.trigger();
     EXPECT_EQ(e.m->grabando(), std::nullopt);
-    e.item("Grabar audio").trigger();
+    EXPECT_EQ(titulos(), QStringList({"Grabar audio", "Grabar video"}));
+    audio.trigger();
     EXPECT_EQ(e.m->grabando(), std::optional(ModoGrabacion::audio));
-    e.item("Grabar audio").trigger();
+    EXPECT_EQ(titulos(), QStringList({"Detener grabación", "Detener grabación"}));
+    audio.trigger();
     EXPECT_EQ(e.m->grabando(), std::nullopt);
+    EXPECT_EQ(titulos(), QStringList({"Grabar audio", "Grabar video"}));
     for (int i = 0; i < 500 && e.m->terminandoPelicula(); ++i) {
         e.m.ejecutarTrabajos();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);

@@ -59,3 +59,6 @@ add_test(NAME captura_interfaz
 set(entorno_captura "TARVELA_XVFB=1;QT_QPA_PLATFORM=xcb;DBUS_SESSION_BUS_ADDRESS=disabled:"
     ${entorno_programa})
 set_tests_properties(captura_interfaz PROPERTIES ENVIRONMENT "${entorno_captura}" TIMEOUT 600)
+
+# The command line's answers are checked on the program itself, with no display.
+target_compile_definitions(pruebas_app PRIVATE TARVELA_PROGRAMA="$<TARGET_FILE:tarvela-dj>")

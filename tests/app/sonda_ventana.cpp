@@ -14,13 +14,16 @@
 #include "decks/Motor.h"
 #include "library/Biblioteca.h"
 #include "plataforma/AlmacenAjustes.h"
+#include "ui/controls/elegirArchivos.h"
 #include "ui/video/SalidaVideo.h"
 
 #include "soporte/ControladoresGL.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QMenuBar>
 #include <QProcess>
 #include <QTimer>
@@ -91,6 +94,23 @@ QAction* itemMenu(QMainWindow& v, const QString& titulo) {
     return nullptr;
 }
 
+// The files under a folder, its subfolders' included.
+QStringList archivosEn(const std::filesystem::path& carpeta) {
+    QStringList r;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(carpeta, ec))
+        if (!e.is_directory()) r << QString::fromStdString(e.path().string());
+    return r;
+}
+
+// With a data folder of its own, a session writes nothing in the user's configuration folder.
+void sinAjustesDelUsuario(const std::filesystem::path& casa) {
+    const QStringList escritos = archivosEn(casa / ".config");
+    comprobar(escritos.isEmpty(), "nada escrito en la configuración del usuario");
+    for (const QString& a : escritos)
+        std::printf("      %s\n", qPrintable(a));
+}
+
 // The application in this process: shown, then ended by SIGTERM while a recording runs and
 // the output and preferences windows are open.
 void enEsteProceso(const std::filesystem::path& raiz) {
@@ -112,6 +132,10 @@ void enEsteProceso(const std::filesystem::path& raiz) {
         app.mostrarPreferencias();
         mismo = app.conPreferencias();
         SalidaVideo::compartida().abrir(nullptr);
+        // What a session keeps for next time: a zone shown or hidden, Qt's file chooser's
+        // last folder.
+        if (QAction* a = itemMenu(v, "Mostrar u ocultar el sampler")) a->trigger();
+        dialogoArchivos({.carpetas = true, .archivos = true})->setDirectory(QDir::tempPath());
         if (QAction* a = itemMenu(v, "Grabar audio")) a->trigger();
         Motor& m = app.motor();
         if (m.archivoGrabacion()) grabacion = *m.archivoGrabacion();
@@ -130,6 +154,7 @@ void enEsteProceso(const std::filesystem::path& raiz) {
     std::ifstream f(raiz / "datos" / "biblioteca2.json");
     const std::string json((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     comprobar(json.find("Antes de salir") != std::string::npos, "la biblioteca se guarda al salir");
+    sinAjustesDelUsuario(raiz / "casa");
 }
 
 // The name of a top-level window of the X server: _NET_WM_NAME, else WM_NAME.
@@ -212,6 +237,7 @@ void elPrograma(const QString& programa, const std::filesystem::path& raiz) {
     if (!termina) p.kill();
     comprobar(std::filesystem::exists(raiz / "datos" / "biblioteca2.json"),
               "el programa guarda la biblioteca al salir");
+    sinAjustesDelUsuario(raiz / "casa");
 }
 
 } // namespace
@@ -237,6 +263,8 @@ int main(int argc, char** argv) {
     setenv("XDG_RUNTIME_DIR", (raiz / "run").c_str(), 1);
     // On the X server xvfb-run started, whatever platform the shell asks for.
     unsetenv("QT_QPA_PLATFORM");
+    // As the program does at its start.
+    apartarAjustesQt();
     {
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         QApplication qapp(argc, argv);

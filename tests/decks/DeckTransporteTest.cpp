@@ -244,9 +244,18 @@ TEST(DeckTransporte, Expulsar) {
     Pista p = pistaSeno("expulsar", 10);
     p.cues = std::vector<std::optional<PuntoCue>>{PuntoCue{3, "", 0}};
     p.cue = 1;
-    Deck& d = pruebas::cargarConTempo(m, 0, 120, 10, p);
+    m.analisis = pruebas::analisisRecto(120, 0, 10, -20);
+    Deck& d = m.cargar(0, p);
+    ASSERT_TRUE(d.mezcla().autoGainActivo());
+    ASSERT_NE(d.mezcla().autoGainDB(), 0);
+    d.ponerMensaje(QStringLiteral("Falta la tonalidad de algún plato"));
     d.reproducir();
     d.expulsar();
+    m.ejecutarTrabajos();
+    // What it says and its channel's caption describe the empty deck, not the track that left.
+    EXPECT_FALSE(d.mensaje());
+    EXPECT_FALSE(d.mezcla().autoGainActivo());
+    EXPECT_EQ(d.mezcla().autoGainDB(), 0);
     EXPECT_FALSE(d.pista());
     EXPECT_FALSE(d.analisis());
     EXPECT_FALSE(d.rejilla());
@@ -288,5 +297,5 @@ TEST(DeckTransporte, Duplicar) {
     EXPECT_FALSE(m->deck(3).cargando());
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

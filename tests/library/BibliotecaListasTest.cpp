@@ -1,9 +1,12 @@
 #include "audio/Fallo.h"
 #include "library/ArchivoBiblioteca.h"
 #include "library/Biblioteca.h"
+#include "library/Sesion.h"
 #include "library/historialCSV.h"
 #include "soporte/Temporal.h"
 #include "soporteBiblioteca.h"
+
+#include <QDateTime>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +114,23 @@ TEST_F(ListasTest, Historial) {
     EXPECT_EQ(b.sesiones()[0].entradas[0].plato, 3);
 }
 
+// A session's name reads in Spanish whatever language the system or the default locale
+// speaks (the tests run in UTC).
+TEST(Sesion, ElNombreEnEspanolSeaCualSeaElIdioma) {
+    const QLocale antes;
+    for (const char* idioma : {"en_US", "de_DE", "C"}) {
+        SCOPED_TRACE(idioma);
+        QLocale::setDefault(QLocale(QString::fromLatin1(idioma)));
+        const auto en = [](int anio, int mes, int dia, int h, int m) {
+            return Sesion::nombrePara(
+                Fecha::desde(QDateTime(QDate(anio, mes, dia), QTime(h, m), Qt::UTC)));
+        };
+        EXPECT_EQ(en(2026, 12, 17, 21, 5), u"Sesión 17 dic 2026, 21:05");
+        EXPECT_EQ(en(2027, 1, 2, 0, 0), u"Sesión 2 ene 2027, 00:00");
+    }
+    QLocale::setDefault(antes);
+}
+
 TEST_F(ListasTest, DosArranquesSinTocarNadaDejanUnaSesion) {
     b.guardarYa();
     {
@@ -179,5 +199,5 @@ TEST(HistorialCSV, Bytes) {
     EXPECT_EQ(ficheros, 2);
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

@@ -2,6 +2,7 @@
 
 #include "soporte/Temporal.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,37 @@ namespace tarvela {
 namespace TARVELA_PRUEBA_ID {
 
 namespace fs = std::filesystem;
+
+// A view that counts its paintings.
+struct Contadora : QWidget {
+    using QWidget::QWidget;
+    int pintadas = 0;
+    void paintEvent(QPaintEvent*) override { ++pintadas; }
+};
+
+// "Redrawing the whole window" repaints every view at each move, whether or not the move
+// changed what it shows; the moves stop at the count, or after the time (one at least).
+TEST(CapturaInterfaz, RedibujoCompletoPintaCadaVistaEnCadaMovimiento) {
+    for (const auto& [segundos, esperados] : {std::pair{60.0, 5}, std::pair{0.0, 1}}) {
+        SCOPED_TRACE(segundos);
+        QWidget ventana;
+        ventana.resize(200, 100);
+        Contadora a(&ventana), b(&ventana);
+        a.setGeometry(0, 0, 100, 100);
+        b.setGeometry(100, 0, 100, 100);
+        ventana.show();
+        QCoreApplication::processEvents();
+        const int antesA = a.pintadas, antesB = b.pintadas;
+        int anuncios = 0;
+        const RedibujoCompleto r = redibujarVentanaCompleta(
+            ventana, [&] { ++anuncios; }, 5, segundos);
+        EXPECT_EQ(r.movimientos, esperados);
+        EXPECT_EQ(anuncios, esperados);
+        EXPECT_EQ(a.pintadas - antesA, esperados);
+        EXPECT_EQ(b.pintadas - antesB, esperados);
+        EXPECT_GT(r.ms, 0);
+    }
+}
 
 TEST(CapturaInterfaz, TamanoDeLaVentana) {
     struct Caso {

@@ -2,6 +2,7 @@
 
 #include "app/atajos/soporteAtajos.h"
 
+#include "app/EstiloPrograma.h"
 #include "app/TarvelaDJ.h"
 #include "app/preferencias/ControlesPrefs.h"
 #include "app/preferencias/PanelesPrefs.h"
@@ -388,8 +389,13 @@ TEST(VentanaPreferencias, SigueAlMotor) {
 
 TEST(VentanaPreferencias, Imagenes) {
     MotorPrueba m;
+    // Drawn in the program's style, whatever this process's is (it outlives the window).
+    EstiloPrograma estilo;
     VentanaPreferencias v(m.motor());
     v.setPalette(TarvelaDJ::paletaOscura());
+    v.setStyle(&estilo);
+    for (QWidget* w : v.findChildren<QWidget*>())
+        w->setStyle(&estilo);
     v.resize(v.sizeHint());
     const char* nombres[] = {"general",   "mezclador",  "automix", "audio",
                              "grabacion", "apariencia", "atajos"};
