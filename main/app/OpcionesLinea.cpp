@@ -97,7 +97,9 @@ QString textoUso() {
         "dibujo\n"
         "  -h, --help, --ayuda                             muestra esta ayuda\n"
         "  --version                                       muestra la versión\n"
-        "También acepta las opciones de Qt (-platform, -style, -reverse…).");
+        "También acepta las opciones de Qt (-platform, -style, -reverse…). Con la variable\n"
+        "TARVDJ_DATOS=<carpeta>, los datos y los ajustes quedan en esa carpeta, aparte de los "
+        "del usuario.");
 }
 
 QString textoVersion() {
