@@ -30,6 +30,14 @@ std::string tituloDe(const std::optional<Pista>& p) {
     return p ? p->titulo.toStdString() : "-";
 }
 
+// Transitions of half a second, whatever the tempo.
+void mezclasCortas(MotorPrueba& m) {
+    conPrefs(m, [](Preferencias& p) {
+        p.automixDuracionAuto = false;
+        p.automixSegundos = 0.5;
+    });
+}
+
 // The engine with decks 0 and 1 ready for Automix: no key lock, no sampler kits.
 struct Automezcla : ::testing::Test {
     Automezcla() {
@@ -335,10 +343,7 @@ TEST_F(Automezcla, AlAcabarUnaPistaCorteSeco) {
 }
 
 TEST_F(Automezcla, MezclarYa) {
-    conPrefs(m, [](Preferencias& p) {
-        p.automixDuracionAuto = false;
-        p.automixSegundos = 0.5;
-    });
+    mezclasCortas(m);
     Pista a = pistaMuda(m, "ya-a", 60, 120);
     Pista b = pistaMuda(m, "ya-b", 60, 120);
 
@@ -400,10 +405,7 @@ TEST_F(Automezcla, MezclarYa) {
 // into the queue's first track; pressed again, it mixes into the queue's next one, never back
 // into the DJ's track it mixed out, and the tick does not either when its preload time comes.
 TEST_F(Automezcla, UnaPistaMezcladaFueraNoVuelveAEntrar) {
-    conPrefs(m, [](Preferencias& p) {
-        p.automixDuracionAuto = false;
-        p.automixSegundos = 0.5;
-    });
+    mezclasCortas(m);
     Pista propia = pistaMuda(m, "propia", 120, 120);
     Pista a = pistaMuda(m, "cola-a", 60, 120);
     Pista b = pistaMuda(m, "cola-b", 60, 120);
