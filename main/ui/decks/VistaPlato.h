@@ -1,7 +1,7 @@
 #pragma once
 
-// Main thread: a drop is read where Qt hands it over, and its library and deck calls are
-// posted to the next turn of the event loop.
+// Main thread: a drop is read where Qt hands it over; a dropped file is checked on the
+// engine's background executor, and the library and deck calls come from the event loop.
 
 #include "decks/Deck.h"
 #include "decks/ModoCarga.h"
