@@ -104,7 +104,11 @@ ListaGrabaciones::ListaGrabaciones(Motor& motor, Biblioteca& biblioteca, QWidget
     reconstruir();
 }
 
-ListaGrabaciones::~ListaGrabaciones() = default;
+ListaGrabaciones::~ListaGrabaciones() {
+    // A sheet still there (closed, its deletion not yet run) goes now, while its end may
+    // still clear this list's pointers: as a child it would go after this part is gone.
+    delete hoja_;
+}
 
 std::optional<QString> ListaGrabaciones::textoVacio() const {
     if (!filas_.empty()) return std::nullopt;
