@@ -3,14 +3,13 @@
 #include "library/Biblioteca.h"
 #include "library/rutaReal.h"
 #include "plataforma/Ejecutor.h"
+#include "plataforma/revisionRuta.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -98,15 +97,23 @@ QString rutaLegible(const QByteArray& ruta) {
 }
 
 std::optional<QString> motivoInservible(const QByteArray& dada, bool carpetas) {
-    struct stat st {};
     if (dada.isEmpty()) return u"ya no existe"_s;
     // What the import takes: a link stands for its target, whatever its own name.
     const QByteArray ruta = rutaRealEnBytes(dada);
-    if (::stat(ruta.constData(), &st) != 0)
-        return errno == EACCES ? u"no hay permiso para leerlo"_s : u"ya no existe"_s;
+    const EstadoRuta estado = revisarRuta(fs::path(ruta.toStdString()));
+    switch (estado) {
+    case EstadoRuta::noExiste:
+        return u"ya no existe"_s;
+    case EstadoRuta::sinPermiso:
+        return u"no hay permiso para leerlo"_s;
+    case EstadoRuta::ilegible:
+        return u"no se puede leer"_s;
+    default:
+        break;
+    }
     // The library keeps paths as text: a name that is not UTF-8 would name another file.
     if (!rutaComoTexto(ruta)) return u"su nombre no es UTF-8 válido"_s;
-    if (S_ISDIR(st.st_mode)) {
+    if (estado == EstadoRuta::carpeta) {
         if (!carpetas) return u"es una carpeta"_s;
         if (::access(ruta.constData(), R_OK | X_OK) != 0) return u"no hay permiso para leerla"_s;
         bool conMedios = false;
@@ -117,8 +124,7 @@ std::optional<QString> motivoInservible(const QByteArray& dada, bool carpetas) {
         if (!conMedios) return u"no tiene audio ni video"_s;
         return std::nullopt;
     }
-    if (!esMedioPorNombre(ruta)) return u"no es audio ni video"_s;
-    if (::access(ruta.constData(), R_OK) != 0) return u"no hay permiso para leerlo"_s;
+    if (estado == EstadoRuta::especial || !esMedioPorNombre(ruta)) return u"no es audio ni video"_s;
     if (!Biblioteca::leer(*rutaComoTexto(ruta))) return u"está dañado o incompleto"_s;
     return std::nullopt;
 }

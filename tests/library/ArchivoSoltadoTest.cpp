@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -38,6 +39,12 @@ TEST(ArchivoSoltado, MotivoDeCadaClase) {
     fs::create_symlink(bien, dir / "enlace\xff.wav");
     fs::copy_file(bien, dir / "cerrado.wav");
     fs::permissions(dir / "cerrado.wav", fs::perms::none);
+    fs::create_directories(dir / "Cerrada" / "Uno");
+    fs::copy_file(bien, dir / "Cerrada" / "Uno" / "tema.wav");
+    fs::permissions(dir / "Cerrada", fs::perms::none);
+    // A pipe with a media name: reading it would wait for a writer for ever.
+    ASSERT_EQ(::mkfifo((dir / "tubería.mp3").c_str(), 0644), 0);
+    const bool raiz = ::geteuid() == 0; // root reads everything
 
     const struct {
         fs::path ruta;
@@ -54,11 +61,16 @@ TEST(ArchivoSoltado, MotivoDeCadaClase) {
         {dir / "falso.mp3", true, u"está dañado o incompleto"_s},
         {dir / "ido.wav", true, u"ya no existe"_s},
         {dir / "mal\xff.wav", true, u"su nombre no es UTF-8 válido"_s},
+        {dir / "tubería.mp3", true, u"no es audio ni video"_s},
         {dir / "cerrado.wav", true,
-         ::geteuid() == 0 ? std::nullopt : std::optional(u"no hay permiso para leerlo"_s)},
+         raiz ? std::nullopt : std::optional(u"no hay permiso para leerlo"_s)},
+        {dir / "Cerrada", true,
+         raiz ? std::nullopt : std::optional(u"no hay permiso para leerla"_s)},
+        {dir / "Cerrada", false, u"es una carpeta"_s},
     };
     for (const auto& c : casos)
         EXPECT_EQ(motivoInservible(bytes(c.ruta), c.carpetas), c.motivo) << c.ruta;
+    fs::permissions(dir / "Cerrada", fs::perms::owner_all);
 }
 
 TEST(ArchivoSoltado, Avisos) {
