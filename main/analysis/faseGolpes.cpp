@@ -45,6 +45,8 @@ constexpr double dominio = 0.4;
 constexpr double pulsoCercano = 0.25;
 constexpr double cercaDeLaRejilla = 0.125; // beats
 constexpr double cercaDeLaRejillaSegundos = 0.06;
+// A pulse of the whole band and one of the low band this close, in seconds, are one.
+constexpr double conElBajo = 0.02;
 
 class Seccion {
 public:
@@ -78,23 +80,22 @@ std::array<double, mitadHilbert + 1> coeficientesHilbert() {
 }
 
 // Mean energy of the low band and of the whole band at each phase of the beat, in `bins`
-// equal parts of it. The whole band's is the low band's with the mean square of the band
-// above it (two high-pass sections at the same corner) over the block: the kick's energy
-// then carries no ripple in either. Blocks reach it in order; each is folded once the
-// blocks the Hilbert transformer needs after it have come.
+// equal parts of it. Blocks reach it in order; each is folded once the blocks the Hilbert
+// transformer needs after it have come.
 class Plegado {
 public:
     explicit Plegado(int bins) : bajo_(bins), todo_(bins), cuenta_(bins) {}
 
-    // A block: the low band at its centre, the mean square of the band above it and the
-    // block's beat number.
-    void agregar(double bajo, double alto, double beat) {
+    // A block: the low band at its centre, the block's mean square and its beat number.
+    void agregar(double bajo, double energia, double beat) {
         const std::size_t i = static_cast<std::size_t>(n_ % ventana);
-        bajo_en_[i] = bajo;
-        alto_[i] = alto;
-        beat_[i] = beat;
+        for (const std::size_t j : {i, i + ventana}) {
+            bajo_en_[j] = bajo;
+            energia_[j] = energia;
+            beat_[j] = beat;
+        }
         ++n_;
-        if (n_ > mitadHilbert) plegar(n_ - 1 - mitadHilbert);
+        if (n_ > mitadHilbert) plegar(i + 1);
     }
 
     // Folds the last blocks, with silence after them. Empty profiles when no block lay on
@@ -123,21 +124,26 @@ public:
     }
 
 private:
-    static constexpr int64_t ventana = 2 * mitadHilbert + 1;
+    static constexpr std::size_t ventana = 2 * mitadHilbert + 1;
 
-    static double en(const std::array<double, ventana>& v, int64_t j) {
-        return j < 0 ? 0.0 : v[static_cast<std::size_t>(j % ventana)];
-    }
-
-    void plegar(int64_t j) {
+    // Folds the block in the middle of the last `ventana` ones, which lie in order from
+    // `desde` on.
+    void plegar(std::size_t desde) {
         static const auto h = coeficientesHilbert();
-        const double b = en(beat_, j);
-        double cuadratura = 0;
-        for (int m = 1; m <= mitadHilbert; m += 2)
-            cuadratura += h[m] * (en(bajo_en_, j - m) - en(bajo_en_, j + m));
-        const double x = en(bajo_en_, j);
-        // A sine's analytic energy is twice its mean square.
-        const double eb = x * x + cuadratura * cuadratura, et = eb / 2 + en(alto_, j);
+        const double* w = bajo_en_.data() + desde + mitadHilbert;
+        // Four running sums, so that the additions need not wait on each other.
+        static_assert((mitadHilbert + 1) % 8 == 0);
+        double q0 = 0, q1 = 0, q2 = 0, q3 = 0;
+        for (int m = 1; m <= mitadHilbert; m += 8) {
+            q0 += h[m] * (w[-m] - w[m]);
+            q1 += h[m + 2] * (w[-m - 2] - w[m + 2]);
+            q2 += h[m + 4] * (w[-m - 4] - w[m + 4]);
+            q3 += h[m + 6] * (w[-m - 6] - w[m + 6]);
+        }
+        const double cuadratura = (q0 + q1) + (q2 + q3);
+        const double b = beat_[desde + mitadHilbert];
+        const double eb = w[0] * w[0] + cuadratura * cuadratura;
+        const double et = energia_[desde + mitadHilbert];
         if (!std::isfinite(b) || !std::isfinite(eb) || !std::isfinite(et)) return;
         const int bins = static_cast<int>(cuenta_.size());
         const int k = std::min(bins - 1, static_cast<int>((b - std::floor(b)) * bins));
@@ -148,8 +154,10 @@ private:
 
     std::vector<double> bajo_, todo_;
     std::vector<int64_t> cuenta_;
-    // The last blocks' values, each at its number modulo the window.
-    std::array<double, ventana> bajo_en_{}, alto_{}, beat_{};
+    // The last blocks' values, each at its number modulo the window and again a window
+    // later, so that the last `ventana` of them always lie in order (blocks before the
+    // first are silent).
+    std::array<double, 2 * ventana> bajo_en_{}, energia_{}, beat_{};
     int64_t n_ = 0;
 };
 
@@ -157,11 +165,15 @@ struct Perfiles {
     std::vector<double> bajo, todo;
 };
 
+// The low band is filtered at a quarter of the rate, from the means of four samples (whose
+// first null, at the new rate, keeps what would fold into the low band 35 dB down), which
+// quarters the filter's cost; its output at the block's centre goes to the Hilbert
+// transformer. The whole band's mean square is summed in four running sums.
 Perfiles plegar(const SenalMono& x, double sr, const std::function<double(double)>& beatDe,
                 int bins) {
-    const auto c = AnalisisMusical::biquad(true, corteBajo, sr);
-    const auto ca = AnalisisMusical::biquad(false, corteBajo, sr);
-    Seccion s1(c), s2(c), a1(ca), a2(ca);
+    constexpr int64_t cuarto = 4, grupos = muestrasBloque / cuarto;
+    const auto c = AnalisisMusical::biquad(true, corteBajo, sr / cuarto);
+    Seccion s1(c), s2(c);
     Plegado plegado(bins);
     constexpr int64_t porTrozo = 4096 * muestrasBloque;
     std::vector<float> trozo(porTrozo);
@@ -170,16 +182,22 @@ Perfiles plegar(const SenalMono& x, double sr, const std::function<double(double
         const int64_t m = std::min(porTrozo, n - t0);
         const float* y = x.leer(t0, m, trozo.data());
         for (int64_t i = 0; i < m; i += muestrasBloque) {
-            double centro = 0, alto = 0;
-            for (int64_t j = i; j < i + muestrasBloque; ++j) {
-                const double v = y[j];
-                const double w = s2(s1(v));
-                if (j == i + muestrasBloque / 2) centro = w;
-                const double z = a2(a1(v));
-                alto += z * z;
+            const float* b = y + i;
+            double centro = 0;
+            double e[cuarto] = {};
+            for (int64_t g = 0; g < grupos; ++g) {
+                double suma = 0;
+                for (int64_t j = 0; j < cuarto; ++j) {
+                    const double v = b[g * cuarto + j];
+                    suma += v;
+                    e[j] += v * v;
+                }
+                const double w = s2(s1(suma / cuarto));
+                if (g == grupos / 2) centro = w;
             }
+            const double energia = (e[0] + e[1] + e[2] + e[3]) / muestrasBloque;
             const double t = static_cast<double>(t0 + i + muestrasBloque / 2) / sr;
-            plegado.agregar(centro, alto / muestrasBloque, beatDe(t));
+            plegado.agregar(centro, energia, beatDe(t));
         }
     }
     auto [bajo, todo] = plegado.terminar();
@@ -225,14 +243,19 @@ public:
     }
 
     // Of the pulses at least pulsoCercano as strong as the strongest, the start closest to
-    // the grid's beats, if one lies within `cerca` beats of them; none without a pulse.
-    std::optional<double> inicioCercano(double cerca) const {
+    // the phase `fase`, if one lies within `cerca` beats of it; none without a pulse.
+    std::optional<double> inicioCercano(double fase, double cerca) const {
         if (!conPulso()) return std::nullopt;
         std::optional<double> mejor;
+        double menor = cerca;
         for (const Pulso& p : pulsos_) {
             if (p.subida < pulsoCercano * pulsos_[0].subida) break;
             const double f = inicio(p);
-            if (std::abs(f) <= cerca && (!mejor || std::abs(f) < std::abs(*mejor))) mejor = f;
+            const double d = std::abs(envolver(f - fase));
+            if (d <= menor) {
+                menor = d;
+                mejor = f;
+            }
         }
         return mejor;
     }
@@ -273,9 +296,11 @@ public:
             }
         }
         // The profile's part k holds the blocks whose centres fall in it.
-        const double fase = (k + 0.5) / n_;
-        return fase - std::floor(fase + 0.5);
+        return envolver((k + 0.5) / n_);
     }
+
+    // A phase brought into −0.5 … 0.5.
+    static double envolver(double fase) { return fase - std::floor(fase + 0.5); }
 
 private:
     int en(int k) const { return ((k % n_) + n_) % n_; }
@@ -326,12 +351,18 @@ std::optional<FaseGolpes> faseDeGolpes(const SenalMono& x, double sr,
     const Banda bajo(p.bajo, seg, piso), todo(p.todo, seg, piso);
     // The low band lags the signal by its filter's delay.
     const double retraso = retardoBajo / periodo;
+    // The whole band's short blocks ripple with a kick's frequency: a pulse of it starts where
+    // the low band's pulse with it starts, when it has one.
+    const auto desdeTodo = [&](double f) {
+        const auto g = bajo.inicioCercano(f, conElBajo / periodo);
+        return FaseGolpes{g ? *g - retraso : f, false};
+    };
     if (bajo.conPulso() && bajo.destaca())
         return FaseGolpes{bajo.inicio(bajo.pulsos()[0]) - retraso, true};
-    if (todo.conPulso() && todo.destaca()) return FaseGolpes{todo.inicio(todo.pulsos()[0]), false};
+    if (todo.conPulso() && todo.destaca()) return desdeTodo(todo.inicio(todo.pulsos()[0]));
     const double cerca = std::min(cercaDeLaRejilla, cercaDeLaRejillaSegundos / periodo);
-    if (const auto f = bajo.inicioCercano(cerca)) return FaseGolpes{*f - retraso, true};
-    if (const auto f = todo.inicioCercano(cerca)) return FaseGolpes{*f, false};
+    if (const auto f = bajo.inicioCercano(0, cerca)) return FaseGolpes{*f - retraso, true};
+    if (const auto f = todo.inicioCercano(0, cerca)) return desdeTodo(*f);
     return std::nullopt;
 }
 
@@ -340,8 +371,12 @@ std::vector<double> alinearConGolpes(std::span<const double> beats, const SenalM
     const RejillaBeats rejilla(r);
     if (!rejilla.valida()) return r;
     const double periodo = (r.back() - r.front()) / static_cast<double>(r.size() - 1);
+    // A grid of fixed tempo is its line: the beat number it gives, without looking for the
+    // beat at each time.
+    const auto recta = rejilla.globalFijo();
     const auto f = faseDeGolpes(
-        x, sr, [&](double t) { return rejilla.beat(t); }, periodo);
+        x, sr, [&](double t) { return recta ? (t - recta->a) / recta->p : rejilla.beat(t); },
+        periodo);
     if (!f) return r;
     for (std::size_t i = 0; i < r.size(); ++i) {
         const double b = static_cast<double>(i);

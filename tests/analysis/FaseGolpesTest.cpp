@@ -52,8 +52,8 @@ Desfases desfases(const std::vector<double>& beats, const std::vector<double>& v
     return {d[d.size() / 2], d.back()};
 }
 
-// Each pattern 25 s long. Before the grid's phase was looked for on the onsets, the house
-// pattern's and the soft kick's grids lay half a beat away, on the hi-hats.
+// Each pattern 25 s long. Before the grid's phase was looked for on the onsets, the house,
+// funk and soft kick patterns had their grids half a beat away, on the hi-hats.
 TEST(FaseGolpes, RejillasDeRitmosGenerados) {
     const Ritmo ritmos[] = {
         // Four on the floor with open hi-hats on the off-beats, with and without a bass
@@ -64,12 +64,13 @@ TEST(FaseGolpes, RejillasDeRitmosGenerados) {
          .bombo = "x...",
          .charlesAbierto = "..x.",
          .bajo = "..x."},
-        // Sixteenth hi-hats, the kick on 1 and 3.
+        // Sixteenth hi-hats, an open one on each off-beat, the kick on 1 and 3.
         {.nombre = "funk",
          .bpm = 100,
          .bombo = "x.......x.......",
          .caja = "....x.......x...",
-         .charles = "x"},
+         .charles = "x",
+         .charlesAbierto = "..x."},
         // A breakbeat whose kicks fall twice off the beat for once on it (read at half
         // tempo: every other line then lies on a true beat).
         {.nombre = "breakbeat",
