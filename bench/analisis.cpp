@@ -1,11 +1,14 @@
 // The whole analysis of a decoded 5-minute track (tempo, beats, grid, bands, loudness, key),
-// wall time and CPU time of all its threads, with its two halves on their own, next to the
-// `aubio tempo` command on the same file where that tool is installed.
+// wall time and CPU time of all its threads, with its parts on their own (tempo and beats,
+// the grid's phase on the kicks, the musical measures), next to the `aubio tempo` command on
+// the same file where that tool is installed.
 
 #include "analysis/Analisis.h"
 #include "analysis/AnalisisMusical.h"
 #include "analysis/Golpes.h"
+#include "analysis/SenalMono.h"
 #include "analysis/beats.h"
+#include "analysis/faseGolpes.h"
 #include "audio/FuentePCM.h"
 #include "audio/Rutas.h"
 #include "ejecutar.h"
@@ -50,7 +53,8 @@ void BM_AnalizarPista(benchmark::State& estado) {
     const fs::path p = pista();
     const auto fuente = FuentePCM::abrir(p);
     const std::string clave = Rutas::clave(p);
-    const fs::path cache = Rutas::soporte() / "analisis4" / (clave + ".json");
+    const fs::path cache =
+        Rutas::soporte() / ("analisis" + std::to_string(Analisis::version)) / (clave + ".json");
     for (auto _ : estado) {
         estado.PauseTiming();
         fs::remove(cache);
@@ -67,6 +71,17 @@ void BM_TempoYBeats(benchmark::State& estado) {
     for (auto _ : estado) {
         const TempoYBeats t = tempoYBeats(envolventeGolpes(mono, 44100));
         benchmark::DoNotOptimize(t.bpm);
+    }
+}
+
+// The step that moves the tracked beats onto the kicks, on its own.
+void BM_AlinearConGolpes(benchmark::State& estado) {
+    const auto fuente = FuentePCM::abrir(pista());
+    const std::vector<float> mono = monoDe(*fuente);
+    const std::vector<double> beats = tempoYBeats(envolventeGolpes(mono, 44100)).beats;
+    for (auto _ : estado) {
+        const std::vector<double> b = alinearConGolpes(beats, SenalMono(*fuente), 44100);
+        benchmark::DoNotOptimize(b.data());
     }
 }
 
@@ -108,6 +123,11 @@ BENCHMARK(BM_AnalizarPista)
     ->UseRealTime()
     ->Iterations(5);
 BENCHMARK(BM_TempoYBeats)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Iterations(5);
+BENCHMARK(BM_AlinearConGolpes)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime()

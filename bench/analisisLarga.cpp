@@ -109,7 +109,8 @@ void BM_AnalisisLarga(benchmark::State& estado) {
     auto fuente = pistaDe(minutos);
     const fs::path pcm = fuente->url();
     const std::string clave = Rutas::clave(carpeta / (std::to_string(minutos) + "min.wav"));
-    const fs::path cache = Rutas::soporte() / "analisis4" / (clave + ".json");
+    const fs::path cache =
+        Rutas::soporte() / ("analisis" + std::to_string(Analisis::version)) / (clave + ".json");
     double anon = 0, hwm = 0, archivo = 0, muestreoCpu = 0;
     for (auto _ : estado) {
         estado.PauseTiming();

@@ -17,7 +17,7 @@ class SenalMono;
 
 // What the analysis knows of one file's content.
 struct Analisis {
-    static constexpr int version = 4;      // names the cache folder, "analisis4"
+    static constexpr int version = 5;      // names the cache folder, "analisis5"
     static constexpr int porSegundo = 100; // picos per second, and groups of four bandas
 
     double bpm = 0; // 0: no tempo
@@ -51,9 +51,16 @@ struct Analisis {
 };
 
 // The analysis of a decoded track whose source has the content key `clave`: from the
-// cache when it holds one, else computed and stored. Never fails; CPU-heavy when it
-// computes (call it off the main thread).
+// cache when it holds one, else brought up to date from a record of an earlier version
+// (versions 4 and 3), else computed; stored in the cache unless read from it. Never fails;
+// CPU-heavy when it computes (call it off the main thread).
 Analisis analizar(const FuentePCM& pista, const std::string& clave);
+
+// Whether the cache holds, for the content key, only a record of an earlier version, which
+// the next analizar brings up to date; judged by the files' presence alone.
+bool analisisAnterior(const std::string& clave);
+// Whether the cache holds records of earlier versions at all (their folders exist).
+bool hayAnalisisAnteriores();
 
 // Mean of the two channels, scaled to ±1: (left + right) / 65536.
 std::vector<float> monoDe(const FuentePCM& pista);

@@ -6,6 +6,7 @@
 #include "analysis/SenalMono.h"
 #include "analysis/aLaVez.h"
 #include "analysis/beats.h"
+#include "analysis/faseGolpes.h"
 #include "audio/FuentePCM.h"
 #include "audio/Rutas.h"
 #include "audio/unidades.h"
@@ -80,6 +81,7 @@ Analisis calcular(const FuentePCM& pista) {
             tb = tempoYBeats(envolventeGolpes(mono, sr));
             beats = tb.beats;
             desplazar(beats, faseRejilla(beats, mono, sr));
+            beats = alinearConGolpes(beats, mono, sr);
         },
         [&] { m = AnalisisMusical::analizar(mono, sr, Analisis::porSegundo); },
     });
@@ -102,13 +104,27 @@ Analisis calcular(const FuentePCM& pista) {
     return a;
 }
 
-// A record of the previous version lacks only the grid-phase correction of its beats.
-void actualizarDesdeV3(Analisis& a, const FuentePCM& pista) {
+// The versions whose records are brought up to date rather than computed again, the newest
+// first.
+constexpr int versionesAnteriores[] = {4, 3};
+
+// A record of an earlier version lacks only the later corrections of its beats: the
+// grid-phase correction (before version 4) and the grid's phase found on the onsets (before
+// version 5). Its tempo, key and measures stand as they are.
+void actualizar(Analisis& a, int version, const FuentePCM& pista) {
     if (a.beats.empty()) return;
-    const double d = faseRejilla(a.beats, SenalMono(pista), frecuenciaMotor);
-    if (d == 0) return;
-    desplazar(a.beats, d);
-    if (a.bpm > 0) a.primerBeat = pasosAnalisis::enPrimerPeriodo(a.primerBeat + d, a.bpm);
+    const SenalMono mono(pista);
+    if (version < 4) {
+        const double d = faseRejilla(a.beats, mono, frecuenciaMotor);
+        if (d != 0) {
+            desplazar(a.beats, d);
+            if (a.bpm > 0) a.primerBeat = pasosAnalisis::enPrimerPeriodo(a.primerBeat + d, a.bpm);
+        }
+    }
+    std::vector<double> beats = alinearConGolpes(a.beats, mono, frecuenciaMotor);
+    if (beats == a.beats) return;
+    a.beats = std::move(beats);
+    if (a.bpm > 0) a.primerBeat = pasosAnalisis::enPrimerPeriodo(a.beats.front(), a.bpm);
 }
 
 } // namespace
@@ -116,15 +132,32 @@ void actualizarDesdeV3(Analisis& a, const FuentePCM& pista) {
 Analisis analizar(const FuentePCM& pista, const std::string& clave) {
     const auto ruta = rutaCache(Analisis::version, clave);
     if (auto a = leerCache(ruta)) return *a;
-    Analisis a;
-    if (auto previo = leerCache(rutaCache(3, clave))) {
-        a = std::move(*previo);
-        actualizarDesdeV3(a, pista);
-    } else {
-        a = calcular(pista);
+    std::optional<Analisis> a;
+    for (const int v : versionesAnteriores) {
+        if ((a = leerCache(rutaCache(v, clave)))) {
+            actualizar(*a, v, pista);
+            break;
+        }
     }
-    guardarCache(ruta, a);
-    return a;
+    if (!a) a = calcular(pista);
+    guardarCache(ruta, *a);
+    return *a;
+}
+
+bool hayAnalisisAnteriores() {
+    std::error_code ec;
+    for (const int v : versionesAnteriores)
+        if (std::filesystem::is_directory(Rutas::soporte() / ("analisis" + std::to_string(v)), ec))
+            return true;
+    return false;
+}
+
+bool analisisAnterior(const std::string& clave) {
+    std::error_code ec;
+    if (std::filesystem::exists(rutaCache(Analisis::version, clave), ec)) return false;
+    for (const int v : versionesAnteriores)
+        if (std::filesystem::exists(rutaCache(v, clave), ec)) return true;
+    return false;
 }
 
 std::vector<float> monoDe(const FuentePCM& pista) {

@@ -173,7 +173,9 @@ public:
     // Background analysis.
     //
     // Queues the analysis of every track lacking tempo or key and of the forced ones, each
-    // track once while its job is pending.
+    // track once while its job is pending. The first pass also sends a job after them that
+    // finds the tracks whose stored analysis is of an earlier version and queues them too,
+    // so that each is brought up to date once, in the background.
     void analizarPendientes(const std::vector<QUuid>& forzar = {});
     // Writes tempo, key (when found with confidence 0.1 or more) and loudness into the track.
     void aplicarAnalisis(const QUuid& id, const Analisis& analisis);
@@ -229,6 +231,7 @@ private:
     void anexar(const std::vector<Pista>& nuevas);
     void nombrarAccion(const QString& nombre);
     void terminarAnalisis(const QUuid& id, const std::optional<Analisis>& analisis);
+    void revisarAnalisisAnteriores();
     std::vector<int> fuenteLista() const;
     void guardarEnFondo();
     void terminarGuardado(const GuardadoEnFondo::Resultado& r);
@@ -277,6 +280,7 @@ private:
     bool ilegible_ = false; // the library file exists but could not be read
     std::optional<std::filesystem::path> apartado_;
     QSet<QUuid> enAnalisis_;
+    bool anterioresRevisados_ = false;
     // Rescans may run side by side; only the latest one's trees are kept, so that an
     // older scan finishing late never puts back roots that have changed since.
     uint64_t rescan_ = 0;

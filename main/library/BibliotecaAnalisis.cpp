@@ -38,6 +38,36 @@ void Biblioteca::analizarPendientes(const std::vector<QUuid>& forzar) {
                             [id, resultado](Biblioteca& b) { b.terminarAnalisis(id, resultado); });
         });
     }
+    if (!anterioresRevisados_) {
+        anterioresRevisados_ = true;
+        revisarAnalisisAnteriores();
+    }
+}
+
+// Every analysis is stored under its version; one of an earlier version is brought up to
+// date when it is next asked for. So that the decks rarely have to, the tracks whose file
+// content has only such a record are looked for once, on the analysis queue after the jobs
+// queued so far, and queued as forced ones. The user's own grid (manual tempo, grid start
+// and octave) is kept in the track, where no analysis writes.
+void Biblioteca::revisarAnalisisAnteriores() {
+    std::vector<std::pair<QUuid, std::filesystem::path>> pistas;
+    for (const Pista& p : datos_.pistas)
+        if (p.bpm && p.tonica && !enAnalisis_.contains(p.id))
+            pistas.emplace_back(p.id, QFile::encodeName(p.ruta).toStdString());
+    if (pistas.empty()) return;
+    colaAnalisis_->enviar(
+        [pistas = std::move(pistas), cerrada = cerrada_, yo = QPointer<Biblioteca>(this)] {
+            if (cerrada->load() || !hayAnalisisAnteriores()) return;
+            std::vector<QUuid> anteriores;
+            for (const auto& [id, ruta] : pistas) {
+                if (cerrada->load()) return;
+                if (analisisAnterior(Rutas::clave(ruta))) anteriores.push_back(id);
+            }
+            if (anteriores.empty()) return;
+            enHiloPrincipal(yo, [anteriores = std::move(anteriores)](Biblioteca& b) {
+                b.analizarPendientes(anteriores);
+            });
+        });
 }
 
 void Biblioteca::terminarAnalisis(const QUuid& id, const std::optional<Analisis>& analisis) {

@@ -43,6 +43,7 @@ void PruebaMotor::ejecutar(const QString& pistaA, const QString& pistaB) {
     cues();
     rollos();
     sincronia();
+    bombosGrabados();
     efectos();
     crossfader();
     automix();

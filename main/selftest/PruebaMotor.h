@@ -41,6 +41,8 @@ private:
     // The two decks together: tempo and beat sync, strip and effects, fader start, the
     // arrow transition, Automix, a loop from off the beat and the Morph mix.
     void sincronia();
+    // The kicks of both decks, recorded one deck at a time, against deck A's grid.
+    void bombosGrabados();
     void efectos();
     void crossfader();
     void automix();

@@ -210,11 +210,16 @@ protected:
              "-ac", "2", audio_.string()});
         pista_ = FuentePCM::abrir(audio_);
         clave_ = Rutas::clave(audio_);
-        v4_ = Rutas::soporte() / "analisis4" / (clave_ + ".json");
-        v3_ = Rutas::soporte() / "analisis3" / (clave_ + ".json");
+        actual_ = ruta(Analisis::version);
+        v4_ = ruta(4);
+        v3_ = ruta(3);
     }
 
-    fs::path carpeta_, audio_, v4_, v3_;
+    fs::path ruta(int version) const {
+        return Rutas::soporte() / ("analisis" + std::to_string(version)) / (clave_ + ".json");
+    }
+
+    fs::path carpeta_, audio_, actual_, v4_, v3_;
     std::shared_ptr<const FuentePCM> pista_;
     std::string clave_;
 };
@@ -228,70 +233,102 @@ TEST_F(AnalisisCache, CalculaGuardaYLuegoLee) {
     EXPECT_DOUBLE_EQ(a.duracion, 20);
     EXPECT_GE(a.primerBeat, 0);
     EXPECT_LT(a.primerBeat, 60 / a.bpm);
-    ASSERT_TRUE(fs::exists(v4_));
-    EXPECT_EQ(Analisis::desdeJson(leer(v4_)), a);
+    ASSERT_TRUE(fs::exists(actual_));
+    EXPECT_EQ(Analisis::desdeJson(leer(actual_)), a);
 
     // A second call reads the file and writes nothing.
     Analisis otro = ejemplo();
     otro.duracion = 20;
     const std::string texto = *otro.aJson();
-    escribir(v4_, texto);
-    const auto hora = fs::last_write_time(v4_);
+    escribir(actual_, texto);
+    const auto hora = fs::last_write_time(actual_);
     EXPECT_EQ(analizar(*pista_, clave_), otro);
-    EXPECT_EQ(leer(v4_), texto);
-    EXPECT_EQ(fs::last_write_time(v4_), hora);
+    EXPECT_EQ(leer(actual_), texto);
+    EXPECT_EQ(fs::last_write_time(actual_), hora);
 }
 
 TEST_F(AnalisisCache, UnArchivoIncompletoSeRecalcula) {
     const Analisis a = analizar(*pista_, clave_);
-    const std::string bueno = leer(v4_);
+    const std::string bueno = leer(actual_);
     QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(bueno)).object();
     o.remove("beats");
     for (const std::string& malo : {QJsonDocument(o).toJson().toStdString(),
                                     bueno.substr(0, bueno.size() - 40), std::string()}) {
-        escribir(v4_, malo);
+        escribir(actual_, malo);
         EXPECT_EQ(analizar(*pista_, clave_), a);
-        EXPECT_EQ(Analisis::desdeJson(leer(v4_)), a);
+        EXPECT_EQ(Analisis::desdeJson(leer(actual_)), a);
     }
     // No temporary file is left behind.
-    for (const auto& e : fs::directory_iterator(v4_.parent_path()))
+    for (const auto& e : fs::directory_iterator(actual_.parent_path()))
         EXPECT_EQ(e.path().extension(), ".json") << e.path();
 }
 
+// A record of an earlier version has its beats brought onto the kicks (at 0.25 s and every
+// half second after) and is stored under the current version; the rest stays as read, and
+// the old file stays in place. Of two earlier versions the later one is read.
 TEST_F(AnalisisCache, VersionAnteriorSeActualiza) {
     Analisis viejo = ejemplo();
-    viejo.bpm = 120;
-    viejo.beats = rejilla(39, 0.2); // 50 ms before every kick
-    viejo.primerBeat = 0.2;
+    viejo.bpm = 120.02;
     viejo.duracion = 20;
-    escribir(v3_, *viejo.aJson());
+    const struct {
+        int version;
+        double fuera; // seconds from the kicks
+        double primerBeat;
+    } casos[] = {{4, 0.23, 0.48}, {4, -0.1, 0.15}, {3, -0.05, 0.2}, {3, 0.2, 0.45}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.version);
+        SCOPED_TRACE(c.fuera);
+        for (const fs::path& p : {actual_, v4_, v3_})
+            fs::remove(p);
+        viejo.beats = rejilla(39, 0.25 + c.fuera);
+        viejo.primerBeat = c.primerBeat;
+        escribir(ruta(c.version), *viejo.aJson());
+        if (c.version == 3) {
+            // Under a version-4 record it would not be read.
+            Analisis otro = viejo;
+            otro.lufs = -3;
+            escribir(v4_, *otro.aJson());
+            EXPECT_EQ(analizar(*pista_, clave_).lufs, -3);
+            fs::remove(v4_);
+            fs::remove(actual_);
+        }
+        const Analisis a = analizar(*pista_, clave_);
+        ASSERT_EQ(a.beats.size(), viejo.beats.size());
+        for (size_t i = 0; i < a.beats.size(); ++i)
+            EXPECT_NEAR(a.beats[i], 0.25 + 0.5 * static_cast<double>(i), 0.004) << i;
+        EXPECT_NEAR(a.primerBeat, 0.25, 0.004);
+        EXPECT_EQ(a.primerBeat, pasosAnalisis::enPrimerPeriodo(a.beats[0], viejo.bpm));
+        Analisis resto = a;
+        resto.beats = viejo.beats;
+        resto.primerBeat = viejo.primerBeat;
+        EXPECT_EQ(resto, viejo); // everything else as read
+        EXPECT_EQ(Analisis::desdeJson(leer(actual_)), a);
+        EXPECT_EQ(Analisis::desdeJson(leer(ruta(c.version))), viejo);
+        EXPECT_FALSE(analisisAnterior(clave_));
+        fs::remove(actual_);
+        EXPECT_TRUE(analisisAnterior(clave_));
+    }
+}
 
-    const double d = faseRejilla(viejo.beats, monoDe(*pista_), 44100);
-    ASSERT_GT(d, 0.03);
-    const Analisis a = analizar(*pista_, clave_);
-    ASSERT_EQ(a.beats.size(), viejo.beats.size());
-    for (size_t i = 0; i < a.beats.size(); ++i)
-        EXPECT_DOUBLE_EQ(a.beats[i], viejo.beats[i] + d);
-    EXPECT_NEAR(a.primerBeat, std::fmod(0.2 + d, 0.5), 1e-12);
-    Analisis resto = a;
-    resto.beats = viejo.beats;
-    resto.primerBeat = viejo.primerBeat;
-    EXPECT_EQ(resto, viejo); // everything else as read
-    EXPECT_EQ(Analisis::desdeJson(leer(v4_)), a);
-    EXPECT_EQ(Analisis::desdeJson(leer(v3_)), viejo);
-
-    // Past the period the first beat wraps around.
-    fs::remove(v4_);
-    viejo.primerBeat = 0.48;
-    escribir(v3_, *viejo.aJson());
-    EXPECT_NEAR(analizar(*pista_, clave_).primerBeat, 0.48 + d - 0.5, 1e-12);
+// Whether the cache holds only records of earlier versions is told by the files alone.
+TEST_F(AnalisisCache, AnalisisAnteriores) {
+    for (const int v : {3, 4})
+        fs::remove_all(Rutas::soporte() / ("analisis" + std::to_string(v)));
+    EXPECT_FALSE(hayAnalisisAnteriores());
+    EXPECT_FALSE(analisisAnterior(clave_));
+    escribir(v3_, "{}");
+    EXPECT_TRUE(hayAnalisisAnteriores());
+    EXPECT_TRUE(analisisAnterior(clave_));
+    EXPECT_FALSE(analisisAnterior("otraclave"));
+    escribir(actual_, "{}");
+    EXPECT_FALSE(analisisAnterior(clave_));
 }
 
 // A record (of either version) whose beats are not finite or lie far outside the track is
 // damaged: it counts as absent, and the track is analysed again.
 TEST_F(AnalisisCache, BeatsFueraDeLaPistaSeRecalculan) {
     const Analisis calculado = analizar(*pista_, clave_);
-    fs::remove(v4_);
+    fs::remove(actual_);
     Analisis viejo = ejemplo();
     viejo.bpm = 120;
     viejo.beats = rejilla(39, 0.2);
@@ -311,8 +348,8 @@ TEST_F(AnalisisCache, BeatsFueraDeLaPistaSeRecalculan) {
     };
     for (const auto& c : casos) {
         for (const fs::path& ruta : {v3_, v4_}) {
-            fs::remove(v3_);
-            fs::remove(v4_);
+            for (const fs::path& p : {actual_, v4_, v3_})
+                fs::remove(p);
             escribir(ruta, conBeat(c.beat));
             const Analisis a = analizar(*pista_, clave_);
             if (c.valido) {
@@ -320,7 +357,7 @@ TEST_F(AnalisisCache, BeatsFueraDeLaPistaSeRecalculan) {
                 EXPECT_EQ(a.lufs, viejo.lufs) << c.beat << ruta;
             } else {
                 EXPECT_EQ(a, calculado) << c.beat << ruta;
-                EXPECT_EQ(Analisis::desdeJson(leer(v4_)), calculado) << c.beat << ruta;
+                EXPECT_EQ(Analisis::desdeJson(leer(actual_)), calculado) << c.beat << ruta;
             }
         }
     }
@@ -332,8 +369,8 @@ TEST_F(AnalisisCache, DosAnalisisALaVez) {
     b = analizar(*pista_, clave_);
     otro.join();
     EXPECT_EQ(a, b);
-    EXPECT_EQ(Analisis::desdeJson(leer(v4_)), a);
-    for (const auto& e : fs::directory_iterator(v4_.parent_path()))
+    EXPECT_EQ(Analisis::desdeJson(leer(actual_)), a);
+    for (const auto& e : fs::directory_iterator(actual_.parent_path()))
         EXPECT_EQ(e.path().extension(), ".json") << e.path();
 }
 
@@ -352,5 +389,5 @@ TEST(AnalisisSilencio, PistaSilenciosa) {
     EXPECT_DOUBLE_EQ(a.finAudible, 3);
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

@@ -116,8 +116,8 @@ TEST(HuellaAnalisis, PistasDecodificadas) {
         uint64_t analisis, golpes;
     };
     const Caso casos[] = {
-        {"ritmo", pistaRitmo(), 0xee3d093a3081d510, 0x17bf82f87551b519},
-        {"creciente", pistaCreciente(), 0x5756c87190c35309, 0xa7a9eba828631c42},
+        {"ritmo", pistaRitmo(), 0xf94a546a16c9453f, 0x17bf82f87551b519},
+        {"creciente", pistaCreciente(), 0x1a5cc911eb308536, 0xa7a9eba828631c42},
         {"silencio",
          pruebas::fuentePrueba("silencio", 44100 * 20 + 3,
                                [](int64_t) { return std::pair<int16_t, int16_t>{}; }),

@@ -1,4 +1,5 @@
 #include "audio/FuentePCM.h"
+#include "audio/Rutas.h"
 #include "library/Biblioteca.h"
 #include "soporte/Medios.h"
 #include "soporte/Temporal.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 namespace tarvela {
 namespace TARVELA_PRUEBA_ID {
@@ -106,6 +108,71 @@ TEST_F(AnalisisTest, ArchivoBorradoYPasadasSiguientes) {
     ASSERT_TRUE(esperarAnalisis());
 }
 
+// A track analysed by an earlier version of the analysis (its kicks at 0.25 s and every half
+// second after, its stored beats nearly half a beat away) is brought up to date once, in the
+// background, when the library next starts; the grid the user set by hand stays.
+TEST(AnalisisAnterior, SeActualizaUnaVezEnSegundoPlano) {
+    const fs::path dir = pruebas::carpetaTemporal("anterior");
+    const fs::path audio = pruebas::carpetaTemporal("anterior-medios") / "bombos.wav";
+    pruebas::ffmpeg(
+        {"-f", "lavfi", "-i",
+         "aevalsrc='0.7*sin(2*PI*60*t)*exp(-25*mod(t-0.25,0.5))*gte(t,0.25)':s=44100:d=20", "-ac",
+         "2", audio.string()});
+    const std::string clave = Rutas::clave(audio);
+    Analisis viejo;
+    viejo.bpm = 120.01;
+    viejo.duracion = 20;
+    viejo.tonica = 9;
+    viejo.confianzaTono = 0.5;
+    viejo.lufs = -12;
+    for (int i = 0; i < 39; ++i)
+        viejo.beats.push_back(0.48 + 0.5 * i);
+    const fs::path v4 = Rutas::soporte() / "analisis4" / (clave + ".json");
+    fs::create_directories(v4.parent_path());
+    std::ofstream(v4) << *viejo.aJson();
+
+    Pista p = pistaEn(q(audio));
+    p.bpm = 120.01;
+    p.tonica = 9;
+    p.menor = false;
+    p.lufs = -12;
+    p.bpmManual = 121;
+    p.primerBeatManual = 0.123;
+    p.octava = 1;
+    {
+        Biblioteca antes{dir, std::make_shared<pruebas::TemporizadorManual>()};
+        ASSERT_TRUE(pruebas::esperarHasta([&] { return antes.analizando() == 0; }));
+        antes.ponerPistas({p});
+        antes.guardarYa();
+    }
+
+    Biblioteca b{dir, std::make_shared<pruebas::TemporizadorManual>()};
+    ASSERT_TRUE(pruebas::esperarHasta([&] { return b.analizando() == 1; }));
+    ASSERT_TRUE(pruebas::esperarHasta([&] { return b.analizando() == 0; }));
+    const auto actual = Analisis::desdeJson(pruebas::leerTexto(
+        Rutas::soporte() / ("analisis" + std::to_string(Analisis::version)) / (clave + ".json")));
+    ASSERT_TRUE(actual);
+    EXPECT_EQ(actual->bpm, viejo.bpm);
+    EXPECT_NEAR(actual->beats[0], 0.25, 0.004);
+    EXPECT_NEAR(actual->primerBeat, 0.25, 0.004);
+    EXPECT_TRUE(fs::exists(v4));
+    const Pista r = *b.pista(p.id);
+    EXPECT_EQ(r.bpmManual, 121);
+    EXPECT_EQ(r.primerBeatManual, 0.123);
+    EXPECT_EQ(r.octava, 1);
+    EXPECT_EQ(r.bpm, 120.01);
+    EXPECT_EQ(r.tonica, 9);
+
+    // Once up to date, neither a later pass nor the next start queues it again.
+    b.analizarPendientes();
+    EXPECT_EQ(b.analizando(), 0);
+    Biblioteca despues{dir, std::make_shared<pruebas::TemporizadorManual>()};
+    despues.analizarPendientes(); // sends the search, unless the start-up pass already has
+    despues.colaAnalisis().esperar([] {});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(despues.analizando(), 0);
+}
+
 TEST_F(AnalisisTest, PistaQuitadaMientrasEspera) {
     ASSERT_TRUE(esperarAnalisis());
     b.ponerPistas({pistaEn("/no/existe.mp3")});
@@ -150,5 +217,5 @@ TEST_F(AnalisisTest, AplicarAnalisis) {
     EXPECT_EQ(b.pistas(), antes);
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

@@ -322,9 +322,8 @@ TEST_F(ModosPrograma, SyncGrabaLosBeatsDeBSobreLosDeA) {
         EXPECT_NEAR(d, previstoMs, margenMs) << "donde las rejillas ponen los bombos de B";
 
     // Beats on beats: B's kicks on A's (with the same margin). That needs both grids on their
-    // kicks, which the analysis does not give yet (today A's grid sits 186 ms before its kicks
-    // and B's 234 ms before theirs, so B lands 60 ms after A): checked as soon as both grids
-    // are on their kicks' attack, said until then.
+    // kicks' attack, which the analysis finds: a grid away from its kicks is said, and the
+    // check left to the line above.
     constexpr double enElBombo = 0.025;
     if (std::fabs(rejillaA) > enElBombo || std::fabs(rejillaB) > enElBombo)
         std::cout << "[ AVISO    ] rejillas fuera de los bombos (A " << rejillaA * 1000 << " ms, B "
