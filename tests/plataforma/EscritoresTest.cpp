@@ -31,6 +31,7 @@ pruebas::MedioLeido escribirYLeer(const char* nombre, MezclaPrueba::Senal senal,
             e.escribir(l.data(), r.data(), n);
         }
         e.cerrar();
+        e.terminarIndice();
     }
     auto leido = pruebas::leerMedio(ruta);
     EXPECT_EQ(leido.contenedor, contenedor);
@@ -107,5 +108,5 @@ TEST(Escritores, UnaCarpetaQueNoExisteEsUnFalloYNoDejaNada) {
     EXPECT_FALSE(std::filesystem::exists(ruta));
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela
