@@ -49,7 +49,13 @@ const Caja* Caja::hija(uint32_t t) const {
     return const_cast<Caja*>(this)->hija(t);
 }
 
-std::optional<Caja> leerCaja(const uint8_t* bytes, size_t n) {
+namespace {
+
+// Deeper than any file of ours nests its boxes.
+constexpr int maxProfundidad = 16;
+
+std::optional<Caja> leerCaja(const uint8_t* bytes, size_t n, int profundidad) {
+    if (profundidad > maxProfundidad) return std::nullopt;
     LectorBE l(bytes, n);
     uint64_t tamano = l.u32();
     Caja c;
@@ -70,12 +76,18 @@ std::optional<Caja> leerCaja(const uint8_t* bytes, size_t n) {
         if (t == 1) t = h.u64();
         if (t == 0) t = largo - pos;
         if (h.fallido() || t < 8 || t > largo - pos) return std::nullopt;
-        std::optional<Caja> hija = leerCaja(cuerpo + pos, size_t(t));
+        std::optional<Caja> hija = leerCaja(cuerpo + pos, size_t(t), profundidad + 1);
         if (!hija) return std::nullopt;
         c.hijas.push_back(std::move(*hija));
         pos += size_t(t);
     }
     return c;
+}
+
+} // namespace
+
+std::optional<Caja> leerCaja(const uint8_t* bytes, size_t n) {
+    return leerCaja(bytes, n, 0);
 }
 
 std::vector<uint8_t> bytesDeCaja(const Caja& c) {

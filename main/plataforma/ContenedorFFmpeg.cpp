@@ -68,9 +68,10 @@ void ContenedorFFmpeg::abrir() {
     const std::string nombre = ruta_.filename().string();
     AVDictionary* opciones = nullptr;
     if (enFragmentos_) {
-        // A fragment every second (and at every key picture), each sample of it in the
-        // fragment; the header waits for the first fragment, so that it knows the priming
-        // of the audio encoder (its edit list) as an ordinary file's header does.
+        // A fragment every second (and at every key picture) after a header without samples,
+        // each fragment placing its samples relative to itself. The header waits for the
+        // first fragment: it then knows the audio encoder's priming and where each track
+        // starts (its edit list), as an ordinary file's header does.
         av_dict_set(&opciones, "movflags", "+frag_keyframe+empty_moov+delay_moov+default_base_moof",
                     0);
         av_dict_set(&opciones, "frag_duration", "1000000", 0);

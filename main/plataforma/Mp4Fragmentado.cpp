@@ -38,6 +38,7 @@ constexpr uint32_t tablasDeMuestras[] = {stts,
                                          tipoCaja("sgpd"),
                                          tipoCaja("sbgp"),
                                          tipoCaja("sdtp")};
+constexpr uint32_t maxMuestrasPorCorrida = 1 << 20;
 // sample_is_non_sync_sample in the sample flags of a fragment.
 constexpr uint32_t noEsSincronia = 0x00010000;
 
@@ -97,7 +98,11 @@ std::optional<Cabecera> cabeceraEn(int fd, uint64_t pos, uint64_t fin) {
     return c;
 }
 
+// A header or a fragment's index larger than this is no recording's: the file is damaged.
+constexpr uint64_t maxIndice = 64 << 20;
+
 std::optional<Caja> leerCajaEn(int fd, const Cabecera& c) {
+    if (c.tamano > maxIndice) return std::nullopt;
     std::vector<uint8_t> bytes(size_t(c.tamano));
     if (!leerExacto(fd, bytes.data(), bytes.size(), c.pos)) return std::nullopt;
     return leerCaja(bytes.data(), bytes.size());
@@ -241,6 +246,8 @@ void leerFragmento(const Caja& f, uint64_t posFragmento, uint64_t fin, std::vect
             const uint32_t vb = lr.u32();
             const uint32_t br = vb & 0xFFFFFF;
             const uint32_t n = lr.u32();
+            // A second of any recording is far fewer samples: a larger count is damage.
+            if (n > maxMuestrasPorCorrida) break;
             if (br & 0x1) cursor = base + uint64_t(int64_t(int32_t(lr.u32())));
             const bool hayPrimeras = br & 0x4;
             const uint32_t primeras = hayPrimeras ? lr.u32() : 0;
@@ -255,8 +262,8 @@ void leerFragmento(const Caja& f, uint64_t posFragmento, uint64_t fin, std::vect
                 if (i == 0 && hayPrimeras) b = primeras;
                 if (lr.fallido()) break;
                 m.sincronia = !(b & noEsSincronia);
+                if (m.pos > fin || m.tamano > fin - m.pos) break;
                 cursor += m.tamano;
-                if (cursor > fin) break;
                 pista->muestras.push_back(m);
                 pista->siguienteDts += m.duracion;
             }

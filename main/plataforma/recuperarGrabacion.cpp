@@ -2,10 +2,10 @@
 
 #include "audio/Fallo.h"
 #include "plataforma/DecodificadorMedios.h"
+#include "plataforma/Descriptor.h"
 #include "plataforma/EscritorWav.h"
 #include "plataforma/Mp4Fragmentado.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,21 +18,6 @@ namespace tarvela {
 namespace {
 
 constexpr const char* nadaQueReproducir = "se cortó antes de su primer segundo";
-
-class Archivo {
-public:
-    explicit Archivo(const std::filesystem::path& ruta)
-        : fd_(::open(ruta.c_str(), O_RDWR | O_CLOEXEC)) {}
-    ~Archivo() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Archivo(const Archivo&) = delete;
-    Archivo& operator=(const Archivo&) = delete;
-    int fd() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 std::string extension(const std::filesystem::path& ruta) {
     std::string e = ruta.extension().string();
@@ -56,7 +41,7 @@ bool cabeceraWavSinTerminar(int fd) {
 Recuperacion recuperarGrabacion(const std::filesystem::path& ruta) {
     Recuperacion::Estado estado = Recuperacion::Estado::completa;
     {
-        const Archivo a(ruta);
+        const Descriptor a(ruta);
         if (a.fd() < 0)
             return irrecuperable(std::string("no se puede abrir: ") + std::strerror(errno));
         const std::string ext = extension(ruta);

@@ -61,11 +61,7 @@ void m4aCortado(const fs::path& ruta, int segundos, size_t corte) {
     {
         pruebas::MezclaPrueba m;
         EscritorM4a e(ruta);
-        std::vector<float> l(4410), r(4410);
-        for (int k = 0; k < 10 * segundos; ++k) {
-            m.render(l.data(), r.data(), 4410);
-            e.escribir(l.data(), r.data(), 4410);
-        }
+        pruebas::escribirMezcla(m, e, segundos * 44100);
         e.cerrar();
     }
     fs::resize_file(ruta, fs::file_size(ruta) - corte);

@@ -110,12 +110,7 @@ fs::path m4aEnFragmentos(const std::string& nombre, int total) {
     const fs::path ruta = pruebas::carpetaTemporal("frag") / nombre;
     pruebas::MezclaPrueba m;
     EscritorM4a e(ruta);
-    std::vector<float> l(4410), r(4410);
-    for (int hecho = 0; hecho < total; hecho += 4410) {
-        const int n = std::min(4410, total - hecho);
-        m.render(l.data(), r.data(), n);
-        e.escribir(l.data(), r.data(), n);
-    }
+    pruebas::escribirMezcla(m, e, total);
     e.cerrar();
     return ruta;
 }
