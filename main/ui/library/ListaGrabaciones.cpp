@@ -212,6 +212,8 @@ void ListaGrabaciones::agregar(const QUrl& url) {
                       u")"_s
             : estado == Estado::recuperando
                 ? u"la grabación se interrumpió y aún se está recuperando; prueba en un momento"_s
+            : !QFileInfo::exists(url.toLocalFile())
+                ? u"el archivo ya no está en la carpeta"_s
                 : u"no tiene sonido ni imagen que se puedan leer"_s;
         lista->motor_.ponerAviso(u"No se pudo agregar «"_s + url.fileName() +
                                  u"» a la biblioteca: "_s + motivo);

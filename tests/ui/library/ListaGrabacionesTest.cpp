@@ -188,7 +188,7 @@ TEST(ListaGrabaciones, PapeleraYBibliotecaYCarpeta) {
 // cannot be read does).
 TEST(ListaGrabaciones, InterrumpidasLoDicen) {
     EscenaGrabaciones e;
-    e.escribir({"rota.m4a", "lenta.m4a", "otra.wav"});
+    e.escribir({"rota.m4a", "lenta.m4a", "otra.wav", "borrada.wav"});
     escribirWav(e.carpeta / "salvada.wav");
     const auto ruta = [&](const char* n) {
         return QString::fromStdString((e.carpeta / n).string());
@@ -199,7 +199,8 @@ TEST(ListaGrabaciones, InterrumpidasLoDicen) {
          {ruta("lenta.m4a"), {}},
          {ruta("salvada.wav"), {Estado::recuperada, 754.3, {}}}});
     e.b.ponerGrabaciones({url(e.carpeta / "rota.m4a"), url(e.carpeta / "lenta.m4a"),
-                          url(e.carpeta / "salvada.wav"), url(e.carpeta / "otra.wav")});
+                          url(e.carpeta / "salvada.wav"), url(e.carpeta / "otra.wav"),
+                          url(e.carpeta / "borrada.wav")});
     QCoreApplication::processEvents();
     EXPECT_EQ(e.fila("rota.m4a").nota->text(),
               "Interrumpida, no se puede reproducir: se cortó antes de su primer segundo");
@@ -218,7 +219,11 @@ TEST(ListaGrabaciones, InterrumpidasLoDicen) {
                       "interrumpió y aún se está recuperando; prueba en un momento"},
         {"otra.wav", "No se pudo agregar «otra.wav» a la biblioteca: no tiene sonido ni imagen "
                      "que se puedan leer"},
+        {"borrada.wav", "No se pudo agregar «borrada.wav» a la biblioteca: el archivo ya no está "
+                        "en la carpeta"},
     };
+    // Gone from the folder behind the list's back.
+    fs::remove(e.carpeta / "borrada.wav");
     for (const auto& [nombre, aviso] : noSeAgregan) {
         e.fila(nombre).agregar->click();
         calmar(e.m);
