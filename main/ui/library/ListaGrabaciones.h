@@ -29,7 +29,8 @@ class Motor;
 // for each file its kind, its name, what became of it if an earlier run left it unfinished,
 // and what can be done with it: shown in its folder, renamed (its extension kept, no other
 // file ever replaced), added to the library as a track (a file that cannot be says why),
-// moved to the trash. Keeps only the rename sheet of the moment.
+// moved to the trash. A rename or a move that fails leaves the file as it was and says why in
+// the engine's warning. Keeps only the rename sheet of the moment.
 class ListaGrabaciones : public QWidget {
     Q_OBJECT
 
@@ -60,10 +61,13 @@ public:
     static bool esPelicula(const QUrl& url);
     // The words of a row about its interrupted recording.
     static QString textoInterrumpida(const GrabacionInterrumpida& g);
-    // Gives the file the name `nombre` with its own extension, in its folder. Refused, with
-    // the file left as it is, for an empty name, a name with "/", a name some other file
-    // already has, or a file that cannot be moved. True when the file was renamed.
-    static bool renombrarArchivo(const QUrl& url, const QString& nombre);
+    // Gives the file the name `nombre` with its own extension, in its folder (its own name:
+    // nothing happens). Refused, the file left as it is, with a Fallo that says why: an empty
+    // name, one with "/" or a control character, a name some other file already has, a file
+    // gone or a folder that allows no change.
+    static void renombrarArchivo(const QUrl& url, const QString& nombre);
+    // Moves the file to the desktop's trash; a Fallo says why it could not.
+    static void moverAPapelera(const QUrl& url);
 
     // The rename sheet, open on `url` with its name without the extension; "Guardar"
     // renames, then the list is read again. None while it is closed.
