@@ -20,7 +20,7 @@ constexpr double pi = std::numbers::pi;
 constexpr double frecuenciaReducida = 11025;
 constexpr int tapsDecimacion = 96;
 constexpr int tamanoTrama = 4096;
-constexpr int saltoTrama = 2048;
+constexpr int saltoCroma = 2048;
 constexpr float rmsMinimoTrama = 0.0031622776f; // −50 dBFS
 constexpr double fMinima = 55, fMaxima = 4000;
 
@@ -170,19 +170,19 @@ std::array<double, 12> AnalisisMusical::croma(const SenalMono& x, double sr) {
     std::array<double, 120> fina{};
     // The reduced signal is made a hop at a time: `actual` holds the frame's samples
     // [p, p + 4096), the second half of one frame being the first of the next.
-    static_assert(tamanoTrama == 2 * saltoTrama);
+    static_assert(tamanoTrama == 2 * saltoCroma);
     std::vector<float> actual(tamanoTrama);
     std::vector<float> muestras(D > 1 ? D * (tamanoTrama - 1) + tapsDecimacion : 0);
     std::vector<float> fases(D > 1 ? D * porFase(D) : 0);
-    for (int64_t p = 0; p + tamanoTrama <= m; p += saltoTrama) {
+    for (int64_t p = 0; p + tamanoTrama <= m; p += saltoCroma) {
         const float* trama = actual.data();
         if (D == 1) {
             trama = x.leer(p, tamanoTrama, actual.data());
         } else if (p == 0) {
             decimar(x, D, h, 0, tamanoTrama, actual.data(), muestras, fases);
         } else {
-            std::copy(actual.begin() + saltoTrama, actual.end(), actual.begin());
-            decimar(x, D, h, p + saltoTrama, p + tamanoTrama, actual.data() + saltoTrama, muestras,
+            std::copy(actual.begin() + saltoCroma, actual.end(), actual.begin());
+            decimar(x, D, h, p + saltoCroma, p + tamanoTrama, actual.data() + saltoCroma, muestras,
                     fases);
         }
         double cuadrados = 0;

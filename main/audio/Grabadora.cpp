@@ -50,7 +50,9 @@ Grabadora::Grabadora(AnilloAudio& anillo, Fabrica fabrica)
 
 Grabadora::~Grabadora() {
     hilo_->stop();
-    cola_.esperar([this] { cerrarArchivo(); });
+    cola_.esperar([this] {
+        if (const auto cerrado = cerrarArchivo()) cerrado->terminarIndice();
+    });
 }
 
 bool Grabadora::activa() const {
@@ -94,8 +96,8 @@ void Grabadora::vaciar() {
     });
 }
 
-void Grabadora::cerrarArchivo() {
-    if (!archivo_) return;
+std::unique_ptr<EscritorAudio> Grabadora::cerrarArchivo() {
+    if (!archivo_) return nullptr;
     try {
         archivo_->cerrar();
     } catch (const Fallo& e) {
@@ -103,17 +105,21 @@ void Grabadora::cerrarArchivo() {
     }
     if (error_ && archivo_->conservaLoEscrito())
         *error_ += " (lo grabado hasta entonces se guardó)";
-    archivo_.reset();
+    return std::move(archivo_);
 }
 
 void Grabadora::terminar() {
     hilo_->stop();
     vaciar();
     std::optional<std::string> error;
+    std::shared_ptr<EscritorAudio> cerrado;
     cola_.esperar([&] {
-        cerrarArchivo();
+        cerrado = cerrarArchivo();
         error = std::exchange(error_, std::nullopt);
     });
+    // The ordinary file is made behind the caller's back: on a long recording it reads every
+    // fragment's index, and the file plays as it is meanwhile.
+    if (cerrado) cola_.enviar([cerrado] { cerrado->terminarIndice(); });
     fallida_ = false;
     if (error) throw Fallo(*error);
 }

@@ -53,9 +53,11 @@ public:
     // the caller shows after "No se pudo grabar: ".
     void empezar(const std::filesystem::path& url, Formato formato);
     void empezarSoloReceptor();
-    // Drains what is left, waits for every write and closes the file. Throws Fallo with
-    // the first failure of the recording (shown after "No se pudo grabar: "); the file,
-    // as far as it was written, stays.
+    // Drains what is left, waits for every write and closes the file: whole and playable
+    // when it returns. An M4A, written in fragments, is then made an ordinary file on the
+    // queue (the next recording waits for it). Throws Fallo with the first failure of the
+    // recording (shown after "No se pudo grabar: "); the file, as far as it was written,
+    // stays.
     void terminar();
 
     bool activa() const;
@@ -68,7 +70,8 @@ public:
 
 private:
     void vaciar();
-    void cerrarArchivo();
+    // Queue: closes the file and hands over its writer.
+    std::unique_ptr<EscritorAudio> cerrarArchivo();
 
     AnilloAudio& anillo_;
     Fabrica fabrica_;

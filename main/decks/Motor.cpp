@@ -14,6 +14,7 @@
 #include "library/Biblioteca.h"
 #include "plataforma/AlmacenAjustes.h"
 #include "plataforma/Ejecutor.h"
+#include "plataforma/GrabadorVideo.h"
 #include "plataforma/MostrarEnCarpeta.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/TemporalesGuardado.h"
@@ -26,6 +27,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace tarvela {
 
@@ -285,7 +287,12 @@ Deck* Motor::master() const {
 void Motor::detenerTodo() {
     if (grabando_) terminarGrabacion();
     // The process may end right after this: a movie still being finished is waited for.
+    std::vector<std::filesystem::path> peliculas;
+    for (const auto& e : peliculasTerminando_)
+        peliculas.push_back(e->url());
     peliculasTerminando_.clear();
+    for (const auto& ruta : peliculas)
+        biblioteca_->grabacionCerrada(ruta);
     biblioteca_->guardarAlSalir();
     salida_->detener();
 }

@@ -148,6 +148,9 @@ void Motor::alternarGrabacion(ModoGrabacion modo, std::optional<Grabadora::Forma
         ponerAviso(QStringLiteral("No se pudo grabar: ") + QString::fromStdString(e.mensaje()));
         return;
     }
+    // Marked until its file is whole, so that the next start knows it for an interrupted
+    // one if this process never gets there.
+    biblioteca_->grabacionEmpezada(ruta);
     MezcladorRT& m = *mezclador_;
     m.candado.con([&] { m.grabando = true; });
     archivoGrabacion_ = ruta;
@@ -196,6 +199,7 @@ void Motor::peliculaTerminada(const GrabadorVideo* escritor, std::optional<QStri
 }
 
 void Motor::grabacionLista(const std::filesystem::path& ruta, std::optional<QString> fallo) {
+    biblioteca_->grabacionCerrada(ruta);
     if (fallo)
         ponerAviso(QStringLiteral("No se pudo grabar: ") + *fallo);
     else if (mostrarArchivo_)

@@ -16,8 +16,8 @@ Biblioteca::Biblioteca(std::filesystem::path carpeta, std::shared_ptr<Temporizad
                        std::shared_ptr<Ejecutor> fondo, std::shared_ptr<Ejecutor> escritura,
                        QObject* padre)
     : QObject(padre), carpeta_(std::move(carpeta)), archivo_(carpeta_ / archivoBiblioteca::nombre),
-      temporizador_(temporizador ? std::move(temporizador)
-                                 : std::make_shared<TemporizadorPrincipal>()),
+      enCurso_(carpeta_), temporizador_(temporizador ? std::move(temporizador)
+                                                     : std::make_shared<TemporizadorPrincipal>()),
       fondo_(fondo ? std::move(fondo) : std::make_shared<EjecutorFondo>()),
       guardado_(archivo_, escritura ? std::move(escritura)
                                     : std::make_shared<EjecutorSerie>("dj.guardado",
@@ -32,6 +32,7 @@ Biblioteca::Biblioteca(std::filesystem::path carpeta, std::shared_ptr<Temporizad
     // The folders were counted when the tracks were set, and nothing has moved since.
     refrescar();
     refrescarGrabaciones();
+    recuperarInterrumpidas();
 }
 
 Biblioteca::~Biblioteca() {

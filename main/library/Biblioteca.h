@@ -9,6 +9,8 @@
 #include "library/Carpeta.h"
 #include "library/ColumnaOrden.h"
 #include "library/Deshacer.h"
+#include "library/GrabacionInterrumpida.h"
+#include "library/GrabacionesEnCurso.h"
 #include "library/GuardadoEnFondo.h"
 #include "library/IndiceBusqueda.h"
 #include "library/RangosOrden.h"
@@ -97,6 +99,11 @@ public:
     void ponerSesiones(std::vector<Sesion> v) { asignarGuardando(datos_.sesiones, std::move(v)); }
     const std::vector<QUrl>& grabaciones() const { return grabaciones_; }
     void ponerGrabaciones(std::vector<QUrl> v) { asignar(grabaciones_, std::move(v)); }
+    // Recordings left unfinished by an earlier run, by path; found when the store loads.
+    const QHash<QString, GrabacionInterrumpida>& interrumpidas() const { return interrumpidas_; }
+    void ponerInterrumpidas(QHash<QString, GrabacionInterrumpida> v) {
+        asignar(interrumpidas_, std::move(v));
+    }
     const QSet<QUuid>& marcadas() const { return marcadas_; }
     void ponerMarcadas(QSet<QUuid> v) { asignar(marcadas_, std::move(v)); }
     int enfocarBusqueda() const { return enfocarBusqueda_; }
@@ -142,6 +149,11 @@ public:
     void contar();
     // Lists the recording files of the recordings folder, newest first.
     void refrescarGrabaciones();
+    // A recording starts writing into that file / has ended with its file whole. A recording
+    // started and never ended is found at the next start, made whole in the background as
+    // far as it can be, and listed in interrumpidas().
+    void grabacionEmpezada(const std::filesystem::path& ruta);
+    void grabacionCerrada(const std::filesystem::path& ruta);
 
     // Track list: the selection's tracks, filtered by the search and sorted.
     //
@@ -242,6 +254,8 @@ private:
     bool cargar();
     void migrarVersion1();
     void apartarIlegible();
+    // At load: the recordings an earlier run left unfinished.
+    void recuperarInterrumpidas();
 
     Guardado datos_; // pistas, rutasRaiz, playlists, inteligentes, cola, sesiones
     QString busqueda_;
@@ -253,6 +267,7 @@ private:
     bool importando_ = false;
     int analizando_ = 0;
     std::vector<QUrl> grabaciones_;
+    QHash<QString, GrabacionInterrumpida> interrumpidas_;
     QSet<QUuid> marcadas_;
     int enfocarBusqueda_ = 0;
     Deshacer deshacer_;
@@ -263,6 +278,7 @@ private:
     mutable RangosOrden rangos_;
     std::filesystem::path carpeta_;
     std::filesystem::path archivo_;
+    GrabacionesEnCurso enCurso_;
     bool pendienteGuardar_ = false;
     // A change not yet in the file: a save is scheduled, or the last one failed.
     bool sinGuardar_ = false;

@@ -7,9 +7,14 @@
 namespace tarvela {
 
 EscritorSoloAudio::EscritorSoloAudio(const std::filesystem::path& ruta, const char* formato,
-                                     const char* codificador, int64_t bitRate)
-    : contenedor_(ruta, formato), pista_(contenedor_, codificador, bitRate) {
+                                     const char* codificador, int64_t bitRate, bool enFragmentos)
+    : contenedor_(ruta, formato, enFragmentos), pista_(contenedor_, codificador, bitRate) {
     contenedor_.abrir();
+}
+
+void EscritorSoloAudio::escribir(const float* l, const float* r, int n) {
+    pista_.escribir(l, r, n);
+    contenedor_.vaciar();
 }
 
 void EscritorSoloAudio::cerrar() {

@@ -12,12 +12,15 @@ namespace tarvela {
 // audio-only container derive from it.
 class EscritorSoloAudio : public EscritorAudio {
 public:
-    void escribir(const float* l, const float* r, int n) override { pista_.escribir(l, r, n); }
+    // Each block reaches the file before the call returns (as far as the container has
+    // written it out), so that a killed process loses only the blocks not yet given.
+    void escribir(const float* l, const float* r, int n) override;
     void cerrar() override;
+    void terminarIndice() override { contenedor_.terminarIndice(); }
 
 protected:
     EscritorSoloAudio(const std::filesystem::path& ruta, const char* formato,
-                      const char* codificador, int64_t bitRate);
+                      const char* codificador, int64_t bitRate, bool enFragmentos = false);
 
 private:
     ContenedorFFmpeg contenedor_;

@@ -1,6 +1,7 @@
 #include "plataforma/EscritorWav.h"
 
 #include "audio/Fallo.h"
+#include "plataforma/Descriptor.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,21 +17,6 @@ namespace tarvela {
 namespace {
 
 constexpr uint64_t maxTamanoRiff = 0xFFFFFFFF;
-
-class Descriptor {
-public:
-    explicit Descriptor(const std::filesystem::path& ruta)
-        : fd_(::open(ruta.c_str(), O_RDWR | O_CLOEXEC)) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int fd() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 bool leer(int fd, void* destino, size_t n, uint64_t pos) {
     return ::pread(fd, destino, n, off_t(pos)) == ssize_t(n);

@@ -26,7 +26,7 @@ double relojSistema() {
 GrabadorVideo::GrabadorVideo(const std::filesystem::path& url, int ancho, int alto, Ahora ahora)
     : url_(url), inicio_(ahora ? ahora() : relojSistema()),
       cola_("dj.grabador.video", ColaSerie::Prioridad::normal) {
-    auto contenedor = std::make_unique<ContenedorFFmpeg>(url, "mov");
+    auto contenedor = std::make_unique<ContenedorFFmpeg>(url, "mov", true);
     auto video = std::make_unique<PistaVideoFFmpeg>(*contenedor, ancho, alto, bitRateVideo(ancho),
                                                     cuadrosPorSegundo, hilosVideo(ancho));
     auto audio = std::make_unique<PistaAudioFFmpeg>(*contenedor, "aac", bitRateAudio);
@@ -60,6 +60,7 @@ void GrabadorVideo::agregarVideo(ImagenBGRA imagen, double tiempo) {
             try {
                 video_->escribir(imagen, pts);
                 ultimoPts_ = pts;
+                contenedor_->vaciar();
             } catch (const Fallo& f) {
                 fallar(f);
             }
@@ -77,6 +78,7 @@ void GrabadorVideo::agregarAudio(const float* l, const float* r, int n) {
         if (cerrado_ || fallo_) return;
         try {
             audio_->escribir(izq.data(), der.data(), int(izq.size()));
+            contenedor_->vaciar();
         } catch (const Fallo& f) {
             fallar(f);
         }
@@ -101,6 +103,7 @@ void GrabadorVideo::terminar(Completado alTerminar) {
             paso([this] { audio_->terminar(); });
         }
         paso([this] { contenedor_->cerrar(); });
+        contenedor_->terminarIndice();
         if (alTerminar) alTerminar(fallo_);
     });
 }

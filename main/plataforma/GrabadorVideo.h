@@ -23,9 +23,11 @@ class PistaVideoFFmpeg;
 
 // Records the video mix with its sound into a QuickTime movie: H.264 from the program
 // pictures, AAC stereo at 44100 Hz from the master audio. Time zero of the movie is the
-// writer's creation. Nothing waits for the encoder: a picture it cannot take at once
-// (pictures already waiting) is dropped; the sound is never dropped, and each audio block
-// is placed after all the frames delivered before it, so the sound keeps its time.
+// writer's creation. The movie is written in fragments of a second, so that an interruption
+// keeps all but the last one, and made an ordinary file when it is finished. Nothing waits for the
+// encoder: a picture it cannot take at once (pictures already waiting) is dropped; the sound is
+// never dropped, and each audio block is placed after all the frames delivered before it, so the
+// sound keeps its time.
 class GrabadorVideo {
 public:
     // Host seconds (steady clock); tests give a clock of their own.
@@ -68,8 +70,9 @@ public:
     void agregarVideo(ImagenBGRA imagen, double tiempo);
     // n frames of the master audio; copied before it returns. After terminar(), ignored.
     void agregarAudio(const float* l, const float* r, int n);
-    // Finishes the movie after everything given before, then calls `alTerminar` on the
-    // writer's queue with the first failure of the recording, if any. Once only.
+    // Finishes the movie after everything given before and makes it an ordinary file, then
+    // calls `alTerminar` on the writer's queue with the first failure of the recording, if
+    // any. Once only.
     void terminar(Completado alTerminar);
 
 private:

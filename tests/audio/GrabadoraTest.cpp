@@ -2,11 +2,15 @@
 #include "audio/Dispositivos.h"
 #include "audio/Fallo.h"
 #include "audio/SalidaAudio.h"
+#include "plataforma/Mp4Fragmentado.h"
 #include "soporte/AudioPrueba.h"
 #include "soporte/DiscoLleno.h"
 #include "soporte/Temporal.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -81,6 +85,10 @@ TEST_F(Grabacion, M4aPorLaSalidaSilenciosa) {
     anillo.escribir(fuerte.data(), fuerte.data(), 20000);
     const auto ruta = pruebas::carpetaTemporal("grab") / "Mezcla 2024-05-01 20.15.00.m4a";
     const int64_t grabados = grabar(m, ruta, Grabadora::Formato::aac);
+    // Written in fragments; an ordinary file once the recorder has finished with it.
+    const int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_EQ(formaMp4(fd), FormaMp4::ordinaria);
+    ::close(fd);
     const auto leido = pruebas::leerMedio(ruta);
     EXPECT_EQ(leido.codec, "aac");
     EXPECT_EQ(leido.frecuencia, 44100);
@@ -241,5 +249,5 @@ TEST(Grabadora, UnFalloDeEscrituraSeInformaAlTerminar) {
     }
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

@@ -3,6 +3,7 @@
 #include "audio/Rutas.h"
 #include "decks/Deck.h"
 #include "decks/Motor.h"
+#include "library/GrabacionesEnCurso.h"
 #include "soporte/AudioPrueba.h"
 #include "soporte/ContadorRT.h"
 #include "soporte/DiscoLleno.h"
@@ -150,11 +151,16 @@ TEST(MotorGrabacion, NombreYFormatoSegunLasPreferencias) {
         });
         m->alternarGrabacion(c.modo);
         EXPECT_EQ(m->grabando(), c.modo);
+        const auto ruta = Rutas::grabaciones() / (nombreInicio + c.extension);
+        // Marked while it records, held by this process: not an interrupted one.
+        const auto marca = m.carpeta / "Grabaciones en curso" / ruta.filename();
+        EXPECT_TRUE(std::filesystem::exists(marca));
+        EXPECT_TRUE(GrabacionesEnCurso(m.carpeta).interrumpidas().empty());
         m.paso(6);
         if (c.modo == ModoGrabacion::video) m->video().cuadro();
         m->terminarGrabacion();
         esperarPeliculas(m);
-        const auto ruta = Rutas::grabaciones() / (nombreInicio + c.extension);
+        EXPECT_FALSE(std::filesystem::exists(marca));
         ASSERT_EQ(m.mostrados, std::vector<std::filesystem::path>{ruta});
         if (c.modo == ModoGrabacion::video) {
             const auto l = pruebas::leerPelicula(ruta);
@@ -213,6 +219,7 @@ TEST(MotorGrabacion, ApagarTerminaLaPelicula) {
     m->detenerTodo();
     EXPECT_EQ(m->grabando(), std::nullopt);
     EXPECT_FALSE(m->terminandoPelicula());
+    EXPECT_TRUE(std::filesystem::is_empty(m.carpeta / "Grabaciones en curso"));
     const auto l = pruebas::leerPelicula(Rutas::grabaciones() / (nombreInicio + ".mov"));
     EXPECT_EQ(l.codecVideo, "h264");
     EXPECT_EQ(l.codecAudio, "aac");
@@ -394,5 +401,5 @@ TEST(MotorGrabacion, EscuchaPreviaSinAuricularesOSinArchivo) {
     EXPECT_EQ(m->aviso(), std::nullopt);
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

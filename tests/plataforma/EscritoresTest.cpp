@@ -24,13 +24,9 @@ pruebas::MedioLeido escribirYLeer(const char* nombre, MezclaPrueba::Senal senal,
     MezclaPrueba m(senal);
     {
         E e(ruta);
-        std::vector<float> l(4410), r(4410);
-        for (int hecho = 0; hecho < total; hecho += 4410) {
-            const int n = std::min(4410, total - hecho);
-            m.render(l.data(), r.data(), n);
-            e.escribir(l.data(), r.data(), n);
-        }
+        pruebas::escribirMezcla(m, e, total);
         e.cerrar();
+        e.terminarIndice();
     }
     auto leido = pruebas::leerMedio(ruta);
     EXPECT_EQ(leido.contenedor, contenedor);
@@ -107,5 +103,5 @@ TEST(Escritores, UnaCarpetaQueNoExisteEsUnFalloYNoDejaNada) {
     EXPECT_FALSE(std::filesystem::exists(ruta));
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

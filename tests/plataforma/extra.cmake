@@ -23,3 +23,7 @@ add_test(NAME mostrarEnCarpeta_sinBus
 set_tests_properties(mostrarEnCarpeta_sinBus PROPERTIES
                      ENVIRONMENT "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/tarvela-sin-bus")
 set_tests_properties(mostrarEnCarpeta mostrarEnCarpeta_sinBus PROPERTIES TIMEOUT 120)
+# A recording killed halfway, for the tests of what such a recording leaves behind.
+add_executable(sonda_grabacion ${CMAKE_CURRENT_SOURCE_DIR}/plataforma/sonda_grabacion.cpp)
+target_link_libraries(sonda_grabacion PRIVATE tarvela_motor)
+add_dependencies(pruebas_plataforma sonda_grabacion)

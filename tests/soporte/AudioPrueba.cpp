@@ -10,9 +10,19 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <algorithm>
 #include <thread>
 
 namespace tarvela::pruebas {
+
+void escribirMezcla(MezclaPrueba& m, EscritorAudio& e, int total) {
+    std::vector<float> l(4410), r(4410);
+    for (int hecho = 0; hecho < total; hecho += 4410) {
+        const int n = std::min(4410, total - hecho);
+        m.render(l.data(), r.data(), n);
+        e.escribir(l.data(), r.data(), n);
+    }
+}
 
 void girarEventos(int ms) {
     QElapsedTimer t;

@@ -4,6 +4,7 @@
 // while, and media files read back with FFmpeg.
 
 #include "audio/FuenteMezcla.h"
+#include "plataforma/EscritorAudio.h"
 
 #include <atomic>
 #include <cmath>
@@ -62,6 +63,10 @@ private:
     AnilloAudio* grabacion_;
     uint64_t azar_ = 1;
 };
+
+// Hands `total` frames of the mix to a writer in blocks of a tenth of a second (the last one
+// shorter), as the recorder drains them.
+void escribirMezcla(MezclaPrueba& m, EscritorAudio& e, int total);
 
 // Runs the main thread's events (timers) for about `ms` milliseconds.
 void girarEventos(int ms);

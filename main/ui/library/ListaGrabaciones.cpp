@@ -7,6 +7,7 @@
 #include "ui/controls/Color.h"
 #include "ui/controls/FiguraSimbolo.h"
 #include "ui/controls/dibujo.h"
+#include "ui/controls/formatoTiempo.h"
 #include "ui/decks/paletaPaneles.h"
 #include "ui/decks/rotulo.h"
 #include "ui/library/botonPlano.h"
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -120,6 +122,18 @@ bool ListaGrabaciones::esPelicula(const QUrl& url) {
     return extension == u"mov"_s || extension == u"mp4"_s;
 }
 
+QString ListaGrabaciones::textoInterrumpida(const GrabacionInterrumpida& g) {
+    switch (g.estado) {
+    case GrabacionInterrumpida::Estado::recuperando:
+        return u"Interrumpida: recuperando lo grabado…"_s;
+    case GrabacionInterrumpida::Estado::recuperada:
+        return u"Interrumpida: se recuperó hasta el corte ("_s + reloj(g.segundos) + u")"_s;
+    case GrabacionInterrumpida::Estado::irrecuperable:
+        break;
+    }
+    return u"Interrumpida, no se puede reproducir: "_s + g.motivo;
+}
+
 namespace {
 
 // Why a move of a recording in its folder failed, once it has.
@@ -166,11 +180,13 @@ void ListaGrabaciones::moverAPapelera(const QUrl& url) {
 }
 
 void ListaGrabaciones::alCambiar() {
-    if (biblioteca_.grabaciones() != mostradas_) reconstruir();
+    if (biblioteca_.grabaciones() != mostradas_ || biblioteca_.interrumpidas() != notasMostradas_)
+        reconstruir();
 }
 
 void ListaGrabaciones::reconstruir() {
     mostradas_ = biblioteca_.grabaciones();
+    notasMostradas_ = biblioteca_.interrumpidas();
     for (const Fila& f : filas_)
         delete f.icono->parentWidget();
     filas_.clear();
@@ -181,6 +197,7 @@ void ListaGrabaciones::reconstruir() {
         Fila f{url,
                new QLabel,
                rotulo(QFileInfo(url.toLocalFile()).fileName(), letraPequena, Color::blanco),
+               rotulo({}, letraPequena, Color::naranja),
                boton(u"Mostrar en la carpeta"_s),
                boton(u"Renombrar…"_s),
                boton(u"Agregar a la biblioteca"_s),
@@ -189,16 +206,27 @@ void ListaGrabaciones::reconstruir() {
             FiguraSimbolo::icono(esPelicula(url) ? u"film"_s : u"waveform"_s, Color::texto2, 14)
                 .pixmap(14, 14));
         f.nombre->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        const auto nota = notasMostradas_.constFind(url.toLocalFile());
+        if (nota != notasMostradas_.cend()) {
+            f.nota->setText(textoInterrumpida(*nota));
+            f.nota->setToolTip(f.nota->text());
+        }
+        f.nota->setVisible(nota != notasMostradas_.cend());
+        f.nota->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        // The note under the name, where it has the row's width.
+        auto* textos = new QVBoxLayout;
+        textos->setSpacing(1);
+        textos->addWidget(f.nombre);
+        textos->addWidget(f.nota);
         capa->addWidget(f.icono);
-        capa->addWidget(f.nombre, 1);
+        capa->addLayout(textos, 1);
         for (QWidget* w :
              std::initializer_list<QWidget*>{f.mostrar, f.renombrar, f.agregar, f.papelera})
             capa->addWidget(w);
         connect(f.mostrar, &QPushButton::clicked, this,
                 [this, url] { motor_.mostrarArchivo(url.toLocalFile().toStdString()); });
         connect(f.renombrar, &QPushButton::clicked, this, [this, url] { renombrar(url); });
-        connect(f.agregar, &QPushButton::clicked, this,
-                [this, url] { biblioteca_.agregar({url}); });
+        connect(f.agregar, &QPushButton::clicked, this, [this, url] { agregar(url); });
         connect(f.papelera, &QToolButton::clicked, this, [this, url] { aLaPapelera(url); });
         columnaFilas_->insertWidget(columnaFilas_->count() - 1, fila);
         filas_.push_back(f);
@@ -214,6 +242,29 @@ void ListaGrabaciones::aLaPapelera(const QUrl& url) {
         motor_.ponerAviso(QString::fromStdString(f.mensaje()));
     }
     biblioteca_.refrescarGrabaciones();
+}
+
+void ListaGrabaciones::agregar(const QUrl& url) {
+    // The import leaves out silently what it cannot read: the list says why.
+    biblioteca_.agregar({url}, [lista = QPointer<ListaGrabaciones>(this),
+                                url](const std::vector<Pista>& pistas) {
+        if (!pistas.empty() || !lista) return;
+        const auto& interrumpidas = lista->biblioteca_.interrumpidas();
+        const auto nota = interrumpidas.constFind(url.toLocalFile());
+        using Estado = GrabacionInterrumpida::Estado;
+        const Estado estado = nota == interrumpidas.cend() ? Estado::recuperada : nota->estado;
+        const QString motivo =
+            estado == Estado::irrecuperable
+                ? u"la grabación se interrumpió y no se puede reproducir ("_s + nota->motivo +
+                      u")"_s
+            : estado == Estado::recuperando
+                ? u"la grabación se interrumpió y aún se está recuperando; prueba en un momento"_s
+            : !QFileInfo::exists(url.toLocalFile())
+                ? u"ya no está en su carpeta"_s
+                : u"no tiene sonido ni imagen que se puedan leer"_s;
+        lista->motor_.ponerAviso(u"No se pudo agregar «"_s + url.fileName() +
+                                 u"» a la biblioteca: "_s + motivo);
+    });
 }
 
 void ListaGrabaciones::renombrar(const QUrl& url) {

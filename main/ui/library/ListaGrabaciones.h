@@ -2,6 +2,9 @@
 
 // Main thread.
 
+#include "library/GrabacionInterrumpida.h"
+
+#include <QHash>
 #include <QUrl>
 #include <QWidget>
 
@@ -23,10 +26,11 @@ class Motor;
 
 // The recordings of the mix, listed by the library newest first, in place of the track list
 // while the sidebar selects them: the folder (opened in the file manager, read again), and
-// for each file its kind, its name and what can be done with it: shown in its folder,
-// renamed (its extension kept, no other file ever replaced), added to the library as a
-// track, moved to the trash. A rename or a move that fails leaves the file as it was and
-// says why in the engine's warning. Keeps only the rename sheet of the moment.
+// for each file its kind, its name, what became of it if an earlier run left it unfinished,
+// and what can be done with it: shown in its folder, renamed (its extension kept, no other
+// file ever replaced), added to the library as a track (a file that cannot be says why),
+// moved to the trash. A rename or a move that fails leaves the file as it was and says why in
+// the engine's warning. Keeps only the rename sheet of the moment.
 class ListaGrabaciones : public QWidget {
     Q_OBJECT
 
@@ -39,6 +43,8 @@ public:
         QUrl url;
         QLabel* icono;
         QLabel* nombre;
+        // What became of a recording left unfinished; hidden for the others.
+        QLabel* nota;
         QPushButton* mostrar;
         QPushButton* renombrar;
         QPushButton* agregar;
@@ -53,6 +59,8 @@ public:
 
     // "film" for a movie (its extension exactly "mov" or "mp4"), else "waveform".
     static bool esPelicula(const QUrl& url);
+    // The words of a row about its interrupted recording.
+    static QString textoInterrumpida(const GrabacionInterrumpida& g);
     // Gives the file the name `nombre` with its own extension, in its folder (its own name:
     // nothing happens). Refused, the file left as it is, with a Fallo that says why: an empty
     // name, one with "/" or a control character, a name some other file already has, a file
@@ -72,6 +80,7 @@ private:
     void alCambiar();
     void reconstruir();
     void aLaPapelera(const QUrl& url);
+    void agregar(const QUrl& url);
     void guardarNombre();
 
     Motor& motor_;
@@ -85,6 +94,7 @@ private:
     QVBoxLayout* columnaFilas_;
     std::vector<Fila> filas_;
     std::vector<QUrl> mostradas_;
+    QHash<QString, GrabacionInterrumpida> notasMostradas_;
     QDialog* hoja_ = nullptr;
     QLineEdit* campo_ = nullptr;
     QPushButton* guardar_ = nullptr;

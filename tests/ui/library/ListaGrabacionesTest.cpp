@@ -239,5 +239,59 @@ TEST(ListaGrabaciones, PapeleraYBibliotecaYCarpeta) {
     EXPECT_EQ(e.nombres().size(), 2);
 }
 
+// Recordings an earlier run left unfinished: each row says what became of it, and one that
+// cannot be played, asked into the library, says why it is not added (as any file that
+// cannot be read does).
+TEST(ListaGrabaciones, InterrumpidasLoDicen) {
+    EscenaGrabaciones e;
+    e.escribir({"rota.m4a", "lenta.m4a", "otra.wav", "borrada.wav"});
+    escribirWav(e.carpeta / "salvada.wav");
+    const auto ruta = [&](const char* n) {
+        return QString::fromStdString((e.carpeta / n).string());
+    };
+    using Estado = GrabacionInterrumpida::Estado;
+    e.b.ponerInterrumpidas(
+        {{ruta("rota.m4a"), {Estado::irrecuperable, 0, u"se cortó antes de su primer segundo"_s}},
+         {ruta("lenta.m4a"), {}},
+         {ruta("salvada.wav"), {Estado::recuperada, 754.3, {}}}});
+    e.b.ponerGrabaciones({url(e.carpeta / "rota.m4a"), url(e.carpeta / "lenta.m4a"),
+                          url(e.carpeta / "salvada.wav"), url(e.carpeta / "otra.wav"),
+                          url(e.carpeta / "borrada.wav")});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(e.fila("rota.m4a").nota->text(),
+              "Interrumpida, no se puede reproducir: se cortó antes de su primer segundo");
+    EXPECT_EQ(e.fila("lenta.m4a").nota->text(), "Interrumpida: recuperando lo grabado…");
+    EXPECT_EQ(e.fila("salvada.wav").nota->text(),
+              "Interrumpida: se recuperó hasta el corte (12:34)");
+    EXPECT_TRUE(e.fila("rota.m4a").nota->isVisibleTo(e.lista.get()));
+    EXPECT_FALSE(e.fila("otra.wav").nota->isVisibleTo(e.lista.get()));
+    for (qreal dpr : {1.0, 2.0})
+        guardar(pintar(*e.lista, dpr), "grabaciones-interrumpidas", "lista");
+
+    const std::pair<const char*, const char*> noSeAgregan[] = {
+        {"rota.m4a", "No se pudo agregar «rota.m4a» a la biblioteca: la grabación se "
+                     "interrumpió y no se puede reproducir (se cortó antes de su primer segundo)"},
+        {"lenta.m4a", "No se pudo agregar «lenta.m4a» a la biblioteca: la grabación se "
+                      "interrumpió y aún se está recuperando; prueba en un momento"},
+        {"otra.wav", "No se pudo agregar «otra.wav» a la biblioteca: no tiene sonido ni imagen "
+                     "que se puedan leer"},
+        {"borrada.wav", "No se pudo agregar «borrada.wav» a la biblioteca: ya no está en su "
+                        "carpeta"},
+    };
+    // Gone from the folder behind the list's back.
+    fs::remove(e.carpeta / "borrada.wav");
+    for (const auto& [nombre, aviso] : noSeAgregan) {
+        e.fila(nombre).agregar->click();
+        calmar(e.m);
+        EXPECT_EQ(e.m->aviso(), aviso);
+    }
+    EXPECT_TRUE(e.b.pistas().empty());
+    e.m->ponerAviso(std::nullopt);
+    e.fila("salvada.wav").agregar->click();
+    calmar(e.m);
+    EXPECT_EQ(e.b.pistas().size(), 1u);
+    EXPECT_EQ(e.m->aviso(), std::nullopt);
+}
+
 } // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

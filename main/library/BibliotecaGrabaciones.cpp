@@ -1,0 +1,71 @@
+// The recordings of the store that an earlier run left unfinished.
+
+#include "library/Biblioteca.h"
+
+#include "library/hiloPrincipal.h"
+#include "plataforma/recuperarGrabacion.h"
+
+#include <QFile>
+#include <QPointer>
+
+#include <utility>
+
+namespace tarvela {
+
+namespace {
+
+QString comoTexto(const std::filesystem::path& p) {
+    return QFile::decodeName(QByteArray::fromStdString(p.native()));
+}
+
+GrabacionInterrumpida comoInterrumpida(const Recuperacion& r) {
+    using E = Recuperacion::Estado;
+    using I = GrabacionInterrumpida::Estado;
+    return {r.estado == E::irrecuperable ? I::irrecuperable : I::recuperada, r.segundos,
+            QString::fromStdString(r.motivo)};
+}
+
+} // namespace
+
+void Biblioteca::grabacionEmpezada(const std::filesystem::path& ruta) {
+    enCurso_.empezada(ruta);
+}
+
+void Biblioteca::grabacionCerrada(const std::filesystem::path& ruta) {
+    enCurso_.terminada(ruta);
+}
+
+void Biblioteca::recuperarInterrumpidas() {
+    std::vector<std::filesystem::path> rutas = enCurso_.interrumpidas();
+    if (rutas.empty()) return;
+    // Listed as interrupted at once, before any work on them.
+    QHash<QString, GrabacionInterrumpida> lista = interrumpidas_;
+    for (const auto& r : rutas)
+        lista.insert(comoTexto(r), {});
+    ponerInterrumpidas(std::move(lista));
+    fondo_->enviar([rutas = std::move(rutas), carpeta = carpeta_, yo = QPointer<Biblioteca>(this)] {
+        std::vector<std::pair<std::filesystem::path, Recuperacion>> hechas;
+        const GrabacionesEnCurso marcas(carpeta);
+        for (const auto& ruta : rutas) {
+            Recuperacion r = recuperarGrabacion(ruta);
+            // A file that plays needs its mark no more; one that does not keeps it, so that
+            // the next start says so again.
+            if (r.estado != Recuperacion::Estado::irrecuperable) marcas.olvidar(ruta);
+            hechas.emplace_back(ruta, std::move(r));
+        }
+        enHiloPrincipal(yo, [hechas = std::move(hechas)](Biblioteca& b) {
+            QHash<QString, GrabacionInterrumpida> lista = b.interrumpidas_;
+            for (const auto& [ruta, r] : hechas) {
+                // One finished in its time (the program ended while making its index):
+                // nothing to say about it.
+                if (r.estado == Recuperacion::Estado::completa)
+                    lista.remove(comoTexto(ruta));
+                else
+                    lista.insert(comoTexto(ruta), comoInterrumpida(r));
+            }
+            b.ponerInterrumpidas(std::move(lista));
+        });
+    });
+}
+
+} // namespace tarvela

@@ -1,0 +1,533 @@
+#include "plataforma/Mp4Fragmentado.h"
+
+#include "audio/Fallo.h"
+#include "plataforma/CajasMp4.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+namespace tarvela {
+
+namespace {
+
+constexpr uint32_t moov = tipoCaja("moov"), mvhd = tipoCaja("mvhd"), trak = tipoCaja("trak"),
+                   tkhd = tipoCaja("tkhd"), edts = tipoCaja("edts"), elst = tipoCaja("elst"),
+                   mdia = tipoCaja("mdia"), mdhd = tipoCaja("mdhd"), minf = tipoCaja("minf"),
+                   stbl = tipoCaja("stbl"), stsd = tipoCaja("stsd"), stts = tipoCaja("stts"),
+                   ctts = tipoCaja("ctts"), stss = tipoCaja("stss"), stsc = tipoCaja("stsc"),
+                   stsz = tipoCaja("stsz"), stco = tipoCaja("stco"), co64 = tipoCaja("co64"),
+                   mvex = tipoCaja("mvex"), trex = tipoCaja("trex"), moof = tipoCaja("moof"),
+                   traf = tipoCaja("traf"), tfhd = tipoCaja("tfhd"), tfdt = tipoCaja("tfdt"),
+                   trun = tipoCaja("trun"), mfra = tipoCaja("mfra"), mdat = tipoCaja("mdat");
+// Sample-table boxes the new index replaces (the empty ones of the fragmented header, and
+// sample groups that would no longer match the samples).
+constexpr uint32_t tablasDeMuestras[] = {stts,
+                                         ctts,
+                                         stss,
+                                         stsc,
+                                         stsz,
+                                         tipoCaja("stz2"),
+                                         stco,
+                                         co64,
+                                         tipoCaja("sgpd"),
+                                         tipoCaja("sbgp"),
+                                         tipoCaja("sdtp")};
+constexpr uint32_t maxMuestrasPorCorrida = 1 << 20;
+// sample_is_non_sync_sample in the sample flags of a fragment.
+constexpr uint32_t noEsSincronia = 0x00010000;
+
+struct Cabecera {
+    uint64_t pos = 0;
+    uint64_t tamano = 0; // header included
+    uint32_t tipo = 0;
+    uint32_t largo = 8; // of the header
+};
+
+bool leerExacto(int fd, void* destino, size_t n, uint64_t pos) {
+    auto* p = static_cast<uint8_t*>(destino);
+    while (n > 0) {
+        const ssize_t r = ::pread(fd, p, n, off_t(pos));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        p += r;
+        pos += uint64_t(r);
+        n -= size_t(r);
+    }
+    return true;
+}
+
+// 0, or the error that stopped the write.
+int escribirExacto(int fd, const std::vector<uint8_t>& bytes, uint64_t pos) {
+    const uint8_t* p = bytes.data();
+    size_t n = bytes.size();
+    while (n > 0) {
+        const ssize_t r = ::pwrite(fd, p, n, off_t(pos));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return errno;
+        if (r == 0) return EIO;
+        p += r;
+        pos += uint64_t(r);
+        n -= size_t(r);
+    }
+    return 0;
+}
+
+// The box that starts at `pos`, when its header is whole and the box ends within `fin`.
+std::optional<Cabecera> cabeceraEn(int fd, uint64_t pos, uint64_t fin) {
+    uint8_t b[16];
+    if (fin - pos < 8 || !leerExacto(fd, b, 8, pos)) return std::nullopt;
+    LectorBE l(b, 8);
+    Cabecera c{pos, l.u32(), l.u32()};
+    if (c.tamano == 1) {
+        if (fin - pos < 16 || !leerExacto(fd, b + 8, 8, pos + 8)) return std::nullopt;
+        c.tamano = LectorBE(b + 8, 8).u64();
+        c.largo = 16;
+        if (c.tamano < 16) return std::nullopt;
+    } else if (c.tamano == 0) {
+        c.tamano = fin - pos;
+    } else if (c.tamano < 8) {
+        return std::nullopt;
+    }
+    if (c.tamano > fin - pos) return std::nullopt;
+    return c;
+}
+
+// A header or a fragment's index larger than this is no recording's: the file is damaged.
+constexpr uint64_t maxIndice = 64 << 20;
+
+std::optional<Caja> leerCajaEn(int fd, const Cabecera& c) {
+    if (c.tamano > maxIndice) return std::nullopt;
+    std::vector<uint8_t> bytes(size_t(c.tamano));
+    if (!leerExacto(fd, bytes.data(), bytes.size(), c.pos)) return std::nullopt;
+    return leerCaja(bytes.data(), bytes.size());
+}
+
+uint64_t tamanoDe(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return 0;
+    return uint64_t(st.st_size);
+}
+
+// The first whole movie header among the top-level boxes.
+std::optional<Cabecera> primerMoov(int fd, uint64_t fin) {
+    for (uint64_t pos = 0;;) {
+        const std::optional<Cabecera> c = cabeceraEn(fd, pos, fin);
+        if (!c) return std::nullopt;
+        if (c->tipo == moov) return c;
+        pos += c->tamano;
+    }
+}
+
+// Does the movie header that `c` names hold a movie-extends box (a fragmented file)?
+bool tieneMvex(int fd, const Cabecera& c) {
+    for (uint64_t pos = c.pos + c.largo; pos < c.pos + c.tamano;) {
+        const std::optional<Cabecera> h = cabeceraEn(fd, pos, c.pos + c.tamano);
+        if (!h) return false;
+        if (h->tipo == mvex) return true;
+        pos += h->tamano;
+    }
+    return false;
+}
+
+// Version 0 of the movie, track and media headers keeps times in 32 bits, version 1 in 64.
+// `antes`: the bytes between the modification time and the duration (timescale; track id
+// and a reserved word).
+struct CampoDuracion {
+    size_t antes;
+};
+constexpr CampoDuracion duracionMvhd{4}, duracionTkhd{8}, duracionMdhd{4};
+
+void ponerDuracion(Caja& c, CampoDuracion campo, uint64_t duracion) {
+    std::vector<uint8_t>& d = c.datos;
+    const bool v1 = !d.empty() && d[0] == 1;
+    if (!v1 && duracion > UINT32_MAX) {
+        // Into version 1: the two times and the duration widen to 64 bits.
+        LectorBE l(d);
+        EscritorBE e;
+        e.u32(uint32_t(1) << 24 | (l.u32() & 0xFFFFFF));
+        e.u64(l.u32());
+        e.u64(l.u32());
+        for (size_t i = 0; i < campo.antes; ++i)
+            e.u8(l.u8());
+        l.u32();
+        e.u64(duracion);
+        e.bytes.insert(e.bytes.end(), d.begin() + std::ptrdiff_t(l.posicion()), d.end());
+        d = std::move(e.bytes);
+        return;
+    }
+    const size_t pos = 4 + (v1 ? 16 : 8) + campo.antes;
+    if (d.size() < pos + (v1 ? 8 : 4)) return;
+    for (int i = v1 ? 7 : 3; i >= 0; --i)
+        d[pos + size_t((v1 ? 7 : 3) - i)] = uint8_t(duracion >> (8 * i));
+}
+
+// The timescale of a movie or media header.
+uint32_t escalaDe(const Caja& c) {
+    LectorBE l(c.datos);
+    const bool v1 = l.u8() == 1;
+    l.saltar(3 + (v1 ? 16 : 8));
+    return l.u32();
+}
+
+uint32_t idDePista(const Caja& tk) {
+    LectorBE l(tk.datos);
+    const bool v1 = l.u8() == 1;
+    l.saltar(3 + (v1 ? 16 : 8));
+    return l.u32();
+}
+
+uint64_t reescalar(uint64_t v, uint32_t de, uint32_t a) {
+    if (de == 0) return 0;
+    return uint64_t((unsigned __int128)(v)*a / de + ((unsigned __int128)(v)*a % de * 2 >= de));
+}
+
+struct Muestra {
+    uint64_t pos;
+    uint32_t tamano;
+    uint32_t duracion;
+    int32_t desfase; // composition minus decoding time
+    bool sincronia;
+    uint32_t corrida; // samples of one run lie one after another
+};
+
+struct Pista {
+    uint32_t id = 0;
+    uint32_t escala = 0;
+    uint32_t duracionDef = 0, tamanoDef = 0, banderasDef = 0;
+    std::vector<Muestra> muestras;
+    uint64_t siguienteDts = 0;
+};
+
+// The samples of one fragment, added to their tracks; those not whole within `fin` are left
+// out.
+void leerFragmento(const Caja& f, uint64_t posFragmento, uint64_t fin, std::vector<Pista>& pistas,
+                   uint32_t& corridas) {
+    uint64_t finAnterior = posFragmento;
+    bool primera = true;
+    for (const Caja& tf : f.hijas) {
+        if (tf.tipo != traf) continue;
+        const Caja* h = tf.hija(tfhd);
+        if (!h) continue;
+        LectorBE l(h->datos);
+        const uint32_t banderas = l.u32() & 0xFFFFFF;
+        const uint32_t id = l.u32();
+        auto pista =
+            std::find_if(pistas.begin(), pistas.end(), [&](const Pista& p) { return p.id == id; });
+        if (pista == pistas.end()) continue;
+        uint64_t base = primera || (banderas & 0x20000) ? posFragmento : finAnterior;
+        if (banderas & 0x1) base = l.u64();
+        if (banderas & 0x2) l.u32();
+        const uint32_t duracionDef = banderas & 0x8 ? l.u32() : pista->duracionDef;
+        const uint32_t tamanoDef = banderas & 0x10 ? l.u32() : pista->tamanoDef;
+        const uint32_t banderasDef = banderas & 0x20 ? l.u32() : pista->banderasDef;
+        if (l.fallido()) continue;
+        primera = false;
+        if (const Caja* t = tf.hija(tfdt)) {
+            LectorBE lt(t->datos);
+            const uint64_t dts = lt.u32() >> 24 == 1 ? lt.u64() : lt.u32();
+            // A gap in decoding time lengthens the sample before it.
+            if (!lt.fallido() && dts > pista->siguienteDts && !pista->muestras.empty()) {
+                Muestra& m = pista->muestras.back();
+                m.duracion = uint32_t(std::min<uint64_t>(UINT32_MAX, uint64_t(m.duracion) + dts -
+                                                                         pista->siguienteDts));
+                pista->siguienteDts = dts;
+            }
+        }
+        uint64_t cursor = base;
+        for (const Caja& r : tf.hijas) {
+            if (r.tipo != trun) continue;
+            LectorBE lr(r.datos);
+            const uint32_t vb = lr.u32();
+            const uint32_t br = vb & 0xFFFFFF;
+            const uint32_t n = lr.u32();
+            // A second of any recording is far fewer samples: a larger count is damage.
+            if (n > maxMuestrasPorCorrida) break;
+            if (br & 0x1) cursor = base + uint64_t(int64_t(int32_t(lr.u32())));
+            const bool hayPrimeras = br & 0x4;
+            const uint32_t primeras = hayPrimeras ? lr.u32() : 0;
+            const uint32_t corrida = corridas++;
+            for (uint32_t i = 0; i < n; ++i) {
+                Muestra m{cursor, tamanoDef, duracionDef, 0, false, corrida};
+                uint32_t b = banderasDef;
+                if (br & 0x100) m.duracion = lr.u32();
+                if (br & 0x200) m.tamano = lr.u32();
+                if (br & 0x400) b = lr.u32();
+                if (br & 0x800) m.desfase = int32_t(lr.u32());
+                if (i == 0 && hayPrimeras) b = primeras;
+                if (lr.fallido()) break;
+                m.sincronia = !(b & noEsSincronia);
+                if (m.pos > fin || m.tamano > fin - m.pos) break;
+                cursor += m.tamano;
+                pista->muestras.push_back(m);
+                pista->siguienteDts += m.duracion;
+            }
+        }
+        finAnterior = cursor;
+    }
+}
+
+// Run-length pairs of a sequence.
+template <typename T, typename F>
+std::vector<std::pair<uint32_t, T>> corridasDe(const std::vector<Muestra>& ms, F valor) {
+    std::vector<std::pair<uint32_t, T>> r;
+    for (const Muestra& m : ms) {
+        const T v = valor(m);
+        if (!r.empty() && r.back().second == v)
+            ++r.back().first;
+        else
+            r.push_back({1, v});
+    }
+    return r;
+}
+
+Caja tablaDeCorridas(uint32_t tipo, uint8_t version,
+                     const std::vector<std::pair<uint32_t, uint32_t>>& corridas) {
+    EscritorBE e;
+    e.u32(uint32_t(version) << 24);
+    e.u32(uint32_t(corridas.size()));
+    for (const auto& [n, v] : corridas) {
+        e.u32(n);
+        e.u32(v);
+    }
+    return cajaHoja(tipo, std::move(e.bytes));
+}
+
+// The whole sample table of a track: the fragmented header's description of its samples,
+// then their times, sizes and places.
+void escribirTablas(Caja& tabla, const std::vector<Muestra>& ms) {
+    std::vector<Caja> hijas;
+    for (Caja& c : tabla.hijas)
+        if (std::find(std::begin(tablasDeMuestras), std::end(tablasDeMuestras), c.tipo) ==
+            std::end(tablasDeMuestras))
+            hijas.push_back(std::move(c));
+    const auto despuesDe =
+        std::find_if(hijas.begin(), hijas.end(), [](const Caja& c) { return c.tipo == stsd; });
+    std::vector<Caja> nuevas;
+    nuevas.push_back(tablaDeCorridas(
+        stts, 0, corridasDe<uint32_t>(ms, [](const Muestra& m) { return m.duracion; })));
+    if (std::any_of(ms.begin(), ms.end(), [](const Muestra& m) { return m.desfase != 0; })) {
+        const bool negativo =
+            std::any_of(ms.begin(), ms.end(), [](const Muestra& m) { return m.desfase < 0; });
+        nuevas.push_back(tablaDeCorridas(
+            ctts, negativo ? 1 : 0,
+            corridasDe<uint32_t>(ms, [](const Muestra& m) { return uint32_t(m.desfase); })));
+    }
+    if (!std::all_of(ms.begin(), ms.end(), [](const Muestra& m) { return m.sincronia; })) {
+        EscritorBE e;
+        e.u32(0);
+        const auto n =
+            std::count_if(ms.begin(), ms.end(), [](const Muestra& m) { return m.sincronia; });
+        e.u32(uint32_t(n));
+        for (size_t i = 0; i < ms.size(); ++i)
+            if (ms[i].sincronia) e.u32(uint32_t(i + 1));
+        nuevas.push_back(cajaHoja(stss, std::move(e.bytes)));
+    }
+    // Chunks: runs of samples that follow one another in the file.
+    std::vector<uint64_t> trozos;
+    std::vector<std::pair<uint32_t, uint32_t>> porTrozo; // (first chunk, samples)
+    for (size_t i = 0; i < ms.size(); ++i) {
+        const bool nuevo = i == 0 || ms[i].corrida != ms[i - 1].corrida ||
+                           ms[i].pos != ms[i - 1].pos + ms[i - 1].tamano;
+        if (nuevo) {
+            trozos.push_back(ms[i].pos);
+            porTrozo.push_back({uint32_t(trozos.size()), 0});
+        }
+        ++porTrozo.back().second;
+    }
+    {
+        EscritorBE e;
+        e.u32(0);
+        std::vector<std::pair<uint32_t, uint32_t>> cambios;
+        for (const auto& t : porTrozo)
+            if (cambios.empty() || cambios.back().second != t.second) cambios.push_back(t);
+        e.u32(uint32_t(cambios.size()));
+        for (const auto& [primero, n] : cambios) {
+            e.u32(primero);
+            e.u32(n);
+            e.u32(1);
+        }
+        nuevas.push_back(cajaHoja(stsc, std::move(e.bytes)));
+    }
+    {
+        EscritorBE e;
+        e.u32(0);
+        const bool iguales =
+            !ms.empty() && std::all_of(ms.begin(), ms.end(),
+                                       [&](const Muestra& m) { return m.tamano == ms[0].tamano; });
+        e.u32(iguales ? ms[0].tamano : 0);
+        e.u32(uint32_t(ms.size()));
+        if (!iguales)
+            for (const Muestra& m : ms)
+                e.u32(m.tamano);
+        nuevas.push_back(cajaHoja(stsz, std::move(e.bytes)));
+    }
+    {
+        const bool largo = !trozos.empty() && trozos.back() > UINT32_MAX;
+        EscritorBE e;
+        e.u32(0);
+        e.u32(uint32_t(trozos.size()));
+        for (const uint64_t p : trozos)
+            largo ? e.u64(p) : e.u32(uint32_t(p));
+        nuevas.push_back(cajaHoja(largo ? co64 : stco, std::move(e.bytes)));
+    }
+    const auto donde = despuesDe == hijas.end() ? hijas.end() : despuesDe + 1;
+    hijas.insert(donde, std::make_move_iterator(nuevas.begin()),
+                 std::make_move_iterator(nuevas.end()));
+    tabla.hijas = std::move(hijas);
+}
+
+// The edit list with the durations the fragmented header could not know yet: an edit of the
+// media that says none runs to the end of the track. Returns the edited duration in the
+// movie's timescale.
+uint64_t completarEdiciones(Caja& lista, uint64_t duracionMedia, uint32_t escalaMedia,
+                            uint32_t escalaPelicula) {
+    LectorBE l(lista.datos);
+    const uint32_t vb = l.u32();
+    const bool v1 = vb >> 24 == 1;
+    const uint32_t n = l.u32();
+    EscritorBE e;
+    e.u32(vb);
+    e.u32(n);
+    uint64_t total = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        uint64_t duracion = v1 ? l.u64() : l.u32();
+        const int64_t inicio = v1 ? int64_t(l.u64()) : int64_t(int32_t(l.u32()));
+        const uint32_t ritmo = l.u32();
+        if (l.fallido()) return reescalar(duracionMedia, escalaMedia, escalaPelicula);
+        if (inicio >= 0 && duracion == 0) {
+            const uint64_t resto =
+                duracionMedia > uint64_t(inicio) ? duracionMedia - uint64_t(inicio) : 0;
+            duracion = reescalar(resto, escalaMedia, escalaPelicula);
+            if (!v1) duracion = std::min<uint64_t>(duracion, UINT32_MAX);
+        }
+        total += duracion;
+        v1 ? e.u64(duracion) : e.u32(uint32_t(duracion));
+        v1 ? e.u64(uint64_t(inicio)) : e.u32(uint32_t(int32_t(inicio)));
+        e.u32(ritmo);
+    }
+    lista.datos = std::move(e.bytes);
+    return total;
+}
+
+[[noreturn]] void fallar(const std::string& nombre, const std::string& motivo) {
+    throw Fallo("No se pudo terminar el índice de " + nombre + ": " + motivo);
+}
+
+} // namespace
+
+FormaMp4 formaMp4(int fd) {
+    const std::optional<Cabecera> c = primerMoov(fd, tamanoDe(fd));
+    if (!c) return FormaMp4::ilegible;
+    return tieneMvex(fd, *c) ? FormaMp4::fragmentada : FormaMp4::ordinaria;
+}
+
+Mp4Ordinario hacerOrdinario(int fd, const std::string& nombre) {
+    const uint64_t fin = tamanoDe(fd);
+    const std::optional<Cabecera> cab = primerMoov(fd, fin);
+    std::optional<Caja> pelicula = cab ? leerCajaEn(fd, *cab) : std::nullopt;
+    if (!pelicula || !pelicula->hija(mvex) || !pelicula->hija(mvhd))
+        fallar(nombre, "no es una grabación en fragmentos");
+
+    // The tracks, with the defaults their fragments refer to.
+    std::vector<Pista> pistas;
+    for (const Caja& t : pelicula->hijas) {
+        if (t.tipo != trak) continue;
+        const Caja* h = t.hija(tkhd);
+        const Caja* md = t.hija(mdia);
+        const Caja* mh = md ? md->hija(mdhd) : nullptr;
+        if (!h || !mh) fallar(nombre, "su cabecera está dañada");
+        Pista p;
+        p.id = idDePista(*h);
+        p.escala = escalaDe(*mh);
+        pistas.push_back(p);
+    }
+    for (const Caja& x : pelicula->hija(mvex)->hijas) {
+        if (x.tipo != trex) continue;
+        LectorBE l(x.datos);
+        l.u32();
+        const uint32_t id = l.u32();
+        l.u32();
+        const uint32_t duracion = l.u32(), tamano = l.u32(), banderas = l.u32();
+        for (Pista& p : pistas)
+            if (p.id == id && !l.fallido()) {
+                p.duracionDef = duracion;
+                p.tamanoDef = tamano;
+                p.banderasDef = banderas;
+            }
+    }
+
+    // The fragments, up to the first box that is not whole.
+    Mp4Ordinario r;
+    uint32_t corridas = 0;
+    for (uint64_t pos = cab->pos + cab->tamano;;) {
+        const std::optional<Cabecera> c = cabeceraEn(fd, pos, fin);
+        if (!c) break;
+        if (c->tipo == moof) {
+            const std::optional<Caja> f = leerCajaEn(fd, *c);
+            if (!f) break;
+            leerFragmento(*f, c->pos, fin, pistas, corridas);
+        } else if (c->tipo == mfra) {
+            r.completo = true;
+        }
+        pos += c->tamano;
+    }
+    if (std::all_of(pistas.begin(), pistas.end(),
+                    [](const Pista& p) { return p.muestras.empty(); }))
+        fallar(nombre, "no contiene nada que se pueda reproducir");
+
+    // The movie header of an ordinary file.
+    Caja& mh = *pelicula->hija(mvhd);
+    const uint32_t escalaPelicula = escalaDe(mh);
+    std::erase_if(pelicula->hijas, [](const Caja& c) { return c.tipo == mvex; });
+    uint64_t duracionPelicula = 0;
+    for (Caja& t : pelicula->hijas) {
+        if (t.tipo != trak) continue;
+        const uint32_t id = idDePista(*t.hija(tkhd));
+        const Pista& p =
+            *std::find_if(pistas.begin(), pistas.end(), [&](const Pista& q) { return q.id == id; });
+        uint64_t duracionMedia = 0;
+        for (const Muestra& m : p.muestras)
+            duracionMedia += m.duracion;
+        Caja& medio = *t.hija(mdia);
+        ponerDuracion(*medio.hija(mdhd), duracionMdhd, duracionMedia);
+        Caja* info = medio.hija(minf);
+        Caja* tabla = info ? info->hija(stbl) : nullptr;
+        if (!tabla) fallar(nombre, "su cabecera está dañada");
+        escribirTablas(*tabla, p.muestras);
+        Caja* ediciones = t.hija(edts);
+        Caja* lista = ediciones ? ediciones->hija(elst) : nullptr;
+        const uint64_t duracionPista =
+            lista ? completarEdiciones(*lista, duracionMedia, p.escala, escalaPelicula)
+                  : reescalar(duracionMedia, p.escala, escalaPelicula);
+        ponerDuracion(*t.hija(tkhd), duracionTkhd, duracionPista);
+        duracionPelicula = std::max(duracionPelicula, duracionPista);
+    }
+    ponerDuracion(mh, duracionMvhd, duracionPelicula);
+    r.segundos = escalaPelicula ? double(duracionPelicula) / escalaPelicula : 0;
+    const std::vector<uint8_t> indice = bytesDeCaja(*pelicula);
+
+    // The new header at the end, on the disk before the old one is given up: an interruption
+    // in between leaves a fragmented file with some bytes after it.
+    int e = escribirExacto(fd, indice, fin);
+    if (e == 0 && ::fdatasync(fd) != 0) e = errno;
+    if (e != 0) {
+        (void)!::ftruncate(fd, off_t(fin));
+        fallar(nombre, std::strerror(e));
+    }
+    EscritorBE datos;
+    datos.u32(1);
+    datos.u32(mdat);
+    datos.u64(fin - cab->pos);
+    e = escribirExacto(fd, datos.bytes, cab->pos);
+    if (e == 0 && ::fdatasync(fd) != 0) e = errno;
+    if (e != 0) fallar(nombre, std::strerror(e));
+    return r;
+}
+
+} // namespace tarvela

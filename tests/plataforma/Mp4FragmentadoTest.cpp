@@ -1,0 +1,340 @@
+#include "plataforma/Mp4Fragmentado.h"
+
+#include "audio/Fallo.h"
+#include "plataforma/DecodificadorMedios.h"
+#include "plataforma/EscritorM4a.h"
+#include "plataforma/recuperarGrabacion.h"
+#include "soporte/AudioPrueba.h"
+#include "soporte/Temporal.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace tarvela {
+namespace TARVELA_PRUEBA_ID {
+
+namespace fs = std::filesystem;
+using Estado = Recuperacion::Estado;
+
+// What the program's own reader decodes: interleaved stereo 16-bit frames at 44100 Hz.
+std::vector<int16_t> decodificar(const fs::path& ruta) {
+    std::vector<int16_t> todo;
+    try {
+        DecodificadorMedios d(ruta);
+        std::vector<int16_t> bloque(2 * 8192);
+        while (const size_t n = d.leerAudio(bloque.data(), 8192))
+            todo.insert(todo.end(), bloque.begin(), bloque.begin() + std::ptrdiff_t(2 * n));
+    } catch (const Fallo& f) {
+        ADD_FAILURE() << ruta << ": " << f.mensaje();
+    }
+    return todo;
+}
+
+double segundos(const std::vector<int16_t>& pcm) {
+    return double(pcm.size()) / 2 / 44100;
+}
+
+// The AAC encoder's priming: the first frame it codes holds 1024 frames of silence that an
+// ordinary file's edit list leaves out, and that FFmpeg's reader does not leave out of
+// fragments.
+constexpr size_t cebado = 2 * 1024;
+
+// The sound of the ordinary file is that of the file in fragments without the priming.
+bool mismoSinCebado(const std::vector<int16_t>& ordinario,
+                    const std::vector<int16_t>& enFragmentos) {
+    return ordinario.size() + cebado <= enFragmentos.size() &&
+           std::equal(ordinario.begin(), ordinario.end(), enFragmentos.begin() + cebado);
+}
+
+std::string leerBytes(const fs::path& ruta) {
+    std::ifstream f(ruta, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+void escribirBytes(const fs::path& ruta, const std::string& bytes) {
+    std::ofstream(ruta, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+FormaMp4 forma(const fs::path& ruta) {
+    const int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
+    const FormaMp4 f = formaMp4(fd);
+    ::close(fd);
+    return f;
+}
+
+uint64_t numero(const std::string& b, size_t pos, int bytes) {
+    uint64_t v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v = v << 8 | uint8_t(b[pos + size_t(i)]);
+    return v;
+}
+
+struct CajaRaiz {
+    std::string tipo;
+    uint64_t pos, tamano;
+};
+
+// The top-level boxes of a file, as a reader walks them.
+std::vector<CajaRaiz> cajasRaiz(const std::string& b) {
+    std::vector<CajaRaiz> r;
+    for (uint64_t pos = 0; pos + 8 <= b.size();) {
+        uint64_t t = numero(b, pos, 4);
+        if (t == 1) t = numero(b, pos + 8, 8);
+        r.push_back({b.substr(pos, 8).substr(4), pos, t});
+        if (t < 8) break;
+        pos += t;
+    }
+    return r;
+}
+
+std::vector<std::string> tipos(const std::vector<CajaRaiz>& cajas) {
+    std::vector<std::string> t;
+    for (const CajaRaiz& c : cajas)
+        t.push_back(c.tipo);
+    return t;
+}
+
+// An M4A of `total` frames of the test sine, closed but left in fragments.
+fs::path m4aEnFragmentos(const std::string& nombre, int total) {
+    const fs::path ruta = pruebas::carpetaTemporal("frag") / nombre;
+    pruebas::MezclaPrueba m;
+    EscritorM4a e(ruta);
+    pruebas::escribirMezcla(m, e, total);
+    e.cerrar();
+    return ruta;
+}
+
+// Starts sonda_grabacion, waits until it has handed `segundos` seconds to its file and kills
+// it (SIGKILL: nothing of the writer runs after that).
+void grabarYMatar(const char* formato, const fs::path& ruta, int segundos) {
+    int tubo[2];
+    ASSERT_EQ(::pipe(tubo), 0);
+    const std::string programa = TARVELA_BIN "/sonda_grabacion";
+    const std::string s = std::to_string(segundos);
+    const pid_t hijo = ::fork();
+    if (hijo == 0) {
+        ::dup2(tubo[1], 1);
+        ::close(tubo[0]);
+        ::execl(programa.c_str(), programa.c_str(), formato, ruta.c_str(), s.c_str(), nullptr);
+        ::_exit(127);
+    }
+    ASSERT_GT(hijo, 0);
+    ::close(tubo[1]);
+    std::string dicho;
+    char c;
+    while (dicho.find('\n') == std::string::npos && ::read(tubo[0], &c, 1) == 1)
+        dicho += c;
+    ::close(tubo[0]);
+    ::kill(hijo, SIGKILL);
+    int estado = 0;
+    ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+    EXPECT_EQ(dicho, "listo\n");
+    EXPECT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL);
+}
+
+// A recording killed halfway plays up to its last whole fragment (a WAV to its last block),
+// and its recovery keeps exactly that, in an ordinary file.
+TEST(GrabacionInterrumpida, MatadaSeReproduceHastaElCorteYSeRecupera) {
+    struct Caso {
+        const char* formato;
+        int segundos;  // handed to the file before the kill
+        double minimo; // all but the last fragment
+    };
+    const Caso casos[] = {{"m4a", 5, 4.0}, {"mov", 3, 2.0}, {"wav", 3, 2.97}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.formato);
+        const fs::path ruta =
+            pruebas::carpetaTemporal("matada") / (std::string("Mezcla.") + k.formato);
+        grabarYMatar(k.formato, ruta, k.segundos);
+        const std::string antes = leerBytes(ruta);
+        const std::vector<int16_t> cortada = decodificar(ruta);
+        EXPECT_GE(segundos(cortada), k.minimo);
+        EXPECT_LE(segundos(cortada), k.segundos + 0.03);
+        const bool wav = std::string(k.formato) == "wav";
+        if (wav) {
+            // Its header still says "length unknown", which readers take as "to the end":
+            // every block given plays, but for the encoder's last partial frame of 1024.
+            EXPECT_EQ(antes.substr(0, 4), "RIFF");
+            EXPECT_EQ(numero(antes, 4, 4), 0xFFFFFFFFu);
+            EXPECT_EQ(antes.substr(8, 4), "WAVE");
+            EXPECT_NEAR(double(cortada.size()) / 2, 44100.0 * k.segundos, 1024);
+        } else {
+            EXPECT_EQ(forma(ruta), FormaMp4::fragmentada);
+        }
+
+        const Recuperacion r = recuperarGrabacion(ruta);
+        EXPECT_EQ(r.estado, Estado::recuperada) << r.motivo;
+        EXPECT_NEAR(r.segundos, segundos(cortada), 0.05);
+        const std::string despues = leerBytes(ruta);
+        if (wav) {
+            // The sizes of the samples on disk, little-endian.
+            const auto le = [&](size_t pos) {
+                return uint32_t(uint8_t(despues[pos])) | uint32_t(uint8_t(despues[pos + 1])) << 8 |
+                       uint32_t(uint8_t(despues[pos + 2])) << 16 |
+                       uint32_t(uint8_t(despues[pos + 3])) << 24;
+            };
+            EXPECT_EQ(le(4), despues.size() - 8);
+            const size_t datos = despues.find("data");
+            ASSERT_NE(datos, std::string::npos);
+            EXPECT_EQ(le(datos + 4), despues.size() - datos - 8);
+        } else {
+            EXPECT_EQ(forma(ruta), FormaMp4::ordinaria);
+            EXPECT_EQ(tipos(cajasRaiz(despues)),
+                      (std::vector<std::string>{"ftyp", "mdat", "moov"}));
+            // Nothing before the new index was touched but the 16 bytes that hide the
+            // fragments.
+            const size_t viejo = cajasRaiz(antes)[1].pos;
+            EXPECT_EQ(despues.substr(0, viejo), antes.substr(0, viejo));
+            EXPECT_EQ(despues.substr(viejo + 16, antes.size() - viejo - 16),
+                      antes.substr(viejo + 16));
+        }
+        if (wav)
+            EXPECT_EQ(decodificar(ruta), cortada);
+        else
+            EXPECT_TRUE(mismoSinCebado(decodificar(ruta), cortada));
+        // Done once: a second pass finds nothing to do.
+        EXPECT_EQ(recuperarGrabacion(ruta).estado, Estado::completa);
+        EXPECT_EQ(leerBytes(ruta), despues);
+    }
+}
+
+// The normal end: whole in fragments once closed, then an ordinary file with the same sound,
+// trimmed as an ordinary file is (the encoder's priming and padding left out).
+TEST(Mp4Fragmentado, AlTerminarQuedaUnArchivoOrdinario) {
+    const fs::path ruta = m4aEnFragmentos("normal.m4a", 3 * 44100);
+    EXPECT_EQ(forma(ruta), FormaMp4::fragmentada);
+    const std::vector<int16_t> fragmentos = decodificar(ruta);
+    const int fd = ::open(ruta.c_str(), O_RDWR | O_CLOEXEC);
+    const Mp4Ordinario o = hacerOrdinario(fd, "normal.m4a");
+    ::close(fd);
+    EXPECT_TRUE(o.completo);
+    EXPECT_NEAR(o.segundos, 3.0, 0.001);
+    EXPECT_EQ(forma(ruta), FormaMp4::ordinaria);
+    const std::string b = leerBytes(ruta);
+    EXPECT_EQ(tipos(cajasRaiz(b)), (std::vector<std::string>{"ftyp", "mdat", "moov"}));
+    // One index, no trace of the fragments' in it.
+    const std::string indice = b.substr(cajasRaiz(b)[2].pos);
+    EXPECT_EQ(indice.find("mvex"), std::string::npos);
+    EXPECT_NE(indice.find("elst"), std::string::npos);
+    const std::vector<int16_t> ordinario = decodificar(ruta);
+    EXPECT_TRUE(mismoSinCebado(ordinario, fragmentos));
+    EXPECT_EQ(ordinario.size(), size_t(2 * 3 * 44100));
+}
+
+// Cut anywhere, the file keeps every whole sample before the cut and no other, and the
+// recovery makes an ordinary file of exactly that.
+TEST(Mp4Fragmentado, UnCorteEnCualquierPunto) {
+    const fs::path original = m4aEnFragmentos("entero.m4a", 5 * 44100);
+    const std::string entero = leerBytes(original);
+    const std::vector<int16_t> todo = decodificar(original);
+    const std::vector<CajaRaiz> cajas = cajasRaiz(entero);
+    ASSERT_GE(cajas.size(), 8u);
+    ASSERT_EQ(cajas[1].tipo, "moov");
+    ASSERT_EQ(cajas[2].tipo, "moof");
+    ASSERT_EQ(cajas.back().tipo, "mfra");
+    // The state an interrupted recovery leaves: the new index appended, the old header not
+    // yet given up.
+    std::string aMedias;
+    {
+        const fs::path copia = original.parent_path() / "copia.m4a";
+        escribirBytes(copia, entero);
+        const int fd = ::open(copia.c_str(), O_RDWR | O_CLOEXEC);
+        hacerOrdinario(fd, "copia.m4a");
+        ::close(fd);
+        aMedias = leerBytes(copia);
+        aMedias.replace(cajas[1].pos, 16, entero.substr(cajas[1].pos, 16));
+    }
+    struct Caso {
+        const char* que;
+        std::string bytes;
+        Estado estado;
+        double minimo, maximo; // seconds that play afterwards
+    };
+    const uint64_t finFragmentos = cajas[cajas.size() - 1].pos;
+    const Caso casos[] = {
+        {"vacío", "", Estado::irrecuperable, 0, 0},
+        {"sólo ftyp", entero.substr(0, cajas[1].pos), Estado::irrecuperable, 0, 0},
+        {"cabecera a medias", entero.substr(0, cajas[1].pos + 100), Estado::irrecuperable, 0, 0},
+        {"primer fragmento a medias", entero.substr(0, cajas[3].pos + 5000), Estado::recuperada,
+         0.05, 0.5},
+        {"dos fragmentos y medio", entero.substr(0, cajas[7].pos + 3000), Estado::recuperada, 2.0,
+         3.0},
+        {"sin su cierre", entero.substr(0, finFragmentos), Estado::recuperada, 4.99, 5.0},
+        {"entero", entero, Estado::completa, 4.99, 5.0},
+        {"índice añadido a medias", aMedias, Estado::completa, 4.99, 5.0},
+        {"índice a medias", aMedias.substr(0, aMedias.size() - 100), Estado::completa, 4.99, 5.0},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.que);
+        const fs::path ruta = original.parent_path() / "cortada.m4a";
+        escribirBytes(ruta, k.bytes);
+        const Recuperacion r = recuperarGrabacion(ruta);
+        EXPECT_EQ(r.estado, k.estado) << r.motivo;
+        if (k.estado == Estado::irrecuperable) {
+            EXPECT_EQ(r.motivo, "se cortó antes de su primer segundo");
+            EXPECT_EQ(leerBytes(ruta), k.bytes);
+            continue;
+        }
+        EXPECT_EQ(forma(ruta), FormaMp4::ordinaria);
+        const std::vector<int16_t> pcm = decodificar(ruta);
+        EXPECT_GE(segundos(pcm), k.minimo);
+        EXPECT_LE(segundos(pcm), k.maximo);
+        EXPECT_NEAR(r.segundos, segundos(pcm), 0.05);
+        EXPECT_TRUE(mismoSinCebado(pcm, todo));
+    }
+}
+
+// Samples beyond 4 GiB (a long movie) need 64-bit places in the index. The gap is a hole of
+// the file system: it takes no room on the disk.
+TEST(Mp4Fragmentado, MasAllaDeCuatroGigabytes) {
+    const fs::path original = m4aEnFragmentos("corta.m4a", 2 * 44100);
+    const std::string entero = leerBytes(original);
+    const std::vector<CajaRaiz> cajas = cajasRaiz(entero);
+    const fs::path ruta = original.parent_path() / "larga.m4a";
+    constexpr uint64_t hueco = (uint64_t(1) << 32) + 12345;
+    {
+        // ftyp and the header, a "free" box of 4 GiB with a 64-bit size, then the
+        // fragments: their samples are placed relative to their fragment.
+        const int fd = ::open(ruta.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        const size_t inicio = cajas[2].pos;
+        ASSERT_EQ(::pwrite(fd, entero.data(), inicio, 0), ssize_t(inicio));
+        unsigned char libre[16] = {0, 0, 0, 1, 'f', 'r', 'e', 'e'};
+        for (int i = 0; i < 8; ++i)
+            libre[8 + i] = uint8_t(hueco >> (56 - 8 * i));
+        ASSERT_EQ(::pwrite(fd, libre, 16, off_t(inicio)), 16);
+        const std::string resto = entero.substr(inicio);
+        ASSERT_EQ(::pwrite(fd, resto.data(), resto.size(), off_t(inicio + hueco)),
+                  ssize_t(resto.size()));
+        ::close(fd);
+    }
+    const Recuperacion r = recuperarGrabacion(ruta);
+    ASSERT_EQ(r.estado, Estado::completa) << r.motivo;
+    const std::string fin = [&] {
+        std::ifstream f(ruta, std::ios::binary);
+        f.seekg(0, std::ios::end);
+        const auto n = uint64_t(f.tellg());
+        f.seekg(std::streamoff(n - 4096));
+        std::string b(4096, '\0');
+        f.read(b.data(), 4096);
+        return b;
+    }();
+    EXPECT_NE(fin.find("co64"), std::string::npos);
+    EXPECT_EQ(fin.find("stco"), std::string::npos);
+    EXPECT_TRUE(mismoSinCebado(decodificar(ruta), decodificar(original)));
+    fs::remove(ruta);
+}
+
+} // namespace TARVELA_PRUEBA_ID
+} // namespace tarvela
