@@ -26,6 +26,7 @@
 #include "decks/Motor.h"
 #include "medida.h"
 #include "plataforma/AlmacenAjustes.h"
+#include "plataforma/BusSesion.h"
 #include "plataforma/FlujoSilencioso.h"
 #include "selftest/Arnes.h"
 #include "video/VideoMotor.h"
@@ -269,6 +270,8 @@ BENCHMARK(BM_FallosRT)
 } // namespace tarvela
 
 int main(int argc, char** argv) {
+    // As the program itself starts.
+    tarvela::noLanzarBusDeSesion();
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--segundos=", 11) == 0) {
             tarvela::segundos = std::atof(argv[i] + 11);
