@@ -118,7 +118,9 @@ public:
     void ponerVisualesMaster(std::array<SlotVisual, 2> v);
     // The slideshow's photo files in display order; set only by cargarFotos().
     const std::vector<QString>& fotos() const { return fotos_; }
-    // Frames per second the frame queue achieved, measured about once a second.
+    // Frames per second the frame queue achieved, measured about once a second: its slots
+    // that kept the output current, whether they composed a frame or found the published one
+    // still right (not those it skipped for running late).
     double fpsReal() const { return fpsReal_; }
 
     // ---- Not published ----
@@ -196,6 +198,9 @@ public:
 
 signals:
     void cambio();
+    // New buffers were published (main thread, after the frame; several frames published
+    // before it is delivered make one): what the preview and output views take frames on.
+    void cuadroPublicado();
 
 private:
     // Main thread.
@@ -269,6 +274,7 @@ private:
     std::shared_ptr<const EstadoVideo> compuesto_;
     std::array<std::weak_ptr<SalidaClip>, 2> salidasCompuestas_;
     std::atomic<long> compuestos_{0};
+    std::atomic<bool> avisoPendiente_{false}; // a cuadroPublicado() is on its way
 
     bool retenido_ = false; // main thread
 

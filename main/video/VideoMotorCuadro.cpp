@@ -269,6 +269,12 @@ bool VideoMotor::componer(const EstadoVideo& e, double t,
         std::swap(bufferMaster_, programa);
         std::swap(bufferPlato_, platos);
     });
+    if (!avisoPendiente_.exchange(true))
+        enviarA(motor_.principal(), yo_, [](VideoMotor& v) {
+            // Cleared first: a frame published while the views take this one is told again.
+            v.avisoPendiente_ = false;
+            emit v.cuadroPublicado();
+        });
     return completo;
 }
 
