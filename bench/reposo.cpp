@@ -28,14 +28,13 @@
 #include "plataforma/AlmacenAjustes.h"
 #include "plataforma/BusSesion.h"
 #include "plataforma/FlujoSilencioso.h"
-#include "selftest/Arnes.h"
+#include "platosGenerados.h"
 #include "video/VideoMotor.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
-#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -95,10 +94,6 @@ struct Escena {
     std::unique_ptr<Motor> motor;
 
     Escena() {
-        const fs::path pistas = casa().raiz / "pistas";
-        const std::string orden =
-            std::string(TARVELA_SCRIPTS) + "/generar-pistas-prueba '" + pistas.string() + "' 30";
-        if (std::system(orden.c_str()) != 0) std::exit(1);
         EntornoMotor e;
         e.carpetaDatos = casa().raiz / "datos";
         fs::create_directories(*e.carpetaDatos);
@@ -106,14 +101,8 @@ struct Escena {
         e.audio = &proveedor();
         e.mostrarArchivo = [](const fs::path&) {};
         motor = std::make_unique<Motor>(std::move(e));
-        const char* archivos[] = {"pista-b.mp4", "pista-b.mp4", "pista-a.wav", "pista-a.wav"};
-        for (int i = 0; i < 4; ++i) {
-            cargarPista(motor->deck(i), QString::fromStdString((pistas / archivos[i]).string()));
-            if (!esperarCarga(motor->deck(i))) {
-                std::fprintf(stderr, "No se cargó la pista del plato %d\n", i + 1);
-                std::exit(1);
-            }
-        }
+        bench::cargarPistasGeneradas(*motor, casa().raiz / "pistas",
+                                     {"pista-b.mp4", "pista-b.mp4", "pista-a.wav", "pista-a.wav"});
         motor->ponerDisposicion(Disposicion::vinilo);
     }
 };
@@ -131,13 +120,15 @@ void esperar(double s) {
     bucle.exec();
 }
 
-bool mostrar(QWidget& w) {
-    w.show();
-    QElapsedTimer t;
-    t.start();
-    while (!(w.windowHandle() && w.windowHandle()->isExposed()) && t.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return w.windowHandle() && w.windowHandle()->isExposed();
+// The main window over the scene's engine in that layout, shown; none (the benchmark skipped)
+// when the display does not show it.
+std::unique_ptr<VentanaPrincipal> ventanaEn(benchmark::State& estado, Disposicion d) {
+    Escena& e = escena();
+    e.motor->ponerDisposicion(d);
+    auto v = std::make_unique<VentanaPrincipal>(*e.motor);
+    if (bench::mostrarVentana(*v)) return v;
+    estado.SkipWithError("la ventana no se mostró");
+    return nullptr;
 }
 
 // Main-thread CPU over `segundos` of the event loop, percent of one core; the run's length.
@@ -164,15 +155,10 @@ void tocar(Escena& e, std::initializer_list<int> platos, bool si) {
 }
 
 void BM_Ventana(benchmark::State& estado) {
-    Escena& e = escena();
     const auto d = static_cast<Disposicion>(estado.range(0));
     estado.SetLabel(textoCrudo(d).toStdString());
-    e.motor->ponerDisposicion(d);
-    VentanaPrincipal v(*e.motor);
-    if (!mostrar(v)) {
-        estado.SkipWithError("la ventana no se mostró");
-        return;
-    }
+    const auto v = ventanaEn(estado, d);
+    if (!v) return;
     esperar(1);
     for (auto _ : estado)
         medirPrincipal(estado);
@@ -180,12 +166,8 @@ void BM_Ventana(benchmark::State& estado) {
 
 void BM_ViniloTocando(benchmark::State& estado) {
     Escena& e = escena();
-    e.motor->ponerDisposicion(Disposicion::vinilo);
-    VentanaPrincipal v(*e.motor);
-    if (!mostrar(v)) {
-        estado.SkipWithError("la ventana no se mostró");
-        return;
-    }
+    const auto v = ventanaEn(estado, Disposicion::vinilo);
+    if (!v) return;
     tocar(e, {0, 1}, true);
     esperar(1);
     for (auto _ : estado)
@@ -217,12 +199,8 @@ void BM_Video(benchmark::State& estado) {
 
 void BM_FallosRT(benchmark::State& estado) {
     Escena& e = escena();
-    e.motor->ponerDisposicion(Disposicion::cuatro);
-    VentanaPrincipal v(*e.motor);
-    if (!mostrar(v)) {
-        estado.SkipWithError("la ventana no se mostró");
-        return;
-    }
+    const auto v = ventanaEn(estado, Disposicion::cuatro);
+    if (!v) return;
     tocar(e, {0, 1, 2, 3}, true);
     // Warm-up: every deck has played a while and every view has drawn.
     esperar(3);
@@ -280,14 +258,6 @@ int main(int argc, char** argv) {
             --argc;
             --i;
         }
-    tarvela::casa();
-    setenv("XDG_CONFIG_HOME", (tarvela::casa().raiz / "config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (tarvela::casa().raiz / "datos-usuario").c_str(), 1);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    tarvela::laEscena.reset();
-    return 0;
+    return tarvela::bench::correrConVentanas(argc, argv, tarvela::casa().raiz,
+                                             [] { tarvela::laEscena.reset(); });
 }

@@ -219,13 +219,25 @@ struct ClipPrueba : SalidaClip {
     }
 };
 
-TEST(VideoMotorCuadro, UnClipRepiteSuUltimoCuadro) {
-    MotorPrueba m(conLogo(lleno(200, 100, Qt::red)));
+// An engine on the video layout (its logo red) whose channel 0 plays a test clip, the
+// program all channel 0.
+struct EscenaClip {
+    MotorPrueba m{conLogo(lleno(200, 100, Qt::red))};
     VideoMotor& v = m->video();
-    m->ponerDisposicion(Disposicion::video);
-    auto clip = std::make_shared<ClipPrueba>();
-    v.canal(0).ponerSalida(clip);
-    m->ponerCrossfader(-1);
+    std::shared_ptr<ClipPrueba> clip = std::make_shared<ClipPrueba>();
+
+    EscenaClip() {
+        m->ponerDisposicion(Disposicion::video);
+        v.canal(0).ponerSalida(clip);
+        m->ponerCrossfader(-1);
+    }
+};
+
+TEST(VideoMotorCuadro, UnClipRepiteSuUltimoCuadro) {
+    EscenaClip e;
+    MotorPrueba& m = e.m;
+    VideoMotor& v = e.v;
+    const auto& clip = e.clip;
     tick(m);
     // Before its first picture the clip shows black.
     v.cuadro();
@@ -254,13 +266,11 @@ TEST(VideoMotorCuadro, UnClipRepiteSuUltimoCuadro) {
 // A clip paused on a picture is composed once: the slots that follow serve the frame
 // published. A new layer composes a frame again, the paused picture still under it.
 TEST(VideoMotorCuadro, UnClipEnPausaSeComponeUnaVezYSigueTrasUnaCapa) {
-    MotorPrueba m(conLogo(lleno(200, 100, Qt::red)));
-    VideoMotor& v = m->video();
-    m->ponerDisposicion(Disposicion::video);
-    auto clip = std::make_shared<ClipPrueba>();
-    v.canal(0).ponerSalida(clip);
+    EscenaClip e;
+    MotorPrueba& m = e.m;
+    VideoMotor& v = e.v;
+    const auto& clip = e.clip;
     clip->pendientes.push_back(UtilVideo::desdeQImage(lleno(64, 36, Qt::green)));
-    m->ponerCrossfader(-1);
     tick(m);
     v.cuadro();
     const auto b = v.ultimoBuffer(Fuente::master());
