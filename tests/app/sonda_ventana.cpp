@@ -118,11 +118,19 @@ void enEsteProceso(const std::filesystem::path& raiz) {
         if (m.archivoGrabacion()) grabacion = *m.archivoGrabacion();
         // A change whose save is still pending when the signal comes.
         m.biblioteca().nuevaPlaylist("Antes de salir", {});
-        // The video frames start once the window is painted: the output gets them.
-        QTimer::singleShot(1200, &app, [&] {
+        // The video frames start once the window is painted: the output gets them. The
+        // signal comes after 1.5 s of recording, once it has (or after 10 s: a loaded
+        // machine paints late).
+        auto* espera = new QTimer(&app);
+        QElapsedTimer desde;
+        desde.start();
+        QObject::connect(espera, &QTimer::timeout, &app, [&app, &cuadros, espera, desde] {
             cuadros = app.motor().video().ultimoBuffer(VideoMotor::Fuente::master()) != nullptr;
+            if (desde.elapsed() < 1500 || (!cuadros && desde.elapsed() < 10000)) return;
+            espera->stop();
+            std::raise(SIGTERM);
         });
-        QTimer::singleShot(1500, [] { std::raise(SIGTERM); });
+        espera->start(50);
     });
     comprobar(app.ejecutar() == 0, "SIGTERM: el bucle termina con estado 0");
     comprobar(visible, "la ventana «Tarvela DJ» se muestra");
