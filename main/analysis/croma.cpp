@@ -20,7 +20,7 @@ constexpr double pi = std::numbers::pi;
 constexpr double frecuenciaReducida = 11025;
 constexpr int tapsDecimacion = 96;
 constexpr int tamanoTrama = 4096;
-constexpr int saltoTrama = 2048;
+constexpr int saltoTramaCroma = 2048;
 constexpr float rmsMinimoTrama = 0.0031622776f; // −50 dBFS
 constexpr double fMinima = 55, fMaxima = 4000;
 
@@ -170,20 +170,20 @@ std::array<double, 12> AnalisisMusical::croma(const SenalMono& x, double sr) {
     std::array<double, 120> fina{};
     // The reduced signal is made a hop at a time: `actual` holds the frame's samples
     // [p, p + 4096), the second half of one frame being the first of the next.
-    static_assert(tamanoTrama == 2 * saltoTrama);
+    static_assert(tamanoTrama == 2 * saltoTramaCroma);
     std::vector<float> actual(tamanoTrama);
     std::vector<float> muestras(D > 1 ? D * (tamanoTrama - 1) + tapsDecimacion : 0);
     std::vector<float> fases(D > 1 ? D * porFase(D) : 0);
-    for (int64_t p = 0; p + tamanoTrama <= m; p += saltoTrama) {
+    for (int64_t p = 0; p + tamanoTrama <= m; p += saltoTramaCroma) {
         const float* trama = actual.data();
         if (D == 1) {
             trama = x.leer(p, tamanoTrama, actual.data());
         } else if (p == 0) {
             decimar(x, D, h, 0, tamanoTrama, actual.data(), muestras, fases);
         } else {
-            std::copy(actual.begin() + saltoTrama, actual.end(), actual.begin());
-            decimar(x, D, h, p + saltoTrama, p + tamanoTrama, actual.data() + saltoTrama, muestras,
-                    fases);
+            std::copy(actual.begin() + saltoTramaCroma, actual.end(), actual.begin());
+            decimar(x, D, h, p + saltoTramaCroma, p + tamanoTrama, actual.data() + saltoTramaCroma,
+                    muestras, fases);
         }
         double cuadrados = 0;
         for (int i = 0; i < tamanoTrama; ++i)
