@@ -3,7 +3,8 @@
 //
 //   arranque/primeraPintura  from starting the process to the end of the main window's first
 //                            complete paint (the whole window drawn and handed to the
-//                            screen); goal under 2 s.
+//                            screen); goal under 1.5 s on two cores of a quiet machine.
+//   arranque/primeraPintura/vacia  the same with an empty library; goal under 0.8 s.
 //   arranque/salida          from SIGTERM to the end of the process (the library saved, the
 //                            sound stopped); goal under 1 s.
 //
@@ -19,6 +20,7 @@
 #include "decks/Motor.h"
 #include "decks/Preferencias.h"
 #include "plataforma/AlmacenAjustes.h"
+#include "plataforma/BusSesion.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -60,6 +62,7 @@ private:
 };
 
 int hijo(int argc, char** argv) {
+    noLanzarBusDeSesion();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tarvela DJ"));
@@ -77,6 +80,7 @@ int hijo(int argc, char** argv) {
 const fs::path& datos();
 
 int fases(int argc, char** argv) {
+    noLanzarBusDeSesion();
     setenv("TARVDJ_DATOS", datos().c_str(), 1);
     QElapsedTimer t;
     t.start();
@@ -108,16 +112,25 @@ int fases(int argc, char** argv) {
     return r;
 }
 
-// The generated library and the settings (the silent output) in a data folder of its own.
+// The settings (the silent output) written into a data folder.
+fs::path conAjustes(const fs::path& c) {
+    fs::create_directories(c);
+    AlmacenQSettings a(QString::fromStdString((c / "ajustes-prueba.ini").string()));
+    Preferencias p;
+    p.dispositivoSalida = QString::fromLatin1(Dispositivos::uidSinSalida);
+    p.guardar(a);
+    return c;
+}
+
+// The generated library and the settings in a data folder of its own.
 const fs::path& datos() {
-    static const fs::path carpeta = [] {
-        const fs::path c = entorno().carpeta;
-        AlmacenQSettings a(QString::fromStdString((c / "ajustes-prueba.ini").string()));
-        Preferencias p;
-        p.dispositivoSalida = QString::fromLatin1(Dispositivos::uidSinSalida);
-        p.guardar(a);
-        return c;
-    }();
+    static const fs::path carpeta = conAjustes(entorno().carpeta);
+    return carpeta;
+}
+
+// The settings alone: a library yet to be made.
+const fs::path& datosVacios() {
+    static const fs::path carpeta = conAjustes(entorno().carpeta / "vacia");
     return carpeta;
 }
 
@@ -129,9 +142,9 @@ struct Vuelta {
     bool bien = false;
 };
 
-Vuelta unaVuelta() {
+Vuelta unaVuelta(const fs::path& carpetaDatos) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("TARVDJ_DATOS", QString::fromStdString(datos().string()));
+    env.insert("TARVDJ_DATOS", QString::fromStdString(carpetaDatos.string()));
     env.remove("QT_QPA_PLATFORM");
     QProcess p;
     p.setProcessEnvironment(env);
@@ -158,9 +171,9 @@ Vuelta unaVuelta() {
     return v;
 }
 
-void BM_Arranque(benchmark::State& estado, bool pintura) {
+void BM_Arranque(benchmark::State& estado, bool pintura, bool vacia) {
     for (auto _ : estado) {
-        const Vuelta v = unaVuelta();
+        const Vuelta v = unaVuelta(vacia ? datosVacios() : datos());
         if (!v.bien) {
             estado.SkipWithError("el programa no mostró su ventana o no terminó con estado 0");
             return;
@@ -169,12 +182,17 @@ void BM_Arranque(benchmark::State& estado, bool pintura) {
     }
 }
 
-BENCHMARK_CAPTURE(BM_Arranque, primeraPintura, true)
+BENCHMARK_CAPTURE(BM_Arranque, primeraPintura, true, false)
     ->Name("arranque/primeraPintura")
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Arranque, salida, false)
+BENCHMARK_CAPTURE(BM_Arranque, primeraPinturaVacia, true, true)
+    ->Name("arranque/primeraPintura/vacia")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Arranque, salida, false, false)
     ->Name("arranque/salida")
     ->UseManualTime()
     ->Iterations(1)

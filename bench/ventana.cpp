@@ -26,14 +26,12 @@
 #include "decks/Motor.h"
 #include "medida.h"
 #include "plataforma/AlmacenAjustes.h"
-#include "selftest/Arnes.h"
+#include "platosGenerados.h"
 #include "ui/controls/Divisor.h"
 #include "ui/controls/RelojPantalla.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMouseEvent>
-#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -60,10 +58,6 @@ struct Escena {
     std::unique_ptr<VisibilidadZonas> zonas;
 
     Escena() {
-        const fs::path pistas = casa().raiz / "pistas";
-        const std::string orden =
-            std::string(TARVELA_SCRIPTS) + "/generar-pistas-prueba '" + pistas.string() + "' 30";
-        if (std::system(orden.c_str()) != 0) std::exit(1);
         EntornoMotor e;
         e.carpetaDatos = casa().raiz / "datos";
         fs::create_directories(*e.carpetaDatos);
@@ -75,14 +69,8 @@ struct Escena {
         e.mostrarArchivo = [](const fs::path&) {};
         motor = std::make_unique<Motor>(std::move(e));
         zonas = std::make_unique<VisibilidadZonas>(*ajustes);
-        const char* archivos[] = {"pista-b.mp4", "pista-a.wav", "pista-a.wav", "pista-b.mp4"};
-        for (int i = 0; i < 4; ++i) {
-            cargarPista(motor->deck(i), QString::fromStdString((pistas / archivos[i]).string()));
-            if (!esperarCarga(motor->deck(i))) {
-                std::fprintf(stderr, "No se cargó la pista del plato %d\n", i + 1);
-                std::exit(1);
-            }
-        }
+        bench::cargarPistasGeneradas(*motor, casa().raiz / "pistas",
+                                     {"pista-b.mp4", "pista-a.wav", "pista-a.wav", "pista-b.mp4"});
         motor->ponerDisposicion(Disposicion::vinilo);
     }
 
@@ -98,16 +86,6 @@ std::unique_ptr<Escena> laEscena;
 Escena& escena() {
     if (!laEscena) laEscena = std::make_unique<Escena>();
     return *laEscena;
-}
-
-bool mostrar(QWidget& w) {
-    w.show();
-    QElapsedTimer t;
-    t.start();
-    while (!(w.windowHandle() && w.windowHandle()->isExposed()) && t.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QCoreApplication::processEvents();
-    return w.windowHandle() && w.windowHandle()->isExposed();
 }
 
 // What is pending, then the window painted: layouts, queued reactions, redraws.
@@ -129,7 +107,7 @@ void BM_Construir(benchmark::State& estado) {
     for (auto _ : estado) {
         const double t0 = bench::cpuHilo();
         std::unique_ptr<Principal> v = e.ventana();
-        if (!mostrar(*v)) {
+        if (!bench::mostrarVentana(*v)) {
             estado.SkipWithError("la ventana no se mostró");
             return;
         }
@@ -144,7 +122,7 @@ void BM_Disposicion(benchmark::State& estado) {
     const auto d = static_cast<Disposicion>(estado.range(0));
     estado.SetLabel(textoCrudo(d).toStdString());
     std::unique_ptr<Principal> v = e.ventana();
-    mostrar(*v);
+    bench::mostrarVentana(*v);
     const Disposicion desde = d == Disposicion::vinilo ? Disposicion::ondas : Disposicion::vinilo;
     for (auto _ : estado) {
         e.motor->ponerDisposicion(desde);
@@ -192,7 +170,7 @@ void BM_Divisor(benchmark::State& estado) {
     Escena& e = escena();
     e.motor->ponerDisposicion(Disposicion::vinilo);
     std::unique_ptr<Principal> v = e.ventana();
-    mostrar(*v);
+    bench::mostrarVentana(*v);
     // reloj:0, the step alone; reloj:1, with the display clock's passes that fall within it,
     // as the program runs.
     if (estado.range(0) == 0) RelojPantalla::compartido().parar();
@@ -229,7 +207,7 @@ void BM_Reloj4Platos(benchmark::State& estado) {
     Escena& e = escena();
     e.motor->ponerDisposicion(Disposicion::cuatro);
     std::unique_ptr<Principal> v = e.ventana();
-    mostrar(*v);
+    bench::mostrarVentana(*v);
     for (int i = 0; i < 4; ++i)
         e.motor->deck(i).reproducir();
     // The passes are the benchmark's own: the clock's thread queues none meanwhile.
@@ -254,7 +232,7 @@ void BM_Crossfader(benchmark::State& estado) {
     Escena& e = escena();
     e.motor->ponerDisposicion(Disposicion::vinilo);
     std::unique_ptr<Principal> v = e.ventana();
-    mostrar(*v);
+    bench::mostrarVentana(*v);
     // Only the move's own redraws: the display clock queues no pass meanwhile.
     RelojPantalla::compartido().parar();
     atenderPendiente();
@@ -300,14 +278,6 @@ BENCHMARK(BM_Crossfader)->Name("crossfader")->UseManualTime()->Unit(benchmark::k
 } // namespace tarvela
 
 int main(int argc, char** argv) {
-    tarvela::casa();
-    setenv("XDG_CONFIG_HOME", (tarvela::casa().raiz / "config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (tarvela::casa().raiz / "datos-usuario").c_str(), 1);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    tarvela::laEscena.reset();
-    return 0;
+    return tarvela::bench::correrConVentanas(argc, argv, tarvela::casa().raiz,
+                                             [] { tarvela::laEscena.reset(); });
 }

@@ -6,6 +6,7 @@
 #include "app/captura/CapturaInterfaz.h"
 #include "app/traduccionQt.h"
 #include "audio/ajustes.h"
+#include "plataforma/BusSesion.h"
 #include "plataforma/RegistroFFmpeg.h"
 #include "selftest/PruebaLoop.h"
 #include "selftest/PruebaMotor.h"
@@ -97,6 +98,7 @@ bool Arranque::fueraDePantalla(ModoLinea modo) {
 
 int Arranque::main(int argc, char** argv) {
     encauzarRegistroFFmpeg();
+    noLanzarBusDeSesion();
     QStringList argumentos;
     for (int i = 0; i < argc; ++i)
         argumentos.append(QString::fromLocal8Bit(argv[i]));

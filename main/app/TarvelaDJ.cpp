@@ -9,15 +9,47 @@
 #include "decks/Motor.h"
 #include "ui/controls/Color.h"
 #include "ui/video/SalidaVideo.h"
+#include "video/VideoMotor.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 namespace tarvela {
+
+namespace {
+
+// Runs `accion` once the widget has been painted for the first time (after that paint, and
+// whatever else the same turn of the event loop handles).
+class TrasPrimeraPintura : public QObject {
+public:
+    TrasPrimeraPintura(QWidget& w, std::function<void()> accion)
+        : QObject(&w), accion_(std::move(accion)) {
+        w.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            o->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                accion_();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> accion_;
+};
+
+} // namespace
 
 TarvelaDJ::TarvelaDJ(EntornoMotor entorno) : entorno_(std::move(entorno)) {
     connect(&Notificaciones::centro(), &Notificaciones::mostrarPreferencias, this,
@@ -84,6 +116,11 @@ int TarvelaDJ::ejecutar() {
     senales_ = std::make_unique<SenalesSalida>([this](int) { salir(); });
     const QMetaObject::Connection fin =
         connect(qApp, &QCoreApplication::aboutToQuit, this, &TarvelaDJ::detener);
+    // The first paint waits for nothing it does not show: the video frames (and their
+    // memory) start after it, when the engine's tick finds them needed.
+    VideoMotor& video = motor().video();
+    video.retenerCuadros(true);
+    new TrasPrimeraPintura(ventana(), [&video] { video.retenerCuadros(false); });
     ventana().show();
     const int estado = QApplication::exec();
     disconnect(fin);

@@ -91,11 +91,13 @@ void Deck::ponerMensaje(std::optional<QString> v) {
 void Deck::ponerPosicion(double v) {
     posicion_ = v;
     reloj_.posicion = v;
+    emit relojMovido();
 }
 
 void Deck::ponerNivel(float v) {
     nivel_ = v;
     reloj_.nivel = v;
+    emit relojMovido();
 }
 
 void Deck::ponerPitch(double v) {

@@ -434,6 +434,9 @@ public:
 
 signals:
     void cambio();
+    // The playhead or the level of reloj() moved: what the views that draw them redraw on.
+    // Sent only on a move, never while the deck rests.
+    void relojMovido();
 
 private:
     template <class T> void publicar(T& campo, T valor) {

@@ -4,6 +4,12 @@
 
 namespace tarvela {
 
+void Medidor::ponerMaestro(float v) {
+    if (v == maestro_) return;
+    maestro_ = v;
+    emit maestroMovido();
+}
+
 void Medidor::ponerLimitando(bool v) {
     limitando_ = v;
     emit cambio();

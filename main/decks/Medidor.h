@@ -11,9 +11,10 @@ class Medidor : public QObject {
     Q_OBJECT
 
 public:
-    // The master output level; not published, the meters read it on their display clock.
+    // The master output level; not published with the rest (see maestroMovido()), the
+    // meters read it when they draw.
     float maestro() const { return maestro_; }
-    void ponerMaestro(float v) { maestro_ = v; }
+    void ponerMaestro(float v);
     // The limiter is reducing gain now.
     bool limitando() const { return limitando_; }
     void ponerLimitando(bool v);
@@ -23,6 +24,8 @@ public:
 
 signals:
     void cambio();
+    // The master level moved; never sent while the output rests.
+    void maestroMovido();
 
 private:
     float maestro_ = 0;

@@ -55,6 +55,7 @@ public:
     // track in the deck): the main thread asks, the video queue does it.
     void pedirReinicio() { reinicio_.store(true, std::memory_order_release); }
     bool tomarReinicio() { return reinicio_.exchange(false, std::memory_order_acq_rel); }
+    bool reinicioPedido() const { return reinicio_.load(std::memory_order_acquire); }
 
     // 0 and 1 serve the deck's two visual slots, 2 its AV effect.
     std::array<ProcesadorVisual, 3> procesadores;

@@ -52,4 +52,13 @@ struct EstadoVideo {
     Tamano tamano{1280, 720}; // program frame size
 };
 
+// The picture of a snapshot moves with time alone, whatever the next snapshot says: a
+// generated visual is on screen, or an effect is switched on (effects follow time, the beat
+// and the sound, and some keep memory from frame to frame).
+bool cuadroAnimado(const EstadoVideo& e);
+// Two snapshots of which neither moves with time give the same frame (the clips' pictures
+// aside, which the channels hold): what the frame is made of is the same, the levels and
+// beats only the animated parts read left out.
+bool mismoCuadro(const EstadoVideo& a, const EstadoVideo& b);
+
 } // namespace tarvela

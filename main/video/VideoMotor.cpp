@@ -62,7 +62,6 @@ VideoMotor::VideoMotor(Motor& motor, Opciones opciones)
         if (auto i = decodificarCapasImagen(*datosImagen)) capasImagen_ = std::move(*i);
 
     cargarFotos();
-    if (opciones_.hilo) arrancar();
 }
 
 VideoMotor::~VideoMotor() {
@@ -255,6 +254,8 @@ void VideoMotor::tick() {
         std::swap(estado_, nuevo);
         necesitado_ = necesita;
     });
+    // A program that never shows video never starts the thread.
+    if (necesita && opciones_.hilo && !temporizador_ && !retenido_) arrancar();
 }
 
 EstadoVideo VideoMotor::instantanea() const {

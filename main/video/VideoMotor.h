@@ -26,6 +26,7 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -57,9 +58,12 @@ public:
 // It works by snapshot. tick(), every engine tick on the main thread, reads the decks, the
 // engine and the preferences and publishes a complete value description of the next frame
 // (EstadoVideo) with `necesitado`, whether anything needs frames. Every 1/30 s the "dj.video"
-// thread composes one frame from a copy of that snapshot, never touching a main-thread
-// object, renders it into pooled buffers that are never written again once published, and
-// publishes them (ultimoBuffer). While nothing needs frames it renders nothing.
+// thread looks at a copy of that snapshot, never touching a main-thread object, and composes
+// a frame only when it would differ from the one published: a clip brought a new picture, a
+// visual or an effect moves with time, or what the frame is made of changed (a layer, the
+// transition, a source...). It renders into pooled buffers that are never written again once
+// published, and publishes them (ultimoBuffer). While nothing needs frames it renders
+// nothing; the thread itself starts only when frames are first needed.
 class VideoMotor : public QObject {
     Q_OBJECT
 
@@ -77,8 +81,9 @@ public:
     };
 
     struct Opciones {
-        // Start the "dj.video" frame thread. Without it, whoever drives the engine calls
-        // cuadro() itself (tests, measurements), and may listen to avisoCuadro().
+        // A "dj.video" frame thread, started at the first tick that needs frames. Without it,
+        // whoever drives the engine calls cuadro() itself (tests, measurements), and may
+        // listen to avisoCuadro().
         bool hilo = true;
         // The logo picture; none: the application's logo. A null image: no logo (black).
         std::optional<QImage> logo;
@@ -87,7 +92,7 @@ public:
     };
 
     // Built by the engine during its own construction, which it outlives: restores the
-    // layers, reads the photo folder and starts the frame thread.
+    // layers and reads the photo folder. No frame is composed before a tick needs one.
     explicit VideoMotor(Motor& motor);
     VideoMotor(Motor& motor, Opciones opciones);
     ~VideoMotor() override;
@@ -113,7 +118,9 @@ public:
     void ponerVisualesMaster(std::array<SlotVisual, 2> v);
     // The slideshow's photo files in display order; set only by cargarFotos().
     const std::vector<QString>& fotos() const { return fotos_; }
-    // Frames per second the frame queue achieved, measured about once a second.
+    // Frames per second the frame queue achieved, measured about once a second: its slots
+    // that kept the output current, whether they composed a frame or found the published one
+    // still right (not those it skipped for running late).
     double fpsReal() const { return fpsReal_; }
 
     // ---- Not published ----
@@ -128,8 +135,14 @@ public:
 
     // ---- Main thread ----
 
-    // One step, every engine tick: builds and publishes the snapshot of the next frame.
+    // One step, every engine tick: builds and publishes the snapshot of the next frame, and
+    // starts the frame thread the first time frames are needed.
     void tick();
+    // While held, the frame thread is not started (nor, before it, any render memory): the
+    // program holds it from its start until its window is first painted, which must not
+    // wait for frames nobody sees yet. Released, the next tick starts it if frames are
+    // needed.
+    void retenerCuadros(bool si) { retenido_ = si; }
     // The deck's clip may have changed: follow its videoURL.
     void recargar(Deck& deck);
     // The deck started or stopped, or its rate changed.
@@ -147,9 +160,14 @@ public:
 
     // ---- The video queue ----
 
-    // Composes and publishes one frame. The frame thread calls it every 1/30 s; without the
-    // thread (Opciones::hilo off) the caller does, from one thread at a time.
+    // One slot of the frame thread: composes and publishes a frame when frames are needed
+    // and the new one would differ from the one published (a still output is served by the
+    // buffers already published, also to the recorder). The frame thread calls it every
+    // 1/30 s; without the thread (Opciones::hilo off) the caller does, from one thread at a
+    // time.
     void cuadro();
+    // Frames composed so far (measurements and tests).
+    long compuestos() const { return compuestos_.load(std::memory_order_relaxed); }
     // The bytes of memory held for effects (render scratch and ready feedback pictures) once
     // what the frame size asks for is ready: waits for that first (for measurements).
     std::size_t memoriaEfectosLista();
@@ -173,12 +191,16 @@ public:
     const std::shared_ptr<AvisoCuadro>& avisoCuadro() const { return avisoCuadro_; }
 
     // The frame thread's slots so far and those it skipped for running late (none without
-    // the thread).
+    // the thread, nor before it starts).
     long ranuras() const;
     long ranurasSaltadas() const;
+    bool hiloEnMarcha() const { return temporizador_ != nullptr; }
 
 signals:
     void cambio();
+    // New buffers were published (main thread, after the frame; several frames published
+    // before it is delivered make one): what the preview and output views take frames on.
+    void cuadroPublicado();
 
 private:
     // Main thread.
@@ -189,6 +211,13 @@ private:
 
     // The video queue.
     void arrancar();
+    // Whether this slot's frame would differ from the one published; takes the clips' new
+    // pictures into their channels.
+    bool cambiaCuadro(const EstadoVideo& e, double t);
+    // Composes and publishes the frame; false when an output got no buffer.
+    bool componer(const EstadoVideo& e, double t, const std::shared_ptr<ReceptorCuadros>& g);
+    // One more slot served, for fpsReal.
+    void contarCuadro();
     Imagen imagenLogo(Tamano tamano);
     Imagen imagenCanal(int i, const EstadoVideo& e, double t, Tamano tamano);
     Imagen capas(const Imagen& imagen, DestinoCapa destino, const EstadoVideo& e);
@@ -241,6 +270,13 @@ private:
     int cuadros_ = 0;
     double inicioCuenta_ = 0;
     bool enPausa_ = false; // the last call rendered nothing
+    // What the published frame was made of; none: the next slot composes.
+    std::shared_ptr<const EstadoVideo> compuesto_;
+    std::array<std::weak_ptr<SalidaClip>, 2> salidasCompuestas_;
+    std::atomic<long> compuestos_{0};
+    std::atomic<bool> avisoPendiente_{false}; // a cuadroPublicado() is on its way
+
+    bool retenido_ = false; // main thread
 
     // Last: stopped first, while everything it uses still exists.
     std::unique_ptr<RitmoCuadros> temporizador_;

@@ -108,8 +108,8 @@ Imagen VideoMotor::imagenCanal(int i, const EstadoVideo& e, double t, Tamano tam
     Imagen p;
     const std::shared_ptr<SalidaClip> salida = ec.tieneVideo ? canal.salida() : nullptr;
     if (salida) {
-        // Between new pictures the last one is repeated; before the first, black.
-        if (auto nuevo = salida->cuadroNuevo(t)) canal.ponerUltimo(std::move(nuevo));
+        // Between new pictures the last one is repeated; before the first, black. The new
+        // ones were taken by cambiaCuadro().
         const std::optional<Imagen> ultimo = canal.ultimo();
         p = ultimo ? Superposiciones::ajustar(*ultimo, tamano, false) : UtilVideo::negro(tamano);
     } else if (ec.conPista) {
@@ -157,6 +157,26 @@ Imagen VideoMotor::imagenCanal(int i, const EstadoVideo& e, double t, Tamano tam
         .recortada(UtilVideo::rect(tamano));
 }
 
+bool VideoMotor::cambiaCuadro(const EstadoVideo& e, double t) {
+    bool cambia = !compuesto_;
+    for (std::size_t i = 0; i < canales_.size(); ++i) {
+        CanalVideo& canal = *canales_[i];
+        const std::shared_ptr<SalidaClip> salida = canal.salida();
+        // Another clip output (or none any more): its picture is not the one shown.
+        const std::weak_ptr<SalidaClip>& antes = salidasCompuestas_[i];
+        if (salida.owner_before(antes) || antes.owner_before(salida)) cambia = true;
+        // The clip's new picture is taken here, where a still clip is seen to be still;
+        // composing uses the channel's last picture.
+        if (e.canales[i].tieneVideo && salida)
+            if (auto nuevo = salida->cuadroNuevo(t)) {
+                canal.ponerUltimo(std::move(nuevo));
+                cambia = true;
+            }
+        if (canal.reinicioPedido()) cambia = true;
+    }
+    return cambia || cuadroAnimado(e) || !mismoCuadro(e, *compuesto_);
+}
+
 void VideoMotor::cuadro() {
     std::shared_ptr<const EstadoVideo> copia;
     std::shared_ptr<ReceptorCuadros> grabador;
@@ -170,13 +190,30 @@ void VideoMotor::cuadro() {
         return;
     }
     if (enPausa_) {
-        // The rate is measured over frames rendered one after another, not across a pause:
-        // this frame starts the count.
+        // The rate is measured over frames served one after another, not across a pause:
+        // this frame starts the count. What the views kept may be stale: compose afresh.
         enPausa_ = false;
         cuadros_ = -1;
         inicioCuenta_ = motor_.reloj().monotono();
+        compuesto_.reset();
     }
-    const EstadoVideo& e = *copia;
+    // One time for everything time-dependent in this frame.
+    const double t = motor_.reloj().monotono();
+    if (cambiaCuadro(*copia, t)) {
+        // A frame left without a buffer is tried again at the next slot.
+        if (componer(*copia, t, grabador))
+            compuesto_ = std::move(copia);
+        else
+            compuesto_.reset();
+    } else if (grabador) {
+        // The movie goes on with the frame on screen.
+        if (auto programa = ultimoBuffer(Fuente::master())) grabador->agregarVideo(programa, t);
+    }
+    contarCuadro();
+}
+
+bool VideoMotor::componer(const EstadoVideo& e, double t,
+                          const std::shared_ptr<ReceptorCuadros>& grabador) {
     contexto(); // before the effects run, so that they use it
 
     if (!(tamanoPool_ == e.tamano)) {
@@ -191,8 +228,8 @@ void VideoMotor::cuadro() {
     }
     const Tamano tamano = e.tamano;
     const Rectangulo R = UtilVideo::rect(tamano);
-    // One time for everything time-dependent in this frame.
-    const double t = motor_.reloj().monotono();
+    for (std::size_t i = 0; i < canales_.size(); ++i)
+        salidasCompuestas_[i] = canales_[i]->salida();
 
     std::array<Imagen, 2> p{imagenCanal(0, e, t, tamano), imagenCanal(1, e, t, tamano)};
     // Each channel's picture is computed once, into a buffer that both the program and the
@@ -224,13 +261,24 @@ void VideoMotor::cuadro() {
                                   Rectangulo::de(0, 0, anchoPlato, altoPlato), *c);
             platos[i] = std::move(c);
         }
+    compuestos_.fetch_add(1, std::memory_order_relaxed);
+    const bool completo = programa && platos[0] && platos[1];
 
     // The frames replaced are let go outside the lock.
     candado_.con([&] {
         std::swap(bufferMaster_, programa);
         std::swap(bufferPlato_, platos);
     });
+    if (!avisoPendiente_.exchange(true))
+        enviarA(motor_.principal(), yo_, [](VideoMotor& v) {
+            // Cleared first: a frame published while the views take this one is told again.
+            v.avisoPendiente_ = false;
+            emit v.cuadroPublicado();
+        });
+    return completo;
+}
 
+void VideoMotor::contarCuadro() {
     ++cuadros_;
     const double ahora = motor_.reloj().monotono();
     const double d = ahora - inicioCuenta_;

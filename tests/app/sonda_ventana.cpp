@@ -16,6 +16,7 @@
 #include "plataforma/AlmacenAjustes.h"
 #include "ui/controls/elegirArchivos.h"
 #include "ui/video/SalidaVideo.h"
+#include "video/VideoMotor.h"
 
 #include "soporte/ControladoresGL.h"
 
@@ -120,7 +121,7 @@ void enEsteProceso(const std::filesystem::path& raiz) {
     entorno.mostrarArchivo = [](const std::filesystem::path&) {};
     TarvelaDJ app(std::move(entorno));
     std::filesystem::path grabacion;
-    bool visible = false, instalado = false, mismo = false;
+    bool visible = false, instalado = false, mismo = false, cuadros = false;
     QTimer::singleShot(0, &app, [&] {
         VentanaPrincipal& v = app.ventana();
         visible = v.isVisible() && v.windowTitle() == "Tarvela DJ";
@@ -141,12 +142,25 @@ void enEsteProceso(const std::filesystem::path& raiz) {
         if (m.archivoGrabacion()) grabacion = *m.archivoGrabacion();
         // A change whose save is still pending when the signal comes.
         m.biblioteca().nuevaPlaylist("Antes de salir", {});
-        QTimer::singleShot(1500, [] { std::raise(SIGTERM); });
+        // The video frames start once the window is painted: the output gets them. The
+        // signal comes after 1.5 s of recording, once it has (or after 10 s: a loaded
+        // machine paints late).
+        auto* espera = new QTimer(&app);
+        QElapsedTimer desde;
+        desde.start();
+        QObject::connect(espera, &QTimer::timeout, &app, [&app, &cuadros, espera, desde] {
+            cuadros = app.motor().video().ultimoBuffer(VideoMotor::Fuente::master()) != nullptr;
+            if (desde.elapsed() < 1500 || (!cuadros && desde.elapsed() < 10000)) return;
+            espera->stop();
+            std::raise(SIGTERM);
+        });
+        espera->start(50);
     });
     comprobar(app.ejecutar() == 0, "SIGTERM: el bucle termina con estado 0");
     comprobar(visible, "la ventana «Tarvela DJ» se muestra");
     comprobar(instalado, "los atajos se instalan al mostrarla");
     comprobar(mismo && !app.preferencias().isVisible(), "las preferencias se cierran con ella");
+    comprobar(cuadros, "la salida de video recibe cuadros tras la primera pintura");
     comprobar(!SalidaVideo::compartida().abierta(), "la salida de video se cierra con ella");
     comprobar(!app.motor().grabando(), "la grabación termina al salir");
     comprobar(!grabacion.empty() && wavCompleto(grabacion),

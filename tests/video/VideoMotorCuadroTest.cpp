@@ -219,13 +219,25 @@ struct ClipPrueba : SalidaClip {
     }
 };
 
-TEST(VideoMotorCuadro, UnClipRepiteSuUltimoCuadro) {
-    MotorPrueba m(conLogo(lleno(200, 100, Qt::red)));
+// An engine on the video layout (its logo red) whose channel 0 plays a test clip, the
+// program all channel 0.
+struct EscenaClip {
+    MotorPrueba m{conLogo(lleno(200, 100, Qt::red))};
     VideoMotor& v = m->video();
-    m->ponerDisposicion(Disposicion::video);
-    auto clip = std::make_shared<ClipPrueba>();
-    v.canal(0).ponerSalida(clip);
-    m->ponerCrossfader(-1);
+    std::shared_ptr<ClipPrueba> clip = std::make_shared<ClipPrueba>();
+
+    EscenaClip() {
+        m->ponerDisposicion(Disposicion::video);
+        v.canal(0).ponerSalida(clip);
+        m->ponerCrossfader(-1);
+    }
+};
+
+TEST(VideoMotorCuadro, UnClipRepiteSuUltimoCuadro) {
+    EscenaClip e;
+    MotorPrueba& m = e.m;
+    VideoMotor& v = e.v;
+    const auto& clip = e.clip;
     tick(m);
     // Before its first picture the clip shows black.
     v.cuadro();
@@ -249,6 +261,70 @@ TEST(VideoMotorCuadro, UnClipRepiteSuUltimoCuadro) {
     v.canal(0).ponerSalida(std::make_shared<ClipPrueba>());
     v.cuadro();
     EXPECT_EQ(en(v.ultimoBuffer(Fuente::plato(0)), 320, 180), negro);
+}
+
+// A clip paused on a picture is composed once: the slots that follow serve the frame
+// published. A new layer composes a frame again, the paused picture still under it.
+TEST(VideoMotorCuadro, UnClipEnPausaSeComponeUnaVezYSigueTrasUnaCapa) {
+    EscenaClip e;
+    MotorPrueba& m = e.m;
+    VideoMotor& v = e.v;
+    const auto& clip = e.clip;
+    clip->pendientes.push_back(UtilVideo::desdeQImage(lleno(64, 36, Qt::green)));
+    tick(m);
+    v.cuadro();
+    const auto b = v.ultimoBuffer(Fuente::master());
+    ASSERT_TRUE(b);
+    EXPECT_EQ(en(*b, 640, 360), verde);
+    const long compuestos = v.compuestos();
+    for (int i = 0; i < 5; ++i) {
+        tick(m);
+        v.cuadro();
+    }
+    EXPECT_EQ(v.compuestos(), compuestos);
+    EXPECT_EQ(v.ultimoBuffer(Fuente::master()), b);
+
+    CapaTexto t;
+    t.texto = QStringLiteral("Hola");
+    t.alineacion = valorCrudo(AlineacionCapa::arribaIzq);
+    v.ponerCapasTexto({t});
+    tick(m);
+    v.cuadro();
+    EXPECT_EQ(v.compuestos(), compuestos + 1);
+    const auto c = v.ultimoBuffer(Fuente::master());
+    ASSERT_NE(c, b);
+    EXPECT_EQ(en(*c, 640, 360), verde);
+    EXPECT_EQ(en(*c, 1259, 40), verde);
+    EXPECT_NE(bytes(*c), bytes(*b)); // the caption is there
+    // The clip's next picture is composed at once.
+    clip->pendientes.push_back(UtilVideo::desdeQImage(lleno(64, 36, Qt::blue)));
+    v.cuadro();
+    EXPECT_EQ(v.compuestos(), compuestos + 2);
+    EXPECT_EQ(en(v.ultimoBuffer(Fuente::master()), 640, 360), azul);
+}
+
+// What moves with time alone is composed at every slot: a generated visual, an effect on.
+TEST(VideoMotorCuadro, LoQueSeMueveSeComponeEnCadaRanura) {
+    MotorPrueba m(conLogo(lleno(200, 100, Qt::red)));
+    VideoMotor& v = m->video();
+    m->ponerDisposicion(Disposicion::video);
+    pruebas::cargarConTempo(m, 0, 120);
+    const auto ranuras = [&](int n) {
+        const long antes = v.compuestos();
+        for (int i = 0; i < n; ++i) {
+            tick(m);
+            v.cuadro();
+        }
+        return v.compuestos() - antes;
+    };
+    v.ponerFuenteSinVideo({FuenteSinVideo::visualizador, FuenteSinVideo::logo});
+    EXPECT_EQ(ranuras(3), 3);
+    v.ponerFuenteSinVideo({FuenteSinVideo::logo, FuenteSinVideo::logo});
+    EXPECT_EQ(ranuras(3), 1); // the change, then nothing
+    v.ponerVisualesMaster({SlotVisual{EfectoVisual::strobeAV, true, 1.0, 0.5}, SlotVisual{}});
+    EXPECT_EQ(ranuras(3), 3);
+    v.ponerVisualesMaster({SlotVisual{EfectoVisual::strobeAV, false, 1.0, 0.5}, SlotVisual{}});
+    EXPECT_EQ(ranuras(3), 1);
 }
 
 TEST(VideoMotorCuadro, CapasPorDestino) {

@@ -15,9 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 namespace tarvela {
@@ -256,6 +258,25 @@ TEST(VideoMotor, CuandoHacenFaltaCuadros) {
     m->deck(1).ponerVideoURL(QUrl::fromLocalFile("/clips/b.mp4"));
     tick(m);
     EXPECT_TRUE(m->video().necesitado());
+}
+
+// The frame thread starts at the first tick that needs frames, not before, and not while the
+// program holds it (its start, until the window is painted); started, it publishes frames.
+TEST(VideoMotor, ElHiloDeCuadrosArrancaCuandoHacenFalta) {
+    MotorPrueba m;
+    VideoMotor v(m.motor(), VideoMotor::Opciones{true, QImage(), 1});
+    v.tick();
+    EXPECT_FALSE(v.hiloEnMarcha()); // nothing needs frames
+    v.retenerCuadros(true);
+    m->ponerDisposicion(Disposicion::video);
+    v.tick();
+    EXPECT_FALSE(v.hiloEnMarcha());
+    v.retenerCuadros(false);
+    v.tick();
+    ASSERT_TRUE(v.hiloEnMarcha());
+    for (int i = 0; i < 2000 && !v.ultimoBuffer(VideoMotor::Fuente::master()); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(v.ultimoBuffer(VideoMotor::Fuente::master()));
 }
 
 TEST(VideoMotor, CapasRestauradasSinEscribir) {
@@ -509,5 +530,5 @@ TEST_F(Diapositivas, CarpetaVaciaVaciaLaLista) {
     EXPECT_FALSE(e.fotoSiguiente);
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

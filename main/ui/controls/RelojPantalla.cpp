@@ -36,8 +36,8 @@ RelojPantalla::FuenteTics RelojPantalla::ticsCada(double hz) {
         std::condition_variable_any cv;
         std::optional<RelojMonotono::time_point> siguiente;
     };
-    const auto periodo =
-        std::chrono::duration_cast<RelojMonotono::duration>(std::chrono::duration<double>(1.0 / hz));
+    const auto periodo = std::chrono::duration_cast<RelojMonotono::duration>(
+        std::chrono::duration<double>(1.0 / hz));
     auto e = std::make_shared<Estado>();
     return [e, periodo](std::stop_token parada) -> std::optional<double> {
         const auto ahora = RelojMonotono::now();
@@ -85,8 +85,13 @@ void RelojPantalla::arrancar() {
     FuenteTics fuente = fuente_ ? fuente_ : ticsCada(frecuenciaPantalla());
     try {
         hilo_ = std::jthread([this, fuente = std::move(fuente)](std::stop_token parada) {
-            while (const auto t = fuente(parada))
-                tic(*t);
+            // Asleep while no view has asked for a frame; then every tick of the screen lets
+            // a pass through until the views stop asking.
+            while (esperarPedido(parada)) {
+                const auto t = fuente(parada);
+                if (!t) return;
+                if (pedido()) tic(*t);
+            }
         });
         ++arranques_;
     } catch (const std::system_error&) {
@@ -97,14 +102,36 @@ void RelojPantalla::arrancar() {
 
 void RelojPantalla::registrar(QWidget* vista) {
     if (!vista) return;
-    std::erase_if(vistas_, [](const QPointer<QWidget>& v) { return v.isNull(); });
-    if (std::none_of(vistas_.begin(), vistas_.end(), [&](const auto& v) { return v == vista; }))
-        vistas_.emplace_back(vista);
+    std::erase_if(vistas_, [](const Seguida& s) { return s.vista.isNull(); });
+    if (std::none_of(vistas_.begin(), vistas_.end(),
+                     [&](const Seguida& s) { return s.vista == vista; }))
+        vistas_.push_back({vista, false});
     if (!hilo_.joinable()) arrancar();
 }
 
 void RelojPantalla::quitar(QWidget* vista) {
-    std::erase_if(vistas_, [&](const QPointer<QWidget>& v) { return v.isNull() || v == vista; });
+    std::erase_if(vistas_, [&](const Seguida& s) { return s.vista.isNull() || s.vista == vista; });
+}
+
+void RelojPantalla::pedir(QWidget* vista) {
+    const auto s = std::find_if(vistas_.begin(), vistas_.end(),
+                                [&](const Seguida& s) { return s.vista == vista; });
+    if (!vista || s == vistas_.end() || s->pedida) return;
+    s->pedida = true;
+    ponerPedido(true);
+}
+
+void RelojPantalla::ponerPedido(bool v) {
+    // Main thread only: the lock is taken when the request changes, not at every ask.
+    if (v == pedidoLocal_) return;
+    pedidoLocal_ = v;
+    candado_.con([&] { pedido_ = v; });
+    if (v) hayPedido_.notify_one();
+}
+
+bool RelojPantalla::esperarPedido(std::stop_token parada) {
+    std::unique_lock bloqueo(candado_);
+    return hayPedido_.wait(bloqueo, parada, [this] { return pedido_; });
 }
 
 void RelojPantalla::seguir(QWidget* vista) {
@@ -136,24 +163,30 @@ void RelojPantalla::pasada() {
     candado_.con([this] { pendiente_ = false; });
     ++pasadas_;
     bool libres = false;
-    for (const QPointer<QWidget>& v : vistas_) {
-        if (!v) {
+    for (Seguida& s : vistas_) {
+        if (!s.vista) {
             libres = true;
-        } else if (v->isVisible()) {
-            v->update();
+        } else if (std::exchange(s.pedida, false) && s.vista->isVisible()) {
+            s.vista->update();
             ++marcadas_;
         }
     }
-    if (libres) std::erase_if(vistas_, [](const QPointer<QWidget>& v) { return v.isNull(); });
+    if (libres) std::erase_if(vistas_, [](const Seguida& s) { return s.vista.isNull(); });
+    // Views that keep moving ask again when they draw.
+    ponerPedido(false);
 }
 
 int RelojPantalla::registradas() const {
     return int(std::count_if(vistas_.begin(), vistas_.end(),
-                             [](const QPointer<QWidget>& v) { return !v.isNull(); }));
+                             [](const Seguida& s) { return !s.vista.isNull(); }));
 }
 
 bool RelojPantalla::pendiente() {
     return candado_.con([this] { return pendiente_; });
+}
+
+bool RelojPantalla::pedido() {
+    return candado_.con([this] { return pedido_; });
 }
 
 } // namespace tarvela

@@ -1,7 +1,8 @@
 #pragma once
 
-// Clock thread: tic() only, which touches nothing but `ultimo_` and, under `candado_`,
-// `pendiente_`. Main thread: everything else (registering views, the redraw pass).
+// Clock thread: tic() and the wait for a request, which touch nothing but `ultimo_` and,
+// under `candado_`, `pendiente_` and `pedido_`. Main thread: everything else (registering
+// views, their requests, the redraw pass).
 
 #include "audio/Candado.h"
 
@@ -9,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <condition_variable>
 #include <functional>
 #include <optional>
 #include <stop_token>
@@ -18,11 +20,13 @@
 namespace tarvela {
 
 // The one redraw clock of the interface. Views that show moving state (meters, the time
-// readout, waveforms, the turntable) run no timers of their own and are not redrawn when a
-// model changes: they register here, and at most 62 times a second, paced by the screen,
-// the clock marks every registered visible view for redrawing on the main thread. Each
-// view reads what it shows when it draws. When the main thread is busy, ticks are dropped
-// rather than queued: at most one redraw pass waits at any time.
+// readout, waveforms, the turntable) run no timers of their own: they register here while
+// shown, and ask for a frame (pedir) when what they show has changed, a view that keeps
+// moving asking again for the next. At most 62 times a second, paced by the screen, the
+// clock marks every registered visible view that asked for redrawing on the main thread;
+// each view reads what it shows when it draws. When no view has asked, the clock does not
+// tick at all, so a window where nothing moves costs nothing. When the main thread is busy,
+// ticks are dropped rather than queued: at most one redraw pass waits at any time.
 class RelojPantalla : public QObject {
     Q_OBJECT
 
@@ -52,19 +56,26 @@ public:
     // Keeps the view registered while it is shown: registers it at each show and removes
     // it at each hide. What the meters, waveforms and turntable call once when created.
     void seguir(QWidget* vista);
+    // Asks for one redraw of a registered view at the next tick; asking again before it
+    // changes nothing. A view that is not registered (hidden) is not asked for: showing it
+    // paints it anyway.
+    void pedir(QWidget* vista);
 
     // One tick of the screen at t seconds: let through when at least 1/62 s after the last
     // tick let through (that time moves even when the pass is refused), and then queues a
     // redraw pass unless one is already waiting. True when it queued one.
     bool tic(double t);
-    // The redraw pass: marks each registered view that is visible in a shown window;
-    // hidden ones are skipped but stay registered, freed ones are forgotten.
+    // The redraw pass: marks each registered view that asked and is visible in a shown
+    // window, and forgets the requests; hidden ones are skipped but stay registered, freed
+    // ones are forgotten.
     void pasada();
 
     // For tests and benchmarks.
     int registradas() const;
     int arranques() const { return arranques_; }
     bool pendiente();
+    // Some registered view has asked for a frame that has not been marked yet.
+    bool pedido();
     double ultimo() const { return ultimo_; }
     long pasadas() const { return pasadas_; }
     long marcadas() const { return marcadas_; }
@@ -75,12 +86,24 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    struct Seguida {
+        QPointer<QWidget> vista;
+        bool pedida = false;
+    };
+
     void arrancar();
+    // Clock thread: waits until some view has asked for a frame; false once stopping is
+    // requested.
+    bool esperarPedido(std::stop_token parada);
+    void ponerPedido(bool v);
 
     FuenteTics fuente_;
-    std::vector<QPointer<QWidget>> vistas_;
+    std::vector<Seguida> vistas_;
+    bool pedidoLocal_ = false; // main thread: what pedido_ was last set to
     Candado candado_;
+    std::condition_variable_any hayPedido_;
     bool pendiente_ = false; // under candado_
+    bool pedido_ = false;    // under candado_
     double ultimo_ = 0;      // clock thread only
     int arranques_ = 0;
     long pasadas_ = 0;

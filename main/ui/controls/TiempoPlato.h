@@ -8,9 +8,10 @@ namespace tarvela {
 
 class Deck;
 
-// A deck's time readout: the position heard now (read from the player, under the deck's
-// lock, at every display frame; 0 without a track) and the time left of the track. The
-// deck is held weakly: once it is gone nothing is drawn.
+// A deck's time readout: the position heard (the deck's clock as its tick leaves it, read
+// without a lock: the render thread's lock is no place for the window; 0 without a track)
+// and the time left of the track, looked at whenever the deck moves or changes. The deck
+// is held weakly: once it is gone nothing is drawn.
 class TiempoPlato : public VistaTiempo {
     Q_OBJECT
 

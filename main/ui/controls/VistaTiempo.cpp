@@ -17,8 +17,23 @@ VistaTiempo::VistaTiempo(Lectura leer, QWidget* padre)
     : VistaTiempo(std::move(leer), RelojPantalla::compartido(), padre) {}
 
 VistaTiempo::VistaTiempo(Lectura leer, RelojPantalla& reloj, QWidget* padre)
-    : QWidget(padre), leer_(std::move(leer)) {
+    : QWidget(padre), leer_(std::move(leer)), reloj_(reloj) {
     reloj.seguir(this);
+}
+
+void VistaTiempo::ponerLectura(Lectura leer) {
+    leer_ = std::move(leer);
+    update();
+}
+
+std::optional<QString> VistaTiempo::textoActual() const {
+    const std::optional<LecturaTiempo> l = leer_ ? leer_() : std::nullopt;
+    if (!l) return std::nullopt;
+    return texto(*l);
+}
+
+void VistaTiempo::revisar() {
+    if (!pintadaAlguna_ || textoActual() != pintado_) reloj_.pedir(this);
 }
 
 const QFont& VistaTiempo::fuente() {
@@ -33,9 +48,9 @@ QString VistaTiempo::texto(const LecturaTiempo& l) {
 }
 
 void VistaTiempo::pintar(QPainter& p) const {
-    const std::optional<LecturaTiempo> l = leer_ ? leer_() : std::nullopt;
-    if (!l) return;
-    const QString t = texto(*l);
+    const std::optional<QString> actual = textoActual();
+    if (!actual) return;
+    const QString& t = *actual;
     const QFontMetricsF fm(fuente());
     const qreal w = fm.horizontalAdvance(t);
     p.setFont(fuente());
@@ -48,6 +63,8 @@ void VistaTiempo::pintar(QPainter& p) const {
 void VistaTiempo::paintEvent(QPaintEvent*) {
     QPainter p(this);
     pintar(p);
+    pintado_ = textoActual();
+    pintadaAlguna_ = true;
 }
 
 } // namespace tarvela

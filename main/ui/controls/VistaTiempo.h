@@ -20,8 +20,10 @@ struct LecturaTiempo {
 };
 
 // A deck's time readout, right-aligned: elapsed time with tenths, two spaces, and the time
-// left ("1:23.4  -2:11"). It reads the deck when it draws and is redrawn only by the
-// display clock. Nothing is drawn once the deck is gone (the reading returns nothing).
+// left ("1:23.4  -2:11"). It reads the deck when it draws, and is redrawn by the display
+// clock: whoever feeds it calls revisar() when the reading may have changed, and the
+// readout asks the clock for a frame only when its text would change. Nothing is drawn
+// once the deck is gone (the reading returns nothing).
 class VistaTiempo : public QWidget {
     Q_OBJECT
 
@@ -34,7 +36,9 @@ public:
     explicit VistaTiempo(Lectura leer = {}, QWidget* padre = nullptr);
     VistaTiempo(Lectura leer, RelojPantalla& reloj, QWidget* padre = nullptr);
 
-    void ponerLectura(Lectura leer) { leer_ = std::move(leer); }
+    void ponerLectura(Lectura leer);
+    // The reading may have changed: asks for a frame when the text would.
+    void revisar();
 
     // The text for a reading (non-finite numbers count as 0; time left never below 0).
     static QString texto(const LecturaTiempo& l);
@@ -48,7 +52,13 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    // The text a reading shows; none when nothing is drawn.
+    std::optional<QString> textoActual() const;
+
     Lectura leer_;
+    RelojPantalla& reloj_;
+    std::optional<QString> pintado_; // the text of the last paint
+    bool pintadaAlguna_ = false;
 };
 
 } // namespace tarvela

@@ -15,9 +15,18 @@ VistaVumetro::VistaVumetro(Lectura leer, QWidget* padre)
     : VistaVumetro(std::move(leer), RelojPantalla::compartido(), padre) {}
 
 VistaVumetro::VistaVumetro(Lectura leer, RelojPantalla& reloj, QWidget* padre)
-    : QWidget(padre), leer_(std::move(leer)) {
+    : QWidget(padre), leer_(std::move(leer)), reloj_(reloj) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     reloj.seguir(this);
+}
+
+void VistaVumetro::ponerLectura(Lectura leer) {
+    leer_ = std::move(leer);
+    update();
+}
+
+void VistaVumetro::revisar() {
+    if (encendidos(leer()) != pintados_) reloj_.pedir(this);
 }
 
 float VistaVumetro::posicion(float nivel) {
@@ -52,7 +61,7 @@ std::pair<qreal, qreal> VistaVumetro::filas(int i, qreal alto, qreal dpr) {
 }
 
 void VistaVumetro::pintar(QPainter& p) const {
-    const float nivel = leer_ ? leer_() : 0.f;
+    const float nivel = leer();
     const float pos = posicion(nivel);
     const qreal w = width(), alto = height(), dpr = dibujo::escala(p);
     dibujo::rellenarRect(p, rect(), Color::conOpacidad(Color::negro, 0.45));
@@ -67,6 +76,7 @@ void VistaVumetro::pintar(QPainter& p) const {
 void VistaVumetro::paintEvent(QPaintEvent*) {
     QPainter p(this);
     pintar(p);
+    pintados_ = encendidos(leer());
 }
 
 } // namespace tarvela

@@ -11,8 +11,10 @@ namespace tarvela {
 class RelojPantalla;
 
 // A vertical level meter of 24 segments (green up to −12 dB, yellow up to −3 dB, red
-// above), from −48 dB at the bottom to 0 dB at the top. It reads its level when it draws
-// and is redrawn only by the display clock, never when the level changes.
+// above), from −48 dB at the bottom to 0 dB at the top. It reads its level when it draws,
+// and is redrawn by the display clock: whoever feeds it calls revisar() when the level may
+// have moved, and the meter asks the clock for a frame only when another number of
+// segments would light. A meter at rest draws nothing.
 class VistaVumetro : public QWidget {
     Q_OBJECT
 
@@ -27,7 +29,9 @@ public:
     explicit VistaVumetro(Lectura leer = {}, QWidget* padre = nullptr);
     VistaVumetro(Lectura leer, RelojPantalla& reloj, QWidget* padre = nullptr);
 
-    void ponerLectura(Lectura leer) { leer_ = std::move(leer); }
+    void ponerLectura(Lectura leer);
+    // The level may have moved: asks for a frame when the meter would show it.
+    void revisar();
 
     // How much of the meter a level lights: 0 at −48 dB and below, 1 at 0 dB and above.
     static float posicion(float nivel);
@@ -46,7 +50,11 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    float leer() const { return leer_ ? leer_() : 0.f; }
+
     Lectura leer_;
+    RelojPantalla& reloj_;
+    int pintados_ = -1; // segments lit at the last paint
 };
 
 } // namespace tarvela

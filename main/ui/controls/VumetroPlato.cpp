@@ -13,6 +13,7 @@ VumetroPlato::VumetroPlato(const Deck& deck, QWidget* padre)
 VumetroPlato::VumetroPlato(const Deck& deck, RelojPantalla& reloj, QWidget* padre)
     : VistaVumetro(nivelDe(deck), reloj, padre) {
     setFixedWidth(ancho);
+    connect(&deck, &Deck::relojMovido, this, &VistaVumetro::revisar);
 }
 
 VistaVumetro::Lectura VumetroPlato::nivelDe(const Deck& deck) {

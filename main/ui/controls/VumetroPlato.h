@@ -9,8 +9,8 @@ namespace tarvela {
 class Deck;
 
 // A channel's level meter: the deck's output level as the engine's tick leaves it in the
-// deck's clock (read without a lock, 62 times a second), 6 wide. The deck is held weakly:
-// once it is gone the meter reads 0 and stays dark.
+// deck's clock (read without a lock whenever the deck says it moved), 6 wide. The deck is
+// held weakly: once it is gone the meter reads 0 and stays dark.
 class VumetroPlato : public VistaVumetro {
     Q_OBJECT
 

@@ -34,7 +34,7 @@ const QFont& fuenteBadge() {
 
 VistaOnda::VistaOnda(QWidget* padre) : VistaOnda(RelojPantalla::compartido(), padre) {}
 
-VistaOnda::VistaOnda(RelojPantalla& reloj, QWidget* padre) : QWidget(padre) {
+VistaOnda::VistaOnda(RelojPantalla& reloj, QWidget* padre) : QWidget(padre), reloj_(reloj) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     reloj.seguir(this);
 }
@@ -63,7 +63,29 @@ void VistaOnda::ponerDeck(Deck* d) {
     if (d == deck_) return;
     terminarScratch();
     deck_ = d;
+    seguirDeck();
     update();
+}
+
+void VistaOnda::seguirDeck() {
+    for (QMetaObject::Connection& c : enlacesDeck_)
+        disconnect(c);
+    Deck* d = deck_;
+    if (!d) return;
+    const auto pedir = [this] { reloj_.pedir(this); };
+    enlacesDeck_[0] = connect(d, &Deck::cambio, this, pedir);
+    enlacesDeck_[1] = connect(d, &Deck::relojMovido, this, &VistaOnda::alMoverReloj);
+    if (const Motor* m = d->motor())
+        enlacesDeck_[2] = connect(m, &Motor::prefsCambiadas, this, pedir);
+}
+
+void VistaOnda::alMoverReloj() {
+    const Deck* d = deck_;
+    if (!d) return;
+    // The close-up scrolls with every move; the overview's picture changes only when its
+    // playhead reaches other pixels.
+    if (tipo_ != Tipo::general || huellaGeneral(*d, devicePixelRatioF()) != huellaPintada_)
+        reloj_.pedir(this);
 }
 
 void VistaOnda::ponerZoom(double z) {

@@ -32,8 +32,10 @@ class RelojPantalla;
 // on a close-up scratches the record; the wheel and a pinch change the close-up's zoom.
 //
 // It follows the display clock and reads the deck each time it draws (the playhead from the
-// deck's clock, never from the player), and is never redrawn by the deck's signals. It
-// holds the deck weakly and keeps no state of the deck's own.
+// deck's clock, never from the player). It asks the clock for a frame when the deck changes,
+// when the colour scheme does, and when the deck's clock moves: the close-up at every move,
+// the overview only when its playhead would cover other pixels. A deck at rest costs no
+// drawing. It holds the deck weakly and keeps no state of the deck's own.
 class VistaOnda : public QWidget {
     Q_OBJECT
 
@@ -129,6 +131,13 @@ private:
     // bands without overlap.
     static QRectF enPixeles(const QRectF& r, qreal k);
 
+    // Follows the deck's changes and its clock, and the scheme of its engine.
+    void seguirDeck();
+    void alMoverReloj();
+    // Where the overview's playhead falls in device pixels (its first and last column) and
+    // how many columns are played: what a move of the playhead changes in the picture.
+    std::array<int, 3> huellaGeneral(const Deck& d, qreal k) const;
+
     // The deck, when it holds a track to show and to play.
     Deck* conPista() const;
     // Along the close-up's time axis.
@@ -137,8 +146,11 @@ private:
     void cambiarZoom(double nuevo);
     void terminarScratch();
 
+    RelojPantalla& reloj_;
     Tipo tipo_ = Tipo::detalle;
     QPointer<Deck> deck_;
+    std::array<QMetaObject::Connection, 3> enlacesDeck_;
+    std::array<int, 3> huellaPintada_{-1, -1, -1}; // the overview's, at the last paint
     double zoom_ = 8;
     std::optional<QString> numero_;
     qreal radio_ = 0;

@@ -83,6 +83,17 @@ void VistaOnda::barrasAlDia(int columnas, bool nivel, qreal k) {
     }
 }
 
+std::array<int, 3> VistaOnda::huellaGeneral(const Deck& d, qreal k) const {
+    const double dur = d.duracion();
+    const double q = dur > 0 ? d.reloj().posicion / dur : 0;
+    const int columnas = columnasGeneral(width());
+    const int barras = std::min(int(colAmp_.size()), columnas);
+    // An unsmoothed fill covers the device pixels between its rounded edges.
+    const double x = width() * q;
+    return {qRound((x - 1) * k), qRound((x + 1) * k),
+            int(std::clamp(std::ceil(q * columnas), 0.0, double(barras)))};
+}
+
 void VistaOnda::pintarGeneral(QPainter& p, const Deck& d) {
     const qreal w = width(), h = height();
     const int columnas = columnasGeneral(w);
@@ -125,6 +136,7 @@ void VistaOnda::pintarGeneral(QPainter& p, const Deck& d) {
     const QRectF cabezal = QRectF(w * q - 1, 0, 2, h) & marco;
     if (!cabezal.isEmpty()) p.fillRect(cabezal, Color::blanco);
     pintarBadge(p, d.id);
+    huellaPintada_ = huellaGeneral(d, k);
 }
 
 } // namespace tarvela

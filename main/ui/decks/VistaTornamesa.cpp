@@ -130,11 +130,17 @@ VistaTornamesa::VistaTornamesa(Deck& deck, QWidget* padre)
     : VistaTornamesa(deck, RelojPantalla::compartido(), padre) {}
 
 VistaTornamesa::VistaTornamesa(Deck& deck, RelojPantalla& reloj, QWidget* padre)
-    : QWidget(padre), deck_(&deck) {
+    : QWidget(padre), deck_(&deck), reloj_(reloj) {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setToolTip(u"Arrastra en círculo para hacer scratch · en el borde: pitch bend"_s);
     reloj.seguir(this);
-    connect(&deck, &Deck::cambio, this, [this] { actualizarVideo(); });
+    const auto pedir = [this] { reloj_.pedir(this); };
+    connect(&deck, &Deck::cambio, this, [this, pedir] {
+        actualizarVideo();
+        pedir();
+    });
+    connect(&deck, &Deck::relojMovido, this, pedir);
+    if (const Motor* m = deck.motor()) connect(m, &Motor::prefsCambiadas, this, pedir);
     actualizarVideo();
 }
 

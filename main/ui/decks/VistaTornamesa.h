@@ -22,8 +22,10 @@ class RelojPantalla;
 // top with the track's progress. While deck 0 or 1 holds a video, that channel's preview takes
 // the record's place. A circular drag on the record scratches; on the rim it bends the pitch.
 //
-// Redrawn by the display clock only; it reads the playhead from the deck's clock. The record
-// is painted once per size, deck and vinyl style, then only turned.
+// Redrawn by the display clock, asked for a frame when the deck's clock moves, when the deck
+// changes and when the vinyl style does: a deck at rest costs no drawing. It reads the
+// playhead from the deck's clock. The record is painted once per size, deck and vinyl
+// style, then only turned.
 class VistaTornamesa : public QWidget {
     Q_OBJECT
 
@@ -85,6 +87,7 @@ private:
     void terminarArrastre();
 
     QPointer<Deck> deck_;
+    RelojPantalla& reloj_;
     QImage disco_;
     ClaveDisco claveDisco_;
     int discosHechos_ = 0;

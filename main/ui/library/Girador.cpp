@@ -39,6 +39,8 @@ void Girador::paintEvent(QPaintEvent*) {
         p.drawLine(QPointF(0, -3.2), QPointF(0, -6.8));
         p.restore();
     }
+    // It turns for as long as it is shown: the next frame is asked for at once.
+    RelojPantalla::compartido().pedir(this);
 }
 
 } // namespace tarvela

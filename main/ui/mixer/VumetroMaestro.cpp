@@ -19,7 +19,9 @@ VumetroMaestro::VumetroMaestro(QWidget* padre)
     : VumetroMaestro(medidorActual(), RelojPantalla::compartido(), padre) {}
 
 VumetroMaestro::VumetroMaestro(const Medidor* medidor, RelojPantalla& reloj, QWidget* padre)
-    : VistaVumetro(nivelDe(medidor), reloj, padre) {}
+    : VistaVumetro(nivelDe(medidor), reloj, padre) {
+    if (medidor) connect(medidor, &Medidor::maestroMovido, this, &VistaVumetro::revisar);
+}
 
 VistaVumetro::Lectura VumetroMaestro::nivelDe(const Medidor* medidor) {
     return [m = QPointer<const Medidor>(medidor)] { return m ? m->maestro() : 0.f; };

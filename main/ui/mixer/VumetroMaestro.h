@@ -8,8 +8,9 @@ namespace tarvela {
 
 class Medidor;
 
-// The master output's level meter, read from the engine's meter on every display frame.
-// The meter is held weakly: once it is gone, or when there was no engine, it reads 0.
+// The master output's level meter, read from the engine's meter whenever that says the
+// level moved. The meter is held weakly: once it is gone, or when there was no engine, it
+// reads 0.
 class VumetroMaestro : public VistaVumetro {
     Q_OBJECT
 

@@ -16,9 +16,6 @@ PantallaVideo::PantallaVideo(VideoMotor* video, VideoMotor::Fuente fuente, bool 
                              CaminoVideo camino, QWidget* padre)
     : QWidget(padre), video_(video), fuente_(fuente), llenar_(llenar),
       camino_(camino == CaminoVideo::gpu && hayOpenGL() ? CaminoVideo::gpu : CaminoVideo::pintado) {
-    temporizador_.setTimerType(Qt::PreciseTimer);
-    temporizador_.setInterval(intervaloMs);
-    connect(&temporizador_, &QTimer::timeout, this, [this] { tomarCuadro(); });
     if (camino_ == CaminoVideo::gpu) {
         gl_ = new VistaMetal(*this);
         gl_->seguirVista();
@@ -99,12 +96,14 @@ void PantallaVideo::paintEvent(QPaintEvent*) {
 void PantallaVideo::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     tomarCuadro();
-    temporizador_.start();
+    if (video_ && !siguiendo_)
+        siguiendo_ = connect(video_, &VideoMotor::cuadroPublicado, this, [this] { tomarCuadro(); });
 }
 
 void PantallaVideo::hideEvent(QHideEvent* e) {
     QWidget::hideEvent(e);
-    temporizador_.stop();
+    disconnect(siguiendo_);
+    siguiendo_ = {};
 }
 
 void PantallaVideo::resizeEvent(QResizeEvent* e) {

@@ -9,7 +9,6 @@
 
 #include <QImage>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
@@ -24,11 +23,12 @@ class VistaMetal;
 // video engine rendered for one source, scaled by one factor and centred over black, fitted
 // (bars) or filled (overflow cut off), the values drawn as they are.
 //
-// Its own precise 33 ms timer, stopped while the view is hidden, takes the engine's latest
-// buffer and redraws only when it is a new one. The buffer is held, never copied: the GPU
-// path uploads it into one texture that is reused, the painted path wraps it in a QImage. The
-// engine renders only while something needs frames; in between the view keeps the last frame
-// it got. No frame yet, or a channel other than 0 and 1: black.
+// While the view is shown, every frame the engine publishes (cuadroPublicado) makes it take
+// the engine's latest buffer, and redraw when it is a new one: a still output wakes nobody.
+// The buffer is held, never copied: the GPU path uploads it into one texture that is reused,
+// the painted path wraps it in a QImage. The engine renders only while something needs
+// frames, and only frames that differ; in between the view keeps the last frame it got. No
+// frame yet, or a channel other than 0 and 1: black.
 //
 // Source, fill mode and path are fixed at creation. The view may clip its drawing to a
 // rounded rectangle or a circle (a QOpenGLWidget cannot be masked by its parent): set the
@@ -38,8 +38,6 @@ class PantallaVideo : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int intervaloMs = 33;
-
     // `video`: the engine whose frames are shown, held weakly (none, or once it is gone:
     // black). The path is caminoPorDefecto(); asked for, the GPU wherever OpenGL can be made
     // (in software too), else the painted one.
@@ -56,15 +54,15 @@ public:
     const FormaVideo& forma() const { return forma_; }
     void ponerForma(FormaVideo f);
 
-    // One step of the timer: takes the engine's latest buffer of the source and, when it is
-    // not the one shown, keeps it and redraws. True when it changed.
+    // Takes the engine's latest buffer of the source and, when it is not the one shown,
+    // keeps it and redraws. True when it changed.
     bool tomarCuadro();
     // The frame shown now; none: black.
     const std::shared_ptr<const BufferBGRA>& cuadro() const { return cuadro_; }
     // Counts the changes of cuadro(): what the GPU path compares before uploading.
     uint64_t generacion() const { return generacion_; }
-    // Whether the timer runs (only while the view is shown).
-    bool enMarcha() const { return temporizador_.isActive(); }
+    // Whether the view follows the engine's frames (only while it is shown).
+    bool enMarcha() const { return bool(siguiendo_); }
     // The GL view on the GPU path; none on the painted one.
     VistaMetal* vistaGL() const { return gl_; }
 
@@ -88,7 +86,7 @@ private:
     std::shared_ptr<const BufferBGRA> cuadro_;
     QImage imagen_; // wraps cuadro_ on the painted path
     uint64_t generacion_ = 0;
-    QTimer temporizador_;
+    QMetaObject::Connection siguiendo_;
     VistaMetal* gl_ = nullptr; // a child, owned by Qt
 };
 

@@ -1,5 +1,6 @@
 #include "video/imagen/PoolHilos.h"
 
+#include <pthread.h>
 #include <sched.h>
 
 #include <algorithm>
@@ -16,8 +17,11 @@ int PoolHilos::hilosPorDefecto() {
 }
 
 PoolHilos::PoolHilos(int hilos) {
-    for (int h = 1; h < std::max(1, hilos); ++h)
+    for (int h = 1; h < std::max(1, hilos); ++h) {
         trabajadores_.emplace_back([this, h] { bucle(h); });
+        // Named, so that their time can be told from the rest (top -H, the benchmarks).
+        pthread_setname_np(trabajadores_.back().native_handle(), "dj.render");
+    }
 }
 
 PoolHilos::~PoolHilos() {

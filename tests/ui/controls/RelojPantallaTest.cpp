@@ -1,4 +1,5 @@
 #include "ui/controls/RelojPantalla.h"
+#include "ui/controls/RelojQuieto.h"
 #include "ui/controls/VistaVumetro.h"
 
 #include <QApplication>
@@ -20,18 +21,8 @@ void entregar() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 }
 
-// A clock whose thread is never needed: the test gives the ticks itself. Its source only
-// waits for the stop, in case a registration starts the thread.
-struct RelojManual : RelojPantalla {
-    RelojManual()
-        : RelojPantalla([](std::stop_token parada) -> std::optional<double> {
-              std::mutex m;
-              std::condition_variable_any cv;
-              std::unique_lock l(m);
-              cv.wait(l, parada, [] { return false; });
-              return std::nullopt;
-          }) {}
-};
+// A clock whose thread is never needed: the test gives the ticks itself.
+using RelojManual = pruebas::RelojQuieto;
 
 TEST(RelojPantalla, TicksTwiceAsFastAsTheFloorPassEveryOther) {
     RelojManual r;
@@ -114,7 +105,10 @@ TEST(RelojPantalla, MarksVisibleViewsOnlyAndKeepsHiddenOnes) {
     r.registrar(v.a); // once only
     EXPECT_EQ(r.registradas(), 2);
     double t = 1;
+    // Both views ask, then a tick.
     const auto paso = [&] {
+        r.pedir(v.a);
+        r.pedir(v.b);
         r.tic(t += 1.0 / 60);
         entregar();
         return r.marcadas();
@@ -148,13 +142,17 @@ TEST(RelojPantalla, MarkedViewsRepaintAndFreedOnesAreForgotten) {
     r.registrar(v.a);
     r.registrar(v.b);
     const int antes = v.a->pinturas;
+    r.pedir(v.a);
+    r.pedir(v.b);
     r.tic(1);
     entregar();
     QApplication::processEvents();
     EXPECT_EQ(v.a->pinturas, antes + 1);
 
-    delete v.b; // freed without being removed
+    r.pedir(v.b);
+    delete v.b; // freed without being removed, its request with it
     EXPECT_EQ(r.registradas(), 1);
+    r.pedir(v.a);
     r.tic(2);
     entregar();
     EXPECT_EQ(r.marcadas(), 3);
@@ -173,6 +171,67 @@ TEST(RelojPantalla, FollowingAViewRegistersItWhileShown) {
     EXPECT_EQ(r.registradas(), 1);
     v.ventana.hide(); // its window hidden
     EXPECT_EQ(r.registradas(), 0);
+}
+
+// Only the views that asked are marked, once per request; a hidden one's request is dropped
+// (showing it paints it), and one that is not registered cannot ask.
+TEST(RelojPantalla, MarksOnlyTheViewsThatAskedOncePerRequest) {
+    RelojManual r;
+    Ventana v;
+    r.registrar(v.a);
+    r.registrar(v.b);
+    double t = 1;
+    const auto paso = [&] {
+        r.tic(t += 1.0 / 60);
+        entregar();
+        return r.marcadas();
+    };
+    EXPECT_FALSE(r.pedido());
+    EXPECT_EQ(paso(), 0);
+    r.pedir(v.a);
+    r.pedir(v.a); // twice before the pass: one frame
+    EXPECT_TRUE(r.pedido());
+    EXPECT_EQ(paso(), 1);
+    EXPECT_FALSE(r.pedido());
+    EXPECT_EQ(paso(), 1); // it did not ask again
+    v.b->hide();
+    r.pedir(v.b);
+    EXPECT_EQ(paso(), 1);
+    v.b->show();
+    EXPECT_EQ(paso(), 1);
+    r.quitar(v.a);
+    r.pedir(v.a);
+    EXPECT_FALSE(r.pedido());
+}
+
+// With nobody asking the clock's thread takes no tick of the screen at all; a request wakes
+// it, and it goes back to sleep once the pass has run and nobody asks again.
+TEST(RelojPantalla, TheThreadSleepsUntilAViewAsks) {
+    std::mutex m;
+    std::condition_variable_any cv;
+    int pedidos = 0;
+    auto fuente = [&](std::stop_token parada) -> std::optional<double> {
+        std::unique_lock l(m);
+        ++pedidos;
+        cv.notify_all();
+        // Each tick waits for the test, so that the count is exact.
+        cv.wait(l, parada, [] { return false; });
+        if (parada.stop_requested()) return std::nullopt;
+        return 1.0;
+    };
+    RelojPantalla r(fuente);
+    Ventana v;
+    r.registrar(v.a);
+    EXPECT_EQ(r.arranques(), 1);
+    {
+        std::unique_lock l(m);
+        EXPECT_FALSE(cv.wait_for(l, std::chrono::milliseconds(200), [&] { return pedidos > 0; }));
+    }
+    r.pedir(v.a);
+    std::unique_lock l(m);
+    EXPECT_TRUE(cv.wait_for(l, std::chrono::seconds(20), [&] { return pedidos > 0; }));
+    l.unlock();
+    r.parar();
 }
 
 TEST(RelojPantalla, TheThreadStartsOnceAndCoalescesItsTicks) {
@@ -194,6 +253,8 @@ TEST(RelojPantalla, TheThreadStartsOnceAndCoalescesItsTicks) {
     r.registrar(v.a);
     r.registrar(v.b);
     EXPECT_EQ(r.arranques(), 1);
+    r.pedir(v.a);
+    r.pedir(v.b);
     dados.get_future().wait();
     // Ten ticks while the main thread did not run passes: one pass waits, not ten.
     EXPECT_TRUE(r.pendiente());
@@ -233,26 +294,41 @@ protected:
     }
 };
 
-TEST(RelojPantalla, TheSharedClockRedrawsAShownMeterByItself) {
+// The screen's ticks redraw a shown meter whose level moves, at each move, and leave one
+// alone whose level rests or moves within what it shows.
+TEST(RelojPantalla, TheSharedClockRedrawsAShownMeterWhenItsLevelMoves) {
     RelojPantalla& r = RelojPantalla::compartido();
     const int registradas = r.registradas();
     QWidget ventana;
-    auto* v = new VumetroContado([] { return 0.5f; }, &ventana);
+    float nivel = 0.5f;
+    auto* v = new VumetroContado([&] { return nivel; }, &ventana);
     v->resize(6, 100);
     ventana.show();
     QApplication::processEvents();
     EXPECT_EQ(r.registradas(), registradas + 1);
     EXPECT_GE(r.arranques(), 1);
-    // Nothing else asks the meter to redraw: only the screen's ticks do. Waits for three of
-    // them (a bound for a stalled clock, not a measure of its pace).
+    // A level that moves at every check (a bound for a stalled clock, not its pace).
     const int antes = v->pinturas;
     const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (v->pinturas < antes + 3 && std::chrono::steady_clock::now() < limite)
+    while (v->pinturas < antes + 3 && std::chrono::steady_clock::now() < limite) {
+        nivel = nivel > 0.3f ? 0.1f : 0.9f;
+        v->revisar();
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
     EXPECT_GE(v->pinturas, antes + 3);
+    // The last frame asked for drawn, a level still, or within the same segment, asks for
+    // none.
+    while (r.pedido() && std::chrono::steady_clock::now() < limite)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QApplication::processEvents();
+    v->revisar();
+    EXPECT_FALSE(r.pedido());
+    nivel *= 1.001f;
+    v->revisar();
+    EXPECT_FALSE(r.pedido());
     ventana.hide();
     EXPECT_EQ(r.registradas(), registradas);
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

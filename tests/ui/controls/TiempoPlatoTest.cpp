@@ -40,14 +40,14 @@ TEST(TiempoPlato, ShowsTheHeardPositionAndTimeLeftNothingOnceTheDeckIsGone) {
         EXPECT_EQ(pintar(vacio, dpr), pintar(ceros, dpr));
     }
 
-    // Playing, it reads the position heard now, which moves on between the engine's ticks.
+    // Playing, it reads the position heard as the engine's tick leaves it in the deck's
+    // clock, not the player's (whose lock the sound's thread takes).
     deck.reproducir();
     m->segundos(1);
     m->reloj->avanzar(0.05);
-    const double t = deck.posicionAhora();
-    EXPECT_NEAR(t, 13.55, 0.05);
-    EXPECT_GT(t, deck.reloj().posicion + 0.04);
-    EXPECT_EQ(TiempoPlato::tiempoDe(deck)()->posicion, t);
+    EXPECT_NEAR(deck.reloj().posicion, 13.5, 0.05);
+    EXPECT_GT(deck.posicionAhora(), deck.reloj().posicion + 0.04);
+    EXPECT_EQ(TiempoPlato::tiempoDe(deck)()->posicion, deck.reloj().posicion);
 
     const VistaTiempo::Lectura leer = TiempoPlato::tiempoDe(deck);
     m.reset(); // the engine and its decks are freed while the readouts live
@@ -56,5 +56,5 @@ TEST(TiempoPlato, ShowsTheHeardPositionAndTimeLeftNothingOnceTheDeckIsGone) {
         EXPECT_EQ(pintar(v, dpr), pintar(nada, dpr));
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

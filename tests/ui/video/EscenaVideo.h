@@ -48,8 +48,11 @@ struct EscenaVideo {
 
     // One engine step and one composed frame. The layer's picture is decoded in the
     // background once a step first asks for it: the first call lets that finish and steps
-    // again, so that every frame the views see is green.
+    // again, so that every frame the views see is green. The engine composes only a frame
+    // that differs from the last: every call moves the crossfader a hair (under the layer,
+    // which covers the program, nothing shows it).
     void cuadro() {
+        m->ponerCrossfader(m->crossfader() == 0 ? 0.001 : 0);
         m.paso();
         if (!decodificada) {
             m.ejecutarTrabajos();

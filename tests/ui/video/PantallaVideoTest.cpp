@@ -168,7 +168,7 @@ TEST(PantallaVideo, CuatroVistasSinCopiarElCuadro) {
     EXPECT_EQ(e.video().buffersHechos(), conUna);
 }
 
-TEST(PantallaVideo, ElTemporizadorSoloCorreMientrasSeVe) {
+TEST(PantallaVideo, SigueLosCuadrosSoloMientrasSeVe) {
     EscenaVideo e;
     e.cuadro();
     QWidget ventana;
@@ -179,13 +179,24 @@ TEST(PantallaVideo, ElTemporizadorSoloCorreMientrasSeVe) {
     ventana.show();
     EXPECT_TRUE(v->enMarcha());
     EXPECT_TRUE(v->cuadro()) << "a view takes the latest frame as it is shown";
+    // A frame published is taken when the engine says so.
+    const auto primero = v->cuadro();
+    e.cuadro();
+    EXPECT_EQ(v->cuadro(), primero);
+    e.m.ejecutarTrabajos();
+    EXPECT_NE(v->cuadro(), primero);
     v->hide();
     EXPECT_FALSE(v->enMarcha());
     v->show();
     EXPECT_TRUE(v->enMarcha());
     ventana.hide();
     EXPECT_FALSE(v->enMarcha());
+    // Hidden, it takes nothing.
+    const auto visto = v->cuadro();
+    e.cuadro();
+    e.m.ejecutarTrabajos();
+    EXPECT_EQ(v->cuadro(), visto);
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

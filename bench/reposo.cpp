@@ -1,0 +1,263 @@
+// What the program costs while nothing moves, and what its window does to the sound's thread.
+// The real engine with its own timers (the 1/60 s tick, the display clock, the video frame
+// thread) and the real main window, on a real display: run it under
+// `xvfb-run -a -s "-screen 0 1920x1200x24" build/bench/bench/bench_reposo`, pinned with
+// `taskset -c 0,1`, with --benchmark_repetitions=5 for the medians. Decks 1 and 2 hold
+// generated clips (a picture and sound), decks 3 and 4 generated tracks; the sound goes to a
+// silent output of this program's own, whose thread counts its own page faults.
+//
+//   reposo/ventana/<layout>    main-thread CPU of the window at rest (everything loaded,
+//                              nothing playing), percent of one core (goal: under 2)
+//   reposo/vinilo_tocando      the same in "2 platos · Vinilo" with decks 1 and 2 playing
+//   reposo/video               CPU of the video engine's threads (the frame thread, its render
+//                              threads and its memory helper) with the two clips paused and
+//                              no window, percent of one core (goal: under 2); "clips" is the
+//                              clip decoders' own
+//   reposo/fallosRT            minor page faults the render thread takes per minute with the
+//                              window open in "4 platos" and the four decks playing, read by
+//                              that thread itself (getrusage, RUSAGE_THREAD) after a warm-up
+//                              (goal: 0); "mayores" counts those that read the disk
+//
+// Each run lasts --segundos=N (10) after a settling second.
+
+#include "app/VentanaPrincipal.h"
+#include "audio/Fallo.h"
+#include "decks/Deck.h"
+#include "decks/Motor.h"
+#include "medida.h"
+#include "plataforma/AlmacenAjustes.h"
+#include "plataforma/BusSesion.h"
+#include "plataforma/FlujoSilencioso.h"
+#include "platosGenerados.h"
+#include "video/VideoMotor.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+namespace tarvela {
+namespace {
+
+namespace fs = std::filesystem;
+
+double segundos = 10;
+
+bench::CasaTemporal& casa() {
+    static bench::CasaTemporal c;
+    return c;
+}
+
+// One output device, played by the silent backend; after every block its thread reads how
+// many page faults it has taken so far.
+class ProveedorContado final : public ProveedorAudio {
+public:
+    std::atomic<long> menores{0}, mayores{0}, bloques{0};
+
+    std::vector<DispositivoSistema> dispositivos() override {
+        return {DispositivoSistema{0, "bench", "Salida contada", 2, 0}};
+    }
+    int salidaPredeterminada() override { return 0; }
+    int entradaPredeterminada() override { return -1; }
+    std::unique_ptr<FlujoAudio> abrirSalida(int, RellenoAudio relleno) override {
+        return std::make_unique<FlujoSilencioso>([this, relleno](float* l, float* r, int n) {
+            relleno(l, r, n);
+            rusage u{};
+            getrusage(RUSAGE_THREAD, &u);
+            menores.store(u.ru_minflt, std::memory_order_relaxed);
+            mayores.store(u.ru_majflt, std::memory_order_relaxed);
+            bloques.fetch_add(1, std::memory_order_relaxed);
+        });
+    }
+    std::unique_ptr<FlujoAudio> abrirEntrada(int, CapturaAudio) override {
+        throw Fallo("Sin entradas");
+    }
+};
+
+ProveedorContado& proveedor() {
+    static ProveedorContado p;
+    return p;
+}
+
+struct Escena {
+    std::unique_ptr<Motor> motor;
+
+    Escena() {
+        EntornoMotor e;
+        e.carpetaDatos = casa().raiz / "datos";
+        fs::create_directories(*e.carpetaDatos);
+        e.ajustes = std::make_shared<AlmacenMemoria>();
+        e.audio = &proveedor();
+        e.mostrarArchivo = [](const fs::path&) {};
+        motor = std::make_unique<Motor>(std::move(e));
+        bench::cargarPistasGeneradas(*motor, casa().raiz / "pistas",
+                                     {"pista-b.mp4", "pista-b.mp4", "pista-a.wav", "pista-a.wav"});
+        motor->ponerDisposicion(Disposicion::vinilo);
+    }
+};
+
+std::unique_ptr<Escena> laEscena;
+Escena& escena() {
+    if (!laEscena) laEscena = std::make_unique<Escena>();
+    return *laEscena;
+}
+
+// Runs the event loop for s seconds.
+void esperar(double s) {
+    QEventLoop bucle;
+    QTimer::singleShot(int(s * 1000), Qt::PreciseTimer, &bucle, &QEventLoop::quit);
+    bucle.exec();
+}
+
+// The main window over the scene's engine in that layout, shown; none (the benchmark skipped)
+// when the display does not show it.
+std::unique_ptr<VentanaPrincipal> ventanaEn(benchmark::State& estado, Disposicion d) {
+    Escena& e = escena();
+    e.motor->ponerDisposicion(d);
+    auto v = std::make_unique<VentanaPrincipal>(*e.motor);
+    if (bench::mostrarVentana(*v)) return v;
+    estado.SkipWithError("la ventana no se mostró");
+    return nullptr;
+}
+
+// Main-thread CPU over `segundos` of the event loop, percent of one core; the run's length.
+void medirPrincipal(benchmark::State& estado) {
+    QElapsedTimer reloj;
+    reloj.start();
+    const double t0 = bench::cpuHilo();
+    esperar(segundos);
+    const double s = double(reloj.nsecsElapsed()) * 1e-9;
+    estado.SetIterationTime(s);
+    estado.counters["nucleo_pct"] = 100 * (bench::cpuHilo() - t0) / s;
+}
+
+void tocar(Escena& e, std::initializer_list<int> platos, bool si) {
+    for (int i : platos) {
+        Deck& d = e.motor->deck(i);
+        if (si) {
+            d.buscar(1);
+            d.reproducir();
+        } else {
+            d.pausar(false);
+        }
+    }
+}
+
+void BM_Ventana(benchmark::State& estado) {
+    const auto d = static_cast<Disposicion>(estado.range(0));
+    estado.SetLabel(textoCrudo(d).toStdString());
+    const auto v = ventanaEn(estado, d);
+    if (!v) return;
+    esperar(1);
+    for (auto _ : estado)
+        medirPrincipal(estado);
+}
+
+void BM_ViniloTocando(benchmark::State& estado) {
+    Escena& e = escena();
+    const auto v = ventanaEn(estado, Disposicion::vinilo);
+    if (!v) return;
+    tocar(e, {0, 1}, true);
+    esperar(1);
+    for (auto _ : estado)
+        medirPrincipal(estado);
+    tocar(e, {0, 1}, false);
+}
+
+double cpuVideo() {
+    return bench::cpuHilos("dj.video") + bench::cpuHilos("dj.render") +
+           bench::cpuHilos("dj.memoria");
+}
+
+void BM_Video(benchmark::State& estado) {
+    Escena& e = escena();
+    // No window: the clips loaded on decks 1 and 2 are what asks for frames.
+    e.motor->ponerDisposicion(Disposicion::vinilo);
+    esperar(1);
+    for (auto _ : estado) {
+        QElapsedTimer reloj;
+        reloj.start();
+        const double v0 = cpuVideo(), c0 = bench::cpuHilos("dj.clip");
+        esperar(segundos);
+        const double s = double(reloj.nsecsElapsed()) * 1e-9;
+        estado.SetIterationTime(s);
+        estado.counters["nucleo_pct"] = 100 * (cpuVideo() - v0) / s;
+        estado.counters["clips_pct"] = 100 * (bench::cpuHilos("dj.clip") - c0) / s;
+    }
+}
+
+void BM_FallosRT(benchmark::State& estado) {
+    Escena& e = escena();
+    const auto v = ventanaEn(estado, Disposicion::cuatro);
+    if (!v) return;
+    tocar(e, {0, 1, 2, 3}, true);
+    // Warm-up: every deck has played a while and every view has drawn.
+    esperar(3);
+    ProveedorContado& p = proveedor();
+    for (auto _ : estado) {
+        QElapsedTimer reloj;
+        reloj.start();
+        const long m0 = p.menores.load(), M0 = p.mayores.load(), b0 = p.bloques.load();
+        esperar(segundos);
+        const double minutos = double(reloj.nsecsElapsed()) * 1e-9 / 60;
+        if (p.bloques.load() == b0) {
+            estado.SkipWithError("la salida no pidió sonido");
+            break;
+        }
+        estado.SetIterationTime(minutos * 60);
+        estado.counters["fallos_min"] = double(p.menores.load() - m0) / minutos;
+        estado.counters["mayores_min"] = double(p.mayores.load() - M0) / minutos;
+    }
+    tocar(e, {0, 1, 2, 3}, false);
+}
+
+BENCHMARK(BM_Ventana)
+    ->Name("reposo/ventana")
+    ->DenseRange(0, 6)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViniloTocando)
+    ->Name("reposo/vinilo_tocando")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Video)
+    ->Name("reposo/video")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FallosRT)
+    ->Name("reposo/fallosRT")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace tarvela
+
+int main(int argc, char** argv) {
+    // As the program itself starts.
+    tarvela::noLanzarBusDeSesion();
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--segundos=", 11) == 0) {
+            tarvela::segundos = std::atof(argv[i] + 11);
+            for (int j = i; j + 1 < argc; ++j)
+                argv[j] = argv[j + 1];
+            --argc;
+            --i;
+        }
+    return tarvela::bench::correrConVentanas(argc, argv, tarvela::casa().raiz,
+                                             [] { tarvela::laEscena.reset(); });
+}
