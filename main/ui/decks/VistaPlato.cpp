@@ -140,6 +140,18 @@ VistaPlato::VistaPlato(Deck& deck, Motor& motor, EstiloPlato estilo, QWidget* pa
     velo_ = new Velo(*this);
     velo_->hide();
 
+    const auto conAviso = [this] { return !aviso_->isHidden(); };
+    if (estilo == EstiloPlato::compacto) {
+        pliegues_.agregar({detalle_});
+        pliegues_.agregar({general_});
+        pliegues_.agregar({encabezado_}, conAviso);
+    } else {
+        if (tornamesa_) pliegues_.agregar({tornamesa_});
+        pliegues_.agregar({general_});
+        if (detalle_) pliegues_.agregar({detalle_});
+        pliegues_.agregar({herramientas_}, conAviso);
+    }
+
     const auto alCambiar = [this] { refrescar(); };
     connect(&deck, &Deck::cambio, this, alCambiar);
     connect(&deck.mezcla(), &MezclaPlato::cambio, this, alCambiar);
@@ -182,9 +194,30 @@ void VistaPlato::refrescar() {
     velo_->update();
 }
 
+int VistaPlato::altoPlegado() {
+    return pliegues_.altoMinimo();
+}
+
+void VistaPlato::plegar() {
+    // The message changes what the panel needs: measured again when it comes or goes.
+    const bool aviso = !aviso_->isHidden();
+    if (aviso != avisoMedido_) {
+        avisoMedido_ = aviso;
+        pliegues_.olvidarMinimos();
+    }
+    pliegues_.ajustar(height());
+}
+
+bool VistaPlato::event(QEvent* e) {
+    const bool r = QWidget::event(e);
+    if (e->type() == QEvent::LayoutRequest) plegar();
+    return r;
+}
+
 void VistaPlato::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     velo_->setGeometry(rect());
+    plegar();
 }
 
 void VistaPlato::ponerEncima(bool v) {

@@ -6,6 +6,8 @@
 #include "decks/Deck.h"
 #include "decks/ModoCarga.h"
 #include "decks/Motor.h"
+#include "ui/controls/Plegable.h"
+#include "ui/controls/Pliegues.h"
 #include "ui/decks/EstiloPlato.h"
 
 #include <QPointer>
@@ -39,7 +41,12 @@ class VistaTornamesa;
 // library and its first track loaded; a text of track identifiers (the track list's drag)
 // loads the first, with an optional "|video" or "|<other>" mode. A drop is always taken as
 // a copy, never a move (a file manager deletes the source of a move it sees accepted).
-class VistaPlato : public QWidget {
+//
+// Short of height it lets go, in this order: the platter, the overview, the close-up (the
+// compact style: the close-up, then the overview); while the deck's message shows and there is no
+// room for it, the tool tabs (the compact style: the header) make room for it until it is
+// closed.
+class VistaPlato : public QWidget, public Plegable {
     Q_OBJECT
 
 public:
@@ -88,7 +95,12 @@ public:
     TiraPlato* tira() const { return tira_; }
     AvisoPlato& aviso() const { return *aviso_; }
 
+    int altoPlegado() override;
+    int anchoPara(int alto) override { return pliegues_.minimoPara(alto).width(); }
+    Pliegues& pliegues() { return pliegues_; }
+
 protected:
+    bool event(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
@@ -101,6 +113,8 @@ private:
     void refrescar();
     void ponerEncima(bool v);
     void soltar(const QMimeData& datos);
+    // The parts it keeps for its height now (and for the message, shown or not).
+    void plegar();
 
     QPointer<Deck> deck_;
     QPointer<Motor> motor_;
@@ -119,6 +133,8 @@ private:
     TiraPlato* tira_ = nullptr;
     AvisoPlato* aviso_ = nullptr;
     Velo* velo_ = nullptr;
+    Pliegues pliegues_{*this};
+    bool avisoMedido_ = false;
 };
 
 } // namespace tarvela
