@@ -538,13 +538,26 @@ void Principal::aplicarTamanos() {
     // The slots whose content was just made anew measure it again now, not at the next turn.
     for (QVBoxLayout* r : {ranuraAutomix_, ranuraFX_, ranuraMedio_, ranuraSampler_})
         r->parentWidget()->updateGeometry();
+    ajustarMinimo(e);
+}
+
+void Principal::ajustarMinimo(const EntradaReparto& e) {
     const QSize minimo(layout()->totalMinimumSize().width(), altoMinimoReparto(e));
-    if (minimo != minimo_) {
-        minimo_ = minimo;
-        setMinimumSize(minimo);
-        updateGeometry();
-        emit minimoCambiado();
-    }
+    if (minimo == minimo_) return;
+    minimo_ = minimo;
+    // Said, not imposed: the window that holds it keeps to it (a window of its own, as the
+    // pictures make, is given its size).
+    updateGeometry();
+    emit minimoCambiado();
+}
+
+bool Principal::event(QEvent* e) {
+    const bool r = QWidget::event(e);
+    // The panels were measured anew (a width given to one of them reaches this layout only
+    // now): the least size again.
+    if (e->type() == QEvent::LayoutRequest && partes_.fila)
+        ajustarMinimo(entradaReparto(height(), k_, diseno_.valores()));
+    return r;
 }
 
 QSize Principal::minimumSizeHint() const {

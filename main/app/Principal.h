@@ -133,6 +133,7 @@ signals:
     void minimoCambiado();
 
 protected:
+    bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void paintEvent(QPaintEvent*) override;
@@ -159,6 +160,8 @@ private:
     RepartoAltos repartoCon(Diseno::Campo campo, double v) const;
     // The factor for a height and the zone sizes (without the hysteresis of k()).
     double factorPara(int alto, const Diseno::Valores& v) const;
+    // The least size the zones need as they are measured now.
+    void ajustarMinimo(const EntradaReparto& e);
     // k for the current height; the sizes again when it moved.
     void recalcular();
     void recalcularLuego();

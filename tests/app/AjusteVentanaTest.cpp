@@ -14,8 +14,11 @@
 #include "ui/controls/Diseno.h"
 #include "ui/controls/Divisor.h"
 #include "ui/controls/Lienzo.h"
+#include "ui/decks/Herramientas.h"
+#include "ui/decks/VistaPlato.h"
 #include "ui/library/VistaBiblioteca.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -64,18 +67,33 @@ TEST(AjusteVentana, NothingOverlapsOrIsCutInAnyLayoutAtAnySize) {
         // Laid out as on screen, never painted: what is checked is where things lie.
         e.ventana->setUpdatesEnabled(false);
         e.ventana->show();
+        // With four: deck 1's message shown, every deck on its tallest tab (Loops).
+        if (cargados == 4) e.m->deck(0).ponerMensaje(QStringLiteral("Plato 1 está sonando"));
         for (Disposicion d : ValoresCrudos<Disposicion>::casos) {
             e.m->ponerDisposicion(d);
+            e.asentar();
+            if (cargados == 4)
+                for (QWidget* w : e.partes().platos)
+                    if (auto* p = qobject_cast<VistaPlato*>(w); p && p->herramientas())
+                        p->herramientas()->ponerPestana(PestanaHerramienta::loops);
             for (QSize t : tamanos) {
-                SCOPED_TRACE(QStringLiteral("%1, %2 × %3, %4 loaded")
+                SCOPED_TRACE(QStringLiteral("%1, %2 × %3 at a pixel ratio of %4, %5 loaded")
                                  .arg(textoCrudo(d))
                                  .arg(t.width())
                                  .arg(t.height())
+                                 .arg(e.ventana->devicePixelRatioF())
                                  .arg(cargados)
                                  .toStdString());
+                // The sizes of a first start there, in place before the window takes the size
+                // (the least width follows the mixer's).
                 tamanosDe(e.diseno, t);
+                e.asentar();
                 e.ventana->resize(t);
                 e.asentar();
+                // Its least size within that of the window.
+                const QSize minimo = e.ventana->minimumSizeHint();
+                ASSERT_TRUE(minimo.width() <= t.width() && minimo.height() <= t.height())
+                    << minimo.width() << " × " << minimo.height();
                 ASSERT_EQ(e.ventana->size(), t);
                 const QStringList faltas = revisarVentana(*e.ventana);
                 EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
@@ -83,6 +101,7 @@ TEST(AjusteVentana, NothingOverlapsOrIsCutInAnyLayoutAtAnySize) {
         }
     }
     RecordProperty("ms", int(reloj.elapsed()));
+    RecordProperty("dpr", QString::number(qApp->devicePixelRatio()).toStdString());
 }
 
 } // namespace TARVELA_PRUEBA_ID

@@ -83,10 +83,8 @@ TEST(Principal, TheFactorFollowsTheHeightButNotSmallChanges) {
     e.ventana->resize(1440, 1000);
     EXPECT_EQ(e.ventana->k(), 1);
     EXPECT_EQ(e.ventana->partes().fila->height(), 370);
-    // Below its least height the window keeps that.
-    e.ventana->resize(1440, 400);
-    EXPECT_EQ(e.ventana->height(), e.ventana->minimumSizeHint().height());
-    EXPECT_LT(e.ventana->height(), 680);
+    // Its least height, every zone at its least, fits a 720-line laptop's window.
+    EXPECT_LT(e.ventana->minimumSizeHint().height(), 680);
 }
 
 TEST(Principal, AChangeOfLayoutOrOfAFlagRecomputesTheFactor) {

@@ -146,8 +146,9 @@ VistaPlato::VistaPlato(Deck& deck, Motor& motor, EstiloPlato estilo, QWidget* pa
         pliegues_.agregar({general_});
         pliegues_.agregar({encabezado_}, conAviso);
     } else {
-        if (tornamesa_) pliegues_.agregar({tornamesa_});
+        // The platter is what the vinyl style is chosen for: it outlasts the overview.
         pliegues_.agregar({general_});
+        if (tornamesa_) pliegues_.agregar({tornamesa_});
         if (detalle_) pliegues_.agregar({detalle_});
         pliegues_.agregar({herramientas_}, conAviso);
     }

@@ -42,7 +42,7 @@ class VistaTornamesa;
 // loads the first, with an optional "|video" or "|<other>" mode. A drop is always taken as
 // a copy, never a move (a file manager deletes the source of a move it sees accepted).
 //
-// Short of height it lets go, in this order: the platter, the overview, the close-up (the
+// Short of height it lets go, in this order: the overview, the platter, the close-up (the
 // compact style: the close-up, then the overview); while the deck's message shows and there is no
 // room for it, the tool tabs (the compact style: the header) make room for it until it is
 // closed.
