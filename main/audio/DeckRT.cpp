@@ -178,6 +178,16 @@ double DeckRT::posEnSalida() const {
     return saltoDuro ? *saltoDuro : posicionEn(double(salidas));
 }
 
+double DeckRT::posEnFrame(int64_t t) const {
+    if (!saltoDuro) return posicionEn(double(t));
+    // A pending jump starts at this deck's next frame and moves on at its speed.
+    return std::max(0.0, *saltoDuro + double(t - salidas) * (tocando || scratch ? velActual : 0));
+}
+
+void DeckRT::saltarEnFrame(double x, int64_t t) {
+    saltar(x - double(t - salidas) * (tocando || scratch ? velActual : 0), true);
+}
+
 double DeckRT::posicionOida() const {
     if (saltoDuro) return *saltoDuro;
     const double e = std::clamp(reloj() - ultimoRender, 0.0, 0.1);

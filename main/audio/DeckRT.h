@@ -70,6 +70,12 @@ public:
     double posicionOida() const;
     // The position at the end of the last delivered block.
     double posEnSalida() const;
+    // The position at output frame `t`, which may lie a block past this deck's own end: the
+    // mixer renders the decks one after another, each under its own lock, so another thread
+    // holding two decks' locks can find one a block further on than the other.
+    double posEnFrame(int64_t t) const;
+    // A hard jump that puts the read head at `x` when output frame `t` is rendered.
+    void saltarEnFrame(double x, int64_t t);
     // Beats since the first beat at the read head (0 without a tempo).
     double beatActual() const;
     // The peak since the last call; resets it.

@@ -46,7 +46,9 @@ const QString sinCanciones =
 
 } // namespace
 
-Automix::Automix(Motor& motor) : motor_(motor), azar_(azarSistema) {}
+Automix::Automix(Motor& motor) : motor_(motor), azar_(azarSistema) {
+    connect(&motor.biblioteca(), &Biblioteca::cambio, this, [this] { prevista_.reset(); });
+}
 
 Automix::~Automix() = default;
 
@@ -105,7 +107,8 @@ std::vector<Pista> Automix::fuente() const {
 
 std::optional<Pista> Automix::proxima(const std::optional<Pista>& actual) const {
     std::vector<Pista> candidatas = fuente();
-    std::erase_if(candidatas, [](const Pista& p) { return !(p.duracion > duracionMinimaCandidata); });
+    std::erase_if(candidatas,
+                  [](const Pista& p) { return !(p.duracion > duracionMinimaCandidata); });
     const auto valida = [this](const Pista& p) { return !descartadas_.contains(p.id); };
 
     if (motor_.prefs().automixShuffle) {
@@ -131,6 +134,22 @@ std::optional<Pista> Automix::proxima(const std::optional<Pista>& actual) const 
     for (size_t k = 0; k < n; ++k)
         if (const Pista& p = candidatas[(desde + k) % n]; valida(p)) return p;
     return std::nullopt;
+}
+
+std::optional<Pista> Automix::prevista() const {
+    if (siguiente_) return siguiente_;
+    const Deck* s = audible();
+    if (!s && motor_.deck(0).pista()) return motor_.deck(0).pista();
+    if (s) {
+        const Deck& o = motor_.deck(1 - s->id);
+        if (usable(*s, o)) return o.pista();
+    }
+    if (motor_.prefs().automixShuffle) return std::nullopt;
+    std::optional<QUuid> actual;
+    if (s && s->pista()) actual = s->pista()->id;
+    if (!prevista_ || prevista_->first != actual)
+        prevista_.emplace(actual, proxima(s ? s->pista() : std::nullopt));
+    return prevista_->second;
 }
 
 double Automix::inicio(const Deck& d) const {
@@ -185,6 +204,7 @@ double Automix::inicioMezcla(const Deck& d) const {
 void Automix::empezar() {
     // Switching on again gives every track another chance.
     descartadas_.clear();
+    prevista_.reset();
     buscarDeNuevo_ = 0;
     Deck& d0 = motor_.deck(0);
     if (d0.tocando() || motor_.deck(1).tocando()) return;
@@ -237,8 +257,16 @@ Deck* Automix::audible() const {
     return mejor;
 }
 
-bool Automix::usable(const Deck& s, const Deck& o) const {
+bool Automix::admitida(const Deck& o) const {
     if (!o.pista()) return false;
+    if (salida_ && salida_->deck == &o && salida_->carga == o.carga()) return false;
+    if (preparado_ && preparado_->deck == &o && preparado_->id == o.pista()->id) return true;
+    const std::vector<QUuid>& cola = motor_.biblioteca().cola();
+    return cola.empty() || std::ranges::find(cola, o.pista()->id) != cola.end();
+}
+
+bool Automix::usable(const Deck& s, const Deck& o) const {
+    if (!admitida(o)) return false;
     // A deck standing at or past its own mix point has been played: mixing into it would
     // hand straight back (a track that ends early by its end point or the length limit
     // stops far from the end of its file).
@@ -309,6 +337,7 @@ void Automix::precargar(Deck& o, const Pista& p) {
     // A refused load starts nothing and never calls back.
     if (precarga_ && !o.cargando()) {
         descartadas_.insert(p.id);
+        prevista_.reset();
         precarga_.reset();
         preparando_ = false;
         ponerSiguiente(std::nullopt);
@@ -322,7 +351,10 @@ void Automix::revisarPrecarga() {
     if (suya && d.cargando()) return;
     // The load ended without its completion: a failed one leaves the deck empty; a newer
     // load or an eject says nothing against the track.
-    if (!d.pista() && !d.cargando()) descartadas_.insert(precarga_->id);
+    if (!d.pista() && !d.cargando()) {
+        descartadas_.insert(precarga_->id);
+        prevista_.reset();
+    }
     precarga_.reset();
     preparando_ = false;
     if (siguiente_ && !t_) ponerSiguiente(std::nullopt);
@@ -331,7 +363,7 @@ void Automix::revisarPrecarga() {
 void Automix::pistaTermino(Deck& d) {
     if (!activo_ || t_) return;
     Deck& o = motor_.deck(1 - std::min(d.id, 1));
-    if (!o.pista() || o.tocando() || o.cargando()) return;
+    if (!o.pista() || o.tocando() || o.cargando() || !admitida(o)) return;
     preparado_.reset();
     o.reproducir();
     motor_.ponerCrossfader(o.asignacion() == AsignacionCrossfader::izquierda ? -1.0 : 1.0);
@@ -349,7 +381,9 @@ void Automix::adelantar() {
         mezclaPendiente_.emplace(s, &o);
         return;
     }
-    if (o.pista()) {
+    // A track that may not come in (one mixed out, or not of the queue) gives way to the
+    // next one, as an empty deck does.
+    if (o.pista() && (o.tocando() || admitida(o))) {
         transicionar(*s, o, false);
         return;
     }

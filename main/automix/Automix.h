@@ -72,6 +72,11 @@ public:
     double progreso() const { return progreso_; }
     // The track adopted or being prepared as the next one.
     const std::optional<Pista>& siguiente() const { return siguiente_; }
+    // The track that comes next as far as it can be known now: the one adopted or being
+    // prepared; else the idle deck's when it would be mixed into; else the choice after the
+    // sounding deck's track (with nothing sounding: what switching on starts with). None in
+    // shuffle mode or without a candidate: it is chosen near the end.
+    std::optional<Pista> prevista() const;
     // The style of the running transition, resolved (never automatica or aleatoria).
     const std::optional<TransicionAutomix>& estiloActual() const { return estiloActual_; }
 
@@ -81,10 +86,12 @@ public:
     void tick();
     // The deck reached the end of its track and stopped: with Automix on and no transition
     // running, the other deck (deck 0 for decks 2 and 3) starts where it stands and the
-    // crossfader jumps to its side.
+    // crossfader jumps to its side, unless its track may not come in (see adelantar).
     void pistaTermino(Deck& deck);
     // Mix now: the first playing deck of 0 and 1 hands over to the other at once, after
-    // loading the next track into it when it is empty (or once its running load ends).
+    // loading the next track into it when it is empty or holds a track that may not come in
+    // (one a transition mixed out; with a queue, one not of the queue), or once its running
+    // load ends.
     void adelantar();
     // Wall-clock seconds until the heard deck reaches its mix point, never below 0; none
     // while off, while a transition runs, or with neither deck 0 nor 1 playing.
@@ -99,7 +106,8 @@ public:
     double inicioMezcla(const Deck& deck) const;
     // Starts a transition from `saliente` to `entrante`, ending a running one first (its
     // crossfader lands on its target and its outgoing deck pauses). The arrows pass
-    // manual = true; the transition is the same.
+    // manual = true; the transition is the same, but only a track Automix mixed out itself
+    // is never mixed back in.
     void transicionar(Deck& saliente, Deck& entrante, bool manual);
 
     // ---- Track choice and mix points ----
@@ -158,6 +166,12 @@ private:
         QUuid id;
     };
 
+    // The load a transition mixed out, on its deck (Deck::carga).
+    struct Salida {
+        const Deck* deck;
+        uint64_t carga;
+    };
+
     // The transition effects of a deck, to be released later if nothing replaced them.
     struct Retiro {
         Deck* deck;
@@ -175,6 +189,9 @@ private:
     void irAlInicio(Deck& d);
     // The idle deck holds a track to mix into next.
     bool usable(const Deck& s, const Deck& o) const;
+    // The idle deck's track may come in at all: never one a transition mixed out (still on
+    // that load), and with a queue only a track of the queue or Automix's own preload.
+    bool admitida(const Deck& o) const;
     void precargar(Deck& o, const Pista& p);
     // A preload that ended without completing: refused, failed, replaced or ejected.
     void revisarPrecarga();
@@ -198,8 +215,13 @@ private:
     // The track Automix's own completed preload left on the idle deck for the deck playing
     // now: adopted even when it is the same track, or short, and never loaded again.
     std::optional<Precarga> preparado_;
+    // The outgoing load of the last transition Automix made itself: never mixed back in.
+    std::optional<Salida> salida_;
     // Tracks whose preload was refused or failed.
     QSet<QUuid> descartadas_;
+    // The choice after a track (its id; none: the first), kept until the library or the
+    // discarded tracks change: the library's current list is rebuilt and sorted at each look.
+    mutable std::optional<std::pair<std::optional<QUuid>, std::optional<Pista>>> prevista_;
     // After the tick found no next track, when it may look again (monotonic seconds).
     double buscarDeNuevo_ = 0;
     // A mix-now waiting for the other deck's load to end.

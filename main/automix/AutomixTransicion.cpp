@@ -74,7 +74,7 @@ Automix::Encaje Automix::encaje(double bpmSaliente, double bpmSalienteOido, doub
     return e;
 }
 
-void Automix::transicionar(Deck& s, Deck& e, bool /*manual*/) {
+void Automix::transicionar(Deck& s, Deck& e, bool manual) {
     // A deck cannot hand over to itself.
     if (&s == &e) return;
     if (t_) {
@@ -117,8 +117,13 @@ void Automix::transicionar(Deck& s, Deck& e, bool /*manual*/) {
                     ajustar && pr.automixTempo == AjusteTempoAutomix::morph,
                     0};
     // From here the incoming deck is the one playing: what was prepared for the outgoing
-    // deck's track is spent.
+    // deck's track is spent. A track Automix mixes out never comes back in; one the DJ mixes
+    // out with the arrows may, as the DJ's own choice.
     preparado_.reset();
+    if (manual)
+        salida_.reset();
+    else
+        salida_ = Salida{&s, s.carga()};
     ponerTransicionando(true);
     ponerEstiloActual(estilo);
 

@@ -258,6 +258,10 @@ public:
     // message.
     void cargar(const Pista& pista, ModoCarga modo = ModoCarga::todo,
                 std::function<void()> alListo = {});
+    // A load now would be refused: the deck plays audibly while the preferences protect it.
+    bool protegido() const;
+    // Counts the deck's audio loads and ejects: the same value, the same track on the deck.
+    uint64_t carga() const { return cargaID_; }
     // Puts the strip's trim, equaliser, kills, filter and pan back to neutral.
     void reiniciarControles();
 

@@ -53,7 +53,7 @@ void Deck::cargar(const Pista& p, ModoCarga modo, std::function<void()> alListo)
         return;
     }
 
-    if (tocando_ && motor_ && motor_->prefs().protegerPlatoActivo && motor_->platoAudible(*this)) {
+    if (protegido()) {
         ponerMensaje(QStringLiteral("Plato ") + numero() +
                      QStringLiteral(" está sonando: páusalo para cargar otra pista"));
         return;
@@ -120,6 +120,10 @@ void Deck::cargar(const Pista& p, ModoCarga modo, std::function<void()> alListo)
                     d.terminarCarga(token, std::move(fuente), std::move(analisis), p, alListo);
                 });
     });
+}
+
+bool Deck::protegido() const {
+    return tocando_ && motor_ && motor_->prefs().protegerPlatoActivo && motor_->platoAudible(*this);
 }
 
 void Deck::fallarCarga(uint64_t token, const Pista& p, ModoCarga modo, const QString& razon) {

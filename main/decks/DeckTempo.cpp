@@ -139,9 +139,10 @@ void Deck::alinearBeats(Deck& otro) {
     std::lock_guard<Candado> primero((id < otro.id ? s : o).candado);
     std::lock_guard<Candado> segundo((id < otro.id ? o : s).candado);
 
-    // Both positions at the same output frame.
-    const double tO = o.posEnSalida() / s.sr;
-    const double tS = s.posEnSalida() / s.sr;
+    // Both positions at the same output frame: one deck may have rendered this block already.
+    const int64_t cuadro = std::max(o.salidas, s.salidas);
+    const double tO = o.posEnFrame(cuadro) / s.sr;
+    const double tS = s.posEnFrame(cuadro) / s.sr;
     const double bO = otro.beatEn(tO);
     const double bS = beatEn(tS);
     const double pO = periodoLocal(otro, bO);
@@ -174,7 +175,7 @@ void Deck::alinearBeats(Deck& otro) {
     double e = fase - fS;
     if (e > 0.5) e -= 1;
     if (e < -0.5) e += 1;
-    if (std::fabs(e) > toleranciaFase) s.saltar(tiempoDe(bS + e) * s.sr, true);
+    if (std::fabs(e) > toleranciaFase) s.saltarEnFrame(tiempoDe(bS + e) * s.sr, cuadro);
 }
 
 void Deck::matchKey() {

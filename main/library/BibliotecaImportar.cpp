@@ -4,6 +4,7 @@
 
 #include "audio/Fallo.h"
 #include "library/Cotejo.h"
+#include "library/archivoSoltado.h"
 #include "library/hiloPrincipal.h"
 #include "library/rutaReal.h"
 #include "library/vistaTexto.h"
@@ -37,60 +38,11 @@ fs::path rutaFs(const QString& ruta) {
     return fs::path(QFile::encodeName(ruta).toStdString());
 }
 
-// Qt reads file names as UTF-8 and puts U+FFFD for every byte that is not
-// (QFile::decodeName), so the text of a name that is not valid UTF-8 names another file.
-// The library holds paths as text and cannot keep such a file: no value then.
-std::optional<QString> rutaTexto(const QByteArray& bytes) {
-    QString texto = QFile::decodeName(bytes);
-    if (QFile::encodeName(texto) != bytes) return std::nullopt;
-    return texto;
-}
-
-// Length of the valid UTF-8 sequence at the start of `p` (n bytes), 0 when there is none.
-size_t largoUtf8(const unsigned char* p, size_t n) {
-    const unsigned c = p[0];
-    if (c < 0x80) return 1;
-    const size_t largo = (c & 0xE0) == 0xC0   ? 2
-                         : (c & 0xF0) == 0xE0 ? 3
-                         : (c & 0xF8) == 0xF0 ? 4
-                                              : 0;
-    if (largo == 0 || n < largo) return 0;
-    char32_t v = c & (0x7F >> largo);
-    for (size_t i = 1; i < largo; ++i) {
-        if ((p[i] & 0xC0) != 0x80) return 0;
-        v = v << 6 | (p[i] & 0x3F);
-    }
-    constexpr char32_t minimo[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (v < minimo[largo] || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return 0;
-    return largo;
-}
-
-// A path as one readable line: its UTF-8 as it is, every other byte, control characters and
-// the backslash as \xNN.
-std::string legible(const QByteArray& ruta) {
-    const auto* p = reinterpret_cast<const unsigned char*>(ruta.constData());
-    const size_t n = static_cast<size_t>(ruta.size());
-    std::string r;
-    for (size_t i = 0; i < n;) {
-        const size_t largo = largoUtf8(p + i, n - i);
-        if (largo == 0 || p[i] < 0x20 || p[i] == 0x7F || p[i] == '\\') {
-            char e[5];
-            std::snprintf(e, sizeof e, "\\x%02X", p[i]);
-            r += e;
-            ++i;
-        } else {
-            r.append(reinterpret_cast<const char*>(p + i), largo);
-            i += largo;
-        }
-    }
-    return r;
-}
-
 // The one trace of a media file the library cannot hold, so that it is never left out
 // silently. One write, so that lines of imports running at once stay whole.
 void avisarNoImportable(const QByteArray& ruta) {
     const std::string linea =
-        "Tarvela DJ: no se importa \"" + legible(ruta) +
+        "Tarvela DJ: no se importa \"" + rutaLegible(ruta).toStdString() +
         "\": su nombre no es UTF-8 válido y la biblioteca no puede guardarlo\n";
     std::fwrite(linea.data(), 1, linea.size(), stderr);
 }
@@ -99,24 +51,13 @@ void avisarNoImportable(const QByteArray& ruta) {
 // files and folders are skipped, and symbolic links to folders are not followed.
 std::vector<QString> mediosDeCarpeta(const QString& carpeta) {
     std::vector<QString> rutas;
-    std::error_code ec;
-    fs::recursive_directory_iterator it(rutaFs(carpeta),
-                                        fs::directory_options::skip_permission_denied, ec);
-    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        const fs::directory_entry& e = *it;
-        std::error_code ecTipo;
-        if (e.path().filename().native().starts_with('.')) {
-            it.disable_recursion_pending();
-            continue;
-        }
-        if (e.is_directory(ecTipo)) continue;
-        const QByteArray bytes = QByteArray::fromStdString(e.path().native());
-        if (!esMedio(QFile::decodeName(bytes))) continue;
-        if (std::optional<QString> ruta = rutaTexto(bytes))
+    recorrerMedios(QFile::encodeName(carpeta), [&](const QByteArray& bytes) {
+        if (std::optional<QString> ruta = rutaComoTexto(bytes))
             rutas.push_back(std::move(*ruta));
         else
             avisarNoImportable(bytes);
-    }
+        return true;
+    });
     Cotejo().ordenar(rutas);
     return rutas;
 }
@@ -128,12 +69,8 @@ std::vector<QString> listaDeArchivos(const std::vector<QUrl>& urls) {
         const QString local = url.toLocalFile();
         if (local.isEmpty()) continue; // not a file address
         // The path's own bytes: toLocalFile decodes them as UTF-8 too.
-        const QByteArray bytes =
-            url.host().isEmpty()
-                ? QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1())
-                : QFile::encodeName(local);
-        const QByteArray real = rutaRealEnBytes(bytes);
-        const std::optional<QString> texto = rutaTexto(real);
+        const QByteArray real = rutaRealEnBytes(bytesDeRuta(url));
+        const std::optional<QString> texto = rutaComoTexto(real);
         if (!texto) {
             if (::access(real.constData(), F_OK) == 0) avisarNoImportable(real);
             continue;

@@ -3,14 +3,9 @@
 #include "audio/Fallo.h"
 #include "audio/FuentePCM.h"
 #include "plataforma/DecodificadorMedios.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "plataforma/revisionRuta.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <new>
 
 namespace tarvela {
@@ -76,20 +71,21 @@ std::vector<float> decodificarSample(const std::filesystem::path& archivo, int64
 } // namespace
 
 std::string motivoRuta(const std::filesystem::path& archivo) {
-    // Without blocking: opening a named pipe for reading would wait for a writer.
-    const int fd = ::open(archivo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return "ya no existe";
-        if (errno == EACCES || errno == EPERM) return "no tienes permiso para leerlo";
+    switch (revisarRuta(archivo)) {
+    case EstadoRuta::archivo:
+        return {};
+    case EstadoRuta::noExiste:
+        return "ya no existe";
+    case EstadoRuta::sinPermiso:
+        return "no tienes permiso para leerlo";
+    case EstadoRuta::ilegible:
         return "no se puede leer";
+    case EstadoRuta::carpeta:
+        return "es una carpeta, no un archivo de audio";
+    case EstadoRuta::especial:
+        return "no es un archivo de audio";
     }
-    struct stat st {};
-    const bool leido = ::fstat(fd, &st) == 0;
-    ::close(fd);
-    if (!leido) return "no se puede leer";
-    if (S_ISDIR(st.st_mode)) return "es una carpeta, no un archivo de audio";
-    if (!S_ISREG(st.st_mode)) return "no es un archivo de audio";
-    return {};
+    return "no se puede leer";
 }
 
 std::string motivoFallo(const std::exception& e) {

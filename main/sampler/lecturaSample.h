@@ -20,9 +20,9 @@ inline constexpr int maxMinutosSample = 10;
 // something else as media reads all of it (a minute of a core for 4 GB of zeros).
 inline constexpr int64_t maxBytesSample = 1000000000;
 
-// Why the file at that path cannot be read at all, as a person reads it ("ya no existe", "es
-// una carpeta, no un archivo de audio"...); empty when it is a regular file this program may
-// read.
+// Why the file at that path cannot be read at all (revisarRuta), worded for a pad's message
+// ("ya no existe", "es una carpeta, no un archivo de audio"...); empty when it is a regular
+// file this program may read.
 std::string motivoRuta(const std::filesystem::path& archivo);
 
 // The reason a failure of decoding gives, worded for the warning that names the file.

@@ -30,6 +30,14 @@ std::string tituloDe(const std::optional<Pista>& p) {
     return p ? p->titulo.toStdString() : "-";
 }
 
+// Transitions of half a second, whatever the tempo.
+void mezclasCortas(MotorPrueba& m) {
+    conPrefs(m, [](Preferencias& p) {
+        p.automixDuracionAuto = false;
+        p.automixSegundos = 0.5;
+    });
+}
+
 // The engine with decks 0 and 1 ready for Automix: no key lock, no sampler kits.
 struct Automezcla : ::testing::Test {
     Automezcla() {
@@ -335,10 +343,7 @@ TEST_F(Automezcla, AlAcabarUnaPistaCorteSeco) {
 }
 
 TEST_F(Automezcla, MezclarYa) {
-    conPrefs(m, [](Preferencias& p) {
-        p.automixDuracionAuto = false;
-        p.automixSegundos = 0.5;
-    });
+    mezclasCortas(m);
     Pista a = pistaMuda(m, "ya-a", 60, 120);
     Pista b = pistaMuda(m, "ya-b", 60, 120);
 
@@ -394,6 +399,105 @@ TEST_F(Automezcla, MezclarYa) {
     m.paso();
     EXPECT_TRUE(am().transicionando());
     EXPECT_TRUE(deck(1).tocando());
+}
+
+// The DJ's own track loops on deck 1 when Automix starts with a queue. "Mezclar ya" mixes
+// into the queue's first track; pressed again, it mixes into the queue's next one, never back
+// into the DJ's track it mixed out, and the tick does not either when its preload time comes.
+TEST_F(Automezcla, UnaPistaMezcladaFueraNoVuelveAEntrar) {
+    mezclasCortas(m);
+    Pista propia = pistaMuda(m, "propia", 120, 120);
+    Pista a = pistaMuda(m, "cola-a", 60, 120);
+    Pista b = pistaMuda(m, "cola-b", 60, 120);
+    m->biblioteca().ponerPistas({propia, a, b});
+    m->biblioteca().ponerCola({a.id, b.id});
+    m.cargar(1, propia);
+    deck(1).buscar(30);
+    deck(1).reproducir();
+    deck(1).ponerLoop(30, 4);
+    m->ponerCrossfader(1);
+    am().ponerActivo(true);
+
+    for (const char* esperada : {"cola-a", "cola-b"}) {
+        SCOPED_TRACE(esperada);
+        am().adelantar();
+        m.ejecutarTrabajos();
+        ASSERT_TRUE(am().transicionando());
+        correr(m, 60);
+        EXPECT_FALSE(am().transicionando());
+        Deck* s = am().audible();
+        ASSERT_TRUE(s);
+        EXPECT_EQ(tituloDe(s->pista()), esperada);
+        EXPECT_EQ(s->id, std::string(esperada) == "cola-a" ? 0 : 1);
+    }
+
+    // Mixed out early, the queue's track left on deck 0 is not mixed back in either: at the
+    // preload time the next of the queue (A again, after B) is loaded afresh in its place.
+    const uint64_t mezcladaFuera = deck(0).carga();
+    deck(1).buscar(55);
+    correr(m, 60 * 6);
+    EXPECT_EQ(tituloDe(am().audible()->pista()), "cola-a");
+    EXPECT_EQ(am().audible()->id, 0);
+    EXPECT_NE(deck(0).carga(), mezcladaFuera);
+}
+
+// A track the DJ cued on the idle deck by hand: adopted as the next one without a queue (the
+// library's list is only where Automix draws from), replaced by the queue's next with one.
+TEST_F(Automezcla, ConColaSoloEntranPistasDeLaCola) {
+    conPrefs(m, [](Preferencias& p) { p.automixTiempos = 4; });
+    Pista a = pistaMuda(m, "a", 60, 120);
+    Pista b = pistaMuda(m, "b", 60, 120);
+    Pista propia = pistaMuda(m, "propia", 60, 120);
+    m->biblioteca().ponerPistas({a, b, propia});
+    for (const bool conCola : {false, true}) {
+        SCOPED_TRACE(conCola ? "with a queue" : "without a queue");
+        m->biblioteca().ponerCola(conCola ? std::vector<QUuid>{a.id, b.id} : std::vector<QUuid>{});
+        m.cargar(1, propia);
+        m.cargar(0, a);
+        deck(0).buscar(50);
+        deck(0).reproducir();
+        m->ponerCrossfader(-1);
+        am().ponerActivo(true);
+        correr(m, 60 * 11);
+        ASSERT_TRUE(am().audible());
+        EXPECT_EQ(tituloDe(am().audible()->pista()), conCola ? "b" : "propia");
+        am().ponerActivo(false);
+        deck(0).pausar(false);
+        deck(1).pausar(false);
+    }
+}
+
+// What the next-track card shows: the track Automix would choose after the one playing (not
+// the queue's first, which is playing), the idle deck's once adopted, and nothing it cannot
+// know (shuffle) until it chooses.
+TEST_F(Automezcla, PrevistaEsLaQueSeElegiria) {
+    Pista a = pistaMuda(m, "prev-a", 100, 120);
+    Pista b = pistaMuda(m, "prev-b", 100, 120);
+    Pista c = pistaMuda(m, "prev-c", 100, 120);
+    m->biblioteca().ponerPistas({a, b, c});
+    m->biblioteca().ponerCola({a.id, b.id, c.id});
+    EXPECT_EQ(tituloDe(am().prevista()), "prev-a") << "nothing playing: what starts first";
+    m.cargar(0, c);
+    EXPECT_EQ(tituloDe(am().prevista()), "prev-c") << "deck 1's track starts first";
+    m.cargar(0, a);
+    deck(0).reproducir();
+    m->ponerCrossfader(-1);
+    am().ponerActivo(true);
+    correr(m, 2);
+    EXPECT_FALSE(am().siguiente());
+    EXPECT_EQ(tituloDe(am().prevista()), "prev-b");
+    m->biblioteca().ponerCola({a.id, c.id});
+    EXPECT_EQ(tituloDe(am().prevista()), "prev-c") << "the queue changed";
+    conPrefs(m, [](Preferencias& p) { p.automixShuffle = true; });
+    EXPECT_FALSE(am().prevista());
+
+    // Mixed into C: what comes after C.
+    conPrefs(m, [](Preferencias& p) { p.automixShuffle = false; });
+    am().adelantar();
+    m.ejecutarTrabajos();
+    correr(m, 60 * 20);
+    EXPECT_EQ(tituloDe(am().audible()->pista()), "prev-c");
+    EXPECT_EQ(tituloDe(am().prevista()), "prev-a");
 }
 
 // With one candidate, the playing track itself: Automix loads it once on the other deck and
@@ -474,5 +578,5 @@ TEST_F(Automezcla, CuentaAtras) {
     EXPECT_FALSE(am().faltaParaMezcla());
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

@@ -220,6 +220,40 @@ TEST(DeckTempo, AlinearBeats) {
     EXPECT_NEAR(d.posicionAhora(), 3.3, exacto);
 }
 
+// The mixer renders the decks one after another, each under its own lock: an alignment can
+// come between two of them, with one deck a block further on. Measured after both rendered
+// the block, the two are on the same beat phase (or the expected one), whichever went first.
+TEST(DeckTempo, AlinearEntreLosBloquesDeDosPlatos) {
+    struct Caso {
+        bool aDelante;  // A has rendered the block, B not yet (or the other way round)
+        double desfase; // B's beat before, past A's
+    };
+    constexpr int bloque = 512;
+    for (const Caso c : {Caso{true, 0}, Caso{false, 0}, Caso{true, 0.3}, Caso{false, 0.3}}) {
+        SCOPED_TRACE(std::string(c.aDelante ? "A" : "B") + " delante, desfase " +
+                     std::to_string(c.desfase));
+        MotorPrueba m;
+        pruebas::sinKits(m);
+        Deck& a = conTempo(m, 0, 120);
+        Deck& b = conTempo(m, 1, 120);
+        a.ponerKeyLock(false);
+        b.ponerKeyLock(false);
+        a.buscar(a.tiempoDe(10.25));
+        b.buscar(b.tiempoDe(20.25 + c.desfase));
+        a.reproducir();
+        b.reproducir();
+        m.renderizar(bloque);
+        Deck& primero = c.aDelante ? a : b;
+        Deck& segundo = c.aDelante ? b : a;
+        primero.rt().candado.con([&] { primero.rt().procesar(bloque); });
+        b.alinearBeats(a);
+        segundo.rt().candado.con([&] { segundo.rt().procesar(bloque); });
+        double e = fase(b) - fase(a);
+        e -= std::round(e);
+        EXPECT_NEAR(e, 0, 0.002) << "un bloque son " << bloque / 22050.0 << " beats";
+    }
+}
+
 // Aligning A to B and B to A take the two players' locks in one order, so that two such calls
 // can never each hold the lock the other waits for. The test holds the lock that comes second
 // and watches the call take the first one and wait.
@@ -521,5 +555,5 @@ TEST(DeckTempo, LaSincronizacionSeMantiene) {
     RecordProperty("peorDesfaseBeats", std::to_string(peor));
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

@@ -60,13 +60,9 @@ void mostrarEnPagina(QWidget* w, bool visible) {
 
 } // namespace
 
-QString VistaAutomix::tituloSiguiente(const Automix& automix, const Biblioteca& biblioteca) {
-    if (automix.siguiente()) return automix.siguiente()->titulo;
-    if (!biblioteca.cola().empty()) {
-        const std::optional<Pista> p = biblioteca.pista(biblioteca.cola().front());
-        return p ? p->titulo : u"—"_s;
-    }
-    return u"La siguiente de «"_s + biblioteca.nombreSeleccion() + u"»"_s;
+QString VistaAutomix::tituloSiguiente(const Automix& automix) {
+    const std::optional<Pista> p = automix.prevista();
+    return p ? p->titulo : u"se elige al acercarse el final"_s;
 }
 
 QString VistaAutomix::textoFusion(bool transicionando, const Automix& automix) {
@@ -206,7 +202,7 @@ void VistaAutomix::refrescar() {
     if (transicionando) progreso_->ponerFraccion(a.progreso());
     mostrarEnPagina(progreso_, transicionando);
 
-    siguiente_->ponerTexto(tituloSiguiente(a, *biblioteca_));
+    siguiente_->ponerTexto(tituloSiguiente(a));
     if (a.activo() != activoMostrado_) {
         activoMostrado_ = a.activo();
         empezar_->ponerAspecto(textoEmpezar(activoMostrado_), aspectoEmpezar(activoMostrado_));

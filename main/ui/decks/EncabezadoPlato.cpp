@@ -3,11 +3,11 @@
 #include "decks/Deck.h"
 #include "decks/Motor.h"
 #include "ui/controls/Color.h"
+#include "ui/controls/FiguraSimbolo.h"
 #include "ui/controls/RelojPantalla.h"
 #include "ui/controls/TiempoPlato.h"
 #include "ui/controls/dibujo.h"
 #include "ui/decks/BotonTexto.h"
-#include "ui/controls/FiguraSimbolo.h"
 #include "ui/decks/Marbete.h"
 
 #include <QHBoxLayout>
@@ -117,14 +117,22 @@ EncabezadoPlato::EncabezadoPlato(Deck& deck, RelojPantalla& reloj, QWidget* padr
     refrescar();
 }
 
-QString EncabezadoPlato::titulo(const Deck& deck) {
+QString EncabezadoPlato::titulo(const Deck& deck, const std::optional<QString>& pendiente) {
+    if (pendiente || deck.cargando()) return u"Cargando…"_s;
     if (deck.pista()) return deck.pista()->titulo;
-    return deck.cargando() ? u"Cargando…"_s : u"Arrastra aquí una canción o un video"_s;
+    return u"Arrastra aquí una canción o un video"_s;
 }
 
-QString EncabezadoPlato::artista(const Deck& deck) {
+QString EncabezadoPlato::artista(const Deck& deck, const std::optional<QString>& pendiente) {
+    if (pendiente) return *pendiente;
+    if (deck.cargando() && deck.pista()) return deck.pista()->titulo;
     // A space keeps the line's height.
     return deck.pista() ? deck.pista()->artista : u" "_s;
+}
+
+void EncabezadoPlato::ponerPendiente(std::optional<QString> nombre) {
+    pendiente_ = std::move(nombre);
+    refrescar();
 }
 
 QString EncabezadoPlato::tempo(const Deck& deck) {
@@ -134,8 +142,8 @@ QString EncabezadoPlato::tempo(const Deck& deck) {
 void EncabezadoPlato::refrescar() {
     if (!deck_) return;
     const Deck& d = *deck_;
-    titulo_->ponerTexto(titulo(d));
-    artista_->ponerTexto(artista(d));
+    titulo_->ponerTexto(titulo(d, pendiente_));
+    artista_->ponerTexto(artista(d, pendiente_));
     const std::optional<QString> tono = d.tonoActual();
     tono_->ponerTexto(tono.value_or(QString()));
     mostrarSi(tono_, tono.has_value());

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
 namespace tarvela {
 
 class BotonTexto;
@@ -28,9 +30,15 @@ public:
     // With a display clock of its own for the time readout (tests).
     EncabezadoPlato(Deck& deck, RelojPantalla& reloj, QWidget* padre = nullptr);
 
-    // What the header shows for a deck, as text.
-    static QString titulo(const Deck& deck);
-    static QString artista(const Deck& deck);
+    // What the header shows for a deck, as text. From a drop until the deck can play (the
+    // file checked and imported: `pendiente`, its name; then the deck's own load) the title
+    // reads "Cargando…" and the line below names what is coming.
+    static QString titulo(const Deck& deck, const std::optional<QString>& pendiente = {});
+    static QString artista(const Deck& deck, const std::optional<QString>& pendiente = {});
+
+    // A file dropped on the deck is being checked and imported (its name); none: no longer.
+    void ponerPendiente(std::optional<QString> nombre);
+    const std::optional<QString>& pendiente() const { return pendiente_; }
     static QString tempo(const Deck& deck);
 
     Marbete& numero() const { return *numero_; }
@@ -48,6 +56,7 @@ private:
     void refrescar();
 
     QPointer<Deck> deck_;
+    std::optional<QString> pendiente_;
     Marbete* numero_ = nullptr;
     Marbete* titulo_ = nullptr;
     Marbete* artista_ = nullptr;

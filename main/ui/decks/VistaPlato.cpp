@@ -5,6 +5,7 @@
 #include "decks/MezclaPlato.h"
 #include "decks/Motor.h"
 #include "library/Biblioteca.h"
+#include "library/archivoSoltado.h"
 #include "ui/controls/Color.h"
 #include "ui/controls/Panel.h"
 #include "ui/controls/dibujo.h"
@@ -277,29 +278,53 @@ void VistaPlato::soltar(const QMimeData& datos) {
     if (!motor_ || !deck_) return;
     QPointer<Motor> m = motor_;
     QPointer<Deck> d = deck_;
-    // The library and the deck are called on the next turn of the event loop, so that the
-    // program the drag came from hears at once that the drop is done.
+    QPointer<VistaPlato> yo(this);
+    // Only the newest drop loads the deck; an older one still being read ends with nothing.
+    const uint64_t turno = ++soltadas_;
+    encabezado_->ponerPendiente(std::nullopt);
     if (datos.hasUrls()) {
         const QList<QUrl> urls = datos.urls();
-        if (urls.isEmpty() || !urls.front().isLocalFile()) return;
-        QMetaObject::invokeMethod(
-            motor_.data(),
-            [m, d, url = urls.front()] {
-                if (!m) return;
-                m->biblioteca().agregar({url}, [d](std::vector<Pista> pistas) {
-                    if (d && !pistas.empty()) d->cargar(pistas.front(), ModoCarga::todo);
+        if (urls.isEmpty()) return;
+        const QUrl url = urls.front();
+        // A deck that will refuse the load does not say that one is coming.
+        if (url.isLocalFile() && !d->protegido()) encabezado_->ponerPendiente(url.fileName());
+        // The file is read off the main thread; the library and the deck are called from the
+        // event loop, so that the program the drag came from hears at once that the drop is
+        // done.
+        revisarSoltado(
+            url, true, m->fondo(), m->principalCompartido(), this,
+            [yo, m, d, url, turno](std::optional<QString> aviso) {
+                if (!yo || !m || turno != yo->soltadas_) return;
+                if (aviso) {
+                    yo->encabezado_->ponerPendiente(std::nullopt);
+                    m->ponerAviso(*aviso);
+                    return;
+                }
+                m->biblioteca().agregar({url}, [yo, m, d, url, turno](std::vector<Pista> pistas) {
+                    if (!yo || !m || turno != yo->soltadas_) return;
+                    yo->encabezado_->ponerPendiente(std::nullopt);
+                    if (pistas.empty())
+                        m->ponerAviso(avisoInservible(bytesDeRuta(url),
+                                                      u"no se pudo agregar a la biblioteca"_s));
+                    else if (d)
+                        d->cargar(pistas.front(), ModoCarga::todo);
                 });
-            },
-            Qt::QueuedConnection);
+            });
         return;
     }
     const auto pedido = leerTexto(datos.text());
-    if (!pedido) return;
+    if (!pedido) {
+        m->ponerAviso(avisoSinPistas());
+        return;
+    }
     QMetaObject::invokeMethod(
         motor_.data(),
         [m, d, p = *pedido] {
             if (!m || !d) return;
-            if (const auto pista = m->biblioteca().pista(p.id)) d->cargar(*pista, p.modo);
+            if (const auto pista = m->biblioteca().pista(p.id))
+                d->cargar(*pista, p.modo);
+            else
+                m->ponerAviso(avisoSinPistas());
         },
         Qt::QueuedConnection);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// Main thread: a drop is read where Qt hands it over, and its library and deck calls are
-// posted to the next turn of the event loop.
+// Main thread: a drop is read where Qt hands it over; a dropped file is checked on the
+// engine's background executor, and the library and deck calls come from the event loop.
 
 #include "decks/Deck.h"
 #include "decks/ModoCarga.h"
@@ -37,10 +37,13 @@ class VistaTornamesa;
 // (a preference), a hovering drag draws a 2-point border in the deck colour, the master
 // deck a 1-point one.
 //
-// It is the drop target that loads a deck: a file (the first of a drop) is added to the
-// library and its first track loaded; a text of track identifiers (the track list's drag)
-// loads the first, with an optional "|video" or "|<other>" mode. A drop is always taken as
-// a copy, never a move (a file manager deletes the source of a move it sees accepted).
+// It is the drop target that loads a deck: a file (the first of a drop) is checked off the
+// main thread, added to the library and its first track loaded, the header saying
+// "Cargando…" from the drop on; a text of track identifiers (the track list's drag) loads
+// the first, with an optional "|video" or "|<other>" mode. What cannot be used (a file that
+// is no audio or video, damaged, unreadable or gone, a folder without any, a text naming no
+// track) changes nothing and says why in the engine's warning. A drop is always taken as a
+// copy, never a move (a file manager deletes the source of a move it sees accepted).
 //
 // Short of height it lets go, in this order: the overview, the platter, the close-up (the
 // compact style: the close-up, then the overview); while the deck's message shows and there is no
@@ -121,6 +124,8 @@ private:
     EstiloPlato estilo_;
     double zoom_ = zoomInicial;
     bool encima_ = false;
+    // Counts the drops: only the newest one loads the deck.
+    uint64_t soltadas_ = 0;
 
     Panel* panel_ = nullptr;
     EncabezadoPlato* encabezado_ = nullptr;

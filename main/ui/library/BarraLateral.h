@@ -59,6 +59,7 @@ public:
     ~BarraLateral() override;
 
     Biblioteca& biblioteca() const { return biblioteca_; }
+    Motor& motor() const { return motor_; }
     // The rows as they are shown, and the widget that paints them.
     const std::vector<FilaLateral>& filas() const;
     ContenidoLateral& contenido() const { return *contenido_; }

@@ -1,6 +1,8 @@
 #include "ui/library/ContenidoLateral.h"
 
+#include "decks/Motor.h"
 #include "library/Biblioteca.h"
+#include "library/archivoSoltado.h"
 #include "ui/controls/Color.h"
 #include "ui/controls/FiguraSimbolo.h"
 #include "ui/controls/dibujo.h"
@@ -247,6 +249,10 @@ bool ContenidoLateral::event(QEvent* e) {
     return true;
 }
 
+bool ContenidoLateral::recibePistas(const FilaLateral& f) {
+    return f.menu == Fila::Menu::playlist || f.seleccion == SeleccionBiblioteca::cola();
+}
+
 void ContenidoLateral::ponerSoltando(std::optional<int> fila) {
     if (fila == soltando_) return;
     if (soltando_ && *soltando_ < int(filas_.size())) update(rectFila(*soltando_).toAlignedRect());
@@ -257,7 +263,7 @@ void ContenidoLateral::ponerSoltando(std::optional<int> fila) {
 void ContenidoLateral::seguirArrastre(QDragMoveEvent* e) {
     const std::optional<int> i = filaEn(e->position());
     const QRect zona = i ? rectFila(*i).toAlignedRect() : QRect();
-    if (i && filas_[size_t(*i)].menu == Fila::Menu::playlist) {
+    if (i && recibePistas(filas_[size_t(*i)])) {
         e->setDropAction(Qt::CopyAction);
         e->accept(zona);
         ponerSoltando(i);
@@ -286,11 +292,23 @@ void ContenidoLateral::dragLeaveEvent(QDragLeaveEvent*) {
 void ContenidoLateral::dropEvent(QDropEvent* e) {
     const std::optional<int> i = filaEn(e->position());
     ponerSoltando(std::nullopt);
-    if (!i || filas_[size_t(*i)].menu != Fila::Menu::playlist) return e->ignore();
+    if (!i || !recibePistas(filas_[size_t(*i)])) return e->ignore();
     Biblioteca* b = &barra_.biblioteca();
+    Motor* m = &barra_.motor();
+    const Fila& f = filas_[size_t(*i)];
     FilaSoltable::soltar(
         *e->mimeData(), b,
-        [b, id = filas_[size_t(*i)].id](const std::vector<QUuid>& ids) { b->agregarA(id, ids); });
+        [b, m, id = f.id, cola = f.menu != Fila::Menu::playlist](std::vector<QUuid> ids) {
+            // Only tracks of the library: an id of none would stay in the
+            // list for ever, showing nothing.
+            std::erase_if(ids, [b](const QUuid& p) { return !b->indice().contains(p); });
+            if (ids.empty())
+                m->ponerAviso(avisoSinPistas());
+            else if (cola)
+                b->alaCola(ids);
+            else
+                b->agregarA(id, ids);
+        });
     e->setDropAction(Qt::CopyAction);
     e->accept();
 }

@@ -43,8 +43,11 @@ public:
     std::optional<int> filaEn(QPointF p) const;
     // The tooltip at the point (a header button's), empty for none.
     QString ayudaEn(QPointF p) const;
-    // The playlist row a drag hovers over.
+    // The row a drag of tracks hovers over.
     std::optional<int> soltandoEn() const { return soltando_; }
+    // A row that takes dropped tracks: a playlist (added to it) or the Automix queue
+    // (appended to it). Ids of no library track are left out; a drop with none says so.
+    static bool recibePistas(const FilaLateral& f);
 
     void pintar(QPainter& p, const QRectF& zona) const;
 

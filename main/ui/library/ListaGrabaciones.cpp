@@ -1,5 +1,6 @@
 #include "ui/library/ListaGrabaciones.h"
 
+#include "audio/Fallo.h"
 #include "audio/Rutas.h"
 #include "decks/Motor.h"
 #include "library/Biblioteca.h"
@@ -24,6 +25,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
+
+#include <unistd.h>
+
+#include <string>
 
 namespace tarvela {
 
@@ -99,7 +104,11 @@ ListaGrabaciones::ListaGrabaciones(Motor& motor, Biblioteca& biblioteca, QWidget
     reconstruir();
 }
 
-ListaGrabaciones::~ListaGrabaciones() = default;
+ListaGrabaciones::~ListaGrabaciones() {
+    // A sheet still there (closed, its deletion not yet run) goes now, while its end may
+    // still clear this list's pointers: as a child it would go after this part is gone.
+    delete hoja_;
+}
 
 std::optional<QString> ListaGrabaciones::textoVacio() const {
     if (!filas_.empty()) return std::nullopt;
@@ -111,14 +120,49 @@ bool ListaGrabaciones::esPelicula(const QUrl& url) {
     return extension == u"mov"_s || extension == u"mp4"_s;
 }
 
-bool ListaGrabaciones::renombrarArchivo(const QUrl& url, const QString& nombre) {
-    // rename(2) would replace a file of that name, and a "/" would move the recording out
-    // of its folder.
-    if (nombre.isEmpty() || nombre.contains(u'/')) return false;
+namespace {
+
+// Why a move of a recording in its folder failed, once it has.
+std::string porQueNoSeMovio(const QFileInfo& archivo) {
+    if (!QFileInfo::exists(archivo.absoluteFilePath())) return "ya no está en su carpeta";
+    if (::access(QFile::encodeName(archivo.absolutePath()).constData(), W_OK) != 0)
+        return "la carpeta no permite cambios";
+    return "el sistema no lo permitió";
+}
+
+// A name the file system takes as typed: a control character (a NUL above all) would cut it
+// or leave a name nobody can type, and "/" would move the file out of its folder.
+std::optional<std::string> nombreInvalido(const QString& nombre) {
+    if (nombre.isEmpty()) return "el nombre está vacío";
+    if (nombre.contains(u'/')) return "el nombre no puede llevar «/»";
+    for (const QChar c : nombre)
+        if (c.category() == QChar::Other_Control)
+            return "el nombre no puede llevar caracteres de control";
+    return std::nullopt;
+}
+
+} // namespace
+
+void ListaGrabaciones::renombrarArchivo(const QUrl& url, const QString& nombre) {
     const QFileInfo archivo(url.toLocalFile());
-    const QString destino = archivo.absolutePath() + u'/' + nombre + u'.' + archivo.suffix();
-    // QFile never moves a file over another one.
-    return QFile::rename(archivo.absoluteFilePath(), destino);
+    const std::string antes = "No se pudo renombrar «" + archivo.fileName().toStdString() + "»: ";
+    if (const std::optional<std::string> motivo = nombreInvalido(nombre))
+        throw Fallo(antes + *motivo);
+    const QString nuevo = nombre + u'.' + archivo.suffix();
+    const QString destino = archivo.absolutePath() + u'/' + nuevo;
+    if (destino == archivo.absoluteFilePath()) return;
+    // rename(2) would replace a file of that name; QFile never moves a file over another.
+    if (QFileInfo::exists(destino))
+        throw Fallo(antes + "ya hay un archivo llamado «" + nuevo.toStdString() + "»");
+    if (!QFile::rename(archivo.absoluteFilePath(), destino))
+        throw Fallo(antes + porQueNoSeMovio(archivo));
+}
+
+void ListaGrabaciones::moverAPapelera(const QUrl& url) {
+    const QFileInfo archivo(url.toLocalFile());
+    if (!QFile::moveToTrash(archivo.absoluteFilePath()))
+        throw Fallo("No se pudo mover «" + archivo.fileName().toStdString() +
+                    "» a la papelera: " + porQueNoSeMovio(archivo));
 }
 
 void ListaGrabaciones::alCambiar() {
@@ -164,8 +208,11 @@ void ListaGrabaciones::reconstruir() {
 }
 
 void ListaGrabaciones::aLaPapelera(const QUrl& url) {
-    // A failure is seen in the list: the file is still there after the rescan.
-    QFile::moveToTrash(url.toLocalFile());
+    try {
+        moverAPapelera(url);
+    } catch (const Fallo& f) {
+        motor_.ponerAviso(QString::fromStdString(f.mensaje()));
+    }
     biblioteca_.refrescarGrabaciones();
 }
 
@@ -199,8 +246,12 @@ void ListaGrabaciones::renombrar(const QUrl& url) {
 
 void ListaGrabaciones::guardarNombre() {
     if (!hoja_) return;
-    // A refused or failed rename leaves the file as it was; the list shows it as it is.
-    renombrarArchivo(renombrando_, campo_->text());
+    // A refused or failed rename leaves the file as it was, and says why.
+    try {
+        renombrarArchivo(renombrando_, campo_->text());
+    } catch (const Fallo& f) {
+        motor_.ponerAviso(QString::fromStdString(f.mensaje()));
+    }
     biblioteca_.refrescarGrabaciones();
     hoja_->accept();
 }

@@ -25,7 +25,8 @@ class Motor;
 // while the sidebar selects them: the folder (opened in the file manager, read again), and
 // for each file its kind, its name and what can be done with it: shown in its folder,
 // renamed (its extension kept, no other file ever replaced), added to the library as a
-// track, moved to the trash. Keeps only the rename sheet of the moment.
+// track, moved to the trash. A rename or a move that fails leaves the file as it was and
+// says why in the engine's warning. Keeps only the rename sheet of the moment.
 class ListaGrabaciones : public QWidget {
     Q_OBJECT
 
@@ -52,10 +53,13 @@ public:
 
     // "film" for a movie (its extension exactly "mov" or "mp4"), else "waveform".
     static bool esPelicula(const QUrl& url);
-    // Gives the file the name `nombre` with its own extension, in its folder. Refused, with
-    // the file left as it is, for an empty name, a name with "/", a name some other file
-    // already has, or a file that cannot be moved. True when the file was renamed.
-    static bool renombrarArchivo(const QUrl& url, const QString& nombre);
+    // Gives the file the name `nombre` with its own extension, in its folder (its own name:
+    // nothing happens). Refused, the file left as it is, with a Fallo that says why: an empty
+    // name, one with "/" or a control character, a name some other file already has, a file
+    // gone or a folder that allows no change.
+    static void renombrarArchivo(const QUrl& url, const QString& nombre);
+    // Moves the file to the desktop's trash; a Fallo says why it could not.
+    static void moverAPapelera(const QUrl& url);
 
     // The rename sheet, open on `url` with its name without the extension; "Guardar"
     // renames, then the list is read again. None while it is closed.

@@ -1,6 +1,8 @@
 #include "ui/library/VistaBiblioteca.h"
 
+#include "decks/Motor.h"
 #include "library/Biblioteca.h"
+#include "library/archivoSoltado.h"
 #include "ui/controls/Color.h"
 #include "ui/controls/Diseno.h"
 #include "ui/controls/Divisor.h"
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace tarvela {
 
@@ -121,11 +124,30 @@ void VistaBiblioteca::dragLeaveEvent(QDragLeaveEvent*) {
 void VistaBiblioteca::dropEvent(QDropEvent* e) {
     ponerEncima(false);
     if (!tomar(e)) return;
-    // Each location by its own import, once the drop has ended.
-    for (const QUrl& url : archivos(*e->mimeData()))
-        QMetaObject::invokeMethod(
-            &biblioteca_, [b = &biblioteca_, url] { agregarURLs({url}, *b); },
-            Qt::QueuedConnection);
+    // Each location is read off the main thread and, when usable, imported by its own call;
+    // those that are not change nothing and end in one warning for the whole drop.
+    struct Revision {
+        int faltan = 0;
+        int inservibles = 0;
+        QString primerAviso;
+    };
+    const std::vector<QUrl> urls = archivos(*e->mimeData());
+    auto revision = std::make_shared<Revision>();
+    revision->faltan = int(urls.size());
+    Motor* m = &motor_;
+    Biblioteca* b = &biblioteca_;
+    for (const QUrl& url : urls)
+        revisarSoltado(url, true, m->fondo(), m->principalCompartido(), this,
+                       [m, b, url, revision](std::optional<QString> aviso) {
+                           --revision->faltan;
+                           if (!aviso)
+                               agregarURLs({url}, *b);
+                           else if (revision->inservibles++ == 0)
+                               revision->primerAviso = *aviso;
+                           if (revision->faltan == 0 && revision->inservibles > 0)
+                               m->ponerAviso(
+                                   avisoVarios(revision->primerAviso, revision->inservibles - 1));
+                       });
 }
 
 void VistaBiblioteca::ponerEncima(bool v) {

@@ -21,8 +21,9 @@ class Motor;
 // that sets that width (150 … 480), and the recordings list while the sidebar's selection is
 // the recordings, the track list for every other one (a new one each time it comes back).
 // Files and folders dragged in from the desktop are dropped anywhere on it, always as a
-// copy, and each is imported by its own call of agregarURLs; a frame lights up while such a
-// drag hovers.
+// copy; each is checked off the main thread and, when usable, imported by its own call of
+// agregarURLs, and those that are not (no audio or video, damaged, unreadable, gone) end in
+// one warning of the engine for the drop. A frame lights up while such a drag hovers.
 class VistaBiblioteca : public QWidget {
     Q_OBJECT
 

@@ -90,24 +90,26 @@ TEST(VistaAutomix, PlatoQueSuena) {
     }
 }
 
+// The card names the track Automix would take next: never the one playing (the queue's first
+// here), and nothing it cannot know yet.
 TEST(VistaAutomix, TituloSiguiente) {
     EscenaPagina e;
     Biblioteca& bib = e.m->biblioteca();
     const QString& titulo = e.pagina.siguiente().texto();
-    EXPECT_EQ(titulo, u"La siguiente de «Toda la biblioteca»"_s);
+    EXPECT_EQ(titulo, u"Alba"_s) << "nothing playing: what switching on starts with";
     bib.ponerCola({e.b.id, e.a.id});
     EXPECT_EQ(titulo, u"Brisa"_s);
-    const Pista fuera = pistaMuda(e.m, "Fuera", 30, 120);
-    bib.ponerCola({fuera.id, e.a.id});
-    EXPECT_EQ(titulo, u"—"_s);
+    e.tocar(0, e.b, 10);
+    e.m->ponerCrossfader(-1);
+    EXPECT_EQ(titulo, u"Alba"_s) << "after the queue's first, which plays";
+    conPrefs(e.m, [](Preferencias& p) { p.automixShuffle = true; });
+    EXPECT_EQ(titulo, u"se elige al acercarse el final"_s);
+    conPrefs(e.m, [](Preferencias& p) { p.automixShuffle = false; });
     bib.ponerCola({});
-    bib.ponerSeleccion(SeleccionBiblioteca::cola());
-    EXPECT_EQ(titulo, u"La siguiente de «Cola de Automix»"_s);
-    bib.ponerSeleccion(SeleccionBiblioteca::todas());
+    e.deck(0).pausar(false);
 
     // The track Automix chose comes first (it chooses it some time before the mix point).
     e.tocar(0, e.a, 80);
-    e.m->ponerCrossfader(-1);
     e.am().ponerActivo(true);
     correr(e.m, 2);
     ASSERT_TRUE(e.am().siguiente());

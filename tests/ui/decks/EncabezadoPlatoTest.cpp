@@ -2,10 +2,10 @@
 
 #include "decks/soportePlatos.h"
 #include "soportePaneles.h"
+#include "ui/controls/FiguraSimbolo.h"
 #include "ui/controls/RelojPantalla.h"
 #include "ui/controls/TiempoPlato.h"
 #include "ui/decks/BotonTexto.h"
-#include "ui/controls/FiguraSimbolo.h"
 #include "ui/decks/Marbete.h"
 
 #include <gtest/gtest.h>
@@ -43,14 +43,14 @@ TEST(EncabezadoPlato, ShowsWhatTheDeckHolds) {
     const Caso casos[] = {
         {deck, "1", deck.pista()->titulo, "Los Probadores", "130.6", true, true},
         {vacio, "2", "Arrastra aquí una canción o un video", " ", "—", false, false},
-        // The deck shows the track it is loading at once.
-        {cargando, "3", "cargando", "", "—", false, false},
+        // Until the deck can play it says so, and names the track that is coming.
+        {cargando, "3", "Cargando…", "cargando", "—", false, false},
         {sinTempo, "4", sinTempo.pista()->titulo, sinTempo.pista()->artista, "—", false, false},
     };
     for (const Caso& c : casos) {
         EncabezadoPlato e(c.deck, reloj);
         mostrar(e, {420, 40});
-        const std::string de = c.titulo.toStdString();
+        const std::string de = c.numero.toStdString();
         EXPECT_EQ(e.numero().texto(), c.numero) << de;
         EXPECT_EQ(e.numero().estilo().tinta, Color::deck(c.deck.id)) << de;
         EXPECT_EQ(e.lineaTitulo().texto(), c.titulo) << de;
@@ -85,5 +85,5 @@ TEST(EncabezadoPlato, ShowsWhatTheDeckHolds) {
               "Contar a la mitad de tempo (si el programa cuenta el doble de tiempos que tú)");
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

@@ -3,13 +3,16 @@
 #include "decks/soportePlatos.h"
 #include "library/Biblioteca.h"
 #include "soporte/Medios.h"
+#include "soporte/Temporal.h"
 #include "soportePaneles.h"
 #include "ui/controls/BotonDJ.h"
 #include "ui/controls/Color.h"
 #include "ui/controls/Panel.h"
 #include "ui/decks/AvisoPlato.h"
 #include "ui/decks/ColumnaPitch.h"
+#include "ui/decks/EncabezadoPlato.h"
 #include "ui/decks/Herramientas.h"
+#include "ui/decks/Marbete.h"
 #include "ui/decks/OndaDetalle.h"
 #include "ui/decks/OndaGeneral.h"
 #include "ui/decks/TiraPlato.h"
@@ -193,6 +196,46 @@ TEST(VistaPlato, AFileDropImportsAndLoadsTheFirstOnly) {
     EXPECT_EQ(s.m->biblioteca().pistas().size(), antes + 2);
     ASSERT_TRUE(s.deck().pista());
     EXPECT_EQ(fs::path(s.deck().pista()->ruta.toStdString()).parent_path(), medios.carpeta);
+}
+
+// From the drop until the deck can play, the header says "Cargando…" and names what comes
+// (the file while it is checked and imported, then the track); a load that fails ends it
+// with the deck's message.
+TEST(VistaPlato, TheHeaderSaysLoadingFromTheDropUntilTheDeckCanPlay) {
+    const fs::path archivo = carpetaTemporal("cargando") / "Tema largo.wav";
+    fs::copy_file(mediosPlato().uno, archivo);
+    for (const bool borrado : {false, true}) {
+        SCOPED_TRACE(borrado ? "the file goes before its load" : "a good file");
+        Soltar s;
+        EncabezadoPlato& h = s.v->encabezado();
+        Arrastre arrastre({archivo});
+        arrastre.entrar(*s.v);
+        arrastre.soltar(*s.v);
+        // One job at a time, wherever it waits: the check, the import, the load.
+        QStringList vistos;
+        const auto lista = [&] { return s.deck().pista() && !s.deck().cargando(); };
+        for (int paso = 0; paso < 40 && !lista() && !s.deck().mensaje(); ++paso) {
+            EXPECT_EQ(h.lineaTitulo().texto(), u"Cargando…"_s) << paso;
+            if (vistos.isEmpty() || vistos.back() != h.lineaArtista().texto())
+                vistos << h.lineaArtista().texto();
+            if (borrado && s.deck().cargando()) fs::remove(archivo);
+            if (!s.m.fondo->ejecutar() && !s.m.principal->ejecutar())
+                QApplication::sendPostedEvents();
+        }
+        EXPECT_EQ(vistos, (QStringList{u"Tema largo.wav"_s, u"Tema largo"_s}));
+        if (!borrado) {
+            ASSERT_TRUE(lista());
+            EXPECT_EQ(h.lineaTitulo().texto(), u"Tema largo"_s);
+            EXPECT_FALSE(s.m->aviso());
+        } else {
+            EXPECT_FALSE(s.deck().pista());
+            ASSERT_TRUE(s.deck().mensaje());
+            EXPECT_TRUE(s.deck().mensaje()->startsWith(u"No se pudo abrir Tema largo.wav: "_s));
+            EXPECT_EQ(h.lineaTitulo().texto(), u"Arrastra aquí una canción o un video"_s);
+            QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            EXPECT_TRUE(s.v->aviso().isVisibleTo(s.v.get()));
+        }
+    }
 }
 
 TEST(VistaPlato, ADropOnAPlayingDeckShowsItsRefusal) {

@@ -131,6 +131,31 @@ TEST(BarraLateralListas, DroppedTextReadsTheTrackIds) {
         EXPECT_EQ(FilaSoltable::identificadores(c.texto), c.ids) << c.texto.toStdString();
 }
 
+// The Automix queue's row takes dropped tracks too, appended in the text's order, repeats
+// kept; ids of no library track are left out, here and on a playlist.
+TEST(BarraLateralListas, TracksDroppedOnTheQueue) {
+    Lateral l;
+    const Poblada p = poblar(l.m);
+    const std::vector<QUuid> antes = l.b.cola();
+    const QUuid ninguna = QUuid::createUuid();
+    const auto datos = datosTexto(texto(p.pop[0]) + "," + texto(ninguna) + "," + texto(p.rock[0]));
+    const QPointF cola = l.c().rectFila(l.fila("Cola de Automix")).center();
+    EXPECT_TRUE(arrastrarSobre(l.c(), cola, *datos, QEvent::DragEnter).aceptado);
+    EXPECT_EQ(l.c().soltandoEn(), l.fila("Cola de Automix"));
+    EXPECT_TRUE(arrastrarSobre(l.c(), cola, *datos, QEvent::Drop).aceptado);
+    QCoreApplication::sendPostedEvents();
+    std::vector<QUuid> despues = antes;
+    despues.insert(despues.end(), {p.pop[0], p.rock[0]});
+    EXPECT_EQ(l.b.cola(), despues);
+
+    const QPointF lista = l.c().rectFila(l.fila(p.playlists[1])).center();
+    arrastrarSobre(l.c(), lista, *datos, QEvent::DragEnter);
+    arrastrarSobre(l.c(), lista, *datos, QEvent::Drop);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(playlist(l.b, p.playlists[1]).pistas, (std::vector<QUuid>{p.pop[0], p.rock[0]}));
+    EXPECT_FALSE(l.m->aviso());
+}
+
 TEST(BarraLateralListas, TracksDroppedOnAPlaylist) {
     Lateral l;
     const Poblada p = poblar(l.m);
@@ -280,5 +305,5 @@ TEST(BarraLateralListas, RenameSheetPicture) {
     EXPECT_EQ(hoja.campo().width(), 260);
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

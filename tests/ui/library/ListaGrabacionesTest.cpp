@@ -1,7 +1,9 @@
 #include "ui/library/ListaGrabaciones.h"
 #include "Escena.h"
+#include "audio/Fallo.h"
 #include "audio/Rutas.h"
 #include "soporte/Escritorio.h"
+#include "soporte/SoloLectura.h"
 #include "soporte/Temporal.h"
 #include "ui/controls/Lienzo.h"
 
@@ -19,6 +21,7 @@ namespace tarvela {
 namespace TARVELA_PRUEBA_ID {
 
 using namespace pruebas;
+using namespace Qt::StringLiterals;
 namespace fs = std::filesystem;
 
 // The recordings folder of the test process, emptied, and the list over the engine's library.
@@ -104,19 +107,32 @@ TEST(ListaGrabaciones, VaciaYFiltroYOrden) {
     EXPECT_EQ(e.m.mostrados, std::vector<fs::path>{e.carpeta / "a.wav"});
 }
 
+// A refused name leaves both files as they were and says why; "Mezcla" (its own name) is no
+// change at all.
 TEST(ListaGrabaciones, Renombrar) {
+    const QString antes = u"No se pudo renombrar «Mezcla.wav»: "_s;
+    const QString control = antes + u"el nombre no puede llevar caracteres de control"_s;
     struct Caso {
-        const char* nombre;
+        QString nombre;
         std::set<std::string> quedan;
+        std::optional<QString> aviso;
     };
+    const std::set<std::string> igual{"Mezcla.wav", "otra.wav"};
     const Caso casos[] = {
-        {"fiesta", {"fiesta.wav", "otra.wav"}}, {"fiesta.wav", {"fiesta.wav.wav", "otra.wav"}},
-        {"Mezcla", {"Mezcla.wav", "otra.wav"}}, // unchanged
-        {"otra", {"Mezcla.wav", "otra.wav"}},   // another recording's name: both stay
-        {"a/b", {"Mezcla.wav", "otra.wav"}},    {"", {"Mezcla.wav", "otra.wav"}},
+        {u"fiesta"_s, {"fiesta.wav", "otra.wav"}, {}},
+        {u"fiesta.wav"_s, {"fiesta.wav.wav", "otra.wav"}, {}},
+        {u"Mezcla"_s, igual, {}},
+        {u"otra"_s, igual, antes + u"ya hay un archivo llamado «otra.wav»"_s},
+        {u"a/b"_s, igual, antes + u"el nombre no puede llevar «/»"_s},
+        {u""_s, igual, antes + u"el nombre está vacío"_s},
+        // A NUL would end the name there: "fi" without its extension, out of the list.
+        {u"fi"_s + QChar(u'\0') + u"esta"_s, igual, control},
+        {u"fi\testa"_s, igual, control},
+        {u"fiesta\n"_s, igual, control},
+        {u"fi"_s + QChar(0x85) + u"esta"_s, igual, control},
     };
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nombre);
+        SCOPED_TRACE(c.nombre.toStdString());
         EscenaGrabaciones e;
         e.escribir({"otra.wav", "Mezcla.wav"});
         e.fila("Mezcla.wav").renombrar->click();
@@ -124,7 +140,7 @@ TEST(ListaGrabaciones, Renombrar) {
         EXPECT_EQ(e.lista->hoja()->windowModality(), Qt::WindowModal);
         EXPECT_EQ(e.lista->campoNombre()->text(), "Mezcla");
         EXPECT_EQ(e.lista->campoNombre()->width(), 280);
-        e.lista->campoNombre()->setText(QString::fromUtf8(c.nombre));
+        e.lista->campoNombre()->setText(c.nombre);
         // Return saves.
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, {});
         QApplication::sendEvent(e.lista->campoNombre(), &enter);
@@ -132,9 +148,50 @@ TEST(ListaGrabaciones, Renombrar) {
         EXPECT_FALSE(e.lista->hoja()) << "the sheet closes";
         EXPECT_EQ(e.archivos(), c.quedan);
         EXPECT_EQ(e.nombres().size(), 2);
+        EXPECT_EQ(e.m->aviso(), c.aviso);
         EXPECT_EQ(std::ifstream(e.carpeta / "otra.wav").rdbuf()->sgetc(), 'o')
             << "the other recording is untouched";
     }
+}
+
+// A folder that allows no change, and a file gone meanwhile: the rename and the move to the
+// trash fail, say why, and leave the file and its row as they were.
+TEST(ListaGrabaciones, FallosQueSeDicen) {
+    EscenaGrabaciones e;
+    e.escribir({"Mezcla.wav"});
+    {
+        SoloLectura cerrada(e.carpeta);
+        if (!cerrada.puede()) GTEST_SKIP() << "no way to close the folder here";
+        e.fila("Mezcla.wav").renombrar->click();
+        ASSERT_TRUE(e.lista->hoja());
+        e.lista->campoNombre()->setText(u"fiesta"_s);
+        e.lista->botonGuardar()->click();
+        EXPECT_EQ(e.m->aviso(),
+                  u"No se pudo renombrar «Mezcla.wav»: la carpeta no permite cambios"_s);
+        EXPECT_EQ(e.archivos(), std::set<std::string>{"Mezcla.wav"});
+        EXPECT_EQ(e.nombres(), QStringList{"Mezcla.wav"});
+
+        e.m->ponerAviso(std::nullopt);
+        e.fila("Mezcla.wav").papelera->click();
+        EXPECT_EQ(e.m->aviso(),
+                  u"No se pudo mover «Mezcla.wav» a la papelera: la carpeta no permite cambios"_s);
+        EXPECT_EQ(e.archivos(), std::set<std::string>{"Mezcla.wav"});
+        EXPECT_EQ(e.nombres(), QStringList{"Mezcla.wav"});
+    }
+
+    const QUrl ida = e.fila("Mezcla.wav").url;
+    fs::remove(e.carpeta / "Mezcla.wav");
+    e.m->ponerAviso(std::nullopt);
+    e.fila("Mezcla.wav").papelera->click();
+    EXPECT_EQ(e.m->aviso(),
+              u"No se pudo mover «Mezcla.wav» a la papelera: ya no está en su carpeta"_s);
+    try {
+        ListaGrabaciones::renombrarArchivo(ida, u"fiesta"_s);
+        ADD_FAILURE() << "renamed a file that is gone";
+    } catch (const Fallo& f) {
+        EXPECT_EQ(f.mensaje(), "No se pudo renombrar «Mezcla.wav»: ya no está en su carpeta");
+    }
+    EXPECT_TRUE(e.archivos().empty());
 }
 
 TEST(ListaGrabaciones, CancelarNoCambiaNada) {
@@ -182,5 +239,5 @@ TEST(ListaGrabaciones, PapeleraYBibliotecaYCarpeta) {
     EXPECT_EQ(e.nombres().size(), 2);
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

@@ -90,6 +90,7 @@ TEST(VistaBiblioteca, DroppedFilesAndFoldersAreImportedOneByOne) {
     Panel p;
     const auto dir = carpetaTemporal("soltar");
     std::filesystem::create_directories(dir / "Discos");
+    escribirWav(dir / "Discos" / "tres.wav");
     escribirWav(dir / "uno.wav");
     escribirWav(dir / "dos.wav");
     const auto datos =
@@ -110,10 +111,11 @@ TEST(VistaBiblioteca, DroppedFilesAndFoldersAreImportedOneByOne) {
     calmar(p.m);
     EXPECT_EQ(p.b.rutasRaiz().size(), 1);
     EXPECT_TRUE(p.b.rutasRaiz().front().endsWith("/Discos"));
-    EXPECT_EQ(p.b.pistas().size(), 2u);
-    // Two imports: undoing the last one leaves the other's track.
+    EXPECT_EQ(p.b.pistas().size(), 3u);
+    // Three imports (the folder's by its rescan): undoing the last one leaves the others.
     p.b.deshacer().deshacer();
-    EXPECT_EQ(p.b.pistas().size(), 1u);
+    EXPECT_EQ(p.b.pistas().size(), 2u);
+    p.b.deshacer().deshacer();
     p.b.deshacer().deshacer();
     EXPECT_TRUE(p.b.pistas().empty());
 }

@@ -1,0 +1,30 @@
+#include "plataforma/revisionRuta.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace tarvela {
+
+EstadoRuta revisarRuta(const std::filesystem::path& ruta) {
+    struct stat st {};
+    const int fd = ::open(ruta.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR) return EstadoRuta::noExiste;
+        // A folder that may not be read is still a folder: callers that refuse folders say so.
+        if (::stat(ruta.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return EstadoRuta::carpeta;
+        if (error == EACCES || error == EPERM) return EstadoRuta::sinPermiso;
+        return EstadoRuta::ilegible;
+    }
+    const bool leido = ::fstat(fd, &st) == 0;
+    ::close(fd);
+    if (!leido) return EstadoRuta::ilegible;
+    if (S_ISDIR(st.st_mode)) return EstadoRuta::carpeta;
+    if (!S_ISREG(st.st_mode)) return EstadoRuta::especial;
+    return EstadoRuta::archivo;
+}
+
+} // namespace tarvela
