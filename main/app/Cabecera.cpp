@@ -76,7 +76,8 @@ Cabecera::Cabecera(Motor& motor, Enlace<bool> verSampler, Enlace<bool> verMic, E
     auto* titulo = new QVBoxLayout;
     titulo->setSpacing(1);
     titulo->addWidget(rotulo(QStringLiteral("Tarvela DJ"), 21, Color::blanco, QFont::Bold));
-    titulo->addWidget(rotulo(subtitulo, 11, Color::texto2));
+    subtitulo_ = rotulo(subtitulo, 11, Color::texto2);
+    titulo->addWidget(subtitulo_);
     fila->addLayout(titulo);
     fila->addSpacerItem(new QSpacerItem(6, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
 
@@ -84,12 +85,13 @@ Cabecera::Cabecera(Motor& motor, Enlace<bool> verSampler, Enlace<bool> verMic, E
     fila->addWidget(aviso_);
 
     selector_ = new QComboBox(this);
-    selector_->setFixedWidth(anchoSelector);
     selector_->setFont(dibujo::fuente(11));
     selector_->setFocusPolicy(Qt::NoFocus);
     selector_->setToolTip(QStringLiteral("Disposición de la pantalla"));
     for (Disposicion d : ValoresCrudos<Disposicion>::casos)
         selector_->addItem(textoCrudo(d));
+    // Its designed width, or more where a layout's name needs it.
+    selector_->setFixedWidth(std::max(anchoSelector, selector_->sizeHint().width()));
     connect(selector_, &QComboBox::activated, this, [this](int i) {
         if (motor_ && i >= 0 && i < int(ValoresCrudos<Disposicion>::casos.size()))
             motor_->ponerDisposicion(ValoresCrudos<Disposicion>::casos[size_t(i)]);
@@ -120,6 +122,20 @@ Cabecera::Cabecera(Motor& motor, Enlace<bool> verSampler, Enlace<bool> verMic, E
 
     connect(&motor, &Motor::cambio, this, &Cabecera::refrescar);
     refrescar();
+
+    pliegues_.agregar(
+        [this, fila](bool v) {
+            subtitulo_->setVisible(!v);
+            const int m = v ? margenAltoCompacto : margenAlto;
+            fila->setContentsMargins(margenLado, m, margenLado, m);
+            if (logo_) logo_->setFixedSize(QSize(1, 1) * (v ? ladoLogoCompacto : ladoLogo));
+        },
+        {subtitulo_, logo_ ? logo_ : subtitulo_});
+}
+
+void Cabecera::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    pliegues_.ajustar(height());
 }
 
 void Cabecera::refrescar() {

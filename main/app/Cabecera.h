@@ -3,6 +3,8 @@
 // Main thread.
 
 #include "ui/controls/Enlace.h"
+#include "ui/controls/Plegable.h"
+#include "ui/controls/Pliegues.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -26,7 +28,10 @@ void abrirPreferencias();
 // the microphone panel, the recording menu, the video output menu and the preferences button.
 // The three switches are bindings to the window's own flags; the rest reads and writes the
 // engine.
-class Cabecera : public QWidget {
+//
+// Given less than its height, it lets the subtitle go and draws a smaller logo within
+// narrower margins.
+class Cabecera : public QWidget, public Plegable {
     Q_OBJECT
 
 public:
@@ -34,6 +39,8 @@ public:
     static constexpr int margenAlto = 7;
     static constexpr int separacion = 10;
     static constexpr int ladoLogo = 50;
+    static constexpr int margenAltoCompacto = 4;
+    static constexpr int ladoLogoCompacto = 32;
     static constexpr int anchoSelector = 170;
     static inline const QString subtitulo =
         QStringLiteral("Mezcla de música y video · Tarvela Bellmar");
@@ -53,8 +60,15 @@ public:
     BotonSalidaVideo& salidaVideo() const { return *salida_; }
     BotonFigura& preferencias() const { return *preferencias_; }
 
+    // Its height with and without the subtitle.
+    int altoCompleto() { return pliegues_.minimoCon(0).height(); }
+    int altoPlegado() override { return pliegues_.altoMinimo(); }
+    int anchoPara(int alto) override { return pliegues_.minimoPara(alto).width(); }
+    bool compacta() const { return pliegues_.plegados() > 0; }
+
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void refrescar();
@@ -70,6 +84,8 @@ private:
     MenuGrabacion* grabacion_;
     BotonSalidaVideo* salida_;
     BotonFigura* preferencias_;
+    QWidget* subtitulo_;
+    Pliegues pliegues_{*this};
 };
 
 } // namespace tarvela

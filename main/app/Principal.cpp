@@ -15,6 +15,7 @@
 #include "ui/controls/Color.h"
 #include "ui/controls/Diseno.h"
 #include "ui/controls/Divisor.h"
+#include "ui/controls/Plegable.h"
 #include "ui/controls/dibujo.h"
 #include "ui/decks/BarraFX.h"
 #include "ui/decks/OndaDetalle.h"
@@ -39,6 +40,25 @@ namespace {
 
 int redondo(double v) {
     return int(std::lround(v));
+}
+
+// The least height a panel can show itself in: with what it may let go gone.
+int plegado(QWidget* w) {
+    if (!w) return 0;
+    if (auto* p = dynamic_cast<Plegable*>(w)) return p->altoPlegado();
+    return w->minimumSizeHint().height();
+}
+
+// The least width a panel needs at that height.
+int anchoPara(QWidget* w, int alto) {
+    if (!w) return 0;
+    if (auto* p = dynamic_cast<Plegable*>(w)) return p->anchoPara(alto);
+    return w->minimumSizeHint().width();
+}
+
+// The height of a slot of the window's column, as its content asks (none when empty).
+int altoRanura(QVBoxLayout* ranura) {
+    return ranura->count() ? ranura->sizeHint().height() : 0;
 }
 
 // A slot of the window's column whose content comes and goes; it takes the height of what
@@ -107,11 +127,12 @@ Principal::Principal(Motor& motor, QWidget* padre)
 Principal::Principal(Motor& motor, VisibilidadZonas& zonas, QWidget* padre)
     : QWidget(padre), motor_(motor), zonas_(zonas), diseno_(Diseno::de(motor)),
       zoom_(new ZoomOndas(this)), construida_(motor.disposicion()) {
-    setMinimumSize(anchoMinimo, altoMinimo);
     setAttribute(Qt::WA_OpaquePaintEvent);
     auto* columna = new QVBoxLayout(this);
     columna->setContentsMargins(0, 0, 0, 0);
     columna->setSpacing(0);
+    // Its least size is the one the zones' sharing works out (minimumSizeHint).
+    columna->setSizeConstraint(QLayout::SetNoConstraint);
 
     cabecera_ = new Cabecera(
         motor, enlazar(&zonas, &VisibilidadZonas::verSampler, &VisibilidadZonas::ponerVerSampler),
@@ -127,9 +148,11 @@ Principal::Principal(Motor& motor, VisibilidadZonas& zonas, QWidget* padre)
     divisorBiblioteca_ = new Divisor(
         Divisor::Eje::horizontal,
         enlazar(&diseno_, &Diseno::altoBiblioteca, &Diseno::ponerAltoBiblioteca), {80, 900}, -1);
+    divisorBiblioteca_->ponerLimites([this] { return limitesDe(*divisorBiblioteca_); });
     columna->addWidget(divisorBiblioteca_);
     biblioteca_ = new VistaBiblioteca(motor, motor.biblioteca());
-    columna->addWidget(new MarcoBiblioteca(biblioteca_, this), 1);
+    marcoBiblioteca_ = new MarcoBiblioteca(biblioteca_, this);
+    columna->addWidget(marcoBiblioteca_, 1);
 
     pie_ = new QWidget;
     auto* filaPie = new QHBoxLayout(pie_);
@@ -170,8 +193,25 @@ QString Principal::textoVersion() {
 }
 
 ZonasEscala Principal::zonasEscala() const {
-    return {motor_.disposicion(),  zonas_.verFX(),       zonas_.verSampler(), zonas_.verMic(),
-            diseno_.altoSampler(), diseno_.altoPlatos(), diseno_.altoVideo()};
+    return zonasEscala(diseno_.valores());
+}
+
+ZonasEscala Principal::zonasEscala(const Diseno::Valores& v) const {
+    const auto valor = [&](Diseno::Campo c) { return v[size_t(c)]; };
+    return {motor_.disposicion(),
+            zonas_.verFX(),
+            zonas_.verSampler(),
+            zonas_.verMic(),
+            valor(Diseno::Campo::altoSampler),
+            valor(Diseno::Campo::altoPlatos),
+            valor(Diseno::Campo::altoVideo)};
+}
+
+double Principal::factorPara(int alto, const Diseno::Valores& v) const {
+    // The library's own height is counted among the fixed ones, where the factor's rule
+    // counts its least.
+    const double biblioteca = v[size_t(Diseno::Campo::altoBiblioteca)];
+    return factorEscala(alto - (biblioteca - altoMinimoBiblioteca), zonasEscala(v));
 }
 
 std::vector<Deck*> Principal::decks(std::initializer_list<int> ids) const {
@@ -197,6 +237,7 @@ void Principal::construirMedio() {
     const auto divisor = [&](Divisor::Eje eje, double (Diseno::*leer)() const,
                              void (Diseno::*poner)(double), Divisor::Rango rango, double signo) {
         auto* d = new Divisor(eje, enlazar(&diseno_, leer, poner), rango, signo);
+        d->ponerLimites([this, d] { return limitesDe(*d); });
         partes_.divisores.push_back(d);
         return d;
     };
@@ -314,14 +355,15 @@ void Principal::construirMedio() {
         columna->addWidget(partes_.video);
         columna->addWidget(divisor(Divisor::Eje::horizontal, &Diseno::altoVideo,
                                    &Diseno::ponerAltoVideo, {200, 900}, 1));
-        QHBoxLayout* l = fila();
+        partes_.filaCompacta = new QWidget;
+        QHBoxLayout* l = fila(partes_.filaCompacta);
         l->addWidget(plato(0, EstiloPlato::compacto), 1);
         l->addSpacing(margenLado);
         partes_.mezclador = crearMezcladorCompacto(motor_, decks({0, 1}));
         l->addWidget(partes_.mezclador);
         l->addSpacing(margenLado);
         l->addWidget(plato(1, EstiloPlato::compacto), 1);
-        columna->addLayout(l);
+        columna->addWidget(partes_.filaCompacta);
         break;
     }
     case Disposicion::automix:
@@ -383,6 +425,7 @@ void Principal::construirFilaSampler() {
     divisorSampler_ = new Divisor(
         Divisor::Eje::horizontal,
         enlazar(&diseno_, &Diseno::altoSampler, &Diseno::ponerAltoSampler), {70, 360}, -1);
+    divisorSampler_->ponerLimites([this] { return limitesDe(*divisorSampler_); });
     ranuraSampler_->addWidget(divisorSampler_);
     filaSampler_ = new QWidget;
     auto* l = new QHBoxLayout(filaSampler_);
@@ -396,6 +439,7 @@ void Principal::construirFilaSampler() {
         divisorMic_ = new Divisor(Divisor::Eje::vertical,
                                   enlazar(&diseno_, &Diseno::anchoMic, &Diseno::ponerAnchoMic),
                                   {220, 700}, -1);
+        divisorMic_->ponerLimites([this] { return limitesDe(*divisorMic_); });
         l->addWidget(divisorMic_);
     }
     if (conMic) {
@@ -406,43 +450,230 @@ void Principal::construirFilaSampler() {
     aplicarTamanos();
 }
 
-void Principal::aplicarTamanos() {
-    const Disposicion d = construida_;
-    const double platos = diseno_.altoPlatos() * k_;
-    if (partes_.fila) {
-        switch (d) {
-        case Disposicion::unPlato:
-        case Disposicion::vertical:
-        case Disposicion::automix:
-            partes_.fila->setFixedHeight(redondo(platos + extraOndas(d)));
-            break;
-        case Disposicion::video:
-            partes_.fila->setFixedHeight(redondo(diseno_.altoVideo() * k_));
-            break;
-        default:
-            partes_.fila->setFixedHeight(redondo(platos));
-        }
+int Principal::minimoMedio() const {
+    const Partes& p = partes_;
+    const auto plato = [&](int i) { return plegado(p.platos[size_t(i)]); };
+    switch (construida_) {
+    case Disposicion::cuatro:
+        return std::max({plato(0) + 4 + plato(2), plato(1) + 4 + plato(3), plegado(p.mezclador)});
+    case Disposicion::video:
+    case Disposicion::automix:
+        return plegado(p.fila);
+    default: {
+        int m = std::max({plato(0), plato(1), plegado(p.mezclador)});
+        if (p.columnaOndas) m = std::max(m, p.columnaOndas->minimumSizeHint().height());
+        return m;
     }
+    }
+}
+
+int Principal::minimoSampler() const {
+    return std::max(plegado(sampler_), plegado(microfono_));
+}
+
+EntradaReparto Principal::entradaReparto(int alto, double k, const Diseno::Valores& v) const {
+    const auto valor = [&](Diseno::Campo c) { return v[size_t(c)]; };
+    const Disposicion d = construida_;
+    EntradaReparto e;
+    e.alto = alto;
+    e.fijo = altoRanura(ranuraAutomix_) + altoRanura(ranuraFX_) + margenMedio + Divisor::grosor;
+    e.cabecera = {cabecera_->altoCompleto(), cabecera_->altoPlegado()};
+    e.pie = {pie_->sizeHint().height(), 0, true};
+    if (partes_.filaOndas) e.ondas = {altoFilaOndas, altoFilaOndasMinimo};
+    if (partes_.apiladas) e.ondas = {altoOndasCuatro, altoOndasCuatroMinimo};
+    if (e.ondas.preferido) e.fijo += bajoOndas;
+    if (partes_.filaCompacta) {
+        e.fijo += Divisor::grosor;
+        e.filaCompacta = {partes_.filaCompacta->sizeHint().height(),
+                          std::max({plegado(partes_.platos[0]), plegado(partes_.platos[1]),
+                                    plegado(partes_.mezclador)})};
+    }
+    const int minimoMedio = Principal::minimoMedio();
+    const double escalado = d == Disposicion::video ? valor(Diseno::Campo::altoVideo) * k
+                                                    : valor(Diseno::Campo::altoPlatos) * k +
+                                                          (e.ondas.preferido ? 0 : extraOndas(d));
+    e.medio = {std::max(redondo(escalado), minimoMedio), minimoMedio};
+    if (filaSampler_) {
+        e.fijo += Divisor::grosor;
+        const int minimo = minimoSampler();
+        e.sampler = {std::max(redondo(valor(Diseno::Campo::altoSampler) * k), minimo), minimo};
+    }
+    e.bibliotecaMinima =
+        std::max(altoMinimoBiblioteca, marcoBiblioteca_->minimumSizeHint().height());
+    return e;
+}
+
+void Principal::aplicarTamanos() {
+    if (!partes_.fila) return;
+    const EntradaReparto e = entradaReparto(height(), k_, diseno_.valores());
+    reparto_ = repartirAltos(e);
+    const RepartoAltos& r = reparto_;
+    cabecera_->setFixedHeight(r.cabecera);
+    pie_->setVisible(r.pie > 0);
+    if (partes_.filaOndas) partes_.filaOndas->setFixedHeight(r.ondas);
+    if (partes_.apiladas) partes_.apiladas->setFixedHeight(r.ondas);
+    if (partes_.filaCompacta) partes_.filaCompacta->setFixedHeight(r.filaCompacta);
+    partes_.fila->setFixedHeight(r.medio);
+    if (filaSampler_) filaSampler_->setFixedHeight(r.sampler);
+
+    const Disposicion d = construida_;
     if (partes_.mezclador && d != Disposicion::video) {
         const double m = diseno_.anchoMezclador();
-        partes_.mezclador->setFixedWidth(d == Disposicion::unPlato ? redondo(m * 0.6)
-                                         : d == Disposicion::cuatro
-                                             ? redondo(std::max<double>(m, anchoMinimoMezclador4))
-                                             : redondo(m));
+        const int ancho = d == Disposicion::unPlato ? redondo(m * 0.6)
+                          : d == Disposicion::cuatro
+                              ? redondo(std::max<double>(m, anchoMinimoMezclador4))
+                              : redondo(m);
+        // Never narrower than what it shows at its height.
+        partes_.mezclador->setFixedWidth(std::max(ancho, anchoPara(partes_.mezclador, r.medio)));
     }
     if (partes_.columnaOndas)
-        partes_.columnaOndas->setFixedWidth(redondo(diseno_.anchoOndasVert()));
+        partes_.columnaOndas->setFixedWidth(std::max(
+            redondo(diseno_.anchoOndasVert()), partes_.columnaOndas->minimumSizeHint().width()));
     if (partes_.visor) partes_.visor->setFixedHeight(redondo(diseno_.anchoOndasVert() * 9 / 16));
-    if (filaSampler_) filaSampler_->setFixedHeight(redondo(diseno_.altoSampler() * k_));
     // The microphone alone takes the row; beside the sampler it keeps its own width.
-    if (microfono_ && sampler_) microfono_->setFixedWidth(redondo(diseno_.anchoMic()));
+    if (microfono_ && sampler_)
+        microfono_->setFixedWidth(
+            std::max(redondo(diseno_.anchoMic()), anchoPara(microfono_, r.sampler)));
+
+    // The slots whose content was just made anew measure it again now, not at the next turn.
+    for (QVBoxLayout* r : {ranuraAutomix_, ranuraFX_, ranuraMedio_, ranuraSampler_})
+        r->parentWidget()->updateGeometry();
+    ajustarMinimo(e);
+}
+
+void Principal::ajustarMinimo(const EntradaReparto& e) {
+    const QSize minimo(layout()->totalMinimumSize().width(), altoMinimoReparto(e));
+    if (minimo == minimo_) return;
+    minimo_ = minimo;
+    // Said, not imposed: the window that holds it keeps to it (a window of its own, as the
+    // pictures make, is given its size).
+    updateGeometry();
+    emit minimoCambiado();
+}
+
+bool Principal::event(QEvent* e) {
+    const bool r = QWidget::event(e);
+    // The panels were measured anew (a width given to one of them reaches this layout only
+    // now): the least size again.
+    if (e->type() == QEvent::LayoutRequest && partes_.fila)
+        ajustarMinimo(entradaReparto(height(), k_, diseno_.valores()));
+    return r;
+}
+
+QSize Principal::minimumSizeHint() const {
+    return minimo_.isValid() ? minimo_ : QWidget::minimumSizeHint();
+}
+
+RepartoAltos Principal::repartoCon(Diseno::Campo campo, double v) const {
+    Diseno::Valores valores = diseno_.valores();
+    valores[size_t(campo)] = v;
+    return repartirAltos(entradaReparto(height(), factorPara(height(), valores), valores));
+}
+
+namespace {
+
+// The largest whole value in lo … hi for which `vale` holds, where it holds up to a point
+// and not beyond; lo when it holds nowhere.
+template <class F> double mayorQueVale(double lo, double hi, F vale) {
+    int a = int(std::ceil(lo)), b = int(std::floor(hi));
+    if (b <= a || !vale(a)) return lo;
+    if (vale(b)) return hi;
+    while (b - a > 1) {
+        const int m = (a + b) / 2;
+        (vale(m) ? a : b) = m;
+    }
+    return a;
+}
+
+// The smallest whole value in lo … hi for which `vale` holds, where it holds from a point on;
+// hi when it holds nowhere.
+template <class F> double menorQueVale(double lo, double hi, F vale) {
+    int a = int(std::ceil(lo)), b = int(std::floor(hi));
+    if (b <= a || vale(a)) return lo;
+    if (!vale(b)) return hi;
+    while (b - a > 1) {
+        const int m = (a + b) / 2;
+        (vale(m) ? b : a) = m;
+    }
+    return b;
+}
+
+// A splitter's range: the designed one, narrowed to [minimo, maximo] where that is narrower,
+// and never empty.
+Divisor::Rango acotado(Divisor::Rango parte, double minimo, double maximo) {
+    const double lo = std::max(parte.minimo, minimo);
+    return {lo, std::max(lo, std::min(parte.maximo, maximo))};
+}
+
+} // namespace
+
+Divisor::Rango Principal::limitesDe(const Divisor& divisor) const {
+    using C = Diseno::Campo;
+    const EntradaReparto e = entradaReparto(height(), k_, diseno_.valores());
+    const RepartoAltos r = repartirAltos(e);
+    // Above the library: down to the least the library shows itself in, up to where the zones
+    // above could give no more.
+    if (&divisor == divisorBiblioteca_) {
+        const double lo = e.bibliotecaMinima;
+        const double hi = mayorQueVale(
+            lo, 900, [&](int v) { return repartoCon(C::altoBiblioteca, v).biblioteca >= v; });
+        return acotado({80, 900}, lo, hi);
+    }
+    // A scaled zone: from the size at which it shows at its least, up to the size beyond
+    // which the zones around it could give no more.
+    const auto escalada = [&](C campo, int RepartoAltos::*alto, int minimo, Divisor::Rango parte) {
+        const auto escalado = [&](int v) {
+            Diseno::Valores valores = diseno_.valores();
+            valores[size_t(campo)] = v;
+            return redondo(v * factorPara(height(), valores));
+        };
+        const double lo =
+            menorQueVale(parte.minimo, parte.maximo, [&](int v) { return escalado(v) >= minimo; });
+        const double hi = mayorQueVale(parte.minimo, parte.maximo, [&](int v) {
+            return repartoCon(campo, v).*alto >= std::max(escalado(v), minimo);
+        });
+        return acotado(parte, lo, hi);
+    };
+    if (&divisor == divisorSampler_)
+        return escalada(C::altoSampler, &RepartoAltos::sampler, minimoSampler(), {70, 360});
+    if (construida_ == Disposicion::video)
+        return escalada(C::altoVideo, &RepartoAltos::medio, minimoMedio(), {200, 900});
+
+    // Side by side: each panel keeps at least its least width at the height it has.
+    const int ancho = width() - 2 * margenLado;
+    if (&divisor == divisorMic_) {
+        const int hi = ancho - Divisor::grosor - anchoPara(sampler_, r.sampler);
+        return acotado({220, 700}, anchoPara(microfono_, r.sampler), hi);
+    }
+    int platos = 0;
+    for (QWidget* p : partes_.platos)
+        if (p) platos += anchoPara(p, r.medio);
+    platos += int(partes_.divisores.size()) * Divisor::grosor;
+    const Disposicion d = construida_;
+    if (partes_.columnaOndas) {
+        const double libre = ancho - platos - partes_.mezclador->width();
+        return acotado({90, 500}, partes_.columnaOndas->minimumSizeHint().width(), libre);
+    }
+    const double mezclador = anchoPara(partes_.mezclador, r.medio);
+    double libre = ancho - platos;
+    if (d == Disposicion::cuatro) {
+        // Two columns of two decks: each as wide as the wider of its two.
+        libre = ancho - 2 * Divisor::grosor;
+        for (int lado : {0, 1})
+            libre -= std::max(anchoPara(partes_.platos[size_t(lado)], r.medio),
+                              anchoPara(partes_.platos[size_t(lado + 2)], r.medio));
+    }
+    const double factor = d == Disposicion::unPlato ? 0.6 : 1;
+    const Divisor::Rango parte = d == Disposicion::unPlato  ? Divisor::Rango{120, 520}
+                                 : d == Disposicion::cuatro ? Divisor::Rango{260, 620}
+                                                            : Divisor::Rango{200, 520};
+    return acotado(parte, std::ceil(mezclador / factor), libre / factor);
 }
 
 void Principal::recalcular() {
     recalculoPendiente_ = false;
-    const double k = ajustarEscala(height(), k_, zonasEscala());
-    if (k == k_) return;
-    k_ = k;
+    k_ = ajustarEscala(height() - (diseno_.altoBiblioteca() - altoMinimoBiblioteca), k_,
+                       zonasEscala());
     aplicarTamanos();
 }
 
@@ -456,14 +687,11 @@ void Principal::recalcularLuego() {
 
 void Principal::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    altoAnterior_ = height();
     recalcular();
 }
 
 void Principal::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    if (height() == altoAnterior_) return;
-    altoAnterior_ = height();
     recalcular();
 }
 

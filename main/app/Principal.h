@@ -3,6 +3,10 @@
 // Main thread.
 
 #include "app/escalaVentana.h"
+#include "app/repartoAltos.h"
+
+#include "ui/controls/Diseno.h"
+#include "ui/controls/Divisor.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -17,8 +21,6 @@ namespace tarvela {
 class BarraFX;
 class Cabecera;
 class Deck;
-class Diseno;
-class Divisor;
 class FilaOndasYMaster;
 class Motor;
 class OndaDetalle;
@@ -39,16 +41,25 @@ class ZoomOndas;
 //
 // It keeps nothing of the engine's: the engine, the zone sizes (Diseno::de) and the three
 // visibility flags (VisibilidadZonas::compartida) are the models it shows.
+//
+// The library pane takes the height the user gives it (Diseno::altoBiblioteca), and all the
+// height left over; a window too short for every zone's size lets go, in this order, of the
+// library's own size down to its least, of the header's subtitle, of the footer, of the
+// waveform row's height down to its least, then of the scaled rows down to the least their
+// panels can show themselves in (each panel lets its least needed parts go on its own).
+// No zone is ever given less, and the window's least size is what they then need together;
+// a splitter stops where the zones on its other side could give no more.
 class Principal : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int anchoMinimo = 1180;
-    static constexpr int altoMinimo = 760;
     static constexpr int margenLado = 6;
     static constexpr int margenMedio = 4; // above the layout's panels
     static constexpr int altoFilaOndas = 150;
     static constexpr int altoOndasCuatro = 176;
+    // The least heights of those waveform rows.
+    static constexpr int altoFilaOndasMinimo = 88;
+    static constexpr int altoOndasCuatroMinimo = 104;
     static constexpr int bajoOndas = 6; // below the waveform row
     static constexpr int altoMinimoBiblioteca = 110;
     static constexpr qreal radioBiblioteca = 6;
@@ -66,6 +77,10 @@ public:
     // The vertical factor of the scalable zones, 0.55 … 1.
     double k() const { return k_; }
     ZonasEscala zonasEscala() const;
+    ZonasEscala zonasEscala(const Diseno::Valores& v) const;
+    // How the height is shared now.
+    const RepartoAltos& reparto() const { return reparto_; }
+    QSize minimumSizeHint() const override;
     // The right-hand text of the footer: "Versión " + version + " · " + copyright.
     static QString textoVersion();
 
@@ -101,6 +116,8 @@ public:
         VisorMaster* visor = nullptr;
         std::vector<OndaDetalle*> ondasVerticales;
         QWidget* video = nullptr;
+        // "Video": the row of compact decks and the compact mixer under the page.
+        QWidget* filaCompacta = nullptr;
         QWidget* automix = nullptr;
         std::vector<Divisor*> divisores;
     };
@@ -111,7 +128,12 @@ public:
     void mostrarAtajos();
     QDialog* hojaAtajos() const { return hoja_; }
 
+signals:
+    // Its least size changed (another layout, other flags, a panel that can fold more).
+    void minimoCambiado();
+
 protected:
+    bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void paintEvent(QPaintEvent*) override;
@@ -124,8 +146,22 @@ private:
     void construirFilaSampler();
     // The vertical layout's master tile follows the videos of decks 1 and 2.
     void aplicarVisorVertical();
-    // Every size that comes from the zone sizes and k.
+    // Every size that comes from the zone sizes, k and the window's size.
     void aplicarTamanos();
+    // What the height is shared among, for the height given and the zone sizes.
+    EntradaReparto entradaReparto(int alto, double k, const Diseno::Valores& v) const;
+    // The least height the middle of the layout can show itself in, and the sampler row.
+    int minimoMedio() const;
+    int minimoSampler() const;
+    // A splitter's range for the window as it is, asked at each press: what its zones can
+    // show at the least, and at the most what the zones around can give.
+    Divisor::Rango limitesDe(const Divisor& divisor) const;
+    // How the height would be shared with one zone size set to v (the rest as they are).
+    RepartoAltos repartoCon(Diseno::Campo campo, double v) const;
+    // The factor for a height and the zone sizes (without the hysteresis of k()).
+    double factorPara(int alto, const Diseno::Valores& v) const;
+    // The least size the zones need as they are measured now.
+    void ajustarMinimo(const EntradaReparto& e);
     // k for the current height; the sizes again when it moved.
     void recalcular();
     void recalcularLuego();
@@ -137,7 +173,8 @@ private:
     ZoomOndas* zoom_;
     double k_ = 1;
     bool recalculoPendiente_ = false;
-    int altoAnterior_ = -1;
+    RepartoAltos reparto_;
+    QSize minimo_;
 
     Cabecera* cabecera_;
     QVBoxLayout* ranuraAutomix_;
@@ -156,6 +193,7 @@ private:
     VistaMicrofono* microfono_ = nullptr;
     bool filaConSampler_ = false, filaConMic_ = false;
     Divisor* divisorBiblioteca_;
+    QWidget* marcoBiblioteca_;
     VistaBiblioteca* biblioteca_;
     QWidget* pie_;
     QPointer<QDialog> hoja_;

@@ -12,14 +12,10 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
-
-#include <algorithm>
+#include <QScrollArea>
+#include <QWindow>
 
 namespace tarvela {
-
-QWidget* VentanaPrincipal::crearContenido(Motor& motor) {
-    return new Principal(motor);
-}
 
 VentanaPrincipal::VentanaPrincipal(Motor& motor, QWidget* padre)
     : QMainWindow(padre), motor_(motor) {
@@ -29,17 +25,38 @@ VentanaPrincipal::VentanaPrincipal(Motor& motor, QWidget* padre)
     p.setColor(QPalette::Window, Color::fondo);
     setPalette(p);
     setAutoFillBackground(true);
-    setCentralWidget(crearContenido(motor));
+    contenido_ = new Principal(motor);
+    auto* area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setWidgetResizable(true);
+    area->setWidget(contenido_);
+    setCentralWidget(area);
     llenarMenus(*menuBar(), *this, motor);
-    // As large as the screen allows, up to the size the window is designed at.
-    QSize tam(1440, 900);
-    if (const QScreen* s = QGuiApplication::primaryScreen())
-        tam = tam.boundedTo(s->availableGeometry().size());
-    resize(tam.expandedTo(minimumSizeHint()));
+    connect(contenido_, &Principal::minimoCambiado, this, &VentanaPrincipal::ajustarMinimo);
+    ajustarMinimo();
+    resize(areaLibre());
+}
+
+QSize VentanaPrincipal::areaLibre() const {
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s) return size();
+    const QSize marco = frameGeometry().size() - geometry().size();
+    return s->availableGeometry().size() - marco;
+}
+
+void VentanaPrincipal::ajustarMinimo() {
+    const QSize cuerpo = contenido_->minimumSizeHint() + QSize(0, menuBar()->sizeHint().height());
+    setMinimumSize(cuerpo.boundedTo(areaLibre()));
 }
 
 void VentanaPrincipal::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
+    // Its frame is known now, and its screen may change.
+    ajustarMinimo();
+    if (windowHandle())
+        connect(windowHandle(), &QWindow::screenChanged, this, &VentanaPrincipal::ajustarMinimo,
+                Qt::UniqueConnection);
     // A second call does nothing.
     Atajos::compartido().instalar(motor_);
 }

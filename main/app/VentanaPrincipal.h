@@ -7,9 +7,14 @@
 namespace tarvela {
 
 class Motor;
+class Principal;
 
 // The application's main window, "Tarvela DJ": the window body and the menus. The key
 // handler is installed when it is first shown. Closing it ends the program (cerrada()).
+//
+// It opens as large as the free area of its screen (less its frame), and can be made no
+// smaller than its body's least size, nor than that free area where the screen is smaller:
+// there the body scrolls rather than being drawn over itself.
 class VentanaPrincipal : public QMainWindow {
     Q_OBJECT
 
@@ -17,9 +22,10 @@ public:
     explicit VentanaPrincipal(Motor& motor, QWidget* padre = nullptr);
 
     Motor& motor() const { return motor_; }
+    Principal& contenido() const { return *contenido_; }
 
-    // The window body over the engine.
-    static QWidget* crearContenido(Motor& motor);
+    // The screen's free area less the window's frame (none known before it is first shown).
+    QSize areaLibre() const;
 
 signals:
     void cerrada();
@@ -29,7 +35,10 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void ajustarMinimo();
+
     Motor& motor_;
+    Principal* contenido_;
 };
 
 } // namespace tarvela

@@ -55,8 +55,8 @@ TEST(AlmacenQueFalla, CadaControlQueGuardaSigueYLoDice) {
     EscenaSinDisco e;
     Divisor& d = e.ventana.divisorBiblioteca();
     const double alto = e.diseno.altoBiblioteca();
-    arrastrar(d, {100, 3}, {100, -37});
-    EXPECT_EQ(e.diseno.altoBiblioteca(), alto + 40);
+    arrastrar(d, {100, 3}, {100, -7});
+    EXPECT_EQ(e.diseno.altoBiblioteca(), alto + 10);
     EXPECT_EQ(e.aviso(), "No se pudieron guardar los tamaños de las zonas: "
                          "No se pudo escribir ajustes.ini.");
     e.m->ponerAviso(std::nullopt);
@@ -65,7 +65,7 @@ TEST(AlmacenQueFalla, CadaControlQueGuardaSigueYLoDice) {
     EXPECT_EQ(e.aviso(), "") << "said once while the store keeps refusing";
 
     e.item("Restablecer diseño (tamaños de las zonas)").trigger();
-    EXPECT_EQ(e.diseno.altoBiblioteca(), 200);
+    EXPECT_EQ(e.diseno.altoBiblioteca(), Diseno::porDefecto().value("altoBiblioteca"));
 
     clic(e.ventana.cabecera().botonSampler(), {5, 5});
     EXPECT_FALSE(e.zonas.verSampler());

@@ -53,7 +53,9 @@ TEST(Cabecera, ShowsTheNameAndTheControlsInOrder) {
     EXPECT_FALSE(e.cabecera.aviso().isVisibleTo(&e.cabecera));
     EXPECT_EQ(e.cabecera.selector().count(), 7);
     EXPECT_EQ(e.cabecera.selector().itemText(3), "2 platos · Ondas verticales");
-    EXPECT_EQ(e.cabecera.selector().width(), 170);
+    // 170 wide, or as wide as the longest layout's name needs.
+    EXPECT_EQ(e.cabecera.selector().width(),
+              std::max(Cabecera::anchoSelector, e.cabecera.selector().sizeHint().width()));
     EXPECT_EQ(e.cabecera.selector().toolTip(), "Disposición de la pantalla");
     EXPECT_EQ(e.cabecera.botonFX().toolTip(), "Mostrar la barra de efectos");
     EXPECT_EQ(e.cabecera.botonMic().toolTip(), "Micrófono");

@@ -17,6 +17,7 @@
 #include "ui/controls/Diseno.h"
 #include "ui/controls/Divisor.h"
 #include "ui/controls/Lienzo.h"
+#include "ui/controls/Plegable.h"
 #include "ui/decks/BarraFX.h"
 #include "ui/decks/OndasApiladas.h"
 #include "ui/decks/VistaMicrofono.h"
@@ -74,6 +75,12 @@ bool mostrarYEsperar(QWidget& w) {
     while (!(w.windowHandle() && w.windowHandle()->isExposed()) && t.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return w.windowHandle() && w.windowHandle()->isExposed();
+}
+
+// The least width a panel needs at its height now.
+int anchoMinimo(QWidget& w) {
+    auto* p = dynamic_cast<Plegable*>(&w);
+    return p ? p->anchoPara(w.height()) : w.minimumSizeHint().width();
 }
 
 // A widget's rectangle in the window's coordinates.
@@ -163,8 +170,9 @@ TEST(PrincipalXvfb, EveryLayoutHasItsZonesInPlace) {
                            : d == Disposicion::cuatro                             ? 330
                            : d == Disposicion::video || d == Disposicion::automix ? -1
                                                                                   : 250;
+        // Never narrower than the mixer's content at its height.
         if (mezcla > 0) {
-            EXPECT_EQ(p.mezclador->width(), mezcla);
+            EXPECT_EQ(p.mezclador->width(), std::max(mezcla, anchoMinimo(*p.mezclador)));
         }
         EXPECT_EQ(e.diseno.anchoMezclador(), 250);
 
@@ -215,17 +223,20 @@ TEST(PrincipalXvfb, TheMixerWidthsOfOneAndFourDecks) {
     EXPECT_EQ(e.partes().mezclador->width(), 180);
     e.m->ponerDisposicion(Disposicion::cuatro);
     esperarVuelta();
-    EXPECT_EQ(e.partes().mezclador->width(), 330);
+    // 330 at the least, more where the four strips need it at the mixer's height.
+    const int minimo = std::max(330, anchoMinimo(*e.partes().mezclador));
+    EXPECT_EQ(e.partes().mezclador->width(), minimo);
     e.diseno.ponerAnchoMezclador(400);
     esperarVuelta();
     EXPECT_EQ(e.partes().mezclador->width(), 400);
     e.diseno.ponerAnchoMezclador(250);
     esperarVuelta();
-    EXPECT_EQ(e.partes().mezclador->width(), 330);
-    // The splitters still hold the stored 250: the first drag starts from it, clamped.
+    EXPECT_EQ(e.partes().mezclador->width(), minimo);
+    // The splitters still hold the stored 250: the first drag starts from it, clamped to
+    // where the mixer shows itself whole.
     Divisor& izquierdo = *e.partes().divisores[0];
     presionar(izquierdo, {3, 20});
-    EXPECT_EQ(e.diseno.anchoMezclador(), 260);
+    EXPECT_EQ(e.diseno.anchoMezclador(), minimo);
     soltar(izquierdo, {3, 20});
 }
 

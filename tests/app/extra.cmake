@@ -62,3 +62,14 @@ set_tests_properties(captura_interfaz PROPERTIES ENVIRONMENT "${entorno_captura}
 
 # The command line's answers are checked on the program itself, with no display.
 target_compile_definitions(pruebas_app PRIVATE TARVELA_PROGRAMA="$<TARGET_FILE:tarvela-dj>")
+
+# The window at the sizes of common screens again, at a device pixel ratio of 2 (off screen)
+# and on an X server: the one test of the folder's program that checks it, a few seconds each.
+add_test(NAME ajuste_ventana_dpr2 COMMAND pruebas_app --gtest_filter=AjusteVentana.*)
+set_tests_properties(ajuste_ventana_dpr2 PROPERTIES ENVIRONMENT "QT_SCALE_FACTOR=2" TIMEOUT 300)
+add_test(NAME ajuste_ventana_x11
+         COMMAND xvfb-run -a -s "-screen 0 2560x1440x24" $<TARGET_FILE:pruebas_app>
+                 --gtest_filter=AjusteVentana.*)
+set_tests_properties(ajuste_ventana_x11 PROPERTIES
+  ENVIRONMENT "TARVELA_XVFB=1;QT_QPA_PLATFORM=xcb;DBUS_SESSION_BUS_ADDRESS=disabled:"
+  TIMEOUT 300)

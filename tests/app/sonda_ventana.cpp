@@ -27,6 +27,7 @@
 #include <QFileDialog>
 #include <QMenuBar>
 #include <QProcess>
+#include <QScreen>
 #include <QTimer>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -121,10 +122,14 @@ void enEsteProceso(const std::filesystem::path& raiz) {
     entorno.mostrarArchivo = [](const std::filesystem::path&) {};
     TarvelaDJ app(std::move(entorno));
     std::filesystem::path grabacion;
-    bool visible = false, instalado = false, mismo = false, cuadros = false;
+    bool visible = false, cabe = false, instalado = false, mismo = false, cuadros = false;
     QTimer::singleShot(0, &app, [&] {
         VentanaPrincipal& v = app.ventana();
         visible = v.isVisible() && v.windowTitle() == "Tarvela DJ";
+        // Within the screen's free area, and never made to need more than it.
+        const QRect libre = v.screen()->availableGeometry();
+        cabe = libre.contains(v.frameGeometry()) && v.minimumWidth() <= libre.width() &&
+               v.minimumHeight() <= libre.height();
         instalado = Atajos::compartido().instalado();
         // Shown again: still the one handler (a second install would be a second filter).
         v.hide();
@@ -158,6 +163,7 @@ void enEsteProceso(const std::filesystem::path& raiz) {
     });
     comprobar(app.ejecutar() == 0, "SIGTERM: el bucle termina con estado 0");
     comprobar(visible, "la ventana «Tarvela DJ» se muestra");
+    comprobar(cabe, "la ventana cabe en el área libre de la pantalla");
     comprobar(instalado, "los atajos se instalan al mostrarla");
     comprobar(mismo && !app.preferencias().isVisible(), "las preferencias se cierran con ella");
     comprobar(cuadros, "la salida de video recibe cuadros tras la primera pintura");

@@ -66,19 +66,33 @@ void pintarCaraMenu(QPainter& p, const QRectF& r, const QString& texto, const QF
 }
 
 CaraBoton::CaraBoton(QString texto, Enlace<bool> activo, EstiloBoton estilo, QWidget* padre)
-    : QWidget(padre), texto_(std::move(texto)), estilo_(std::move(estilo)) {
+    : QWidget(padre), TextoCortable(static_cast<QWidget&>(*this)), texto_(std::move(texto)),
+      estilo_(std::move(estilo)) {
     setFocusPolicy(Qt::NoFocus);
-    if (estilo_.ancho) {
-        setFixedWidth(*estilo_.ancho);
-    }
     if (estilo_.flexible) {
         setMinimumHeight(20);
     } else {
         setFixedHeight(estilo_.alto);
     }
-    setSizePolicy(estilo_.ancho ? QSizePolicy::Fixed : QSizePolicy::Expanding,
-                  estilo_.flexible ? QSizePolicy::Expanding : QSizePolicy::Fixed);
+    ponerAncho(estilo_.ancho);
     ponerActivo(std::move(activo));
+}
+
+void CaraBoton::ponerAncho(std::optional<int> ancho) {
+    estilo_.ancho = ancho;
+    if (ancho) {
+        setFixedWidth(*ancho);
+    } else {
+        setMinimumWidth(0);
+        setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+    setSizePolicy(ancho ? QSizePolicy::Fixed : QSizePolicy::Expanding,
+                  estilo_.flexible ? QSizePolicy::Expanding : QSizePolicy::Fixed);
+    updateGeometry();
+}
+
+bool CaraBoton::event(QEvent* e) {
+    return ayudaPedida(e) || QWidget::event(e);
 }
 
 void CaraBoton::ponerTexto(QString t) {

@@ -4,6 +4,7 @@
 
 #include "ui/controls/Color.h"
 #include "ui/controls/Enlace.h"
+#include "ui/controls/TextoCortable.h"
 
 #include <QFont>
 #include <QWidget>
@@ -24,8 +25,9 @@ struct EstiloBoton {
 
 // The face the two flat buttons share: a bold label on a rounded card, lit (a solid fill
 // of the button's colour and black text) or unlit (a faint fill, coloured text and
-// outline). The label shrinks down to 0.6 of its size to fit, then is cut off.
-class CaraBoton : public QWidget {
+// outline). The label shrinks down to 0.6 of its size to fit, then is cut off (and is then
+// given whole in the tooltip).
+class CaraBoton : public QWidget, public TextoCortable {
     Q_OBJECT
 
 public:
@@ -35,6 +37,8 @@ public:
     const QString& texto() const { return texto_; }
     void ponerTexto(QString t);
     const QColor& color() const { return estilo_.color; }
+    // A fixed width, or none (the width the row offers).
+    void ponerAncho(std::optional<int> ancho);
     void ponerColor(const QColor& c);
     // The lit state the caller gives, read each time the button is drawn.
     void ponerActivo(Enlace<bool> activo);
@@ -50,6 +54,9 @@ public:
     QSize minimumSizeHint() const override;
     void pintar(QPainter& p) const;
 
+    QString textoCompleto() const override { return texto_; }
+    bool textoCortado() const override { return textoVisible() != texto_; }
+
 protected:
     CaraBoton(QString texto, Enlace<bool> activo, EstiloBoton estilo, QWidget* padre);
 
@@ -60,6 +67,7 @@ protected:
     // Re-reads the lit state and redraws if what the face shows changed.
     void refrescar();
 
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent*) override;
 
 private:

@@ -52,7 +52,7 @@ Diseno::Valores Diseno::porDefecto(std::optional<QSizeF> area) {
             130,
             parte(0.11, h, 90),
             330,
-            200,
+            parte(fraccionBiblioteca, h, 200),
             parte(0.4, h, 330),
             230};
 }

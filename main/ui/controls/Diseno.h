@@ -64,6 +64,9 @@ public:
                                                           {200, 900},
                                                           {150, 480}}};
     static constexpr int intervaloGuardado = 250; // ms between saves during a drag
+    // The library's default: this part of the screen's height, at least 200; a 1080-line
+    // screen then starts with ten rows of tracks under every other zone.
+    static constexpr double fraccionBiblioteca = 0.28;
 
     // The area the defaults are worked out from: the available part (without panels and
     // docks) of the screen that holds the focused window, else of the primary screen; none

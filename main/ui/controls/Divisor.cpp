@@ -51,6 +51,7 @@ void Divisor::leaveEvent(QEvent*) {
 
 void Divisor::mousePressEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return e->ignore();
+    if (limites_) rango_ = limites_();
     inicio_ = valor_.leer();
     desde_ = e->globalPosition();
     update();

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 namespace tarvela {
@@ -31,6 +32,12 @@ public:
     Divisor(Eje eje, Enlace<double> valor, Rango rango, double signo = 1, QWidget* padre = nullptr);
 
     Eje eje() const { return eje_; }
+    // The values a drag may give.
+    const Rango& rango() const { return rango_; }
+    void ponerRango(Rango r) { rango_ = r; }
+    // What narrows the range to what the zones on either side can show, asked at each press.
+    using Limites = std::function<Rango()>;
+    void ponerLimites(Limites l) { limites_ = std::move(l); }
     // The pointer is over the bar.
     bool encima() const { return encima_; }
     // The size when the drag in progress began; none between drags.
@@ -52,6 +59,7 @@ private:
     Eje eje_;
     Enlace<double> valor_;
     Rango rango_;
+    Limites limites_;
     double signo_;
     std::optional<double> inicio_;
     QPointF desde_; // where the press was, in screen coordinates

@@ -11,7 +11,8 @@
 namespace tarvela {
 
 Etiqueta::Etiqueta(QString t, QWidget* padre)
-    : QWidget(padre), t_(std::move(t)), color_(Color::texto2) {
+    : QWidget(padre), TextoCortable(static_cast<QWidget&>(*this)), t_(std::move(t)),
+      color_(Color::texto2) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
@@ -43,6 +44,14 @@ void Etiqueta::pintar(QPainter& p) const {
     p.setPen(color_);
     const QFontMetricsF fm(fuente());
     p.drawText(QRectF(rect()), Qt::AlignCenter, fm.elidedText(t_, Qt::ElideRight, width()));
+}
+
+bool Etiqueta::textoCortado() const {
+    return QFontMetricsF(fuente()).horizontalAdvance(t_) > width() + 0.5;
+}
+
+bool Etiqueta::event(QEvent* e) {
+    return ayudaPedida(e) || QWidget::event(e);
 }
 
 void Etiqueta::paintEvent(QPaintEvent*) {

@@ -2,6 +2,8 @@
 
 // Main thread.
 
+#include "ui/controls/TextoCortable.h"
+
 #include <QColor>
 #include <QFont>
 #include <QWidget>
@@ -9,8 +11,9 @@
 namespace tarvela {
 
 // A small caption: bold, 8.5 logical pixels, Color::texto2 unless its caller colours it, on
-// one line (cut off with an ellipsis when narrower than its text), centred.
-class Etiqueta : public QWidget {
+// one line (cut off with an ellipsis when narrower than its text, which its tooltip then
+// gives whole), centred.
+class Etiqueta : public QWidget, public TextoCortable {
     Q_OBJECT
 
 public:
@@ -29,7 +32,11 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
     void pintar(QPainter& p) const;
 
+    QString textoCompleto() const override { return t_; }
+    bool textoCortado() const override;
+
 protected:
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent*) override;
 
 private:

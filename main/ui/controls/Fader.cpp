@@ -39,7 +39,9 @@ double Fader::posicionTapa() const {
 QRectF Fader::tapa(qreal dpr) const {
     const qreal h = height();
     const qreal arriba = h - altoTapa - posicionTapa() * (h - altoTapa);
-    return QRectF((width() - anchoTapa) / 2, dibujo::alPixel(arriba, dpr), anchoTapa, altoTapa);
+    // A fader narrower than the cap (the compact mixer's) draws it as wide as itself.
+    const qreal ancho = std::min<qreal>(anchoTapa, width());
+    return QRectF((width() - ancho) / 2, dibujo::alPixel(arriba, dpr), ancho, altoTapa);
 }
 
 void Fader::pintar(QPainter& p) const {

@@ -29,6 +29,8 @@ public:
     static constexpr qreal anchoRanura = 5;
     static constexpr qreal anchoTapa = 28;
     static constexpr qreal altoTapa = 13;
+    // Narrower than its cap, the cap is drawn as wide as the fader.
+    static constexpr int anchoMinimo = 20;
 
     explicit Fader(Enlace<double> valor, OpcionesFader opciones = {}, QWidget* padre = nullptr);
 
@@ -46,7 +48,7 @@ public:
     QRectF tapa(qreal dpr = 1) const;
 
     QSize sizeHint() const override { return QSize(28, 113); }
-    QSize minimumSizeHint() const override { return QSize(int(anchoTapa), int(altoTapa)); }
+    QSize minimumSizeHint() const override { return QSize(anchoMinimo, int(altoTapa)); }
     void pintar(QPainter& p) const;
 
 protected:

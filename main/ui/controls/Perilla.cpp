@@ -34,8 +34,8 @@ QPainterPath arco(const QRectF& circulo, double desde, double hasta) {
 } // namespace
 
 Perilla::Perilla(QString titulo, Enlace<double> valor, OpcionesPerilla opciones, QWidget* padre)
-    : QWidget(padre), titulo_(std::move(titulo)), valor_(std::move(valor)),
-      opciones_(std::move(opciones)) {
+    : QWidget(padre), TextoCortable(static_cast<QWidget&>(*this)), titulo_(std::move(titulo)),
+      valor_(std::move(valor)), opciones_(std::move(opciones)) {
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setToolTip(opciones_.kill ? "Arrastra arriba o abajo · doble clic: centro · Alt clic: kill"
@@ -66,9 +66,34 @@ QRectF Perilla::cuadro() const {
     return QRectF(std::floor((width() - t) / 2), margen, t, t);
 }
 
+void Perilla::ponerConTitulo(bool v) {
+    if (v == conTitulo_) return;
+    conTitulo_ = v;
+    updateGeometry();
+    update();
+}
+
+void Perilla::ponerTamano(qreal t) {
+    if (t == opciones_.tamano) return;
+    opciones_.tamano = t;
+    updateGeometry();
+    update();
+}
+
+bool Perilla::textoCortado() const {
+    return !conTitulo_ ||
+           QFontMetricsF(Etiqueta::fuente()).horizontalAdvance(titulo_) > width() + 0.5;
+}
+
+bool Perilla::event(QEvent* e) {
+    return ayudaPedida(e) || QWidget::event(e);
+}
+
 QSize Perilla::sizeHint() const {
     const QFontMetricsF fm(Etiqueta::fuente());
-    const qreal ancho = std::max(opciones_.tamano + 2 * margen, fm.horizontalAdvance(titulo_));
+    const qreal circulo = opciones_.tamano + 2 * margen;
+    if (!conTitulo_) return QSize(int(std::ceil(circulo)), int(std::ceil(circulo)));
+    const qreal ancho = std::max(circulo, fm.horizontalAdvance(titulo_));
     const qreal alto = margen + opciones_.tamano + separacion + fm.height();
     return QSize(int(std::ceil(ancho)), int(std::ceil(alto)));
 }
@@ -108,6 +133,7 @@ void Perilla::pintar(QPainter& p) const {
                      Color::blanco);
     p.restore();
 
+    if (!conTitulo_) return;
     p.setFont(Etiqueta::fuente());
     p.setPen(Color::texto2);
     const QRectF pie(0, c.bottom() + separacion, width(), height() - c.bottom() - separacion);

@@ -5,6 +5,7 @@
 
 #include "ui/controls/Color.h"
 #include "ui/controls/Enlace.h"
+#include "ui/controls/TextoCortable.h"
 
 #include <QWidget>
 
@@ -21,7 +22,9 @@ struct OpcionesPerilla {
 
 // A rotary knob with its caption underneath. Dragged up or down (relative: 140 pixels of
 // travel cover the whole range), reset to 0 by a double click; Alt-click flips its kill.
-class Perilla : public QWidget {
+// Where a panel is short of room it may draw the knob without its caption (or smaller): the
+// caption then heads its tooltip.
+class Perilla : public QWidget, public TextoCortable {
     Q_OBJECT
 
 public:
@@ -34,6 +37,14 @@ public:
             QWidget* padre = nullptr);
 
     const QString& titulo() const { return titulo_; }
+    // With or without the caption underneath.
+    bool conTitulo() const { return conTitulo_; }
+    void ponerConTitulo(bool v);
+    // The knob's diameter.
+    void ponerTamano(qreal t);
+
+    QString textoCompleto() const override { return titulo_; }
+    bool textoCortado() const override;
     double valor() const { return valor_.leer(); }
     bool matado() const { return opciones_.kill && opciones_.kill->leer(); }
     bool bipolar() const { return opciones_.bipolar; }
@@ -56,6 +67,7 @@ public:
     void pintar(QPainter& p) const;
 
 protected:
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
@@ -70,6 +82,7 @@ private:
     QString titulo_;
     Enlace<double> valor_;
     OpcionesPerilla opciones_;
+    bool conTitulo_ = true;
     std::optional<double> inicio_;   // the value when the current drag began
     std::optional<QPointF> presion_; // where the left button went down on the knob
     bool conAlt_ = false;            // that press carried Alt

@@ -13,6 +13,8 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include <vector>
 
 namespace tarvela {
@@ -29,7 +31,7 @@ Herramientas::Herramientas(Deck& deck, QWidget* padre) : QWidget(padre), deck_(&
                       Segmentos::pequeno());
     pila->addWidget(selector_, 0, Qt::AlignHCenter);
     area_ = new QWidget;
-    area_->setMinimumHeight(altoMinimo);
+    area_->setFixedHeight(altoArea(deck));
     // The tool at the top; what it leaves of the height stays empty below it.
     columnaDe(area_, 0)->addStretch(1);
     pila->addWidget(area_, 1);
@@ -39,6 +41,16 @@ Herramientas::Herramientas(Deck& deck, QWidget* padre) : QWidget(padre), deck_(&
 Herramientas::~Herramientas() {
     // The tool first, while the area it sits in still stands.
     herramienta_.reset();
+}
+
+int Herramientas::altoArea(Deck& deck) {
+    static const int alto = [&deck] {
+        int a = altoMinimo;
+        for (PestanaHerramienta p : todasLasPestanas)
+            a = std::max(a, crear(p, deck)->minimumSizeHint().height());
+        return a;
+    }();
+    return alto;
 }
 
 void Herramientas::ponerPestana(PestanaHerramienta p) {

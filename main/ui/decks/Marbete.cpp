@@ -10,7 +10,8 @@
 namespace tarvela {
 
 Marbete::Marbete(QString texto, Estilo estilo, QWidget* padre)
-    : QWidget(padre), texto_(std::move(texto)), estilo_(std::move(estilo)) {
+    : QWidget(padre), TextoCortable(static_cast<QWidget&>(*this)), texto_(std::move(texto)),
+      estilo_(std::move(estilo)) {
     setSizePolicy(estilo_.cortar ? QSizePolicy::Preferred : QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -36,6 +37,15 @@ QSize Marbete::sizeHint() const {
 
 QSize Marbete::minimumSizeHint() const {
     return estilo_.cortar ? QSize(0, sizeHint().height()) : sizeHint();
+}
+
+bool Marbete::textoCortado() const {
+    const qreal caja = width() - 2 * estilo_.margen;
+    return QFontMetricsF(estilo_.fuente).horizontalAdvance(texto_) > caja + 0.5;
+}
+
+bool Marbete::event(QEvent* e) {
+    return ayudaPedida(e) || QWidget::event(e);
 }
 
 void Marbete::paintEvent(QPaintEvent*) {

@@ -2,6 +2,8 @@
 
 // Main thread.
 
+#include "ui/controls/TextoCortable.h"
+
 #include <QColor>
 #include <QFont>
 #include <QWidget>
@@ -10,8 +12,9 @@ namespace tarvela {
 
 // A line of text on an optional rounded fill: a deck's number badge, a key or MASTER tag, a
 // title. With `cortar` the text is cut off with an ellipsis to the width it is given (and
-// asks for almost none); otherwise it is as wide as its text.
-class Marbete : public QWidget {
+// asks for almost none, and gives the whole text in its tooltip while cut); otherwise it is
+// as wide as its text.
+class Marbete : public QWidget, public TextoCortable {
     Q_OBJECT
 
 public:
@@ -34,7 +37,11 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    QString textoCompleto() const override { return texto_; }
+    bool textoCortado() const override;
+
 protected:
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent*) override;
 
 private:

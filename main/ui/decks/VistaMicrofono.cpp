@@ -81,12 +81,29 @@ VistaMicrofono::VistaMicrofono(Motor& motor, QWidget* padre) : QWidget(padre), m
     capa->setContentsMargins(0, 0, 0, 0);
     capa->addWidget(new Panel(pila, 8));
     connect(&motor, &Motor::cambio, this, [this] { refrescar(); });
+    refrescar();
+
+    pliegues_.agregar({etiquetaEco_, etiquetaPitch_});
+    pliegues_.agregar(
+        [this](bool v) {
+            volumen_->ponerConTitulo(!v);
+            eco_->ponerConTitulo(!v);
+        },
+        {volumen_, eco_});
+}
+
+void VistaMicrofono::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    pliegues_.ajustar(height());
 }
 
 void VistaMicrofono::refrescar() {
     if (!motor_) return;
     etiquetaEco_->ponerTexto(textoEco(motor_->micEcoTiempo()));
     etiquetaPitch_->ponerTexto(textoPitch(motor_->micPitch()));
+    // What the captions read, also where they are folded away.
+    tiempoEco_->setToolTip(etiquetaEco_->texto());
+    pitch_->setToolTip(etiquetaPitch_->texto());
     static_cast<FiguraSimbolo*>(simbolo_)->ponerColor(colorSimbolo());
 }
 

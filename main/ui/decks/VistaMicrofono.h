@@ -2,6 +2,9 @@
 
 // Main thread.
 
+#include "ui/controls/Plegable.h"
+#include "ui/controls/Pliegues.h"
+
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
@@ -16,8 +19,9 @@ class Perilla;
 
 // The microphone channel: the switch that opens it, its volume, the amount and time of its
 // echo and its pitch shift, each bound to the engine's published value; the content keeps
-// to the top left corner however large the panel is.
-class VistaMicrofono : public QWidget {
+// to the top left corner however large the panel is. Short of height it lets go of the
+// captions over its two sliders (their tooltips say what they read), then of its knobs'.
+class VistaMicrofono : public QWidget, public Plegable {
     Q_OBJECT
 
 public:
@@ -39,6 +43,12 @@ public:
     Deslizador& pitch() const { return *pitch_; }
     QWidget& simbolo() const { return *simbolo_; }
 
+    int altoPlegado() override { return pliegues_.altoMinimo(); }
+    int anchoPara(int alto) override { return pliegues_.minimoPara(alto).width(); }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     void refrescar();
 
@@ -51,6 +61,7 @@ private:
     Deslizador* tiempoEco_;
     Etiqueta* etiquetaPitch_;
     Deslizador* pitch_;
+    Pliegues pliegues_{*this};
 };
 
 } // namespace tarvela

@@ -141,6 +141,19 @@ VistaPlato::VistaPlato(Deck& deck, Motor& motor, EstiloPlato estilo, QWidget* pa
     velo_ = new Velo(*this);
     velo_->hide();
 
+    const auto conAviso = [this] { return !aviso_->isHidden(); };
+    if (estilo == EstiloPlato::compacto) {
+        pliegues_.agregar({detalle_});
+        pliegues_.agregar({general_});
+        pliegues_.agregar({encabezado_}, conAviso);
+    } else {
+        // The platter is what the vinyl style is chosen for: it outlasts the overview.
+        pliegues_.agregar({general_});
+        if (tornamesa_) pliegues_.agregar({tornamesa_});
+        if (detalle_) pliegues_.agregar({detalle_});
+        pliegues_.agregar({herramientas_}, conAviso);
+    }
+
     const auto alCambiar = [this] { refrescar(); };
     connect(&deck, &Deck::cambio, this, alCambiar);
     connect(&deck.mezcla(), &MezclaPlato::cambio, this, alCambiar);
@@ -183,9 +196,30 @@ void VistaPlato::refrescar() {
     velo_->update();
 }
 
+int VistaPlato::altoPlegado() {
+    return pliegues_.altoMinimo();
+}
+
+void VistaPlato::plegar() {
+    // The message changes what the panel needs: measured again when it comes or goes.
+    const bool aviso = !aviso_->isHidden();
+    if (aviso != avisoMedido_) {
+        avisoMedido_ = aviso;
+        pliegues_.olvidarMinimos();
+    }
+    pliegues_.ajustar(height());
+}
+
+bool VistaPlato::event(QEvent* e) {
+    const bool r = QWidget::event(e);
+    if (e->type() == QEvent::LayoutRequest) plegar();
+    return r;
+}
+
 void VistaPlato::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     velo_->setGeometry(rect());
+    plegar();
 }
 
 void VistaPlato::ponerEncima(bool v) {

@@ -6,6 +6,8 @@
 #include "decks/Deck.h"
 #include "decks/ModoCarga.h"
 #include "decks/Motor.h"
+#include "ui/controls/Plegable.h"
+#include "ui/controls/Pliegues.h"
 #include "ui/decks/EstiloPlato.h"
 
 #include <QPointer>
@@ -42,7 +44,12 @@ class VistaTornamesa;
 // is no audio or video, damaged, unreadable or gone, a folder without any, a text naming no
 // track) changes nothing and says why in the engine's warning. A drop is always taken as a
 // copy, never a move (a file manager deletes the source of a move it sees accepted).
-class VistaPlato : public QWidget {
+//
+// Short of height it lets go, in this order: the overview, the platter, the close-up (the
+// compact style: the close-up, then the overview); while the deck's message shows and there is no
+// room for it, the tool tabs (the compact style: the header) make room for it until it is
+// closed.
+class VistaPlato : public QWidget, public Plegable {
     Q_OBJECT
 
 public:
@@ -91,7 +98,12 @@ public:
     TiraPlato* tira() const { return tira_; }
     AvisoPlato& aviso() const { return *aviso_; }
 
+    int altoPlegado() override;
+    int anchoPara(int alto) override { return pliegues_.minimoPara(alto).width(); }
+    Pliegues& pliegues() { return pliegues_; }
+
 protected:
+    bool event(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
@@ -104,6 +116,8 @@ private:
     void refrescar();
     void ponerEncima(bool v);
     void soltar(const QMimeData& datos);
+    // The parts it keeps for its height now (and for the message, shown or not).
+    void plegar();
 
     QPointer<Deck> deck_;
     QPointer<Motor> motor_;
@@ -124,6 +138,8 @@ private:
     TiraPlato* tira_ = nullptr;
     AvisoPlato* aviso_ = nullptr;
     Velo* velo_ = nullptr;
+    Pliegues pliegues_{*this};
+    bool avisoMedido_ = false;
 };
 
 } // namespace tarvela

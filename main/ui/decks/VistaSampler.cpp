@@ -5,6 +5,7 @@
 #include "ui/controls/BotonMantener.h"
 #include "ui/controls/Color.h"
 #include "ui/controls/Panel.h"
+#include "ui/controls/TextoCortable.h"
 #include "ui/controls/dibujo.h"
 #include "ui/decks/Deslizador.h"
 #include "ui/decks/HojaNombre.h"
@@ -38,9 +39,9 @@ constexpr qreal letraMando = 11; // the picker and the menu button
 // The preset picker: its own width wherever the row has room, and narrower, down to a least
 // width, where it has not (the main window at its least width leaves less room than the row
 // asks beside the record buttons): the chosen name is then cut short with "…".
-class SelectorPresetsSampler : public QComboBox {
+class SelectorPresetsSampler : public QComboBox, public TextoCortable {
 public:
-    SelectorPresetsSampler() {
+    SelectorPresetsSampler() : TextoCortable(static_cast<QWidget&>(*this)) {
         setMaximumWidth(VistaSampler::anchoSelector);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
@@ -50,8 +51,13 @@ public:
     QSize minimumSizeHint() const override {
         return {VistaSampler::anchoSelectorMinimo, QComboBox::minimumSizeHint().height()};
     }
+    QString textoCompleto() const override { return currentText(); }
+    bool textoCortado() const override {
+        return fontMetrics().horizontalAdvance(currentText()) > campo().width() - 2;
+    }
 
 protected:
+    bool event(QEvent* e) override { return ayudaPedida(e) || QComboBox::event(e); }
     // As the picker draws itself, with the name cut to the room of its text field.
     void paintEvent(QPaintEvent*) override {
         QStylePainter p(this);
@@ -59,10 +65,17 @@ protected:
         QStyleOptionComboBox o;
         initStyleOption(&o);
         p.drawComplexControl(QStyle::CC_ComboBox, o);
-        const QRect campo =
-            style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, this);
-        o.currentText = fontMetrics().elidedText(o.currentText, Qt::ElideRight, campo.width() - 2);
+        o.currentText =
+            fontMetrics().elidedText(o.currentText, Qt::ElideRight, campo().width() - 2);
         p.drawControl(QStyle::CE_ComboBoxLabel, o);
+    }
+
+private:
+    // Where the chosen name is drawn.
+    QRect campo() const {
+        QStyleOptionComboBox o;
+        initStyleOption(&o);
+        return style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, this);
     }
 };
 
@@ -142,7 +155,7 @@ VistaSampler::VistaSampler(Sampler& sampler, QWidget* padre) : QWidget(padre), s
     auto* rejilla = new QVBoxLayout;
     rejilla->setSpacing(5);
     for (int r = 0; r < 2; ++r) {
-        auto* fila = new QHBoxLayout;
+        auto* fila = filasPads_[size_t(r)] = new QHBoxLayout;
         fila->setSpacing(5);
         for (int c = 0; c < 6; ++c) {
             const int i = r * 6 + c;
@@ -162,6 +175,22 @@ VistaSampler::VistaSampler(Sampler& sampler, QWidget* padre) : QWidget(padre), s
 
     connect(&sampler, &Sampler::cambio, this, [this] { refrescar(); });
     refrescar();
+
+    // The second row's pads after the first's.
+    pliegues_.agregar(
+        [this](bool v) {
+            for (int c = 0; c < 6; ++c) {
+                PadVista* p = pads_[size_t(6 + c)];
+                filasPads_[size_t(v ? 1 : 0)]->removeWidget(p);
+                filasPads_[size_t(v ? 0 : 1)]->addWidget(p);
+            }
+        },
+        {pads_.begin(), pads_.end()});
+}
+
+void VistaSampler::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    pliegues_.ajustar(height());
 }
 
 VistaSampler::~VistaSampler() {

@@ -2,6 +2,9 @@
 
 // Main thread.
 
+#include "ui/controls/Plegable.h"
+#include "ui/controls/Pliegues.h"
+
 #include <QPointer>
 #include <QUuid>
 #include <QWidget>
@@ -10,6 +13,7 @@
 #include <optional>
 
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -33,7 +37,9 @@ struct PresetSampler;
 //
 // The built-in kits arrive a moment after start: until then there are no presets and the
 // pads are silent, and the panel shows just that.
-class VistaSampler : public QWidget {
+//
+// Short of height, its twelve pads stand in one row.
+class VistaSampler : public QWidget, public Plegable {
     Q_OBJECT
 
 public:
@@ -78,6 +84,12 @@ public:
     HojaNombre* hoja() const { return hoja_; }
     QLineEdit* campoNombre() const { return campo_; }
 
+    int altoPlegado() override { return pliegues_.altoMinimo(); }
+    int anchoPara(int alto) override { return pliegues_.minimoPara(alto).width(); }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     void refrescar();
     void prepararMenuPresets();
@@ -95,6 +107,8 @@ private:
     Deslizador* volumen_;
     BotonDJ* parar_;
     std::array<PadVista*, 12> pads_{};
+    std::array<QHBoxLayout*, 2> filasPads_{};
+    Pliegues pliegues_{*this};
 
     HojaNombre* hoja_ = nullptr;
     QLineEdit* campo_ = nullptr;

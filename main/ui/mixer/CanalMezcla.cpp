@@ -11,9 +11,9 @@
 #include "ui/decks/Segmentos.h"
 #include "ui/decks/rotulo.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
 
 namespace tarvela {
 
@@ -24,6 +24,12 @@ namespace {
 constexpr int separacionCanalMezcla = 3;
 constexpr int altoMinimoFaderCanal = 50;
 constexpr int anchoLadoCrossfader = 62;
+// Two by two: the knobs and the headphone button smaller, so that a pair fits the strip.
+constexpr qreal perillaPares = 20;
+constexpr int anchoAuricularesPares = 28;
+constexpr qreal perillaGanancia = 23;
+constexpr qreal perillaEcualizador = 24;
+constexpr int anchoAuriculares = 34;
 
 } // namespace
 
@@ -33,18 +39,16 @@ CanalMezcla::CanalMezcla(Deck& deck, QWidget* padre) : CanalComun(deck, {}, padr
     MezclaPlato& m = deck.mezcla();
     QPointer<MezclaPlato> pm(&m);
 
-    auto* columna = new QVBoxLayout(this);
-    columna->setContentsMargins(0, 0, 0, 0);
-    columna->setSpacing(separacionCanalMezcla);
-    columna->addWidget(&numero(), 0, Qt::AlignHCenter);
+    rejilla_ = new QGridLayout(this);
+    rejilla_->setContentsMargins(0, 0, 0, 0);
+    rejilla_->setSpacing(separacionCanalMezcla);
 
     // The knob shows −1 … +1 for −12 … +12 dB; neither rounded nor clamped here.
     ganancia_ = new Perilla(
         u"GAIN"_s,
         enlazar(&m, &MezclaPlato::gananciaDB, &MezclaPlato::ponerGananciaDB)
             .mapeado([](double db) { return db / 12; }, [](double v) { return v * 12; }),
-        {.bipolar = true, .color = Color::blanco, .tamano = 23});
-    columna->addWidget(ganancia_, 0, Qt::AlignHCenter);
+        {.bipolar = true, .color = Color::blanco, .tamano = perillaGanancia});
 
     autoGain_ = rotulo(textoAutoGain(0), 7.5, Color::conOpacidad(Color::verde, 0.9));
     QFont f = dibujo::fuenteFija(7.5);
@@ -56,18 +60,12 @@ CanalMezcla::CanalMezcla(Deck& deck, QWidget* padre) : CanalComun(deck, {}, padr
     QSizePolicy sp = autoGain_->sizePolicy();
     sp.setRetainSizeWhenHidden(true);
     autoGain_->setSizePolicy(sp);
-    columna->addWidget(autoGain_, 0, Qt::AlignHCenter);
-
-    for (Perilla* p : {&agudos(), &medios(), &bajos(), &filtro()})
-        columna->addWidget(p, 0, Qt::AlignHCenter);
 
     auriculares().setToolTip(ayudaAuriculares);
-    columna->addWidget(&auriculares(), 0, Qt::AlignHCenter);
 
-    QWidget* contenedor = filaFader(&fader(), &vumetro());
-    contenedor->setMinimumHeight(altoMinimoFaderCanal);
-    contenedor->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    columna->addWidget(contenedor, 1);
+    filaFader_ = filaFader(&fader(), &vumetro());
+    filaFader_->setMinimumHeight(altoMinimoFaderCanal);
+    filaFader_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
 
     lado_ = new Segmentos({u"L"_s, u"T"_s, u"R"_s},
                           Enlace<int>([pm] { return pm ? int(pm->asignacion()) : 0; },
@@ -83,10 +81,58 @@ CanalMezcla::CanalMezcla(Deck& deck, QWidget* padre) : CanalComun(deck, {}, padr
     // Three segments of 20 with 1 between them: the picker's 62.
     lado_->layout()->setSpacing(1);
     lado_->setToolTip(ayudaLado);
-    columna->addWidget(lado_, 0, Qt::AlignHCenter);
+    disponer();
 
     connect(&m, &MezclaPlato::cambio, this, [this] { refrescar(); });
     refrescar();
+}
+
+void CanalMezcla::ponerForma(Forma f) {
+    if (f == forma_) return;
+    forma_ = f;
+    disponer();
+}
+
+void CanalMezcla::disponer() {
+    while (QLayoutItem* i = rejilla_->takeAt(0))
+        delete i;
+    const bool pares = forma_ != Forma::columna;
+    const bool titulos = forma_ != Forma::paresSinTitulos;
+    for (Perilla* p : {ganancia_, &agudos(), &medios(), &bajos(), &filtro()}) {
+        p->ponerConTitulo(titulos);
+        p->ponerTamano(pares            ? perillaPares
+                       : p == ganancia_ ? perillaGanancia
+                                        : perillaEcualizador);
+    }
+    auriculares().ponerAncho(pares ? anchoAuricularesPares : anchoAuriculares);
+    const auto centro = Qt::AlignHCenter;
+    int fila = 0;
+    const auto entera = [&](QWidget* w, Qt::Alignment a = Qt::AlignHCenter) {
+        rejilla_->addWidget(w, fila++, 0, 1, 2, a);
+    };
+    entera(&numero());
+    if (pares) {
+        entera(autoGain_);
+        const std::pair<QWidget*, QWidget*> filas[] = {
+            {ganancia_, &agudos()}, {&medios(), &bajos()}, {&filtro(), &auriculares()}};
+        for (const auto& [a, b] : filas) {
+            rejilla_->addWidget(a, fila, 0, centro | Qt::AlignVCenter);
+            rejilla_->addWidget(b, fila, 1, centro | Qt::AlignVCenter);
+            ++fila;
+        }
+    } else {
+        entera(ganancia_);
+        entera(autoGain_);
+        for (QWidget* w : {static_cast<QWidget*>(&agudos()), static_cast<QWidget*>(&medios()),
+                           static_cast<QWidget*>(&bajos()), static_cast<QWidget*>(&filtro()),
+                           static_cast<QWidget*>(&auriculares())})
+            entera(w);
+    }
+    for (int r = 0; r < rejilla_->rowCount(); ++r)
+        rejilla_->setRowStretch(r, 0);
+    rejilla_->setRowStretch(fila, 1);
+    entera(filaFader_, {});
+    entera(lado_);
 }
 
 QString CanalMezcla::textoAutoGain(double db) {

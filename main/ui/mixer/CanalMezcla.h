@@ -7,6 +7,7 @@
 
 #include <QPointer>
 
+class QGridLayout;
 class QLabel;
 
 namespace tarvela {
@@ -18,11 +19,18 @@ class Segmentos;
 // auto-gain reading, the three equaliser knobs with their kills, "FILTER", the headphone
 // cue, the channel fader with its meter, and the crossfader side "L" / "T" / "R". Every
 // control reads and writes the deck's own MezclaPlato; the strip keeps nothing.
+//
+// Where the mixer is short of height the strip lays its knobs out two by two (smaller, the
+// headphone button beside "FILTER"), and, shorter still, without their captions, which then
+// head the knobs' tooltips.
 class CanalMezcla : public CanalComun {
     Q_OBJECT
 
 public:
     static constexpr int ancho = 64;
+    // The knobs one under the other as the strip is designed, two by two, two by two without
+    // captions.
+    enum class Forma { columna, pares, paresSinTitulos };
     static inline const QString ayudaAutoGain = QStringLiteral(
         "Auto Gain: esta canción se sube o baja para sonar igual de fuerte que las demás "
         "(−14 LUFS)");
@@ -40,14 +48,20 @@ public:
     // Always laid out; shown only while auto gain acts.
     QLabel& autoGain() const { return *autoGain_; }
     Segmentos& lado() const { return *lado_; }
+    Forma forma() const { return forma_; }
+    void ponerForma(Forma f);
 
 private:
     void refrescar();
+    void disponer();
 
     QPointer<Deck> deck_;
     Perilla* ganancia_ = nullptr;
     QLabel* autoGain_ = nullptr;
     Segmentos* lado_ = nullptr;
+    QWidget* filaFader_ = nullptr;
+    QGridLayout* rejilla_ = nullptr;
+    Forma forma_ = Forma::columna;
 };
 
 } // namespace tarvela

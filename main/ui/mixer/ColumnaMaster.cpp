@@ -12,8 +12,8 @@
 #include "ui/mixer/CanalComun.h"
 #include "ui/mixer/VumetroMaestro.h"
 
+#include <QGridLayout>
 #include <QPainter>
-#include <QVBoxLayout>
 
 namespace tarvela {
 
@@ -25,6 +25,9 @@ constexpr int separacionColumnaMaster = 5;
 constexpr int altoMinimoFaderMaster = 60;
 constexpr int anchoFaderMaster = 28;
 constexpr int anchoDivisor = 40;
+constexpr qreal perillaMaster = 23;
+constexpr qreal perillaCompacta = 20;
+constexpr qreal perillaSinTitulo = 22;
 
 } // namespace
 
@@ -60,11 +63,10 @@ ColumnaMaster::ColumnaMaster(Motor& motor, Medidor& medidor, QWidget* padre) : Q
     setFixedWidth(ancho);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     ControlesMezcla& c = motor.controles();
-    auto* columna = new QVBoxLayout(this);
-    columna->setContentsMargins(0, margenArriba, 0, 0);
-    columna->setSpacing(separacionColumnaMaster);
+    rejilla_ = new QGridLayout(this);
+    rejilla_->setSpacing(separacionColumnaMaster);
 
-    columna->addWidget(new Etiqueta(u"MASTER"_s), 0, Qt::AlignHCenter);
+    auto* titulo = new Etiqueta(u"MASTER"_s);
 
     fader_ = new Fader(enlazar(&c, &ControlesMezcla::maestro, &ControlesMezcla::ponerMaestro));
     fader_->setFixedWidth(anchoFaderMaster);
@@ -72,11 +74,8 @@ ColumnaMaster::ColumnaMaster(Motor& motor, Medidor& medidor, QWidget* padre) : Q
     QWidget* contenedor = filaFader(fader_, vumetro_);
     contenedor->setMinimumHeight(altoMinimoFaderMaster);
     contenedor->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    columna->addWidget(contenedor, 1);
 
     lampara_ = new LamparaLimitador(motor, medidor);
-    columna->addWidget(lampara_, 0, Qt::AlignHCenter);
-    columna->addWidget(new Etiqueta(u"LIMIT"_s), 0, Qt::AlignHCenter);
 
     auto* divisor = new QWidget;
     divisor->setFixedSize(anchoDivisor, 1);
@@ -84,16 +83,47 @@ ColumnaMaster::ColumnaMaster(Motor& motor, Medidor& medidor, QWidget* padre) : Q
     QPalette pal = divisor->palette();
     pal.setColor(QPalette::Window, Color::conOpacidad(Color::blanco, 0.15));
     divisor->setPalette(pal);
-    columna->addWidget(divisor, 0, Qt::AlignHCenter);
+    pila_ = {titulo, contenedor, lampara_, new Etiqueta(u"LIMIT"_s), divisor};
 
     cueMezcla_ = new Perilla(
         u"CUE/MIX"_s, enlazar(&c, &ControlesMezcla::cueMezcla, &ControlesMezcla::ponerCueMezcla),
-        {.bipolar = false, .color = Color::amarillo, .tamano = 23});
+        {.bipolar = false, .color = Color::amarillo, .tamano = perillaMaster});
     cueVolumen_ = new Perilla(
         u"PHONES"_s, enlazar(&c, &ControlesMezcla::cueVolumen, &ControlesMezcla::ponerCueVolumen),
-        {.bipolar = false, .color = Color::amarillo, .tamano = 23});
-    columna->addWidget(cueMezcla_, 0, Qt::AlignHCenter);
-    columna->addWidget(cueVolumen_, 0, Qt::AlignHCenter);
+        {.bipolar = false, .color = Color::amarillo, .tamano = perillaMaster});
+    disponer();
+}
+
+void ColumnaMaster::ponerForma(Forma f) {
+    if (f == forma_) return;
+    forma_ = f;
+    disponer();
+}
+
+void ColumnaMaster::disponer() {
+    while (QLayoutItem* i = rejilla_->takeAt(0))
+        delete i;
+    rejilla_->setContentsMargins(0, forma_ == Forma::columna ? margenArriba : 0, 0, 0);
+    int fila = 0;
+    for (QWidget* w : pila_)
+        rejilla_->addWidget(w, fila++, 0, 1, 2, w == pila_[1] ? Qt::Alignment() : Qt::AlignHCenter);
+    for (int r = 0; r < rejilla_->rowCount(); ++r)
+        rejilla_->setRowStretch(r, 0);
+    rejilla_->setRowStretch(1, 1);
+    const bool juntas = forma_ == Forma::sinTitulos;
+    for (Perilla* p : {cueMezcla_, cueVolumen_}) {
+        p->ponerConTitulo(!juntas);
+        p->ponerTamano(forma_ == Forma::columna ? perillaMaster
+                       : juntas                 ? perillaSinTitulo
+                                                : perillaCompacta);
+    }
+    if (juntas) {
+        rejilla_->addWidget(cueMezcla_, fila, 0, Qt::AlignHCenter);
+        rejilla_->addWidget(cueVolumen_, fila, 1, Qt::AlignHCenter);
+    } else {
+        rejilla_->addWidget(cueMezcla_, fila++, 0, 1, 2, Qt::AlignHCenter);
+        rejilla_->addWidget(cueVolumen_, fila, 0, 1, 2, Qt::AlignHCenter);
+    }
 }
 
 } // namespace tarvela

@@ -8,12 +8,15 @@
 #include "ui/controls/BotonSimbolo.h"
 #include "ui/controls/Color.h"
 #include "ui/controls/CrossfaderVista.h"
+#include "ui/controls/TextoCortable.h"
 #include "ui/controls/dibujo.h"
 #include "ui/decks/paletaPaneles.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -39,11 +42,42 @@ template <class T> void cambiarPrefCrossfader(Motor* m, T Preferencias::*campo, 
     m->ponerPrefs(p);
 }
 
+// A pull-down of the crossfader block: as wide as it is designed where there is room, down
+// to its title's own width where there is not, and narrower still only with the title cut.
+class MenuCrossfader : public QToolButton, public TextoCortable {
+public:
+    explicit MenuCrossfader(int ancho)
+        : TextoCortable(static_cast<QWidget&>(*this)), ancho_(ancho) {
+        setMaximumWidth(ancho);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    QString textoCompleto() const override { return text(); }
+    bool textoCortado() const override { return anchoTexto() > width(); }
+    QSize sizeHint() const override { return {ancho_, QToolButton::sizeHint().height()}; }
+    QSize minimumSizeHint() const override {
+        return {std::min(anchoTexto(), ancho_), QToolButton::sizeHint().height()};
+    }
+
+protected:
+    bool event(QEvent* e) override { return ayudaPedida(e) || QToolButton::event(e); }
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter p(this);
+        QStyleOptionToolButton o;
+        initStyleOption(&o);
+        o.text = fontMetrics().elidedText(o.text, Qt::ElideRight, width());
+        p.drawComplexControl(QStyle::CC_ToolButton, o);
+    }
+
+private:
+    int anchoTexto() const { return QToolButton::sizeHint().width(); }
+
+    int ancho_;
+};
+
 // A borderless pull-down of that width whose title is the current choice; its items carry
 // no mark.
 QToolButton* menuCrossfader(int ancho, QMenu*& menu, const QString& ayuda) {
-    auto* b = new QToolButton;
-    b->setFixedWidth(ancho);
+    auto* b = new MenuCrossfader(ancho);
     b->setFont(dibujo::fuente(letraMenusCrossfader));
     b->setFocusPolicy(Qt::NoFocus);
     b->setAutoRaise(true);
@@ -90,7 +124,7 @@ CrossfaderConFlechas::CrossfaderConFlechas(Motor& motor, QWidget* padre)
     filaCrossfader->addWidget(derecha_, 0, Qt::AlignVCenter);
     bloque->addLayout(filaCrossfader);
 
-    auto* filaMenus = new QHBoxLayout;
+    auto* filaMenus = filaMenus_ = new QHBoxLayout;
     filaMenus->setSpacing(separacionFilaCrossfader);
     curva_ = menuCrossfader(anchoCurva, menuCurva_, ayudaCurva);
     for (CurvaCrossfader k : ValoresCrudos<CurvaCrossfader>::casos)
@@ -119,11 +153,31 @@ CrossfaderConFlechas::CrossfaderConFlechas(Motor& motor, QWidget* padre)
     // The running transition's progress: a thin purple bar on a faint purple track.
     progreso_ = new BarraProgreso(Color::morado, Color::conOpacidad(Color::morado, 0.2),
                                   grosorProgresoTransicion, int(grosorProgresoTransicion));
+    // Its row stays laid out while no transition runs.
+    QSizePolicy sp = progreso_->sizePolicy();
+    sp.setRetainSizeWhenHidden(true);
+    progreso_->setSizePolicy(sp);
     bloque->addWidget(progreso_);
 
     connect(&motor, &Motor::prefsCambiadas, this, [this] { refrescar(); });
     connect(&motor.automix(), &Automix::cambio, this, [this] { refrescar(); });
     refrescar();
+}
+
+void CrossfaderConFlechas::ponerEnUnaFila(bool v) {
+    if (v == enUnaFila_) return;
+    enUnaFila_ = v;
+    auto* bloque = static_cast<QVBoxLayout*>(layout());
+    if (v) {
+        bloque->removeWidget(faderStart_);
+        // Between the menus, a flexible space on either side.
+        filaMenus_->insertWidget(2, faderStart_, 0, Qt::AlignVCenter);
+        filaMenus_->insertStretch(3, 1);
+    } else {
+        filaMenus_->removeWidget(faderStart_);
+        delete filaMenus_->takeAt(2);
+        bloque->insertWidget(2, faderStart_, 0, Qt::AlignHCenter);
+    }
 }
 
 void CrossfaderConFlechas::refrescar() {

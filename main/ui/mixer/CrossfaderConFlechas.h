@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QHBoxLayout;
 class QMenu;
 class QToolButton;
 
@@ -22,6 +23,11 @@ class CrossfaderVista;
 // the crossfader-curve menu, the "Fusión" menu of the automatic transition style, the
 // "Fader Start" checkbox and, while an automatic transition runs, its progress. The arrows
 // call Motor::transicion; the menus and the checkbox change one preference each.
+//
+// Short of height, the checkbox stands between the two menus on their row; narrower than the
+// menus' texts, the menus cut them with "…" and give them whole in their tooltips. The row of
+// the progress keeps its place while no transition runs, so that nothing moves when one
+// starts.
 class CrossfaderConFlechas : public QWidget {
     Q_OBJECT
 
@@ -51,6 +57,9 @@ public:
     QCheckBox& faderStart() const { return *faderStart_; }
     // Shown only while an automatic transition runs.
     BarraProgreso& progreso() const { return *progreso_; }
+    // The checkbox on the menus' row.
+    bool enUnaFila() const { return enUnaFila_; }
+    void ponerEnUnaFila(bool v);
 
 private:
     void refrescar();
@@ -65,6 +74,8 @@ private:
     QMenu* menuFusion_ = nullptr;
     QCheckBox* faderStart_ = nullptr;
     BarraProgreso* progreso_ = nullptr;
+    QHBoxLayout* filaMenus_ = nullptr;
+    bool enUnaFila_ = false;
 };
 
 } // namespace tarvela

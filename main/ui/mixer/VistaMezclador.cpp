@@ -40,6 +40,32 @@ VistaMezclador::VistaMezclador(Motor& motor, std::vector<Deck*> platos, QWidget*
     pila->addWidget(crossfader_);
 
     panel_ = Panel::envolver(this, pila, relleno);
+
+    std::vector<QWidget*> partes{columna_, crossfader_};
+    partes.insert(partes.end(), canales_.begin(), canales_.end());
+    pliegues_.agregar([this](bool v) { crossfader_->ponerEnUnaFila(v); }, {crossfader_});
+    const auto formas = [this](CanalMezcla::Forma canal, ColumnaMaster::Forma master) {
+        for (CanalMezcla* c : canales_)
+            c->ponerForma(canal);
+        columna_->ponerForma(master);
+    };
+    pliegues_.agregar(
+        [formas](bool v) {
+            formas(v ? CanalMezcla::Forma::pares : CanalMezcla::Forma::columna,
+                   v ? ColumnaMaster::Forma::compacta : ColumnaMaster::Forma::columna);
+        },
+        partes);
+    pliegues_.agregar(
+        [formas](bool v) {
+            formas(v ? CanalMezcla::Forma::paresSinTitulos : CanalMezcla::Forma::pares,
+                   v ? ColumnaMaster::Forma::sinTitulos : ColumnaMaster::Forma::compacta);
+        },
+        partes);
+}
+
+void VistaMezclador::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    pliegues_.ajustar(height());
 }
 
 } // namespace tarvela

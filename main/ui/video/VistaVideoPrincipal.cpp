@@ -20,6 +20,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace tarvela {
 
 using namespace Qt::StringLiterals;
@@ -138,6 +140,37 @@ VistaVideoPrincipal::VistaVideoPrincipal(Motor& motor, VideoMotor& video, Provee
 }
 
 VistaVideoPrincipal::~VistaVideoPrincipal() = default;
+
+int VistaVideoPrincipal::altoSinMaster() const {
+    // The program's column is the page's tallest: the preview over the transition controls;
+    // under the row, the tabs and their box.
+    return 4 + transicion_->minimumSizeHint().height() + separacion +
+           pestanas_->minimumSizeHint().height() + separacion + altoContenido;
+}
+
+int VistaVideoPrincipal::altoPlegado() {
+    return altoSinMaster() + altoMasterMinimo;
+}
+
+void VistaVideoPrincipal::ajustarPreviews(int alto) {
+    const int master = std::clamp(alto - altoSinMaster(), int(altoMasterMinimo), int(altoMaster));
+    if (master == master_->minimumHeight()) return;
+    master_->setFixedHeight(master);
+    for (PantallaVideo* p : previews_)
+        p->setFixedHeight(std::min(int(altoPlato), master));
+}
+
+bool VistaVideoPrincipal::event(QEvent* e) {
+    const bool r = QWidget::event(e);
+    // The transition controls grow a row with the split of audio and video.
+    if (e->type() == QEvent::LayoutRequest) ajustarPreviews(height());
+    return r;
+}
+
+void VistaVideoPrincipal::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    ajustarPreviews(height());
+}
 
 void VistaVideoPrincipal::ponerPestana(int p) {
     if (p == pestana_ && contenido_) return;

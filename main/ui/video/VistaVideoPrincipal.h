@@ -2,6 +2,8 @@
 
 // Main thread.
 
+#include "ui/controls/Plegable.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -25,8 +27,9 @@ class VideoMotor;
 // editors of the video engine in tabs. It owns nothing of the engine: every control writes a
 // published member of the engine, its mixer controls, the decks or the video engine, which the
 // video engine reads at its next tick. Its one state of its own is the tab, "Efectos visuales"
-// whenever the page is built.
-class VistaVideoPrincipal : public QWidget {
+// whenever the page is built. Short of height, its previews are drawn lower, down to a least
+// height.
+class VistaVideoPrincipal : public QWidget, public Plegable {
     Q_OBJECT
 
 public:
@@ -35,6 +38,9 @@ public:
     static constexpr int separacion = 8;
     static constexpr int altoPlato = 170;
     static constexpr int altoMaster = 210;
+    // The least the program's preview is drawn at where the page is short of height (the
+    // channels' previews never taller than it).
+    static constexpr int altoMasterMinimo = 96;
     static constexpr int radioPreview = 6;
     static constexpr int anchoPestanas = 420;
     static constexpr int altoContenido = 84;
@@ -62,7 +68,18 @@ public:
     PantallaVideo& preview(int i) const { return *previews_[i]; }
     PantallaVideo& previewMaster() const { return *master_; }
 
+    int altoPlegado() override;
+    int anchoPara(int) override { return minimumSizeHint().width(); }
+
+protected:
+    bool event(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
+    // The previews as high as the page's height lets them be, up to their designed heights.
+    void ajustarPreviews(int alto);
+    // What the page needs besides the program's preview.
+    int altoSinMaster() const;
     void mostrarContenido();
 
     QPointer<Motor> motor_;

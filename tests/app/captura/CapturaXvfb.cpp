@@ -18,6 +18,7 @@
 #include "soporte/MotorPrueba.h"
 #include "soporte/Temporal.h"
 #include "ui/controls/CrossfaderVista.h"
+#include "ui/controls/Diseno.h"
 #include "ui/controls/Lienzo.h"
 #include "ui/video/EscenaVideo.h"
 #include "ui/video/PantallaVideo.h"
@@ -143,6 +144,20 @@ QRect enCaptura(const QWidget& w, const QWidget& ventana) {
     return QRect(w.mapTo(&ventana, QPoint(0, 0)) * 2, w.size() * 2);
 }
 
+// The zone sizes of a first start on a screen of that free area.
+void ponerTamanos(MotorPrueba& m, std::optional<QSizeF> area) {
+    const Diseno::Valores v = Diseno::porDefecto(area);
+    for (int i = 0; i < Diseno::numCampos; ++i)
+        Diseno::de(m.motor()).poner(static_cast<Diseno::Campo>(i), v[size_t(i)]);
+}
+
+// Where a 16:9 picture lands in a view that fits it (a preview lower than its width asks
+// draws it narrower, black on either side).
+QRect imagen16a9(const QRect& vista) {
+    const QSize s = QSize(16, 9).scaled(vista.size(), Qt::KeepAspectRatio);
+    return QRect(vista.center() - QPoint(s.width() / 2, s.height() / 2), s);
+}
+
 // Where the window built here shows the crossfaders' caps and the program picture, in the
 // capture's pixels.
 struct Referencia {
@@ -166,7 +181,7 @@ Referencia referencia(Principal& v, MotorPrueba& m, Disposicion d) {
         }
     for (const PantallaVideo* p : v.findChildren<PantallaVideo*>())
         if (p->isVisibleTo(&v) && p->fuente().tipo == VideoMotor::Fuente::Tipo::master)
-            r.programa.push_back(enCaptura(*p, v));
+            r.programa.push_back(imagen16a9(enCaptura(*p, v)));
     return r;
 }
 
@@ -298,6 +313,9 @@ TEST(CapturaXvfb, CadaDisposicionSinPistasYSinPermiso) {
         conVideo.esVideo = true;
         m.cargar(1, conVideo);
     }
+    // With the zone sizes the runs off screen worked out from their screen (the offscreen
+    // platform's, 800 × 600).
+    ponerTamanos(m, QSizeF(800, 600));
     Principal v(m.motor());
     v.resize(1440, 872);
     v.show();
@@ -349,11 +367,14 @@ TEST(CapturaXvfb, CadaDisposicionSinPistasYSinPermiso) {
         EXPECT_EQ(sinPistas.estado, 0);
         revisarSalida(sinPistas);
         revisarImagenes(sinPistas, {2360, 1520});
-        // The previews are in the window's picture.
+        // The previews are in the window's picture; that run's zone sizes are this display's.
+        ponerTamanos(m, Diseno::areaDisponible());
         v.resize(1180, 760);
         const Referencia r = referencia(v, m, Disposicion::video);
         ASSERT_EQ(r.programa.size(), 1u);
-        EXPECT_GT(pocoNegro(QImage(sinPistas.imagen), r.programa[0].adjusted(8, 8, -8, -8)), 0.05);
+        // Without a track the program is the logo on black: a small share of the picture,
+        // and none where the preview is missing.
+        EXPECT_GT(pocoNegro(QImage(sinPistas.imagen), r.programa[0].adjusted(8, 8, -8, -8)), 0.02);
     }
     {
         SCOPED_TRACE(sinPermiso.salida.toStdString());

@@ -18,11 +18,13 @@ TEST(Diseno, DefaultsFollowTheAvailableArea) {
         V esperado;
     };
     const Caso casos[] = {
-        {QSizeF(1920, 1055), {127, 443, 326, 130, 116, 330, 200, 422, 230}},
+        {QSizeF(1920, 1055), {127, 443, 326, 130, 116, 330, 295, 422, 230}},
         // The deck row and the mixer keep their minimums.
-        {QSizeF(1440, 875), {105, 370, 250, 130, 96, 330, 200, 350, 230}},
+        {QSizeF(1440, 875), {105, 370, 250, 130, 96, 330, 245, 350, 230}},
         // Without a screen: 1440 × 900.
-        {std::nullopt, {108, 378, 250, 130, 99, 330, 200, 360, 230}},
+        {std::nullopt, {108, 378, 250, 130, 99, 330, 252, 360, 230}},
+        // A laptop's: the library keeps its least default, 200.
+        {QSizeF(1366, 705), {85, 370, 250, 130, 90, 330, 200, 330, 230}},
     };
     for (const Caso& c : casos) {
         EXPECT_EQ(Diseno::porDefecto(c.area), c.esperado);
@@ -153,7 +155,7 @@ TEST(Diseno, ResetFollowsTheScreenOfNow) {
     QObject::connect(&d, &Diseno::cambio, [&] { ++cambios; });
     const int antes = a.escrituras();
     d.restablecer();
-    const V esperado{105, 370, 250, 130, 96, 330, 200, 350, 230};
+    const V esperado{105, 370, 250, 130, 96, 330, 245, 350, 230};
     EXPECT_EQ(d.valores(), esperado);
     EXPECT_EQ(cambios, Diseno::numCampos);
     EXPECT_EQ(a.escrituras() - antes, Diseno::numCampos) << "one save";

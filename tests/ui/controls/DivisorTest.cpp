@@ -68,7 +68,7 @@ TEST(Divisor, ADragStoresTheNineSizesAtItsStartAndAtItsRelease) {
     presionar(d, {150, 3});
     for (int y : {-17, -37, -57, -77})
         mover(d, {150, double(y)});
-    EXPECT_EQ(diseno.altoBiblioteca(), 280);
+    EXPECT_EQ(diseno.altoBiblioteca(), 295 + 80);
     EXPECT_EQ(a.escrituras(), Diseno::numCampos) << "one save for the quick steps so far";
     soltar(d, {150, -77});
     EXPECT_EQ(a.escrituras(), 2 * Diseno::numCampos);

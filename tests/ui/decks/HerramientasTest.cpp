@@ -66,13 +66,21 @@ TEST(Herramientas, StartsOnCuesWithTheToolAtTheTopOfItsArea) {
     EXPECT_EQ(h.herramienta()->y(), 0);
     EXPECT_EQ(h.herramienta()->width(), h.area().width());
 
-    // A short tool still gets an area 76 high, and sits at its top.
-    elegir(h, P::salto);
-    EXPECT_GE(h.area().height(), Herramientas::altoMinimo);
-    EXPECT_EQ(h.herramienta()->y(), 0);
-    h.resize(400, 60);
-    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    EXPECT_EQ(h.area().height(), Herramientas::altoMinimo);
+    // Every tool gets the area the tallest needs (at least 76), at its top: the picker and
+    // whatever lies under the area stay where they are whichever tab is chosen.
+    const int alto = Herramientas::altoArea(f.m->deck(0));
+    EXPECT_GT(alto, Herramientas::altoMinimo);
+    const QRect selector = h.selector().geometry();
+    for (P p : todasLasPestanas) {
+        SCOPED_TRACE(textoDe(p).toStdString());
+        elegir(h, p);
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_EQ(h.area().height(), alto);
+        EXPECT_LE(h.herramienta()->minimumSizeHint().height(), alto);
+        EXPECT_EQ(h.herramienta()->y(), 0);
+        EXPECT_EQ(h.selector().geometry(), selector);
+        EXPECT_EQ(h.sizeHint().height(), h.selector().height() + Herramientas::separacion + alto);
+    }
 }
 
 TEST(Herramientas, EachPanelKeepsItsOwnTabAndAToolShownAgainStartsAfresh) {
@@ -250,5 +258,5 @@ TEST(Herramientas, DrawnOnEveryTab) {
     }
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela
