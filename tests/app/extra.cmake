@@ -28,10 +28,20 @@ add_dependencies(pruebas_app tarvela-dj)
 add_test(NAME ventana_x11 COMMAND xvfb-run -a $<TARGET_FILE:sonda_ventana> $<TARGET_FILE:tarvela-dj>)
 # No session bus: the accessibility bridge of Qt's X11 platform would open a connection to one
 # that Qt never closes, which the sanitizer build reports as a leak (the program in the child
-# inherits the same environment).
+# inherits the same environment). The program itself is not a test program: under
+# ThreadSanitizer it gets the known library reports from its environment (the probe has the
+# same list built in).
+set(entorno_programa "DBUS_SESSION_BUS_ADDRESS=disabled:")
+set(tiempo_ventana 180)
+if(TARVELA_TSAN)
+  list(APPEND entorno_programa
+       "TSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/soporte/tsan-suprimir.txt die_after_fork=0")
+  # Two instrumented windowed programs one after the other: several times slower.
+  set(tiempo_ventana 600)
+endif()
 set_tests_properties(ventana_x11 PROPERTIES
-  ENVIRONMENT "DBUS_SESSION_BUS_ADDRESS=disabled:"
-  TIMEOUT 180)
+  ENVIRONMENT "${entorno_programa}"
+  TIMEOUT ${tiempo_ventana})
 
 # The main window on a real display, in each of its layouts: a program of its own run under
 # Xvfb (its sources end in "Xvfb.cpp"), on a screen large enough for a 1920 × 1080 window.
@@ -67,10 +77,5 @@ else()
 endif()
 add_test(NAME captura_interfaz
          COMMAND xvfb-run -a -s "-screen 0 1920x1200x24" $<TARGET_FILE:pruebas_captura>)
-set(entorno_captura "TARVELA_XVFB=1;QT_QPA_PLATFORM=xcb;DBUS_SESSION_BUS_ADDRESS=disabled:")
-# The program it runs is not a test program: it gets the sanitizer's known reports from here.
-if(TARVELA_TSAN)
-  list(APPEND entorno_captura
-       "TSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/soporte/tsan-suprimir.txt die_after_fork=0")
-endif()
+set(entorno_captura "TARVELA_XVFB=1;QT_QPA_PLATFORM=xcb;${entorno_programa}")
 set_tests_properties(captura_interfaz PROPERTIES ENVIRONMENT "${entorno_captura}" TIMEOUT 600)

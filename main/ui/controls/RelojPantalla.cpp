@@ -1,5 +1,7 @@
 #include "ui/controls/RelojPantalla.h"
 
+#include "plataforma/EntregaQt.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -36,8 +38,8 @@ RelojPantalla::FuenteTics RelojPantalla::ticsCada(double hz) {
         std::condition_variable_any cv;
         std::optional<RelojMonotono::time_point> siguiente;
     };
-    const auto periodo =
-        std::chrono::duration_cast<RelojMonotono::duration>(std::chrono::duration<double>(1.0 / hz));
+    const auto periodo = std::chrono::duration_cast<RelojMonotono::duration>(
+        std::chrono::duration<double>(1.0 / hz));
     auto e = std::make_shared<Estado>();
     return [e, periodo](std::stop_token parada) -> std::optional<double> {
         const auto ahora = RelojMonotono::now();
@@ -126,8 +128,7 @@ bool RelojPantalla::tic(double t) {
     ultimo_ = t;
     const bool yaPendiente = candado_.con([this] { return std::exchange(pendiente_, true); });
     if (yaPendiente) return false;
-    QMetaObject::invokeMethod(
-        this, [this] { pasada(); }, Qt::QueuedConnection);
+    llamadaEnCola(this, [this] { pasada(); });
     return true;
 }
 
