@@ -30,10 +30,15 @@ inline void entregadoPorQt([[maybe_unused]] const void* cola) {
 #endif
 }
 
-// First thing in the job, on the thread that runs it; the same address as the sender's.
-inline void recibidoPorQt([[maybe_unused]] const void* cola) {
+// First thing in the job, on the thread that runs it, with the job's own copy of the sender's
+// address: that copy is read before the mark is taken, so the sanitizer does not watch that
+// one read.
+template <class T> void recibidoPorQt([[maybe_unused]] T* const& cola) {
 #if defined(__SANITIZE_THREAD__)
-    __tsan_acquire(const_cast<void*>(cola));
+    __tsan_ignore_thread_begin();
+    const void* marca = cola;
+    __tsan_ignore_thread_end();
+    __tsan_acquire(const_cast<void*>(marca));
 #endif
 }
 
