@@ -36,7 +36,8 @@ set(tiempo_ventana 180)
 if(TARVELA_TSAN)
   list(APPEND entorno_programa
        "TSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/soporte/tsan-suprimir.txt die_after_fork=0")
-  # Two instrumented windowed programs one after the other: several times slower.
+  # Two instrumented windowed programs one after the other: several times slower (the probe
+  # waits longer for the program's window too).
   set(tiempo_ventana 600)
 endif()
 set_tests_properties(ventana_x11 PROPERTIES
