@@ -33,11 +33,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
-#include <QSettings>
 #include <QWindow>
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -56,7 +56,7 @@ bench::CasaTemporal& casa() {
 
 struct Escena {
     std::unique_ptr<Motor> motor;
-    std::unique_ptr<QSettings> ajustes;
+    std::shared_ptr<AlmacenQSettings> ajustes;
     std::unique_ptr<VisibilidadZonas> zonas;
 
     Escena() {
@@ -67,12 +67,13 @@ struct Escena {
         EntornoMotor e;
         e.carpetaDatos = casa().raiz / "datos";
         fs::create_directories(*e.carpetaDatos);
-        e.ajustes = std::make_shared<AlmacenMemoria>();
+        // The real settings file: each save syncs it to the disk, as the program's does.
+        ajustes = std::make_shared<AlmacenQSettings>(
+            QString::fromStdString((casa().raiz / "ajustes.ini").string()));
+        e.ajustes = ajustes;
         e.temporizador = false;
         e.mostrarArchivo = [](const fs::path&) {};
         motor = std::make_unique<Motor>(std::move(e));
-        ajustes = std::make_unique<QSettings>(
-            QString::fromStdString((casa().raiz / "ajustes.ini").string()), QSettings::IniFormat);
         zonas = std::make_unique<VisibilidadZonas>(*ajustes);
         const char* archivos[] = {"pista-b.mp4", "pista-a.wav", "pista-a.wav", "pista-b.mp4"};
         for (int i = 0; i < 4; ++i) {
@@ -203,13 +204,19 @@ void BM_Divisor(benchmark::State& estado) {
     const int ancho = v->partes().mezclador->width();
     ContadorPintados pintados(*v, "tarvela::VistaMezclador");
     int paso = 0;
+    double pared = 0;
     for (auto _ : estado) {
+        const auto p0 = std::chrono::steady_clock::now();
         const double t0 = bench::cpuHilo();
         // Back and forth by a pixel: the mixer 2 wider, then as before.
         mover(d, pulsado - QPointF(++paso % 2, 0));
         atenderPendiente();
         estado.SetIterationTime(bench::cpuHilo() - t0);
+        pared += std::chrono::duration<double>(std::chrono::steady_clock::now() - p0).count();
     }
+    // The main thread's wall time per step, which a synced write of the settings file holds
+    // without using the processor.
+    estado.counters["pared_ms"] = 1000 * pared / paso;
     estado.counters["mezclador"] = double(pintados.deClase) / paso;
     estado.counters["vistas"] = double(pintados.todos) / paso;
     const int despues = v->partes().mezclador->width();

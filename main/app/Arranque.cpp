@@ -1,5 +1,6 @@
 #include "app/Arranque.h"
 
+#include "app/AplicacionSegura.h"
 #include "app/TarvelaDJ.h"
 #include "app/captura/CapturaInterfaz.h"
 #include "plataforma/RegistroFFmpeg.h"
@@ -7,8 +8,6 @@
 #include "selftest/PruebaMotor.h"
 #include "selftest/PruebaSync.h"
 #include "selftest/PruebaTiempos.h"
-
-#include <QApplication>
 
 #include <cstdio>
 
@@ -107,7 +106,7 @@ int Arranque::main(int argc, char** argv) {
     if (e && fueraDePantalla(e->modo)) qputenv("QT_QPA_PLATFORM", "offscreen");
     // The video previews' GL views share one context family (set before the application).
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    AplicacionSegura app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tarvela DJ"));
     // The capture shows the window as the program does.
     if (e && e->modo == ModoLinea::captura) TarvelaDJ::prepararAspecto(app);

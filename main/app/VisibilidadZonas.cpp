@@ -1,21 +1,24 @@
 #include "app/VisibilidadZonas.h"
 
 #include "app/Notificaciones.h"
+#include "audio/Fallo.h"
 #include "audio/ajustes.h"
+#include "plataforma/AlmacenAjustes.h"
 
-#include <QSettings>
+#include <QVariant>
 
 namespace tarvela {
 
 namespace {
 
-bool leerVisible(QSettings& s, const char* clave) {
-    return s.value(QString::fromLatin1(clave), true).toBool();
+bool leerVisible(const AlmacenAjustes& s, const char* clave) {
+    const std::optional<QString> v = s.texto(QString::fromLatin1(clave));
+    return !v || QVariant(*v).toBool();
 }
 
 } // namespace
 
-VisibilidadZonas::VisibilidadZonas(QSettings& almacen, QObject* padre)
+VisibilidadZonas::VisibilidadZonas(AlmacenAjustes& almacen, QObject* padre)
     : QObject(padre), almacen_(almacen), verFX_(leerVisible(almacen, claveFX)),
       verSampler_(leerVisible(almacen, claveSampler)), verMic_(leerVisible(almacen, claveMic)) {
     // The View menu writes the store itself and says which key it changed.
@@ -34,19 +37,25 @@ void VisibilidadZonas::releer() {
 }
 
 VisibilidadZonas& VisibilidadZonas::compartida() {
-    static VisibilidadZonas v(ajustesEstandar());
+    static AlmacenQSettings almacen(archivoAjustes());
+    static VisibilidadZonas v(almacen);
     return v;
 }
 
 void VisibilidadZonas::poner(bool& campo, const char* clave, bool v) {
     campo = v;
     emit cambio();
-    almacen_.setValue(QString::fromLatin1(clave), v);
-    almacen_.sync();
-    if (almacen_.status() != QSettings::NoError)
-        emit falloGuardado(
-            QStringLiteral("No se pudo guardar qué zonas de la ventana se muestran en %1.")
-                .arg(almacen_.fileName()));
+    try {
+        almacen_.ponerTexto(QString::fromLatin1(clave),
+                            v ? QStringLiteral("true") : QStringLiteral("false"));
+        fallando_ = false;
+    } catch (const Fallo& f) {
+        if (!fallando_)
+            emit falloGuardado(
+                QStringLiteral("No se pudo guardar qué zonas de la ventana se muestran: ") +
+                QString::fromStdString(f.mensaje()));
+        fallando_ = true;
+    }
 }
 
 } // namespace tarvela

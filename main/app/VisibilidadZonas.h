@@ -5,16 +5,16 @@
 #include <QObject>
 #include <QString>
 
-class QSettings;
-
 namespace tarvela {
 
+class AlmacenAjustes;
+
 // Whether the main window shows the effects bar, the sampler and the microphone panel: three
-// switches of the user's own, kept in the user's settings file (not the engine's store: the
-// same file even when a test data folder is set) and read as shown when missing. The header's
-// toggles and the View menu change the program's one set (compartida()); the menu also tells
+// switches kept in the settings store (the separate one of a data folder set by
+// "TARVDJ_DATOS", else the user's) and read as shown when missing. The header's toggles and
+// the View menu change the program's one set (compartida()); the menu also tells
 // Notificaciones, which makes any other set over the store read it again. Every change is
-// announced and stored.
+// announced and stored; a store that refuses it is said once, until a write succeeds again.
 class VisibilidadZonas : public QObject {
     Q_OBJECT
 
@@ -23,9 +23,9 @@ public:
     static constexpr const char* claveSampler = "ver.sampler.v3";
     static constexpr const char* claveMic = "ver.mic.v3";
 
-    explicit VisibilidadZonas(QSettings& almacen, QObject* padre = nullptr);
+    explicit VisibilidadZonas(AlmacenAjustes& almacen, QObject* padre = nullptr);
 
-    // The program's one set, over ajustesEstandar().
+    // The program's one set, over the settings file of archivoAjustes().
     static VisibilidadZonas& compartida();
 
     bool verFX() const { return verFX_; }
@@ -46,7 +46,8 @@ signals:
 private:
     void poner(bool& campo, const char* clave, bool v);
 
-    QSettings& almacen_;
+    AlmacenAjustes& almacen_;
+    bool fallando_ = false;
     bool verFX_;
     bool verSampler_;
     bool verMic_;

@@ -239,8 +239,10 @@ public:
     // video with the master mix into a .mov at the size of the video quality; the name
     // gets " (2)", " (3)"... when a file of that name exists, since no file is ever
     // replaced. With one running, of either mode, stops it. A failure to start ends in
-    // `aviso` ("No se pudo grabar: ...") and starts nothing.
-    void alternarGrabacion(ModoGrabacion modo);
+    // `aviso` ("No se pudo grabar: ...") and starts nothing. `formato`, when given, is the
+    // audio recording's format in place of the preferences' (which stay as they are).
+    void alternarGrabacion(ModoGrabacion modo,
+                           std::optional<Grabadora::Formato> formato = std::nullopt);
     // Stops the running recording; does nothing when none runs. The audio file is closed
     // at once; a movie is finished on its writer's queue. Either way, once the file is
     // complete grabacionTerminada() tells its fate: a good file is shown in the file

@@ -109,7 +109,7 @@ void Motor::instalarPreview(const QUuid& id, std::shared_ptr<const FuentePCM> fu
     });
 }
 
-void Motor::alternarGrabacion(ModoGrabacion modo) {
+void Motor::alternarGrabacion(ModoGrabacion modo, std::optional<Grabadora::Formato> pedido) {
     if (grabando_) {
         terminarGrabacion();
         return;
@@ -138,7 +138,7 @@ void Motor::alternarGrabacion(ModoGrabacion modo) {
             };
             grabadora_->empezarSoloReceptor();
         } else {
-            const Grabadora::Formato formato = prefs_.formatoGrabacion;
+            const Grabadora::Formato formato = pedido.value_or(prefs_.formatoGrabacion);
             const char* ext = formato == Grabadora::Formato::aac ? "m4a" : "wav";
             ruta = crearSinReemplazar(carpeta, nombre, ext, [&](const std::filesystem::path& r) {
                 grabadora_->empezar(r, formato);

@@ -55,11 +55,22 @@ void AlmacenQSettings::ponerTexto(const QString& clave, const QString& valor) {
     poner(clave, valor);
 }
 
+void AlmacenQSettings::ponerTextos(const Textos& textos) {
+    escribir([&](QSettings& s) {
+        for (const auto& [clave, valor] : textos)
+            s.setValue(clave, valor);
+    });
+}
+
 void AlmacenQSettings::poner(const QString& clave, const QVariant& valor) {
+    escribir([&](QSettings& s) { s.setValue(clave, valor); });
+}
+
+void AlmacenQSettings::escribir(const std::function<void(QSettings&)>& cambios) {
     // Qt keeps the changes not yet written with the file, not with the object: a fresh
     // object on the same file has them and tries them again.
     if (fallo_) ajustes_ = std::make_unique<QSettings>(archivo_, QSettings::IniFormat);
-    ajustes_->setValue(clave, valor);
+    cambios(*ajustes_);
     ajustes_->sync();
     fallo_ = ajustes_->status() != QSettings::NoError;
     if (fallo_)

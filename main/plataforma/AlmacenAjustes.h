@@ -7,9 +7,12 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QSettings;
 
@@ -27,6 +30,12 @@ public:
     // disk): what was stored before stays, and reading gives the new value until the end.
     virtual void ponerDatos(const QString& clave, const QByteArray& valor) = 0;
     virtual void ponerTexto(const QString& clave, const QString& valor) = 0;
+    // Several texts as one write: all or, when it fails (Fallo), as ponerTexto says.
+    using Textos = std::vector<std::pair<QString, QString>>;
+    virtual void ponerTextos(const Textos& textos) {
+        for (const auto& [clave, valor] : textos)
+            ponerTexto(clave, valor);
+    }
 };
 
 // Over a QSettings file (INI); every write reaches the file at once. A change that could not
@@ -41,9 +50,12 @@ public:
     std::optional<QString> texto(const QString& clave) const override;
     void ponerDatos(const QString& clave, const QByteArray& valor) override;
     void ponerTexto(const QString& clave, const QString& valor) override;
+    void ponerTextos(const Textos& textos) override;
 
 private:
     void poner(const QString& clave, const QVariant& valor);
+    // Opens the file afresh after a failure, then the writes happen before one sync.
+    void escribir(const std::function<void(QSettings&)>& cambios);
 
     const QString archivo_;
     std::unique_ptr<QSettings> ajustes_;

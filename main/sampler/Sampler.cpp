@@ -1,6 +1,7 @@
 #include "sampler/Sampler.h"
 
 #include "audio/Fallo.h"
+#include "audio/MezcladorRT.h"
 #include "audio/Rutas.h"
 #include "decks/Motor.h"
 #include "library/apartarArchivo.h"
@@ -8,13 +9,12 @@
 #include "library/escrituraAtomica.h"
 #include "plataforma/Ejecutor.h"
 #include "sampler/ArchivoSampler.h"
-
-#include <unistd.h>
+#include "sampler/copiaSample.h"
+#include "sampler/lecturaSample.h"
 
 #include <QPointer>
 
 #include <algorithm>
-#include <cstdlib>
 #include <iterator>
 
 namespace tarvela {
@@ -22,28 +22,6 @@ namespace tarvela {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Copies origen over destino through a temporary file beside it, so that destino is
-// always either what it was or the whole copy. Nothing happens when both name the same
-// file (also through links or another path). Failures leave destino as it was and give false.
-bool copiarSobre(const std::filesystem::path& origen, const std::filesystem::path& destino) {
-    std::error_code ec;
-    if (std::filesystem::equivalent(origen, destino, ec)) return true;
-    std::string nombre = destino.filename().string();
-    nombre.insert(0, 1, '.');
-    nombre += ".XXXXXX";
-    std::string plantilla = (destino.parent_path() / nombre).string();
-    const int fd = ::mkstemp(plantilla.data());
-    if (fd < 0) return false;
-    ::close(fd);
-    const std::filesystem::path temporal = plantilla;
-    std::filesystem::copy_file(origen, temporal, std::filesystem::copy_options::overwrite_existing,
-                               ec);
-    if (!ec) std::filesystem::rename(temporal, destino, ec);
-    if (!ec) return true;
-    std::filesystem::remove(temporal, ec);
-    return false;
-}
 
 // The presets of the file; none when it cannot be read or any part of it fails to decode.
 std::optional<std::vector<PresetSampler>> leerPresets(const std::filesystem::path& archivo) {
@@ -130,34 +108,82 @@ void Sampler::cargarActual() {
     Pads nuevos{};
     std::copy_n(p->pads.begin(), std::min(p->pads.size(), nuevos.size()), nuevos.begin());
     ponerPads(nuevos);
+    // The files decode in the background; one notice for all the pads that wait for theirs.
+    const std::array<bool, numPads> antes = cargando_;
     for (int i = 0; i < numPads; ++i)
-        instalarAudio(i);
+        prepararAudio(i);
+    if (cargando_ != antes) emit cambio();
 }
 
 void Sampler::cambiar(int i, const std::function<void(PadSampler&)>& cambio) {
     Pads nuevos = pads_;
-    cambio(nuevos[static_cast<size_t>(i)]);
+    PadSampler& pad = nuevos[static_cast<size_t>(i)];
+    cambio(pad);
+    const PadSampler& antes = pads_[static_cast<size_t>(i)];
+    const bool mismoSonido = pad.incluido == antes.incluido && pad.archivo == antes.archivo;
     ponerPads(nuevos);
-    instalarAudio(i);
+    if (mismoSonido) {
+        // Its sound stays (or keeps loading): only the volume and the mode change.
+        MezcladorRT& m = motor_.mezclador();
+        PadRT& rt = m.pads[static_cast<size_t>(i)];
+        m.candado.con([&] {
+            rt.posicion = -1;
+            rt.volumen = static_cast<float>(pad.volumen);
+            rt.mantener = pad.mantener;
+        });
+    } else {
+        instalarAudio(i);
+    }
     guardarEnPresetActual();
 }
 
 void Sampler::asignarArchivo(int i, const std::filesystem::path& archivo) {
-    const QString nombre = QString::fromStdString(archivo.filename().string());
-    // A file already in the samples folder under its own name is used where it is; any
-    // other is copied there, replacing a file of that name. A copy that fails (a full disk)
-    // is said; the pad takes the name all the same, and is silent without its file.
-    if (!copiarSobre(archivo, Rutas::samples() / nombre.toStdString()))
-        motor_.ponerAviso(u"No se pudo guardar el sample: no se pudo copiar "_s + nombre +
-                          u" a la carpeta de samples."_s);
+    const uint64_t carga = ++cargas_[static_cast<size_t>(i)];
+    ponerCargando(i, true);
+    motor_.fondo().enviar([archivo, carpeta = Rutas::samples(), i, carga,
+                           principal = motor_.principalCompartido(), yo = QPointer(this)] {
+        // Checked and decoded before anything is copied: a file that is no pad's sound leaves
+        // no trace.
+        std::vector<float> muestras;
+        QString nombre;
+        std::optional<QString> fallo;
+        try {
+            muestras = leerSampleNuevo(archivo, maxFramesArchivo);
+            nombre = QString::fromStdString(copiarSample(archivo, carpeta));
+        } catch (const std::exception& e) {
+            fallo = QString::fromStdString(motivoFallo(e));
+            muestras = {};
+        }
+        enviarA(*principal, yo,
+                [i, carga, origen = QString::fromStdString(archivo.filename().string()), nombre,
+                 muestras = std::move(muestras), fallo](Sampler& s) mutable {
+                    s.terminarAsignacion(i, carga, origen, nombre, std::move(muestras), fallo);
+                });
+    });
+}
+
+void Sampler::terminarAsignacion(int i, uint64_t carga, const QString& origen,
+                                 const QString& archivo, std::vector<float> muestras,
+                                 const std::optional<QString>& fallo) {
+    const bool vigente = carga == cargas_[static_cast<size_t>(i)];
+    if (vigente) ponerCargando(i, false);
+    // Said even when a later load took the pad meanwhile: the file was refused all the same.
+    if (fallo) return rechazarArchivo(i, origen, *fallo);
+    if (!vigente) return soltar(std::move(muestras));
     Pads nuevos = pads_;
     PadSampler& pad = nuevos[static_cast<size_t>(i)];
-    pad.archivo = nombre;
+    pad.archivo = archivo;
     pad.incluido.reset();
-    pad.nombre = QString::fromStdString(archivo.stem().string());
+    const qsizetype punto = origen.lastIndexOf(u'.');
+    pad.nombre = punto > 0 ? origen.left(punto) : origen;
     ponerPads(nuevos);
-    instalarAudio(i);
+    instalarMuestras(i, std::move(muestras));
     guardarEnPresetActual();
+}
+
+void Sampler::rechazarArchivo(int i, const QString& archivo, const QString& motivo) {
+    motor_.ponerAviso(u"No se pudo cargar «"_s + archivo + u"» en el pad "_s +
+                      QString::number(i + 1) + u": "_s + motivo + u'.');
 }
 
 void Sampler::guardarComoNuevo(const QString& nombre) {

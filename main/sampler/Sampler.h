@@ -1,8 +1,8 @@
 #pragma once
 
-// Main thread: every member. Only the synthesis of the built-in kits runs elsewhere, on a
-// background job whose result comes back to the main thread. The pads' sound reaches the
-// real-time mixer inside its lock.
+// Main thread: every member. The synthesis of the built-in kits, the decoding of the pads'
+// files and the copies into the samples folder run as background jobs whose results come back
+// to the main thread. The pads' sound reaches the real-time mixer inside its lock.
 
 #include "sampler/PadSampler.h"
 #include "sampler/PresetSampler.h"
@@ -14,6 +14,7 @@
 #include <QUuid>
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -57,6 +58,9 @@ public:
     const Pads& pads() const { return pads_; }
     // Which pads sound now; refreshed every tick.
     const std::array<bool, numPads>& sonando() const { return sonando_; }
+    // Which pads wait for their sound to be decoded (a preset's files, a file given to the pad).
+    // Such a pad does not play; it can play from the moment its sound is in.
+    const std::array<bool, numPads>& cargando() const { return cargando_; }
     // The gain of every pad; each assignment is copied to the mixer.
     double volumen() const { return volumen_; }
     void ponerVolumen(double v);
@@ -74,11 +78,17 @@ public:
 
     // Presets and pads. Pad indexes are 0...11.
     //
-    // Changes pad i in place, reloads its sound and writes the pads back into a user preset.
+    // Changes pad i in place, stops it, reloads its sound when the change gave it another one
+    // (else takes its volume and mode) and writes the pads back into a user preset.
     void cambiar(int i, const std::function<void(PadSampler&)>& cambio);
-    // Gives pad i the sound of an audio file, copied into the samples folder unless it is
-    // the file there of that name.
+    // Gives pad i the sound of an audio file, in the background: the file is checked and
+    // decoded, then copied into the samples folder (see copiarSample: nothing there is ever
+    // replaced), and only then does the pad take it; meanwhile the pad is loading. A file that
+    // cannot be a pad's sound changes nothing and ends in the engine's warning, naming the file
+    // and why. A later load of the same pad (another file, a preset) wins over this one.
     void asignarArchivo(int i, const std::filesystem::path& archivo);
+    // Says in the engine's warning that the file of that name cannot be pad i's sound, and why.
+    void rechazarArchivo(int i, const QString& archivo, const QString& motivo);
     // Saves the current pads as a new user preset and selects it.
     void guardarComoNuevo(const QString& nombre);
     // Renames or deletes a user preset; the built-in ones cannot be.
@@ -99,7 +109,8 @@ public:
     void grabar(int desde, bool presionado);
 
     // The file decoded to interleaved stereo at 44.1 kHz, at most 30 s; empty when it
-    // cannot be opened. Decodes into the sample cache on first use (may take a while).
+    // cannot be opened. Decodes into the sample cache on first use (may take a while): for
+    // background jobs.
     static std::vector<float> leerArchivo(const std::filesystem::path& archivo);
 
 signals:
@@ -110,12 +121,25 @@ private:
     void instalarIncluidos(std::vector<KitSampler> kits);
     void cargarActual();
     void ponerPads(const Pads& v);
+    void ponerCargando(int i, bool v);
+    // Loads pad i's sound: a built-in one at once, a file's in the background (the pad is
+    // silent and loading until then). Notifies nothing.
+    void prepararAudio(int i);
     void instalarAudio(int i);
+    // The sound of a background load, if it is still the pad's newest.
+    void terminarCarga(int i, uint64_t carga, std::vector<float> muestras,
+                       const std::optional<QString>& fallo);
+    void terminarAsignacion(int i, uint64_t carga, const QString& origen, const QString& archivo,
+                            std::vector<float> muestras, const std::optional<QString>& fallo);
+    // Puts the samples into player i with the pad's volume and mode, stopped.
+    void instalarMuestras(int i, std::vector<float> muestras);
+    // Lets a sound go; a long one is freed by a background job, off the main thread.
+    void soltar(std::vector<float> muestras) const;
     void guardarEnPresetActual();
     void guardarPropios();
     PresetSampler* buscar(const QUuid& id);
-    // The samples a pad plays; none when its reference resolves to nothing.
-    std::vector<float> muestrasDe(const PadSampler& pad) const;
+    // The built-in samples a pad plays; none when its reference resolves to nothing.
+    std::vector<float> muestrasIncluidas(const PadSampler& pad) const;
     // Writes a take as a float WAV file in the samples folder; returns its file name.
     // Throws Fallo.
     QString escribirToma(const QString& nombre, const std::vector<float>& muestras) const;
@@ -125,6 +149,9 @@ private:
     std::optional<QUuid> actual_;
     Pads pads_{};
     std::array<bool, numPads> sonando_{};
+    std::array<bool, numPads> cargando_{};
+    // Per pad, the number of its newest load: an older load's result is dropped.
+    std::array<uint64_t, numPads> cargas_{};
     double volumen_ = 0.8;
     std::optional<int> grabandoDesde_;
     int padDestinoGrabacion_ = 0;

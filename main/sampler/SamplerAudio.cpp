@@ -4,14 +4,16 @@
 #include "sampler/Sampler.h"
 
 #include "audio/Fallo.h"
-#include "audio/FuentePCM.h"
 #include "audio/MezcladorRT.h"
 #include "audio/Rutas.h"
 #include "decks/Motor.h"
 #include "library/Fecha.h"
+#include "plataforma/Ejecutor.h"
 #include "plataforma/EscritorWavFlotante.h"
 #include "plataforma/Reloj.h"
+#include "sampler/lecturaSample.h"
 
+#include <QPointer>
 #include <QStringList>
 
 #include <algorithm>
@@ -44,46 +46,88 @@ bool nombreDeArchivo(const QString& nombre) {
 } // namespace
 
 std::vector<float> Sampler::leerArchivo(const std::filesystem::path& archivo) {
-    std::shared_ptr<const FuentePCM> fuente;
     try {
-        fuente = FuentePCM::abrir(archivo);
+        return leerSampleGuardado(archivo, maxFramesArchivo);
     } catch (const std::exception&) {
         return {};
     }
-    const int64_t n = std::min(fuente->frames(), maxFramesArchivo);
-    std::vector<float> m(static_cast<size_t>(2 * n));
-    const int16_t* d = fuente->datos();
-    for (size_t i = 0; i < m.size(); ++i)
-        m[i] = d[i] / 32768.0f;
-    return m;
 }
 
-std::vector<float> Sampler::muestrasDe(const PadSampler& pad) const {
-    if (pad.incluido) {
-        std::vector<qint64> numeros;
-        for (const QString& t : pad.incluido->split(u':', Qt::SkipEmptyParts))
-            if (const auto n = enteroDecimal(t)) numeros.push_back(*n);
-        if (numeros.size() != 2) return {};
-        const qint64 k = numeros[0], j = numeros[1];
-        if (k < 0 || j < 0 || k >= qint64(incluidos_.size()) ||
-            j >= qint64(incluidos_[size_t(k)].size()))
-            return {};
-        return incluidos_[size_t(k)][size_t(j)].muestras;
-    }
-    if (pad.archivo && nombreDeArchivo(*pad.archivo))
-        return leerArchivo(Rutas::samples() / pad.archivo->toStdString());
-    return {};
+std::vector<float> Sampler::muestrasIncluidas(const PadSampler& pad) const {
+    if (!pad.incluido) return {};
+    std::vector<qint64> numeros;
+    for (const QString& t : pad.incluido->split(u':', Qt::SkipEmptyParts))
+        if (const auto n = enteroDecimal(t)) numeros.push_back(*n);
+    if (numeros.size() != 2) return {};
+    const qint64 k = numeros[0], j = numeros[1];
+    if (k < 0 || j < 0 || k >= qint64(incluidos_.size()) ||
+        j >= qint64(incluidos_[size_t(k)].size()))
+        return {};
+    return incluidos_[size_t(k)][size_t(j)].muestras;
+}
+
+void Sampler::ponerCargando(int i, bool v) {
+    if (cargando_[size_t(i)] == v) return;
+    cargando_[size_t(i)] = v;
+    emit cambio();
+}
+
+void Sampler::prepararAudio(int i) {
+    const PadSampler& pad = pads_[size_t(i)];
+    const uint64_t carga = ++cargas_[size_t(i)];
+    const bool deArchivo = !pad.incluido && pad.archivo && nombreDeArchivo(*pad.archivo);
+    // Silent from now on: the pad's former sound is not this record's.
+    instalarMuestras(i, deArchivo ? std::vector<float>{} : muestrasIncluidas(pad));
+    cargando_[size_t(i)] = deArchivo;
+    if (!deArchivo) return;
+    motor_.fondo().enviar([ruta = Rutas::samples() / pad.archivo->toStdString(), i, carga,
+                           principal = motor_.principalCompartido(), yo = QPointer(this)] {
+        std::vector<float> muestras;
+        std::optional<QString> fallo;
+        try {
+            muestras = leerSampleGuardado(ruta, maxFramesArchivo);
+        } catch (const std::exception& e) {
+            fallo = QString::fromStdString(e.what());
+        }
+        enviarA(*principal, yo,
+                [i, carga, muestras = std::move(muestras), fallo](Sampler& s) mutable {
+                    s.terminarCarga(i, carga, std::move(muestras), fallo);
+                });
+    });
 }
 
 void Sampler::instalarAudio(int i) {
-    const PadSampler& pad = pads_[static_cast<size_t>(i)];
-    std::vector<float> muestras = muestrasDe(pad);
+    prepararAudio(i);
+    emit cambio();
+}
+
+void Sampler::terminarCarga(int i, uint64_t carga, std::vector<float> muestras,
+                            const std::optional<QString>& fallo) {
+    if (carga != cargas_[size_t(i)]) return soltar(std::move(muestras));
+    instalarMuestras(i, std::move(muestras));
+    ponerCargando(i, false);
+    // The record stays as it is: the file may come back.
+    if (fallo)
+        motor_.ponerAviso(u"El pad "_s + QString::number(i + 1) +
+                          u" no suena: no se pudo leer «"_s + *pads_[size_t(i)].archivo +
+                          u"» de la carpeta de samples: "_s + *fallo + u'.');
+}
+
+void Sampler::instalarMuestras(int i, std::vector<float> muestras) {
+    const PadSampler& pad = pads_[size_t(i)];
     MezcladorRT& m = motor_.mezclador();
-    PadRT& rt = m.pads[static_cast<size_t>(i)];
-    // The sound it had is freed here, outside the lock.
-    std::vector<float> anterior = m.candado.con([&] {
+    PadRT& rt = m.pads[size_t(i)];
+    soltar(m.candado.con([&] {
         return rt.instalar(std::move(muestras), static_cast<float>(pad.volumen), pad.mantener);
-    });
+    }));
+}
+
+void Sampler::soltar(std::vector<float> muestras) const {
+    // A long sound's pages go back to the system when it is freed: that work, twelve times
+    // over when a preset is chosen, is kept off the main thread.
+    constexpr size_t pocas = 1 << 18;
+    if (muestras.capacity() < pocas) return;
+    motor_.fondo().enviar([m = std::move(muestras)] {});
 }
 
 void Sampler::tocar(int i, bool presionado) {
@@ -91,7 +135,7 @@ void Sampler::tocar(int i, bool presionado) {
     PadRT& rt = m.pads[static_cast<size_t>(i)];
     if (presionado) {
         // Only this thread writes the samples: reading them needs no lock.
-        if (rt.muestras.empty()) return;
+        if (rt.muestras.empty() || cargando_[size_t(i)]) return;
         m.candado.con([&] { rt.posicion = 0; });
     } else if (pads_[static_cast<size_t>(i)].mantener) {
         m.candado.con([&] { rt.posicion = -1; });
@@ -136,7 +180,7 @@ void Sampler::grabar(int desde, bool presionado) {
     const int fuente = *grabandoDesde_;
     grabandoDesde_.reset();
     emit cambio();
-    const std::vector<float> muestras = motor_.mezclador().terminarCaptura();
+    std::vector<float> muestras = motor_.mezclador().terminarCaptura();
     if (muestras.size() <= minMuestrasToma) return;
     const QString nombre = fuente == 4 ? u"Micrófono"_s : u"Plato "_s + QString::number(fuente + 1);
     QString archivo;
@@ -154,7 +198,10 @@ void Sampler::grabar(int desde, bool presionado) {
     pad.incluido.reset();
     pad.nombre = nombre;
     ponerPads(nuevos);
-    instalarAudio(d);
+    // The take is in memory already: the pad plays it at once, as the file holds it.
+    ++cargas_[size_t(d)];
+    instalarMuestras(d, std::move(muestras));
+    ponerCargando(d, false);
     guardarEnPresetActual();
     ponerPadDestinoGrabacion((d + 1) % numPads);
 }

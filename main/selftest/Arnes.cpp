@@ -10,12 +10,17 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QObject>
 #include <QTimer>
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <system_error>
+
+#include <stdlib.h>
+#include <unistd.h>
 
 namespace tarvela {
 
@@ -105,6 +110,89 @@ bool salidaRechazada(const QStringList& salidas, const QStringList& pistas, cons
     return false;
 }
 
+namespace {
+
+// Why the output's folder cannot take it; empty when it can.
+QString carpetaInutil(const std::filesystem::path& salida) {
+    std::filesystem::path carpeta = salida.parent_path();
+    if (carpeta.empty()) carpeta = ".";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(carpeta, ec))
+        return QStringLiteral("No existe la carpeta de la salida: ");
+    // Asked by making a file there: permission bits do not tell (the superuser passes them
+    // where the kernel's own folders or a read-only disk still refuse).
+    std::string prueba = (carpeta / ".tarvela-prueba-XXXXXX").string();
+    const int f = ::mkstemp(prueba.data());
+    if (f < 0) return QStringLiteral("No se puede escribir en la carpeta de la salida: ");
+    ::close(f);
+    ::unlink(prueba.c_str());
+    return {};
+}
+
+void rechazar(std::FILE* consola, const QString& motivo, const char* uso) {
+    imprimir(consola, motivo);
+    imprimir(consola, QString::fromUtf8(uso));
+}
+
+} // namespace
+
+std::optional<Grabadora::Formato> formatoDeSalidas(const QStringList& salidas,
+                                                   const QStringList& pistas, const char* uso,
+                                                   std::FILE* consola) {
+    if (salidaRechazada(salidas, pistas, uso, consola)) return std::nullopt;
+    for (const QString& salida : salidas)
+        if (const QString motivo = carpetaInutil(rutaArchivo(salida)); !motivo.isEmpty()) {
+            rechazar(consola, motivo + salida, uso);
+            return std::nullopt;
+        }
+    const QString extension = QFileInfo(salidas.value(0)).suffix().toLower();
+    if (extension == u"wav") return Grabadora::Formato::wav;
+    if (extension == u"m4a") return Grabadora::Formato::aac;
+    rechazar(consola,
+             QStringLiteral("La grabación debe terminar en .wav o .m4a: ") + salidas.value(0), uso);
+    return std::nullopt;
+}
+
+namespace {
+
+// What the engine said about its recording's failure.
+QString motivoGrabacion(const Motor& motor) {
+    return motor.aviso().value_or(QStringLiteral("No se pudo grabar"));
+}
+
+} // namespace
+
+bool empezarGrabacion(Motor& motor, Grabadora::Formato formato, std::FILE* consola) {
+    motor.alternarGrabacion(ModoGrabacion::audio, formato);
+    if (motor.grabando()) return true;
+    imprimir(consola, motivoGrabacion(motor));
+    return false;
+}
+
+bool entregarGrabacion(Motor& motor, const QString& salida, std::FILE* consola) {
+    const auto archivo = motor.archivoGrabacion();
+    // A recording that stopped by itself (a full disk) has failed.
+    bool correcta = motor.grabando().has_value();
+    const QMetaObject::Connection fin =
+        QObject::connect(&motor, &Motor::grabacionTerminada,
+                         [&](const QString&, bool bien) { correcta = correcta && bien; });
+    motor.terminarGrabacion();
+    QObject::disconnect(fin);
+    esperar(0.5);
+    if (!archivo) {
+        imprimir(consola, motivoGrabacion(motor));
+        return false;
+    }
+    std::error_code ec;
+    if (correcta && reemplazarCon(*archivo, rutaArchivo(salida), &ec)) return true;
+    imprimir(consola, correcta ? QStringLiteral("No se pudo guardar la grabación en ") + salida +
+                                     QStringLiteral(": ") + QString::fromStdString(ec.message())
+                               : motivoGrabacion(motor));
+    // The recording was the run's own: it does not stay behind among the user's.
+    std::filesystem::remove(*archivo, ec);
+    return false;
+}
+
 std::filesystem::path rutaArchivo(const QString& ruta) {
     return std::filesystem::path(QFile::encodeName(ruta).toStdString());
 }
@@ -134,21 +222,27 @@ std::optional<std::filesystem::path> archivoGrabando(const Motor& motor) {
     return motor.archivoGrabacion();
 }
 
-bool reemplazarCon(const std::filesystem::path& origen, const std::filesystem::path& destino) {
+bool reemplazarCon(const std::filesystem::path& origen, const std::filesystem::path& destino,
+                   std::error_code* motivo) {
     std::error_code ec;
-    std::filesystem::remove(destino, ec);
+    // Within one file system a rename replaces the destination in one step.
     std::filesystem::rename(origen, destino, ec);
-    if (!ec) return true;
-    // Another file system: copy, then remove the original only once the copy is whole.
-    ec.clear();
-    std::filesystem::copy_file(origen, destino, std::filesystem::copy_options::overwrite_existing,
-                               ec);
-    if (ec) {
-        std::filesystem::remove(destino, ec);
-        return false;
+    if (ec == std::errc::cross_device_link) {
+        // A copy under a name of its own beside the destination (never over another file),
+        // renamed over it once whole.
+        std::filesystem::path copia = destino;
+        copia += ".parcial-" + std::to_string(::getpid());
+        ec.clear();
+        std::filesystem::copy_file(origen, copia, ec);
+        if (!ec) std::filesystem::rename(copia, destino, ec);
+        std::error_code otro;
+        if (ec)
+            std::filesystem::remove(copia, otro);
+        else
+            std::filesystem::remove(origen, otro);
     }
-    std::filesystem::remove(origen, ec);
-    return true;
+    if (ec && motivo) *motivo = ec;
+    return !ec;
 }
 
 double posicionOida(const Deck& deck) {

@@ -3,6 +3,7 @@
 // Main thread only: the command-line modes drive the engine as the user would, and let time
 // pass only by running the main event loop.
 
+#include "audio/Grabadora.h"
 #include "library/Pista.h"
 
 #include <QString>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <system_error>
 
 namespace tarvela {
 
@@ -52,6 +54,24 @@ void imprimir(std::FILE* consola, const QString& texto);
 bool salidaRechazada(const QStringList& salidas, const QStringList& pistas, const char* uso,
                      std::FILE* consola);
 
+// The outputs of a mode that records (the recording first, then the others), checked before
+// anything runs: those of salidaRechazada; each output's folder must exist and take a new
+// file, or the run would be lost at its end; and the recording's extension (".wav" or ".m4a",
+// in any case) chooses its format, so that the file holds what its name says. The
+// recording's format; none after printing why and the mode's usage line on `consola`.
+std::optional<Grabadora::Formato> formatoDeSalidas(const QStringList& salidas,
+                                                   const QStringList& pistas, const char* uso,
+                                                   std::FILE* consola);
+
+// Starts an audio recording of the mix in that format, whatever the preferences say (they
+// stay as they are). False after printing the engine's reason on `consola`.
+bool empezarGrabacion(Motor& motor, Grabadora::Formato formato, std::FILE* consola);
+
+// Stops the recording and moves its file to `salida`, replacing what was there: nothing of
+// the run stays in the recordings folder. False after printing why on `consola` when the
+// recording failed or its file could not be moved; `salida` is then as it was.
+bool entregarGrabacion(Motor& motor, const QString& salida, std::FILE* consola);
+
 // A track record for the file, not added to the library: a new id, the path as given, the
 // file name without extension as title, the artist "Prueba", the file's duration and whether
 // it holds video. A file that cannot be read gets duration 0 and no video.
@@ -63,9 +83,11 @@ void cargarPista(Deck& deck, const QString& ruta);
 // The file of the recording running now (audio or movie); none when none runs.
 std::optional<std::filesystem::path> archivoGrabando(const Motor& motor);
 
-// Replaces whatever is at `destino` with `origen`, moving it (copying across file systems).
-// Failures are ignored: true when the file arrived.
-bool reemplazarCon(const std::filesystem::path& origen, const std::filesystem::path& destino);
+// Replaces whatever is at `destino` with `origen`, moving it (across file systems, a copy
+// beside `destino` renamed over it once whole). True when the file arrived; else `destino`
+// is as it was, `origen` stays, and `motivo` (when given) receives the system's reason.
+bool reemplazarCon(const std::filesystem::path& origen, const std::filesystem::path& destino,
+                   std::error_code* motivo = nullptr);
 
 // The deck's position heard at the output now, in seconds, read under its player's lock.
 double posicionOida(const Deck& deck);

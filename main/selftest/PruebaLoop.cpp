@@ -1,6 +1,7 @@
 #include "selftest/PruebaLoop.h"
 
 #include "audio/AnilloAudio.h"
+#include "audio/Fallo.h"
 #include "audio/MezcladorRT.h"
 #include "audio/SalidaAudio.h"
 #include "decks/Deck.h"
@@ -26,7 +27,8 @@ constexpr std::array<PausaPlay, 2> pausas{{{"directo", 0}, {"keylock", 0.05}}};
 
 int pruebaLoop(const QString& pista, const QString& salida, const QString& registro,
                std::FILE* consola) {
-    if (salidaRechazada({salida, registro}, {pista}, usoPruebaLoop, consola)) return 2;
+    const auto formato = formatoDeSalidas({salida, registro}, {pista}, usoPruebaLoop, consola);
+    if (!formato) return 2;
     auto motor = crearMotor(maestroLoop);
     Motor& m = *motor;
     Deck& a = m.deck(0);
@@ -41,10 +43,7 @@ int pruebaLoop(const QString& pista, const QString& salida, const QString& regis
     a.reproducir();
     esperar(1.0);
 
-    Preferencias p = m.prefs();
-    p.formatoGrabacion = Grabadora::Formato::wav;
-    m.ponerPrefs(p);
-    m.alternarGrabacion(ModoGrabacion::audio);
+    if (!empezarGrabacion(m, *formato, consola)) return 1;
     AnilloAudio& anillo = m.mezclador().anilloGrabacion;
     const int64_t t0 = anillo.totalEscrito();
     // Frames the recording has received since it started.
@@ -74,7 +73,10 @@ int pruebaLoop(const QString& pista, const QString& salida, const QString& regis
     esperar(0.83);
     f = cuadros();
     a.hotCue(0);
-    log.anotar(RegistroEventos::linea(QStringLiteral("hotcue"), f, {30.0}));
+    // Where the cue is: asked for at 30 s, it sits on the grid's nearest beat when loops are
+    // quantised, and the log gives where the recording jumps to.
+    const auto& cue = a.cues()[0];
+    log.anotar(RegistroEventos::linea(QStringLiteral("hotcue"), f, {cue ? cue->tiempo : 30.0}));
 
     esperar(1.2);
     f = cuadros();
@@ -124,14 +126,17 @@ int pruebaLoop(const QString& pista, const QString& salida, const QString& regis
     }
 
     a.ponerPitch(0);
-    const auto archivo = archivoGrabando(m);
-    m.terminarGrabacion();
-    esperar(0.5);
-    if (archivo) reemplazarCon(*archivo, rutaArchivo(salida));
-    log.guardar(rutaArchivo(registro));
+    bool entregado = entregarGrabacion(m, salida, consola);
+    try {
+        log.guardar(rutaArchivo(registro));
+    } catch (const Fallo& e) {
+        imprimir(consola, QStringLiteral("No se pudo guardar el registro ") + registro +
+                              QStringLiteral(": ") + QString::fromStdString(e.mensaje()));
+        entregado = false;
+    }
 
     m.detenerTodo();
-    return 0;
+    return entregado ? 0 : 1;
 }
 
 } // namespace tarvela

@@ -16,7 +16,8 @@ constexpr double maestroSync = 0.5;
 
 int pruebaSync(const QString& pistaA, const QString& pistaB, const QString& salida,
                std::FILE* consola) {
-    if (salidaRechazada({salida}, {pistaA, pistaB}, usoPruebaSync, consola)) return 2;
+    const auto formato = formatoDeSalidas({salida}, {pistaA, pistaB}, usoPruebaSync, consola);
+    if (!formato) return 2;
     auto motor = crearMotor(maestroSync);
     Motor& m = *motor;
     Deck& a = m.deck(0);
@@ -41,15 +42,12 @@ int pruebaSync(const QString& pistaA, const QString& pistaB, const QString& sali
     b.toqueSync();
     esperar(1.0);
 
-    m.alternarGrabacion(ModoGrabacion::audio);
+    if (!empezarGrabacion(m, *formato, consola)) return 1;
     esperar(4.0);
-    const auto archivo = archivoGrabando(m);
-    m.terminarGrabacion();
-    esperar(0.5);
-    if (archivo) reemplazarCon(*archivo, rutaArchivo(salida));
+    const bool entregada = entregarGrabacion(m, salida, consola);
 
     m.detenerTodo();
-    return 0;
+    return entregada ? 0 : 1;
 }
 
 } // namespace tarvela

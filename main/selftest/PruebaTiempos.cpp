@@ -95,13 +95,20 @@ QString lineaTiempos(const QString& nombre, double verdad, double detectado, boo
     return r + partes.join(QStringLiteral(" · ")) + QString::asprintf(" · peor %.2f ms", peor);
 }
 
-int pruebaTiempos(const QStringList& pistas, std::FILE* salida) {
+int pruebaTiempos(const QStringList& pistas, std::FILE* salida, std::FILE* errores) {
     // Each line shows as soon as it is known: a measurement takes minutes.
     std::setvbuf(salida, nullptr, _IONBF, 0);
     auto motor = crearMotor(maestroTiempos);
     Deck& a = motor->deck(0);
     double peorTodas = 0;
     for (const QString& ruta : pistas) {
+        // A path that names no file is a mistake to tell, not a track without its truth.
+        if (const QFileInfo archivo(ruta); !archivo.isFile() || !archivo.isReadable()) {
+            imprimir(errores, (archivo.exists() ? QStringLiteral("No se puede leer la pista ")
+                                                : QStringLiteral("No existe la pista ")) +
+                                  ruta);
+            continue;
+        }
         const auto verdad = Verdad::leer(Verdad::archivoDe(rutaArchivo(ruta)));
         if (!verdad) continue;
         const QString nombre = QFileInfo(ruta).fileName();

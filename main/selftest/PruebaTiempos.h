@@ -16,8 +16,10 @@ namespace tarvela {
 // each, see Verdad), measures how far from the true beat times the engine places loop ends,
 // halved and doubled loops and beat jumps when it relies on its own analysis. Prints one
 // line per track with the worst error of each kind, then the worst loop-end error over all
-// tracks. Always returns 0.
-int pruebaTiempos(const QStringList& pistas, std::FILE* salida = stdout);
+// tracks. A path that names no readable file is said on `errores` and skipped. Always
+// returns 0.
+int pruebaTiempos(const QStringList& pistas, std::FILE* salida = stdout,
+                  std::FILE* errores = stderr);
 
 // Worst error in milliseconds by label ("loop 4", "½ (16→8)", "salto 16" …), in ascending
 // text order of the labels.

@@ -1,6 +1,5 @@
 #include "selftest/RegistroEventos.h"
 
-#include "audio/Fallo.h"
 #include "library/escrituraAtomica.h"
 
 #include <charconv>
@@ -23,13 +22,8 @@ QString RegistroEventos::linea(const QString& nombre, int64_t cuadros,
     return r;
 }
 
-bool RegistroEventos::guardar(const std::filesystem::path& archivo) const {
-    try {
-        escribirAtomico(archivo, texto().toUtf8());
-        return true;
-    } catch (const Fallo&) {
-        return false;
-    }
+void RegistroEventos::guardar(const std::filesystem::path& archivo) const {
+    escribirAtomico(archivo, texto().toUtf8());
 }
 
 } // namespace tarvela

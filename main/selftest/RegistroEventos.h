@@ -19,8 +19,8 @@ public:
     void anotar(const QString& linea) { lineas_.append(linea); }
     const QStringList& lineas() const { return lineas_; }
     QString texto() const { return lineas_.join(u'\n'); }
-    // Writes the log as UTF-8, whole or not at all; a failure is ignored (false).
-    bool guardar(const std::filesystem::path& archivo) const;
+    // Writes the log as UTF-8, whole or not at all; throws Fallo with the reason.
+    void guardar(const std::filesystem::path& archivo) const;
 
     // "nombre cuadros s1 s2 …".
     static QString linea(const QString& nombre, int64_t cuadros,

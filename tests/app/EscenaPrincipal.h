@@ -4,21 +4,19 @@
 
 #include "app/Principal.h"
 #include "app/VisibilidadZonas.h"
+#include "plataforma/AlmacenAjustes.h"
 #include "soporte/MotorPrueba.h"
 #include "soporte/Temporal.h"
 #include "ui/controls/Diseno.h"
-
-#include <QSettings>
 
 #include <memory>
 
 namespace tarvela::pruebas {
 
 // A settings file of the test's own for the three visibility flags.
-inline std::unique_ptr<QSettings> ajustesZonas() {
+inline std::unique_ptr<AlmacenQSettings> ajustesZonas() {
     const auto archivo = carpetaTemporal("zonas") / "ajustes.ini";
-    return std::make_unique<QSettings>(QString::fromStdString(archivo.string()),
-                                       QSettings::IniFormat);
+    return std::make_unique<AlmacenQSettings>(QString::fromStdString(archivo.string()));
 }
 
 // The zone sizes of the examples (deck row 370, mixer 250, upright waveforms 130, sampler
@@ -26,7 +24,7 @@ inline std::unique_ptr<QSettings> ajustesZonas() {
 // the test has prepared the engine.
 struct EscenaPrincipal {
     MotorPrueba m;
-    std::unique_ptr<QSettings> ajustes = ajustesZonas();
+    std::unique_ptr<AlmacenQSettings> ajustes = ajustesZonas();
     VisibilidadZonas zonas{*ajustes};
     Diseno& diseno = Diseno::de(m.motor());
     std::unique_ptr<Principal> ventana;

@@ -161,7 +161,7 @@ TEST(Menus, AgregarCarpetaYArchivosDeUnaVez) {
 // The window shows a zone whose flag was never written: the first use hides it.
 TEST(Menus, VistaAlternaLasZonasDesdeLaPrimeraVez) {
     EscenaMenus e;
-    QSettings& s = ajustesEstandar();
+    QSettings s(archivoAjustes(), QSettings::IniFormat);
     for (const char* k : {VerZona::fx, VerZona::sampler, VerZona::mic})
         s.remove(k);
     VisibilidadZonas& zonas = VisibilidadZonas::compartida();
@@ -182,7 +182,7 @@ TEST(Menus, VistaAlternaLasZonasDesdeLaPrimeraVez) {
         EXPECT_TRUE(VerZona::leer(c.clave));
         e.item(c.item).trigger();
         EXPECT_FALSE(VerZona::leer(c.clave)) << c.item;
-        EXPECT_EQ(s.value(c.clave), QVariant(false));
+        EXPECT_FALSE(s.value(c.clave, true).toBool());
         e.item(c.item).trigger();
         EXPECT_TRUE(VerZona::leer(c.clave)) << c.item;
     }
@@ -198,7 +198,7 @@ TEST(Menus, VistaAlternaLasZonasDesdeLaPrimeraVez) {
     EXPECT_FALSE(VerZona::leer(VerZona::sampler));
     e.item("Mostrar u ocultar el sampler").trigger();
     EXPECT_TRUE(zonas.verSampler());
-    EXPECT_EQ(s.value(VerZona::sampler), QVariant(true));
+    EXPECT_TRUE(s.value(VerZona::sampler, false).toBool());
     QObject::disconnect(cz);
 }
 

@@ -48,7 +48,7 @@ TEST(VisibilidadZonas, MissingFlagsReadShownAndChangesAreStored) {
         EXPECT_TRUE(z.verMic());
         z.ponerVerSampler(false);
     }
-    EXPECT_EQ(ajustes->value("ver.sampler.v3"), false);
+    EXPECT_EQ(ajustes->texto("ver.sampler.v3"), "false");
     VisibilidadZonas otra(*ajustes);
     EXPECT_FALSE(otra.verSampler());
     EXPECT_TRUE(otra.verMic());
@@ -56,7 +56,7 @@ TEST(VisibilidadZonas, MissingFlagsReadShownAndChangesAreStored) {
     // The View menu writes the store itself and says so.
     int cambios = 0;
     QObject::connect(&otra, &VisibilidadZonas::cambio, [&] { ++cambios; });
-    ajustes->setValue("ver.fx.v3", false);
+    ajustes->ponerTexto("ver.fx.v3", "false");
     Notificaciones::centro().avisarVerZona("ver.fx.v3");
     EXPECT_FALSE(otra.verFX());
     EXPECT_EQ(cambios, 1);

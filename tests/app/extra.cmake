@@ -29,19 +29,16 @@ add_test(NAME ventana_x11 COMMAND xvfb-run -a $<TARGET_FILE:sonda_ventana> $<TAR
 # No session bus: the accessibility bridge of Qt's X11 platform would open a connection to one
 # that Qt never closes, which the sanitizer build reports as a leak (the program in the child
 # inherits the same environment). The program itself is not a test program: under
-# ThreadSanitizer it gets the known library reports from its environment (the probe has the
+# ThreadSanitizer it gets the known library reports from `entorno_programa` (the probe has the
 # same list built in).
-set(entorno_programa "DBUS_SESSION_BUS_ADDRESS=disabled:")
 set(tiempo_ventana 180)
 if(TARVELA_TSAN)
-  list(APPEND entorno_programa
-       "TSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/soporte/tsan-suprimir.txt die_after_fork=0")
   # Two instrumented windowed programs one after the other: several times slower (the probe
   # waits longer for the program's window too).
   set(tiempo_ventana 600)
 endif()
 set_tests_properties(ventana_x11 PROPERTIES
-  ENVIRONMENT "${entorno_programa}"
+  ENVIRONMENT "DBUS_SESSION_BUS_ADDRESS=disabled:;${entorno_programa}"
   TIMEOUT ${tiempo_ventana})
 
 # The main window on a real display, in each of its layouts: a program of its own run under
@@ -62,21 +59,11 @@ set_tests_properties(pruebas_ventana PROPERTIES
 # Xvfb (its sources end in "Xvfb.cpp"), on a screen large enough for the 1440 × 872 window.
 # The pictures stay in build/pruebas/captura/.
 file(GLOB captura CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/app/captura/*Xvfb.cpp)
-add_executable(pruebas_captura ${captura})
-target_link_libraries(pruebas_captura PRIVATE tarvela_pruebas)
-add_dependencies(pruebas_captura tarvela-dj)
-target_compile_definitions(pruebas_captura PRIVATE
-  TARVELA_PROGRAMA="$<TARGET_FILE:tarvela-dj>"
-  TARVELA_CAPTURAS="${CMAKE_BINARY_DIR}/captura"
-  TARVELA_BIN="${CMAKE_CURRENT_BINARY_DIR}"
-  TARVELA_SCRIPTS="${CMAKE_SOURCE_DIR}/scripts")
 # Under the sanitizers only its brief form: the captures without tracks, off screen.
-if(TARVELA_SANITIZADORES OR TARVELA_TSAN)
-  target_compile_definitions(pruebas_captura PRIVATE TARVELA_CAPTURA_BREVE=1)
-else()
-  target_compile_definitions(pruebas_captura PRIVATE TARVELA_CAPTURA_BREVE=0)
-endif()
+prueba_del_programa(pruebas_captura TARVELA_CAPTURA_BREVE ${captura})
+target_compile_definitions(pruebas_captura PRIVATE TARVELA_CAPTURAS="${CMAKE_BINARY_DIR}/captura")
 add_test(NAME captura_interfaz
          COMMAND xvfb-run -a -s "-screen 0 1920x1200x24" $<TARGET_FILE:pruebas_captura>)
-set(entorno_captura "TARVELA_XVFB=1;QT_QPA_PLATFORM=xcb;${entorno_programa}")
+set(entorno_captura "TARVELA_XVFB=1;QT_QPA_PLATFORM=xcb;DBUS_SESSION_BUS_ADDRESS=disabled:"
+    ${entorno_programa})
 set_tests_properties(captura_interfaz PROPERTIES ENVIRONMENT "${entorno_captura}" TIMEOUT 600)

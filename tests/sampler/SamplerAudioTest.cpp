@@ -1,13 +1,17 @@
 #include "sampler/Sampler.h"
 
+#include "audio/Fallo.h"
 #include "audio/MezcladorRT.h"
 #include "audio/Rutas.h"
 #include "decks/Deck.h"
 #include "decks/Preferencias.h"
+#include "plataforma/EscritorWavFlotante.h"
+#include "sampler/lecturaSample.h"
 #include "soporte/AudioPrueba.h"
 #include "soporte/ContadorRT.h"
 #include "soporte/FuentePrueba.h"
 #include "soporte/MotorPrueba.h"
+#include "soporte/Temporal.h"
 #include "soporteSampler.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +163,59 @@ TEST(SamplerAudio, UnArchivoLargoSeCortaATreintaSegundos) {
     EXPECT_TRUE(Sampler::leerArchivo("/no/existe.wav").empty());
 }
 
+// A 16-bit stereo WAV of that many frames of silence, written sparse: long files cost
+// neither time nor disk.
+std::filesystem::path wavSilencio(const std::filesystem::path& ruta, int64_t frames) {
+    const auto u32 = [](std::ofstream& o, uint32_t v) { o.write(reinterpret_cast<char*>(&v), 4); };
+    const auto u16 = [](std::ofstream& o, uint16_t v) { o.write(reinterpret_cast<char*>(&v), 2); };
+    const auto datos = uint32_t(frames * 4);
+    {
+        std::ofstream o(ruta, std::ios::binary);
+        o << "RIFF";
+        u32(o, 36 + datos);
+        o << "WAVEfmt ";
+        u32(o, 16);
+        u16(o, 1);
+        u16(o, 2);
+        u32(o, 44100);
+        u32(o, 44100 * 4);
+        u16(o, 4);
+        u16(o, 16);
+        o << "data";
+        u32(o, datos);
+    }
+    std::filesystem::resize_file(ruta, 44 + uint64_t(datos));
+    return ruta;
+}
+
+TEST(SamplerAudio, UnArchivoOfrecidoSeLeeHastaTreintaSegundosYSiDuraDiezMinutosOMenos) {
+    const auto carpeta = pruebas::carpetaTemporal("ofrecidos");
+    // Read straight from the file, it gives what the cache gives later.
+    const auto rampa = carpeta / "rampa.wav";
+    {
+        std::vector<float> l(5000), r(5000);
+        for (size_t i = 0; i < l.size(); ++i)
+            r[i] = -0.3f * (l[i] = float(i) / 5000);
+        EscritorWavFlotante e(rampa);
+        e.escribir(l.data(), r.data(), 5000);
+        e.cerrar();
+    }
+    EXPECT_EQ(leerSampleNuevo(rampa, Sampler::maxFramesArchivo), Sampler::leerArchivo(rampa));
+    EXPECT_EQ(leerSampleNuevo(rampa, 1000).size(), 2000u);
+
+    // Just under ten minutes: its first 30 s.
+    const auto casi = wavSilencio(carpeta / "casi.wav", (10 * 60 - 1) * 44100);
+    EXPECT_EQ(leerSampleNuevo(casi, Sampler::maxFramesArchivo).size(), 2u * 1323000);
+    // Longer: refused before anything is decoded.
+    const auto largo = wavSilencio(carpeta / "largo.wav", (10 * 60 + 1) * 44100);
+    try {
+        leerSampleNuevo(largo, Sampler::maxFramesArchivo);
+        ADD_FAILURE() << "se leyó";
+    } catch (const Fallo& f) {
+        EXPECT_EQ(f.mensaje(), "dura más de 10 minutos, lo más largo que admite un pad");
+    }
+}
+
 // A ramp on the left and half its negative on the right, fed to the microphone input.
 struct Microfono {
     std::vector<float> l, r;
@@ -291,5 +348,5 @@ TEST(SamplerAudio, TomasQueNoSeGuardan) {
     Rutas::samples();
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

@@ -1,6 +1,7 @@
 #include "sampler/Sampler.h"
 
 #include "audio/Fallo.h"
+#include "audio/MezcladorRT.h"
 #include "plataforma/EscritorWavFlotante.h"
 #include "soporte/DiscoLleno.h"
 #include "soporte/MotorPrueba.h"
@@ -15,6 +16,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -347,14 +349,15 @@ TEST(Sampler, GuardarAntesDeQueLleguenLosKits) {
 }
 
 // A short float WAV of a rising ramp.
-void escribirWav(const std::filesystem::path& ruta, float escala = 1) {
-    std::vector<float> l(2000), r(2000);
-    for (int i = 0; i < 2000; ++i) {
-        l[size_t(i)] = escala * float(i) / 4000;
-        r[size_t(i)] = -l[size_t(i)];
+// A float WAV of a ramp: `escala` tells two files apart.
+void escribirWav(const std::filesystem::path& ruta, float escala = 1, int frames = 2000) {
+    std::vector<float> l(static_cast<size_t>(frames)), r(static_cast<size_t>(frames));
+    for (size_t i = 0; i < l.size(); ++i) {
+        l[i] = escala * float(i % 2000) / 4000;
+        r[i] = -l[i];
     }
     EscritorWavFlotante e(ruta);
-    e.escribir(l.data(), r.data(), 2000);
+    e.escribir(l.data(), r.data(), frames);
     e.cerrar();
 }
 
@@ -369,70 +372,235 @@ ino_t inodo(const std::filesystem::path& p) {
     return st.st_ino;
 }
 
-TEST(Sampler, AsignarArchivoCopiaAlLadoYNuncaBorraElElegido) {
+std::vector<std::string> nombresEn(const std::filesystem::path& carpeta) {
+    std::vector<std::string> r;
+    for (const auto& e : std::filesystem::directory_iterator(carpeta))
+        r.push_back(e.path().filename().string());
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+// An engine with its kits, "Batería" saved as the user preset "Mío" and selected, and an
+// empty samples folder.
+struct ConPresetPropio {
     MotorPrueba m;
-    m.ejecutarTrabajos();
     Sampler& s = m->sampler();
-    s.ponerActual(s.presets()[1].id);
-    s.guardarComoNuevo(u"Mío"_s);
-    const std::filesystem::path samples = pruebas::samplesVacia();
-    const std::filesystem::path fuera = pruebas::carpetaTemporal("fuera");
-    s.cambiar(2, [](PadSampler& p) {
+    std::filesystem::path samples;
+
+    ConPresetPropio() {
+        m.ejecutarTrabajos();
+        s.ponerActual(s.presets()[1].id);
+        s.guardarComoNuevo(u"Mío"_s);
+        samples = pruebas::samplesVacia();
+    }
+    // Gives pad i the file and runs the work until the pad has it.
+    void asignar(int i, const std::filesystem::path& archivo) {
+        s.asignarArchivo(i, archivo);
+        EXPECT_TRUE(s.cargando()[size_t(i)]);
+        m.ejecutarTrabajos();
+        EXPECT_FALSE(s.cargando()[size_t(i)]);
+    }
+};
+
+TEST(Sampler, DosSamplesDelMismoNombreDeCarpetasDistintasNoSePisan) {
+    ConPresetPropio f;
+    Sampler& s = f.s;
+    const auto a = pruebas::carpetaTemporal("a"), b = pruebas::carpetaTemporal("b"),
+               c = pruebas::carpetaTemporal("c");
+    escribirWav(a / "kick.wav", 1);
+    escribirWav(b / "kick.wav", 0.5);
+    escribirWav(c / "kick.wav", 1);
+    s.cambiar(1, [](PadSampler& p) {
         p.color = 6;
         p.volumen = 0.5;
         p.mantener = true;
     });
 
-    // From another folder: copied under the same name, replacing the file there.
+    f.asignar(0, a / "kick.wav");
+    const std::vector<float> sonidoA = pruebas::muestrasDelPad(f.m.motor(), 0);
+    ASSERT_EQ(sonidoA.size(), 4000u);
+    // Another sound of the same name takes a free name; the pad keeps its colour, volume
+    // and mode, and is labelled after the file.
+    f.asignar(1, b / "kick.wav");
+    EXPECT_EQ(s.pads()[1], (PadSampler{u"kick"_s, u"kick (2).wav"_s, std::nullopt, 6, 0.5, true}));
+    const std::vector<float> sonidoB = pruebas::muestrasDelPad(f.m.motor(), 1);
+    EXPECT_NE(sonidoB, sonidoA);
+    // The same sound again is the file already there.
+    f.asignar(2, c / "kick.wav");
+    EXPECT_EQ(s.pads()[2].archivo, u"kick.wav"_s);
+    EXPECT_EQ(pruebas::muestrasDelPad(f.m.motor(), 2), sonidoA);
+
+    EXPECT_EQ(nombresEn(f.samples), (std::vector<std::string>{"kick (2).wav", "kick.wav"}));
+    EXPECT_EQ(contenido(f.samples / "kick.wav"), contenido(a / "kick.wav"));
+    EXPECT_EQ(contenido(f.samples / "kick (2).wav"), contenido(b / "kick.wav"));
+    EXPECT_EQ(pruebas::muestrasDelPad(f.m.motor(), 0), sonidoA);
+    const auto guardados = pruebas::presetsEnArchivo(f.m);
+    ASSERT_EQ(guardados.size(), 1u);
+    EXPECT_EQ(guardados[0].pads[0].archivo, u"kick.wav"_s);
+    EXPECT_EQ(guardados[0].pads[1].archivo, u"kick (2).wav"_s);
+
+    // Loaded again from the samples folder, each pad plays its own sound.
+    s.ponerActual(s.actual());
+    f.m.ejecutarTrabajos();
+    EXPECT_EQ(pruebas::muestrasDelPad(f.m.motor(), 0), sonidoA);
+    EXPECT_EQ(pruebas::muestrasDelPad(f.m.motor(), 1), sonidoB);
+    EXPECT_EQ(pruebas::muestrasDelPad(f.m.motor(), 2), sonidoA);
+    EXPECT_EQ(pruebas::avisoDe(f.m.motor()), "");
+}
+
+TEST(Sampler, AsignarArchivoNuncaReemplazaNiBorraNada) {
+    ConPresetPropio f;
+    Sampler& s = f.s;
+    const std::filesystem::path fuera = pruebas::carpetaTemporal("fuera");
+
+    // A file of that name that is no sound at all stays as it is, too.
     escribirWav(fuera / "Grito.WAV");
-    std::ofstream(samples / "Grito.WAV") << "otro sonido";
-    s.asignarArchivo(2, fuera / "Grito.WAV");
-    EXPECT_EQ(s.pads()[2], (PadSampler{u"Grito"_s, u"Grito.WAV"_s, std::nullopt, 6, 0.5, true}));
-    EXPECT_EQ(contenido(samples / "Grito.WAV"), contenido(fuera / "Grito.WAV"));
-    EXPECT_EQ(pruebas::muestrasDelPad(m.motor(), 2).size(), 4000u);
-    EXPECT_EQ(pruebas::presetsEnArchivo(m)[0].pads[2].archivo, u"Grito.WAV"_s);
+    std::ofstream(f.samples / "Grito.WAV") << "otro sonido";
+    f.asignar(2, fuera / "Grito.WAV");
+    EXPECT_EQ(s.pads()[2].archivo, u"Grito (2).WAV"_s);
+    EXPECT_EQ(s.pads()[2].nombre, u"Grito"_s);
+    EXPECT_EQ(contenido(f.samples / "Grito.WAV"), "otro sonido");
+    EXPECT_TRUE(std::filesystem::exists(fuera / "Grito.WAV"));
 
     // Already in the samples folder, also through a link to it: used where it is.
-    escribirWav(samples / "Eco.wav", 0.5f);
-    const std::string eco = contenido(samples / "Eco.wav");
-    const ino_t ecoInodo = inodo(samples / "Eco.wav");
-    std::filesystem::create_directory_symlink(samples, fuera / "enlace");
-    for (const auto& ruta : {samples / "Eco.wav", fuera / "enlace" / "Eco.wav"}) {
-        s.asignarArchivo(3, ruta);
+    escribirWav(f.samples / "Eco.wav", 0.5f);
+    const std::string eco = contenido(f.samples / "Eco.wav");
+    const ino_t ecoInodo = inodo(f.samples / "Eco.wav");
+    std::filesystem::create_directory_symlink(f.samples, fuera / "enlace");
+    for (const auto& ruta : {f.samples / "Eco.wav", fuera / "enlace" / "Eco.wav"}) {
+        f.asignar(3, ruta);
         EXPECT_EQ(s.pads()[3].archivo, u"Eco.wav"_s);
         EXPECT_EQ(s.pads()[3].nombre, u"Eco"_s);
-        EXPECT_EQ(contenido(samples / "Eco.wav"), eco);
-        EXPECT_EQ(inodo(samples / "Eco.wav"), ecoInodo);
-        EXPECT_EQ(pruebas::muestrasDelPad(m.motor(), 3).size(), 4000u);
+        EXPECT_EQ(contenido(f.samples / "Eco.wav"), eco);
+        EXPECT_EQ(inodo(f.samples / "Eco.wav"), ecoInodo);
+        EXPECT_EQ(pruebas::muestrasDelPad(f.m.motor(), 3).size(), 4000u);
     }
 
-    // A copy that fails leaves the file of that name as it was and says so; the pad is
-    // silent. Also with the disk full.
-    std::ofstream(samples / "Falta.wav") << "lo de antes";
-    EXPECT_EQ(m->aviso(), std::nullopt);
-    s.asignarArchivo(4, fuera / "Falta.wav");
-    EXPECT_EQ(s.pads()[4].archivo, u"Falta.wav"_s);
-    EXPECT_EQ(contenido(samples / "Falta.wav"), "lo de antes");
-    EXPECT_TRUE(pruebas::muestrasDelPad(m.motor(), 4).empty());
-    EXPECT_EQ(m->aviso(), u"No se pudo guardar el sample: no se pudo copiar Falta.wav a la "
-                          u"carpeta de samples."_s);
-    m->ponerAviso(std::nullopt);
-    std::ofstream(fuera / "Lleno.wav") << std::string(100000, 'x');
+    // A copy that fails (the disk is full) says so and changes nothing: not the pad, not its
+    // sound, not the preset; no part of the copy is left.
+    escribirWav(fuera / "Lleno.wav", 1, 20000);
+    const PadSampler antes = s.pads()[5];
+    const std::vector<float> sonido = pruebas::muestrasDelPad(f.m.motor(), 5);
+    const auto guardado = pruebas::bytesSampler(f.m);
+    s.asignarArchivo(5, fuera / "Lleno.wav");
     {
         // Room for the presets file, not for the sample.
         pruebas::DiscoLleno lleno(16 * 1024);
-        s.asignarArchivo(5, fuera / "Lleno.wav");
+        f.m.ejecutarTrabajos();
     }
-    EXPECT_EQ(m->aviso(), u"No se pudo guardar el sample: no se pudo copiar Lleno.wav a la "
-                          u"carpeta de samples."_s);
-    EXPECT_FALSE(std::filesystem::exists(samples / "Lleno.wav"));
-
-    // No temporary copy is left behind.
-    int archivos = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(samples))
-        ++archivos;
-    EXPECT_EQ(archivos, 3);
+    EXPECT_EQ(pruebas::avisoDe(f.m.motor()),
+              "No se pudo cargar «Lleno.wav» en el pad 6: no se pudo copiar a la carpeta de "
+              "samples: no cabe en ese disco.");
+    EXPECT_EQ(s.pads()[5], antes);
+    EXPECT_EQ(pruebas::muestrasDelPad(f.m.motor(), 5), sonido);
+    EXPECT_FALSE(s.cargando()[5]);
+    EXPECT_EQ(pruebas::bytesSampler(f.m), guardado);
+    EXPECT_EQ(nombresEn(f.samples),
+              (std::vector<std::string>{"Eco.wav", "Grito (2).WAV", "Grito.WAV"}));
 }
 
-} // namespace
+TEST(Sampler, LaUltimaCargaDeUnPadGana) {
+    ConPresetPropio f;
+    Sampler& s = f.s;
+    const auto fuera = pruebas::carpetaTemporal("ultima");
+    escribirWav(fuera / "uno.wav", 1);
+    escribirWav(fuera / "dos.wav", 0.5);
+    // Two files given one after the other: the second is the pad's, whichever ends first.
+    s.asignarArchivo(0, fuera / "uno.wav");
+    s.asignarArchivo(0, fuera / "dos.wav");
+    ASSERT_TRUE(f.m.fondo->ejecutarUltimo());
+    f.m.ejecutarTrabajos();
+    EXPECT_EQ(s.pads()[0].archivo, u"dos.wav"_s);
+    EXPECT_FALSE(s.cargando()[0]);
+    // A file given, then the pad emptied before the file is in: the pad stays empty.
+    s.asignarArchivo(1, fuera / "uno.wav");
+    s.cambiar(1, [](PadSampler& p) { p = PadSampler{}; });
+    f.m.ejecutarTrabajos();
+    EXPECT_EQ(s.pads()[1], PadSampler{});
+    EXPECT_TRUE(pruebas::muestrasDelPad(f.m.motor(), 1).empty());
+    EXPECT_FALSE(s.cargando()[1]);
+}
+
+// A user preset of sample files, and another one, in the presets file.
+QByteArray presetsDeArchivos() {
+    return "[" +
+           presetJson(idA, "Archivos",
+                      padJson("p0", R"(,"archivo":"cero.wav")") + "," +
+                          padJson("p1", R"(,"archivo":"uno.wav")") + "," +
+                          padJson("p2", R"(,"archivo":"dos.wav")") + "," +
+                          padJson("p3", R"(,"incluido":"1:0")") + "," +
+                          padJson("p4", R"(,"archivo":"falta.wav")")) +
+           "," +
+           presetJson(idB, "Otros",
+                      padJson("q0", R"(,"archivo":"tres.wav")") + "," +
+                          padJson("q1", R"(,"archivo":"cero.wav")")) +
+           "]";
+}
+
+TEST(Sampler, UnPresetSeCargaEnSegundoPlanoYCadaPadSuenaAlTenerSuSonido) {
+    MotorPrueba m(conArchivoSampler(presetsDeArchivos()));
+    m.ejecutarTrabajos();
+    Sampler& s = m->sampler();
+    const auto samples = pruebas::samplesVacia();
+    const char* nombres[] = {"cero.wav", "uno.wav", "dos.wav", "tres.wav"};
+    for (int k = 0; k < 4; ++k)
+        escribirWav(samples / nombres[k], 0.2f * float(k + 1));
+    s.ponerActual(s.presets()[1].id);
+    m.ejecutarTrabajos();
+    ASSERT_EQ(s.presets()[2].nombre, u"Archivos"_s);
+
+    // Chosen: the files' pads wait and are silent; the built-in sound plays at once.
+    s.ponerActual(s.presets()[2].id);
+    EXPECT_EQ(s.cargando(), (std::array<bool, 12>{true, true, true, false, true}));
+    ASSERT_EQ(m.fondo->pendientes(), 4u);
+    for (int i : {0, 1, 2, 4})
+        EXPECT_TRUE(pruebas::muestrasDelPad(m.motor(), i).empty()) << i;
+    s.tocar(1, true);
+    s.tocar(3, true);
+    m.paso();
+    EXPECT_FALSE(s.sonando()[1]);
+    EXPECT_TRUE(s.sonando()[3]);
+    // Its colour changed while it loads: it goes on loading, nothing more is decoded.
+    s.cambiar(2, [](PadSampler& p) { p.color = 4; });
+    EXPECT_TRUE(s.cargando()[2]);
+    EXPECT_EQ(m.fondo->pendientes(), 4u);
+
+    // One decode ends: that pad plays, the others still wait.
+    ASSERT_TRUE(m.fondo->ejecutar(1));
+    m.principal->ejecutarTodo();
+    EXPECT_EQ(s.cargando(), (std::array<bool, 12>{true, false, true, false, true}));
+    EXPECT_EQ(pruebas::muestrasDelPad(m.motor(), 1), Sampler::leerArchivo(samples / "uno.wav"));
+    s.tocar(1, true);
+    m.paso();
+    EXPECT_TRUE(s.sonando()[1]);
+    EXPECT_EQ(pruebas::avisoDe(m.motor()), "");
+
+    // Another preset chosen before the rest is in: only its sounds are installed.
+    s.ponerActual(s.presets()[3].id);
+    m.ejecutarTrabajos();
+    EXPECT_EQ(s.cargando(), (std::array<bool, 12>{}));
+    EXPECT_EQ(pruebas::muestrasDelPad(m.motor(), 0), Sampler::leerArchivo(samples / "tres.wav"));
+    EXPECT_EQ(pruebas::muestrasDelPad(m.motor(), 1), Sampler::leerArchivo(samples / "cero.wav"));
+    for (int i = 2; i < 12; ++i)
+        EXPECT_TRUE(pruebas::muestrasDelPad(m.motor(), i).empty()) << i;
+    EXPECT_EQ(pruebas::avisoDe(m.motor()), "");
+
+    // A sample file that is gone: a silent pad, and the window says which and why.
+    s.ponerActual(s.presets()[2].id);
+    m.ejecutarTrabajos();
+    EXPECT_EQ(pruebas::avisoDe(m.motor()),
+              "El pad 5 no suena: no se pudo leer «falta.wav» de la carpeta de samples: ya no "
+              "existe.");
+    EXPECT_TRUE(pruebas::muestrasDelPad(m.motor(), 4).empty());
+    EXPECT_EQ(s.pads()[4].archivo, u"falta.wav"_s);
+    // A volume change keeps the sound it has: nothing is decoded again.
+    s.cambiar(0, [](PadSampler& p) { p.volumen = 0.25; });
+    EXPECT_FALSE(s.cargando()[0]);
+    EXPECT_EQ(m.fondo->pendientes(), 0u);
+    MezcladorRT& mx = m->mezclador();
+    EXPECT_EQ(mx.candado.con([&] { return mx.pads[0].volumen; }), 0.25f);
+    EXPECT_EQ(pruebas::muestrasDelPad(m.motor(), 0), Sampler::leerArchivo(samples / "cero.wav"));
+}
+
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

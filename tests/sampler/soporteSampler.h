@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace tarvela::pruebas {
@@ -66,6 +67,11 @@ inline std::filesystem::path samplesVacia() {
 inline std::vector<float> muestrasDelPad(Motor& motor, int i) {
     MezcladorRT& m = motor.mezclador();
     return m.candado.con([&] { return m.pads[size_t(i)].muestras; });
+}
+
+// The window's warning as text, so that a failure shows it; "" when there is none.
+inline std::string avisoDe(const Motor& motor) {
+    return motor.aviso() ? motor.aviso()->toStdString() : std::string();
 }
 
 inline int posicionDelPad(Motor& motor, int i) {

@@ -9,7 +9,12 @@
 
 #include <QTimer>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 namespace tarvela {
 namespace TARVELA_PRUEBA_ID {
@@ -69,9 +74,33 @@ TEST(Arnes, ReemplazarUnArchivo) {
     std::string s;
     f >> s;
     EXPECT_EQ(s, "nueva");
-    // Nothing to move: nothing arrives.
+    // Nothing to move: nothing arrives, and what was there stays, with the reason given.
     EXPECT_FALSE(reemplazarCon(c / "grabada.wav", c / "otra.wav"));
+    std::error_code motivo;
+    EXPECT_FALSE(reemplazarCon(c / "grabada.wav", c / "salida.wav", &motivo));
+    EXPECT_TRUE(motivo);
+    std::ifstream g(c / "salida.wav");
+    g >> s;
+    EXPECT_EQ(s, "nueva");
 }
 
-} // namespace
+// From another file system (memory's, where there is one): a copy beside the destination,
+// renamed over it once whole; nothing else stays.
+TEST(Arnes, ReemplazarDesdeOtroSistemaDeArchivos) {
+    const std::filesystem::path memoria = "/dev/shm";
+    if (!std::filesystem::is_directory(memoria)) GTEST_SKIP() << "sin /dev/shm";
+    const auto c = pruebas::carpetaTemporal("reemplazar-lejos");
+    const auto origen = memoria / ("tarvela-arnes-" + std::to_string(::getpid()) + ".wav");
+    std::ofstream(origen) << "nueva";
+    std::ofstream(c / "salida.wav") << "vieja";
+    EXPECT_TRUE(reemplazarCon(origen, c / "salida.wav"));
+    EXPECT_FALSE(std::filesystem::exists(origen));
+    std::ifstream f(c / "salida.wav");
+    std::string s;
+    f >> s;
+    EXPECT_EQ(s, "nueva");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(c), {}), 1);
+}
+
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

@@ -1,5 +1,7 @@
 #include "selftest/RegistroEventos.h"
 
+#include "audio/Fallo.h"
+
 #include "soporte/Temporal.h"
 
 #include <QFile>
@@ -41,13 +43,13 @@ TEST(RegistroEventos, LineasYArchivo) {
     r.anotar(QStringLiteral("latencia_salida 0.011"));
     r.anotar(QStringLiteral("bouncefin2 32.0 32.5 loop false"));
     const auto archivo = pruebas::carpetaTemporal("registro") / "eventos.txt";
-    ASSERT_TRUE(r.guardar(archivo));
+    ASSERT_NO_THROW(r.guardar(archivo));
     QFile f(QString::fromStdString(archivo.string()));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     // No line feed after the last line.
     EXPECT_EQ(f.readAll(), QByteArray("latencia_salida 0.011\nbouncefin2 32.0 32.5 loop false"));
-    EXPECT_FALSE(r.guardar(archivo.parent_path() / "no-existe" / "eventos.txt"));
+    EXPECT_THROW(r.guardar(archivo.parent_path() / "no-existe" / "eventos.txt"), Fallo);
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

@@ -58,7 +58,7 @@ void pintarCaraMenu(QPainter& p, const QRectF& r, const QString& texto, const QF
                     Color::conOpacidad(Color::blanco, 0.3));
     const QRectF zona = r.adjusted(izquierda, 0, -anchoFlecha, 0);
     p.setFont(fuente);
-    p.setPen(Color::conOpacidad(Color::blanco, 0.85));
+    p.setPen(colorRotuloMenu);
     p.drawText(zona, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                QFontMetricsF(fuente).elidedText(texto, Qt::ElideRight, zona.width()));
     dibujo::flechaAbajo(p, QPointF(r.right() - anchoFlecha / 2 - 2, r.center().y()));

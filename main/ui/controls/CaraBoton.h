@@ -82,6 +82,9 @@ private:
 void pintarCara(QPainter& p, const QRectF& r, const QString& texto, const EstiloBoton& estilo,
                 bool iluminado, bool contorno = false);
 
+// The colour of a menu button's label (and of a symbol beside it).
+inline const QColor colorRotuloMenu = Color::conOpacidad(Color::blanco, 0.85);
+
 // The face of a button that opens a menu: the unlit card, the label in `fuente` from
 // `izquierda` on (cut to fit) and the down chevron at the right end; dimmed while pressed.
 void pintarCaraMenu(QPainter& p, const QRectF& r, const QString& texto, const QFont& fuente,

@@ -1,8 +1,11 @@
 #include "ui/controls/Diseno.h"
 
+#include "audio/Fallo.h"
 #include "decks/Motor.h"
 #include "plataforma/AlmacenAjustes.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QScreen>
@@ -20,13 +23,13 @@ double parte(double fraccion, double largo, double minimo = 0) {
     return std::max(std::round(fraccion * largo), minimo);
 }
 
-// A stored size: a number that a layout can take; anything else counts as missing.
-std::optional<double> leido(const std::optional<QString>& texto) {
+// A stored size: a positive number, brought into its range; anything else counts as missing.
+std::optional<double> leido(const std::optional<QString>& texto, Diseno::Rango rango) {
     if (!texto) return std::nullopt;
     bool ok = false;
     const double v = texto->toDouble(&ok);
     if (!ok || !std::isfinite(v) || v <= 0) return std::nullopt;
-    return v;
+    return std::clamp(v, rango.minimo, rango.maximo);
 }
 
 } // namespace
@@ -70,30 +73,83 @@ Diseno::Diseno(AlmacenAjustes& almacen, Area area, QObject* padre)
     : QObject(padre), almacen_(almacen), area_(std::move(area)) {
     const Valores defecto = porDefecto(area_ ? area_() : std::nullopt);
     for (size_t i = 0; i < valores_.size(); ++i)
-        valores_[i] = leido(almacen_.texto(clave(static_cast<Campo>(i)))).value_or(defecto[i]);
+        valores_[i] =
+            leido(almacen_.texto(clave(static_cast<Campo>(i))), rangos[i]).value_or(defecto[i]);
+    temporizador_.setSingleShot(true);
+    connect(&temporizador_, &QTimer::timeout, this, &Diseno::guardarYa);
 }
 
 Diseno& Diseno::de(Motor& motor) {
     if (auto* d = motor.findChild<Diseno*>(QString(), Qt::FindDirectChildrenOnly)) return *d;
-    return *new Diseno(motor.almacen(), areaDisponible, &motor);
+    auto* d = new Diseno(motor.almacen(), areaDisponible, &motor);
+    connect(d, &Diseno::falloGuardado, &motor, [&motor](const QString& m) { motor.ponerAviso(m); });
+    // The last step of a drag may still wait for its turn when the program ends (the store
+    // goes with the engine, so not from the destructor).
+    if (auto* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, d, &Diseno::guardarYa);
+    return *d;
 }
 
 void Diseno::poner(Campo c, double v) {
     valores_[static_cast<size_t>(c)] = v;
     emit cambio();
-    guardar();
+    programarGuardado();
 }
 
 void Diseno::restablecer() {
     const Valores defecto = porDefecto(area_ ? area_() : std::nullopt);
-    for (size_t i = 0; i < valores_.size(); ++i)
-        poner(static_cast<Campo>(i), defecto[i]);
+    for (size_t i = 0; i < valores_.size(); ++i) {
+        valores_[i] = defecto[i];
+        emit cambio();
+    }
+    guardarYa();
 }
 
-void Diseno::guardar() {
+void Diseno::programarGuardado() {
+    pendiente_ = true;
+    // Each save syncs the settings file to disk; a drag's steps come far faster than that.
+    if (!ultimoGuardado_.isValid() || ultimoGuardado_.hasExpired(intervaloGuardado)) {
+        guardarYa();
+        return;
+    }
+    if (!temporizador_.isActive())
+        temporizador_.start(int(intervaloGuardado - ultimoGuardado_.elapsed()));
+    if (!filtrando_) {
+        if (auto* app = QCoreApplication::instance()) {
+            app->installEventFilter(this);
+            filtrando_ = true;
+        }
+    }
+}
+
+bool Diseno::eventFilter(QObject*, QEvent* evento) {
+    if (evento->type() == QEvent::MouseButtonRelease) guardarYa();
+    return false;
+}
+
+void Diseno::guardarYa() {
+    temporizador_.stop();
+    if (filtrando_) {
+        QCoreApplication::instance()->removeEventFilter(this);
+        filtrando_ = false;
+    }
+    if (!pendiente_) return;
+    ultimoGuardado_.start();
+    std::vector<std::pair<QString, QString>> lote;
+    lote.reserve(valores_.size());
     for (size_t i = 0; i < valores_.size(); ++i)
-        almacen_.ponerTexto(clave(static_cast<Campo>(i)),
-                            QString::number(valores_[i], 'g', QLocale::FloatingPointShortest));
+        lote.emplace_back(clave(static_cast<Campo>(i)),
+                          QString::number(valores_[i], 'g', QLocale::FloatingPointShortest));
+    try {
+        almacen_.ponerTextos(lote);
+        pendiente_ = false;
+        fallando_ = false;
+    } catch (const Fallo& f) {
+        if (!fallando_)
+            emit falloGuardado(QStringLiteral("No se pudieron guardar los tamaños de las zonas: ") +
+                               QString::fromStdString(f.mensaje()));
+        fallando_ = true;
+    }
 }
 
 } // namespace tarvela

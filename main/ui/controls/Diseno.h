@@ -2,10 +2,12 @@
 
 // Main thread.
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QSizeF>
 #include <QString>
+#include <QTimer>
 
 #include <array>
 #include <functional>
@@ -17,8 +19,12 @@ class AlmacenAjustes;
 class Motor;
 
 // The sizes of the main window's zones that the user changes by dragging splitters, in
-// logical pixels. Read once when made; every assignment is announced and then all nine are
-// written to the settings store, each under "diseno." followed by the field's name.
+// logical pixels. Read once when made; every assignment is announced at once, and all nine
+// are written to the settings store together, each under "diseno." followed by the field's
+// name: at the first change, then at most every `intervaloGuardado` while a drag goes on, and
+// once more when the button is released (or after the last change, without one). A write the store
+// refuses is announced once (falloGuardado) and the sizes stay in memory, written with the next
+// save that succeeds.
 class Diseno : public QObject {
     Q_OBJECT
 
@@ -41,6 +47,24 @@ public:
         "anchoMic",  "altoBiblioteca", "altoVideo",      "anchoLateral"};
     using Valores = std::array<double, numCampos>;
 
+    // What a stored size is brought into when read: for a zone with splitters, the widest of
+    // their ranges; for the others, what a window can show. A value from a damaged or
+    // hand-edited file (1e308, 3e9) would otherwise push the zones off screen or overflow.
+    struct Rango {
+        double minimo;
+        double maximo;
+    };
+    static constexpr std::array<Rango, numCampos> rangos{{{40, 400},
+                                                          {200, 1600},
+                                                          {120, 620},
+                                                          {90, 500},
+                                                          {70, 360},
+                                                          {220, 700},
+                                                          {80, 900},
+                                                          {200, 900},
+                                                          {150, 480}}};
+    static constexpr int intervaloGuardado = 250; // ms between saves during a drag
+
     // The area the defaults are worked out from: the available part (without panels and
     // docks) of the screen that holds the focused window, else of the primary screen; none
     // without a screen.
@@ -56,7 +80,7 @@ public:
     static QString clave(Campo c);
 
     // Reads the nine sizes from the store; a size missing, not a number, not finite or not
-    // above 0 takes its default for `area`.
+    // above 0 takes its default for `area`; any other is brought into its field's range.
     explicit Diseno(AlmacenAjustes& almacen, Area area = areaDisponible, QObject* padre = nullptr);
 
     // The engine's one Diseno, made from its settings store at the first call and gone
@@ -86,18 +110,36 @@ public:
     double anchoLateral() const { return valor(Campo::anchoLateral); }
     void ponerAnchoLateral(double v) { poner(Campo::anchoLateral, v); }
 
-    // Every size back to its default for the screen of now, one assignment at a time.
+    // Every size back to its default for the screen of now, one assignment at a time, then
+    // one save.
     void restablecer();
+
+    // Writes what is not yet stored now (the end of a drag, the program's end).
+    void guardarYa();
+    // Some change is not yet stored (waiting for its turn, or refused by the store).
+    bool pendiente() const { return pendiente_; }
+
+protected:
+    // While a save waits: the release of a mouse button (a drag's end) writes it.
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 signals:
     void cambio();
+    // The store refused the sizes (a full disk, a file of another user): said once until a
+    // save succeeds again.
+    void falloGuardado(const QString& mensaje);
 
 private:
-    void guardar();
+    void programarGuardado();
 
     AlmacenAjustes& almacen_;
     Area area_;
     Valores valores_{};
+    bool pendiente_ = false;
+    bool fallando_ = false;
+    bool filtrando_ = false;
+    QElapsedTimer ultimoGuardado_;
+    QTimer temporizador_;
 };
 
 } // namespace tarvela

@@ -78,12 +78,25 @@ bool PadVista::mantener() const {
     return sampler_ && padDe(*sampler_, i_).mantener;
 }
 
+bool PadVista::cargando() const {
+    return sampler_ && sampler_->cargando()[size_t(i_)];
+}
+
+bool PadVista::iluminado() const {
+    // A press of a loading pad plays nothing, so it shows nothing either.
+    return activo() || (pulsado() && !cargando());
+}
+
+std::array<bool, 3> PadVista::marcas() const {
+    return {contorno(), mantener(), cargando()};
+}
+
 void PadVista::refrescar() {
     if (!sampler_) return;
     const PadSampler& pad = padDe(*sampler_, i_);
     ponerTexto(textoDe(pad));
     ponerColor(Color::cue(pad.color));
-    if (pintado_ != std::pair(contorno(), mantener())) update();
+    if (pintado_ != marcas()) update();
 }
 
 void PadVista::ponerEncima(bool v) {
@@ -96,15 +109,17 @@ void PadVista::paintEvent(QPaintEvent* e) {
     BotonMantener::paintEvent(e);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const bool linea = contorno(), hold = mantener();
-    if (linea) dibujo::tarjeta(p, rect(), radioContorno, Qt::transparent, Color::blanco);
-    if (hold) {
-        p.setFont(dibujo::fuente(letraHold, QFont::Bold));
-        p.setPen(iluminado() ? Color::negro : Color::blanco);
-        p.drawText(QRectF(rect()).adjusted(margenHold, margenHold, -margenHold, -margenHold),
-                   Qt::AlignRight | Qt::AlignBottom | Qt::TextSingleLine, u"HOLD"_s);
-    }
-    pintado_ = {linea, hold};
+    const std::array<bool, 3> m = marcas();
+    if (m[0]) dibujo::tarjeta(p, rect(), radioContorno, Qt::transparent, Color::blanco);
+    p.setFont(dibujo::fuente(letraHold, QFont::Bold));
+    p.setPen(iluminado() ? Color::negro : Color::blanco);
+    const QRectF esquinas =
+        QRectF(rect()).adjusted(margenHold, margenHold, -margenHold, -margenHold);
+    if (m[1])
+        p.drawText(esquinas, Qt::AlignRight | Qt::AlignBottom | Qt::TextSingleLine, u"HOLD"_s);
+    if (m[2])
+        p.drawText(esquinas, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, u"CARGANDO…"_s);
+    pintado_ = m;
 }
 
 std::unique_ptr<QMenu> PadVista::menuContextual() {
@@ -150,8 +165,17 @@ void PadVista::cargarArchivo(const QPointer<Sampler>& sampler, int i) {
                                                        .multiples = false,
                                                        .tipos = std::vector{TipoContenido::audio},
                                                        .mensaje = u"Elige un sonido"_s});
-    if (elegidos.empty() || !sampler) return;
-    if (const auto archivo = archivoDe(elegidos.front())) sampler->asignarArchivo(i, *archivo);
+    if (!elegidos.empty()) asignar(sampler, i, elegidos.front());
+}
+
+void PadVista::asignar(const QPointer<Sampler>& sampler, int i, const QUrl& url) {
+    if (!sampler) return;
+    if (const auto archivo = archivoDe(url))
+        sampler->asignarArchivo(i, *archivo);
+    else
+        sampler->rechazarArchivo(i,
+                                 url.fileName().isEmpty() ? url.toDisplayString() : url.fileName(),
+                                 u"no es un archivo de este equipo"_s);
 }
 
 void PadVista::dragEnterEvent(QDragEnterEvent* e) {
@@ -179,15 +203,10 @@ void PadVista::dropEvent(QDropEvent* e) {
     e->accept();
     const QList<QUrl> urls = e->mimeData()->urls();
     if (urls.isEmpty() || !sampler_) return;
-    const auto archivo = archivoDe(urls.front());
-    if (!archivo) return;
-    // Decoding waits for the next turn of the event loop, so that the program the file
-    // came from hears at once that the drop is done.
+    // Handled at the next turn of the event loop, so that the program the file came from
+    // hears at once that the drop is done.
     QMetaObject::invokeMethod(
-        sampler_.data(),
-        [s = sampler_, i = i_, ruta = *archivo] {
-            if (s) s->asignarArchivo(i, ruta);
-        },
+        sampler_.data(), [s = sampler_, i = i_, url = urls.front()] { asignar(s, i, url); },
         Qt::QueuedConnection);
 }
 

@@ -6,6 +6,7 @@
 #include "ui/controls/BotonMantener.h"
 
 #include <QPointer>
+#include <QUrl>
 
 #include <array>
 #include <memory>
@@ -19,9 +20,10 @@ struct PadSampler;
 
 // One sampler pad: a hold button that plays the pad while pressed, lit while it sounds and
 // coloured as the pad; a white outline while a file is dragged over it or while it is the
-// target of the next recording; "HOLD" in its corner in hold mode. Its context menu loads
-// a file, switches the mode, sets volume and colour, makes it the recording target or
-// empties it; a file dropped on it becomes its sound.
+// target of the next recording; "HOLD" in its corner in hold mode, "CARGANDO…" in the other
+// while its sound is being decoded (pressing it then does nothing, and it does not light).
+// Its context menu loads a file, switches the mode, sets volume and colour, makes it the
+// recording target or empties it; a file dropped on it becomes its sound.
 class PadVista : public BotonMantener {
     Q_OBJECT
 
@@ -46,6 +48,9 @@ public:
     bool contorno() const;
     // "HOLD" is shown: the pad plays only while held.
     bool mantener() const;
+    // "CARGANDO…" is shown: the pad's sound is not in yet.
+    bool cargando() const;
+    bool iluminado() const override;
 
     // The context menu, built afresh for the pad as it is now.
     std::unique_ptr<QMenu> menuContextual();
@@ -61,12 +66,16 @@ protected:
 private:
     void refrescar();
     void ponerEncima(bool v);
+    std::array<bool, 3> marcas() const;
     static void cargarArchivo(const QPointer<Sampler>& sampler, int i);
+    // Gives the file at that address to the pad; any other address is refused with a warning.
+    static void asignar(const QPointer<Sampler>& sampler, int i, const QUrl& url);
 
     QPointer<Sampler> sampler_;
     int i_;
     bool encima_ = false;
-    std::pair<bool, bool> pintado_{false, false}; // outline and "HOLD" as last drawn
+    // Outline, "HOLD" and "CARGANDO…" as last drawn.
+    std::array<bool, 3> pintado_{};
 };
 
 } // namespace tarvela

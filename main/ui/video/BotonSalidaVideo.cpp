@@ -2,6 +2,7 @@
 
 #include "ui/controls/CaraBoton.h"
 #include "ui/controls/Color.h"
+#include "ui/controls/FiguraSimbolo.h"
 #include "ui/controls/dibujo.h"
 #include "ui/video/SalidaVideo.h"
 #include "video/SalidaPantalla.h"
@@ -85,9 +86,17 @@ QSize BotonSalidaVideo::sizeHint() const {
     return QSize(ancho, 26);
 }
 
+QRectF BotonSalidaVideo::cajaSimbolo() const {
+    return QRectF(margen, (height() - ladoSimbolo) / 2, ladoSimbolo, ladoSimbolo);
+}
+
 void BotonSalidaVideo::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    pintarCaraMenu(p, rect(), rotulo(), fuenteRotulo(), 8, isDown());
+    const QRectF simbolo = cajaSimbolo();
+    pintarCaraMenu(p, rect(), rotulo(), fuenteRotulo(), simbolo.right() + 4, isDown());
+    p.setRenderHint(QPainter::Antialiasing);
+    if (isDown()) p.setOpacity(0.7);
+    FiguraSimbolo::dibujar(p, QStringLiteral("tv"), simbolo, colorRotuloMenu);
 }
 
 } // namespace tarvela

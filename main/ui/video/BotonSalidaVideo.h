@@ -3,6 +3,7 @@
 // Main thread.
 
 #include <QPointer>
+#include <QRectF>
 #include <QString>
 #include <QToolButton>
 
@@ -29,16 +30,18 @@ std::vector<DatosPantalla> pantallasAhora();
 // manufacturer and the model, or the connector's name when both are empty.
 QString textoPantalla(int indice, const DatosPantalla& d);
 
-// The header's projector menu: a button 140 wide whose label says whether the output is open
-// ("Salida de video" / "Video: activo"). Its menu, built again each time it opens from the
-// screens attached then, opens the output full size on a screen or in a window and, while
-// an output is open, closes it.
+// The header's projector menu: a button 140 wide whose label, after the "tv" symbol, says
+// whether the output is open ("Salida de video" / "Video: activo"). Its menu, built again each time
+// it opens from the screens attached then, opens the output full size on a screen or in a window
+// and, while an output is open, closes it.
 class BotonSalidaVideo : public QToolButton {
     Q_OBJECT
 
 public:
     static constexpr int ancho = 140;
     static constexpr qreal letra = 11;
+    static constexpr qreal margen = 8;
+    static constexpr qreal ladoSimbolo = 13;
 
     explicit BotonSalidaVideo(QWidget* padre = nullptr);
     ~BotonSalidaVideo() override;
@@ -50,6 +53,8 @@ public:
     QMenu& menuSalida() const { return *menu_; }
 
     QSize sizeHint() const override;
+    // Where the symbol is drawn, left of the label.
+    QRectF cajaSimbolo() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;

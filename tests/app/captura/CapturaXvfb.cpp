@@ -13,6 +13,7 @@
 
 #include "app/captura/CapturaInterfaz.h"
 #include "decks/Deck.h"
+#include "soporte/CorridaPrograma.h"
 #include "soporte/Medios.h"
 #include "soporte/MotorPrueba.h"
 #include "soporte/Temporal.h"
@@ -24,7 +25,6 @@
 
 #include <QCoreApplication>
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -60,43 +60,24 @@ const QString lineasMedidas[] = {
     QStringLiteral("^Dibujar vista general: \\d+\\.\\d\\d ms por cuadro$"),
 };
 
-QString texto(const fs::path& p) {
-    return QString::fromStdString(p.string());
-}
-
 fs::path carpetaCapturas() {
     const fs::path c = TARVELA_CAPTURAS;
     fs::create_directories(c);
     return c;
 }
 
-// One run of the program: what it was given, what it printed and its status.
-struct Corrida {
+// One run of the program, and the picture it was asked for.
+struct Corrida : CorridaPrograma {
     QString imagen;
-    QStringList argumentos;
-    QProcessEnvironment entorno;
-    std::unique_ptr<QProcess> proceso;
-    QString salida, errores;
-    int estado = -1;
 };
 
 Corrida corrida(const fs::path& raiz, const QString& nombre, const QString& imagen,
                 QStringList argumentos) {
-    Corrida c;
-    c.imagen = imagen;
-    c.argumentos = QStringList{QStringLiteral("--captura"), imagen} + argumentos;
-    c.entorno = QProcessEnvironment::systemEnvironment();
-    const fs::path casa = raiz / nombre.toStdString();
-    for (const char* sub : {"casa/.local/share", "casa/.config", "datos", "run"})
-        fs::create_directories(casa / sub);
-    fs::permissions(casa / "run", fs::perms::owner_all, fs::perm_options::replace);
-    c.entorno.insert(QStringLiteral("HOME"), texto(casa / "casa"));
-    c.entorno.insert(QStringLiteral("XDG_DATA_HOME"), texto(casa / "casa/.local/share"));
+    Corrida c{corridaPrograma(raiz, nombre,
+                              QStringList{QStringLiteral("--captura"), imagen} + argumentos),
+              imagen};
     // One cache for all: the runs after the first find the tracks decoded and analysed.
     c.entorno.insert(QStringLiteral("XDG_CACHE_HOME"), texto(raiz / "cache"));
-    c.entorno.insert(QStringLiteral("XDG_CONFIG_HOME"), texto(casa / "casa/.config"));
-    c.entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), texto(casa / "run"));
-    c.entorno.insert(QStringLiteral("TARVDJ_DATOS"), texto(casa / "datos"));
     // The timed waveform views small: their figure is not what these runs look at.
     c.entorno.insert(QStringLiteral("ONDA_W"), QStringLiteral("320"));
     c.entorno.insert(QStringLiteral("ONDA_H"), QStringLiteral("40"));
@@ -114,31 +95,12 @@ void sinPantalla(Corrida& c) {
         c.entorno.remove(QString::fromLatin1(v));
 }
 
-// Runs them corridasALaVez at a time, until each has ended.
+// Runs them corridasALaVez at a time, until each has ended. A capture with its loads takes
+// seconds; a stuck one fails the test.
 void correr(const std::vector<Corrida*>& corridas) {
-    size_t siguiente = 0;
-    std::vector<Corrida*> enMarcha;
-    while (siguiente < corridas.size() || !enMarcha.empty()) {
-        while (enMarcha.size() < size_t(corridasALaVez) && siguiente < corridas.size()) {
-            Corrida& c = *corridas[siguiente++];
-            c.proceso = std::make_unique<QProcess>();
-            c.proceso->setProcessEnvironment(c.entorno);
-            c.proceso->start(QStringLiteral(TARVELA_PROGRAMA), c.argumentos);
-            enMarcha.push_back(&c);
-        }
-        Corrida& c = *enMarcha.front();
-        // A capture with its loads takes seconds; a stuck one fails the test.
-        const bool fin = c.proceso->waitForFinished(240000);
-        EXPECT_TRUE(fin) << c.argumentos.join(u' ').toStdString();
-        if (!fin) {
-            c.proceso->kill();
-            c.proceso->waitForFinished();
-        }
-        c.salida = QString::fromUtf8(c.proceso->readAllStandardOutput());
-        c.errores = QString::fromUtf8(c.proceso->readAllStandardError());
-        c.estado = c.proceso->exitStatus() == QProcess::NormalExit ? c.proceso->exitCode() : -1;
-        enMarcha.erase(enMarcha.begin());
-    }
+    correrProgramas(QStringLiteral(TARVELA_PROGRAMA),
+                    std::vector<CorridaPrograma*>(corridas.begin(), corridas.end()), corridasALaVez,
+                    240);
 }
 
 // The four timing lines, in order, and nothing else on standard output but `otras`.

@@ -2,6 +2,9 @@
 #include "plataforma/AlmacenAjustes.h"
 #include "soporte/MotorPrueba.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 namespace tarvela {
@@ -37,12 +40,23 @@ TEST(Diseno, DefaultsFollowTheAvailableArea) {
 TEST(Diseno, AStoredSizeIsTakenUnlessALayoutCannotUseIt) {
     struct Caso {
         const char* guardado;
-        double esperado; // for altoPlatos, default 443
+        double esperado; // for altoPlatos, default 443, range 200…1600
     };
     const Caso casos[] = {
-        {"250", 250}, // below any splitter's range: kept as it stands
-        {"612.5", 612.5}, {"ancho", 443}, {"", 443},   {"nan", 443},
-        {"inf", 443},     {"-inf", 443},  {"-5", 443}, {"0", 443},
+        {"250", 250}, // below some splitter's range: kept as it stands
+        {"612.5", 612.5},
+        {"ancho", 443},
+        {"", 443},
+        {"nan", 443},
+        {"inf", 443},
+        {"-inf", 443},
+        {"-5", 443},
+        {"0", 443},
+        // Absurd values from a damaged or hand-edited file: brought into the range.
+        {"1e308", 1600},
+        {"3e9", 1600},
+        {"1e6", 1600},
+        {"12", 200},
     };
     for (const Caso& c : casos) {
         AlmacenMemoria a;
@@ -53,27 +67,79 @@ TEST(Diseno, AStoredSizeIsTakenUnlessALayoutCannotUseIt) {
         EXPECT_EQ(d.anchoLateral(), 300) << "the other fields keep theirs";
         EXPECT_EQ(d.altoOndas(), 127);
     }
+    // Every field has a range that holds its defaults on common screens.
+    AlmacenMemoria a;
+    for (int i = 0; i < Diseno::numCampos; ++i)
+        a.ponerTexto(Diseno::clave(static_cast<Diseno::Campo>(i)), "1e308");
+    const Diseno d(a, [] { return std::optional(QSizeF(1920, 1055)); });
+    for (size_t i = 0; i < size_t(Diseno::numCampos); ++i) {
+        EXPECT_EQ(d.valores()[i], Diseno::rangos[i].maximo) << Diseno::nombres[i];
+        for (const QSizeF area : {QSizeF(1280, 680), QSizeF(1920, 1055), QSizeF(2560, 1400)}) {
+            const double v = Diseno::porDefecto(area)[i];
+            EXPECT_GE(v, Diseno::rangos[i].minimo) << Diseno::nombres[i];
+            EXPECT_LE(v, Diseno::rangos[i].maximo) << Diseno::nombres[i];
+        }
+    }
 }
 
-TEST(Diseno, EveryAssignmentIsAnnouncedAndWritesAllNine) {
+TEST(Diseno, EveryAssignmentIsAnnouncedAndTheNineAreWrittenTogether) {
     AlmacenMemoria a;
     Diseno d(a, [] { return std::optional(QSizeF(1920, 1055)); });
     int cambios = 0;
     QObject::connect(&d, &Diseno::cambio, [&] { ++cambios; });
     d.ponerAnchoLateral(312.25);
+    EXPECT_EQ(a.escrituras(), Diseno::numCampos) << "the first change is written at once";
+    EXPECT_FALSE(d.pendiente());
     d.ponerAnchoLateral(312.25); // equal values too
-    EXPECT_EQ(cambios, 2);
-    EXPECT_EQ(a.escrituras(), 18);
+    d.ponerAnchoLateral(313);
+    EXPECT_EQ(cambios, 3);
+    EXPECT_EQ(a.escrituras(), Diseno::numCampos) << "the next ones wait for their turn";
+    EXPECT_TRUE(d.pendiente());
+    // Their turn comes by itself.
+    QElapsedTimer t;
+    t.start();
+    while (d.pendiente() && t.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_FALSE(d.pendiente());
+    EXPECT_EQ(a.escrituras(), 2 * Diseno::numCampos);
     for (int i = 0; i < Diseno::numCampos; ++i) {
         const auto c = static_cast<Diseno::Campo>(i);
         ASSERT_TRUE(a.texto(Diseno::clave(c))) << Diseno::nombres[size_t(i)];
         EXPECT_EQ(a.texto(Diseno::clave(c))->toDouble(), d.valor(c));
     }
-    EXPECT_EQ(a.texto("diseno.anchoLateral"), "312.25");
+    EXPECT_EQ(a.texto("diseno.anchoLateral"), "313");
+    d.guardarYa(); // nothing left to write
+    EXPECT_EQ(a.escrituras(), 2 * Diseno::numCampos);
 
     // Read back by a new one.
     const Diseno otro(a, [] { return std::nullopt; });
     EXPECT_EQ(otro.valores(), d.valores());
+}
+
+TEST(Diseno, AStoreThatRefusesIsSaidOnceAndTheSizesWaitInMemory) {
+    AlmacenMemoria a;
+    Diseno d(a, [] { return std::optional(QSizeF(1920, 1055)); });
+    QStringList avisos;
+    QObject::connect(&d, &Diseno::falloGuardado, [&](const QString& m) { avisos << m; });
+    a.fallo = "No se pudo escribir ajustes.ini.";
+    d.ponerAltoBiblioteca(300);
+    d.guardarYa();
+    d.ponerAltoBiblioteca(310);
+    d.guardarYa();
+    EXPECT_EQ(d.altoBiblioteca(), 310);
+    EXPECT_TRUE(d.pendiente());
+    EXPECT_EQ(avisos, QStringList{"No se pudieron guardar los tamaños de las zonas: "
+                                  "No se pudo escribir ajustes.ini."});
+    // The disk is freed: the next save writes what waited.
+    a.fallo.reset();
+    d.guardarYa();
+    EXPECT_FALSE(d.pendiente());
+    EXPECT_EQ(a.texto("diseno.altoBiblioteca"), "310");
+    // A later failure is said again.
+    a.fallo = "Disco lleno.";
+    d.ponerAltoBiblioteca(320);
+    d.guardarYa();
+    EXPECT_EQ(avisos.size(), 2);
 }
 
 TEST(Diseno, ResetFollowsTheScreenOfNow) {
@@ -90,7 +156,8 @@ TEST(Diseno, ResetFollowsTheScreenOfNow) {
     const V esperado{105, 370, 250, 130, 96, 330, 200, 350, 230};
     EXPECT_EQ(d.valores(), esperado);
     EXPECT_EQ(cambios, Diseno::numCampos);
-    EXPECT_EQ(a.escrituras() - antes, Diseno::numCampos * Diseno::numCampos);
+    EXPECT_EQ(a.escrituras() - antes, Diseno::numCampos) << "one save";
+    EXPECT_FALSE(d.pendiente());
     EXPECT_EQ(Diseno(a, [] { return std::nullopt; }).valores(), esperado);
 }
 

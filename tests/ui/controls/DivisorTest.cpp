@@ -58,16 +58,21 @@ TEST(Divisor, TheFirstPressBringsAStoredSizeIntoTheRange) {
     EXPECT_FALSE(d.inicio());
 }
 
-TEST(Divisor, EveryStepOfADragStoresAllNineSizes) {
+TEST(Divisor, ADragStoresTheNineSizesAtItsStartAndAtItsRelease) {
     AlmacenMemoria a;
     Diseno diseno(a, [] { return std::optional(QSizeF(1920, 1055)); });
     Divisor d(Divisor::Eje::horizontal,
               enlazar(&diseno, &Diseno::altoBiblioteca, &Diseno::ponerAltoBiblioteca), {120, 600},
               -1);
     d.resize(300, Divisor::grosor);
-    arrastrar(d, {150, 3}, {150, -77}, 4); // a press and four moves
-    EXPECT_EQ(a.escrituras(), 5 * Diseno::numCampos);
+    presionar(d, {150, 3});
+    for (int y : {-17, -37, -57, -77})
+        mover(d, {150, double(y)});
     EXPECT_EQ(diseno.altoBiblioteca(), 280);
+    EXPECT_EQ(a.escrituras(), Diseno::numCampos) << "one save for the quick steps so far";
+    soltar(d, {150, -77});
+    EXPECT_EQ(a.escrituras(), 2 * Diseno::numCampos);
+    EXPECT_FALSE(diseno.pendiente());
     for (int i = 0; i < Diseno::numCampos; ++i) {
         const auto c = static_cast<Diseno::Campo>(i);
         EXPECT_EQ(a.texto(Diseno::clave(c))->toDouble(), diseno.valor(c));

@@ -5,6 +5,7 @@
 #include "decks/soportePlatos.h"
 #include "plataforma/EscritorWavFlotante.h"
 #include "sampler/Sampler.h"
+#include "sampler/soporteSampler.h"
 #include "soporte/Temporal.h"
 #include "soportePaneles.h"
 #include "ui/controls/BotonDJ.h"
@@ -26,7 +27,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -288,12 +293,15 @@ TEST(VistaSampler, ThePadsContextMenu) {
     respuesta = {QUrl::fromLocalFile(QString::fromStdString(archivo.string()))};
     accion(*menu, u"Cargar archivo de audio…"_s)->trigger();
     ponerSelectorArchivos({});
+    EXPECT_TRUE(pad.cargando());
+    f.m.ejecutarTrabajos();
     EXPECT_EQ(pad.texto(), u"Campana"_s);
     EXPECT_TRUE(conSonido(f.m.motor(), 4));
 }
 
 TEST(VistaSampler, ADropAssignsTheFirstFileAsACopy) {
     Fijo f;
+    const auto samples = samplesVacia();
     const auto carpeta = carpetaTemporal("soltar");
     const auto a = wav(carpeta / "Primero.wav"), b = wav(carpeta / "Segundo.wav");
     PadVista& pad = f.v->pad(7);
@@ -304,10 +312,40 @@ TEST(VistaSampler, ADropAssignsTheFirstFileAsACopy) {
     EXPECT_EQ(arrastre.soltar(pad), Qt::CopyAction);
     EXPECT_FALSE(pad.encima());
     EXPECT_FALSE(pad.contorno());
-    QApplication::sendPostedEvents(); // the assignment comes at the next turn
+    QApplication::sendPostedEvents(); // the assignment starts at the next turn
+
+    // While the file is checked, decoded and copied, the pad shows it is loading; pressed,
+    // it neither plays nor lights.
+    EXPECT_TRUE(pad.cargando());
+    EXPECT_EQ(pad.texto(), u"Bell"_s);
+    presionar(pad, {20, 20});
+    f.m.paso();
+    EXPECT_FALSE(f.s.sonando()[7]);
+    EXPECT_FALSE(pad.iluminado());
+    soltar(pad, {20, 20});
+    for (qreal dpr : {1.0, 2.0})
+        guardar(pintarDispuesto(*f.v, dpr), "sampler-pad-cargando", "paneles");
+    f.m.ejecutarTrabajos();
+    EXPECT_FALSE(pad.cargando());
     EXPECT_EQ(pad.texto(), u"Primero"_s);
     EXPECT_TRUE(conSonido(f.m.motor(), 7));
     EXPECT_TRUE(std::filesystem::exists(a)); // copied, never moved
+    EXPECT_TRUE(std::filesystem::exists(samples / "Primero.wav"));
+
+    // A name that is not UTF-8: the pad's copy gets a name that is, and plays.
+    const std::filesystem::path latino = carpeta / "caf\xe9.wav";
+    std::filesystem::copy_file(a, latino);
+    Arrastre crudo;
+    crudo.datos.setUrls({QUrl::fromEncoded(
+        "file://" + QByteArray(carpeta.c_str()).toPercentEncoding("/") + "/caf%E9.wav")});
+    crudo.entrar(f.v->pad(6));
+    crudo.soltar(f.v->pad(6));
+    QApplication::sendPostedEvents();
+    f.m.ejecutarTrabajos();
+    EXPECT_EQ(f.v->pad(6).texto(), u"caf\uFFFD"_s);
+    EXPECT_EQ(f.s.pads()[6].archivo, u"caf\uFFFD.wav"_s);
+    EXPECT_TRUE(conSonido(f.m.motor(), 6));
+    EXPECT_EQ(avisoDe(f.m.motor()), "");
 
     // A drag that leaves takes the outline away; text that is no file is not taken.
     arrastre.entrar(pad);
@@ -319,19 +357,107 @@ TEST(VistaSampler, ADropAssignsTheFirstFileAsACopy) {
     QDragEnterEvent e({20, 20}, Qt::CopyAction, &texto, Qt::LeftButton, {});
     QApplication::sendEvent(&pad, &e);
     EXPECT_FALSE(e.isAccepted());
+}
 
-    // A file that is not audio: a silent pad, and nothing else happens.
-    const auto nota = carpeta / "nota.txt";
-    std::ofstream(nota) << "no es audio";
-    Arrastre otro({nota});
-    otro.entrar(f.v->pad(8));
-    otro.soltar(f.v->pad(8));
-    QApplication::sendPostedEvents();
-    EXPECT_EQ(f.v->pad(8).texto(), u"nota"_s);
-    EXPECT_FALSE(conSonido(f.m.motor(), 8));
-    clic(f.v->pad(8), {20, 20});
-    f.m.paso();
-    EXPECT_FALSE(f.s.sonando()[8]);
+// Every kind of file that cannot be a pad's sound, dropped on a pad: one message naming the
+// file and the reason, and nothing else changes (the pad, its sound, the samples folder).
+TEST(VistaSampler, ADropThatCannotBeAPadsSoundIsSaidAndChangesNothing) {
+    Fijo f;
+    const auto samples = samplesVacia();
+    const auto carpeta = carpetaTemporal("malos");
+    namespace fs = std::filesystem;
+    struct Caso {
+        const char* nombre;
+        std::function<void(const fs::path&)> hacer;
+        const char* motivo;
+    };
+    const std::vector<Caso> casos = {
+        {"notas.txt", [](const fs::path& p) { std::ofstream(p) << "no es audio"; },
+         "no es un archivo de audio que se pueda leer"},
+        {"Sin audio", [](const fs::path& p) { fs::create_directory(p); },
+         "es una carpeta, no un archivo de audio"},
+        {"Con audio",
+         [](const fs::path& p) {
+             fs::create_directory(p);
+             wav(p / "dentro.wav");
+         },
+         "es una carpeta, no un archivo de audio"},
+        {"ido.wav", [](const fs::path&) {}, "ya no existe"},
+        {"vacío.wav", [](const fs::path& p) { std::ofstream{p}; },
+         "no tiene audio que se pueda leer"},
+        {"cortado.wav",
+         [](const fs::path& p) {
+             wav(p);
+             fs::resize_file(p, 30);
+         },
+         "no es un archivo de audio que se pueda leer"},
+        {"tubería.wav", [](const fs::path& p) { ::mkfifo(p.c_str(), 0644); },
+         "no es un archivo de audio"},
+        {"quince minutos.wav",
+         [](const fs::path& p) {
+             // A header that says 15 minutes, over a sparse file: no disk, no time.
+             wav(p);
+             std::fstream w(p, std::ios::in | std::ios::out | std::ios::binary);
+             std::string cabecera(4096, '\0');
+             w.read(cabecera.data(), 4096);
+             const auto datos = cabecera.find("data");
+             const uint32_t bytes = 900u * 44100 * 8;
+             w.seekp(std::streamoff(datos + 4));
+             w.write(reinterpret_cast<const char*>(&bytes), 4);
+             w.close();
+             fs::resize_file(p, datos + 8 + bytes);
+         },
+         "dura más de 10 minutos, lo más largo que admite un pad"},
+        {"enorme.mp3",
+         [](const fs::path& p) {
+             std::ofstream{p};
+             fs::resize_file(p, 4000000000); // sparse: no disk
+         },
+         "pesa más de 1 GB, demasiado para un pad"},
+    };
+    PadVista& pad = f.v->pad(5);
+    const PadSampler antes = f.s.pads()[5];
+    MezcladorRT& mx = f.m->mezclador();
+    const std::vector<float> sonido = mx.candado.con([&] { return mx.pads[5].muestras; });
+    const auto soltarEnPad = [&](const QUrl& url) {
+        Arrastre arrastre;
+        arrastre.datos.setUrls({url});
+        arrastre.entrar(pad);
+        arrastre.soltar(pad);
+        QApplication::sendPostedEvents();
+        f.m.ejecutarTrabajos();
+    };
+    const auto nadaCambio = [&](const std::string& caso) {
+        EXPECT_EQ(f.s.pads()[5], antes) << caso;
+        EXPECT_EQ(mx.candado.con([&] { return mx.pads[5].muestras; }), sonido) << caso;
+        EXPECT_FALSE(pad.cargando()) << caso;
+        EXPECT_EQ(pad.texto(), antes.nombre) << caso;
+        EXPECT_TRUE(fs::is_empty(samples)) << caso;
+    };
+    for (const Caso& c : casos) {
+        const fs::path ruta = carpeta / c.nombre;
+        c.hacer(ruta);
+        soltarEnPad(QUrl::fromLocalFile(QString::fromStdString(ruta.string())));
+        EXPECT_EQ(avisoDe(f.m.motor()), std::string("No se pudo cargar «") + c.nombre +
+                                            "» en el pad 6: " + c.motivo + ".");
+        nadaCambio(c.nombre);
+        f.m->ponerAviso(std::nullopt);
+    }
+    // An address that is no file of this computer.
+    soltarEnPad(QUrl(u"https://example.com/sonidos/kick.wav"_s));
+    EXPECT_EQ(avisoDe(f.m.motor()),
+              "No se pudo cargar «kick.wav» en el pad 6: no es un archivo de este equipo.");
+    nadaCambio("remoto");
+    // A file this user may not read (root reads everything: then there is no such file).
+    if (::geteuid() != 0) {
+        const fs::path cerrado = carpeta / "cerrado.wav";
+        wav(cerrado);
+        fs::permissions(cerrado, fs::perms::none);
+        soltarEnPad(QUrl::fromLocalFile(QString::fromStdString(cerrado.string())));
+        EXPECT_EQ(avisoDe(f.m.motor()),
+                  "No se pudo cargar «cerrado.wav» en el pad 6: no tienes permiso para leerlo.");
+        nadaCambio("cerrado");
+    }
 }
 
 TEST(VistaSampler, HeldPadsAndTakesLetGoWhenThePanelHidesOrGoes) {

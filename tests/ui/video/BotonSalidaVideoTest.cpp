@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tarvela {
 namespace TARVELA_PRUEBA_ID {
 
@@ -73,6 +75,27 @@ TEST(BotonSalidaVideo, RotuloSigueALaSalida) {
     EXPECT_EQ(b.width(), BotonSalidaVideo::ancho);
     EXPECT_EQ(b.toolTip(), "Elige la pantalla del proyector. Esc cierra la pantalla completa.");
     EXPECT_EQ(BotonSalidaVideo::rotulo(), "Salida de video");
+    // The "tv" symbol left of the label, in the label's colour: its frame's left side lit, its
+    // screen the card's, at both pixel ratios.
+    const QRectF caja = b.cajaSimbolo();
+    for (const qreal dpr : {1.0, 2.0}) {
+        SCOPED_TRACE(dpr);
+        const QImage img = pintar(b, dpr);
+        // The lightest device pixel within the part (u, v, w, h) of the symbol's square.
+        const auto masClaro = [&](qreal u, qreal v, qreal w, qreal h) {
+            const QRect r = QRectF(caja.x() + u * caja.width(), caja.y() + v * caja.height(),
+                                   w * caja.width(), h * caja.height())
+                                .toAlignedRect();
+            int claro = 0;
+            for (int y = int(r.top() * dpr); y < int((r.bottom() + 1) * dpr); ++y)
+                for (int x = int(r.left() * dpr); x < int((r.right() + 1) * dpr); ++x)
+                    claro = std::max(claro, img.pixelColor(x, y).lightness());
+            return claro;
+        };
+        EXPECT_GT(masClaro(0.04, 0.3, 0.08, 0.3), 140);
+        EXPECT_LT(masClaro(0.35, 0.35, 0.3, 0.2), 80);
+    }
+    EXPECT_GE(caja.left(), 4);
     guardar(pintar(b, 2), "boton-salida", "video");
     SalidaPantalla::compartida().ponerAbierta(true);
     EXPECT_EQ(BotonSalidaVideo::rotulo(), "Video: activo");
@@ -81,5 +104,5 @@ TEST(BotonSalidaVideo, RotuloSigueALaSalida) {
     EXPECT_EQ(BotonSalidaVideo::rotulo(), "Salida de video");
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

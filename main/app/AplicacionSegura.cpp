@@ -1,0 +1,39 @@
+#include "app/AplicacionSegura.h"
+
+#include "audio/Fallo.h"
+#include "decks/Motor.h"
+
+#include <cstdio>
+
+namespace tarvela {
+
+AplicacionSegura::AplicacionSegura(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool AplicacionSegura::notify(QObject* receptor, QEvent* evento) {
+    try {
+        return QApplication::notify(receptor, evento);
+    } catch (...) {
+        decirExcepcion(std::current_exception());
+        return false;
+    }
+}
+
+QString mensajeExcepcion(std::exception_ptr e) {
+    try {
+        std::rethrow_exception(e);
+    } catch (const Fallo& f) {
+        return QString::fromStdString(f.mensaje());
+    } catch (const std::exception& x) {
+        return QStringLiteral("Error inesperado: ") + QString::fromLocal8Bit(x.what());
+    } catch (...) {
+        return QStringLiteral("Error inesperado.");
+    }
+}
+
+void decirExcepcion(std::exception_ptr e) {
+    const QString mensaje = mensajeExcepcion(e);
+    std::fprintf(stderr, "Tarvela DJ: %s\n", mensaje.toLocal8Bit().constData());
+    if (Motor* m = Motor::actual()) m->ponerAviso(mensaje);
+}
+
+} // namespace tarvela
