@@ -2,8 +2,9 @@
 
 // Any thread.
 
+#include "plataforma/EntregaQt.h"
+
 #include <QCoreApplication>
-#include <QMetaObject>
 #include <QPointer>
 
 #include <utility>
@@ -14,12 +15,10 @@ namespace tarvela {
 // The application object is the context: it outlives every background job, so that a job
 // never posts to an object being destroyed.
 template <class T, class F> void enHiloPrincipal(QPointer<T> objeto, F fn) {
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [objeto = std::move(objeto), fn = std::move(fn)] {
-            if (objeto) fn(*objeto);
-        },
-        Qt::QueuedConnection);
+    llamadaEnCola(QCoreApplication::instance(),
+                  [objeto = std::move(objeto), fn = std::move(fn)]() mutable {
+                      if (objeto) fn(*objeto);
+                  });
 }
 
 } // namespace tarvela

@@ -1,5 +1,6 @@
 #include "plataforma/Ejecutor.h"
 
+#include "plataforma/EntregaQt.h"
 #include "plataforma/Prioridad.h"
 
 #include <QCoreApplication>
@@ -11,12 +12,17 @@ namespace tarvela {
 void EjecutorPrincipal::enviar(std::function<void()> trabajo) {
     // The application object outlives every job sender, so a job is never posted to an
     // object being destroyed.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(trabajo),
-                              Qt::QueuedConnection);
+    llamadaEnCola(QCoreApplication::instance(), std::move(trabajo));
 }
 
 void EjecutorGlobal::enviar(std::function<void()> trabajo) {
-    QThreadPool::globalInstance()->start(std::move(trabajo));
+    QThreadPool* cola = QThreadPool::globalInstance();
+    std::function<void()> envio = [cola, trabajo = std::move(trabajo)] {
+        recibidoPorQt(cola);
+        trabajo();
+    };
+    entregadoPorQt(cola);
+    cola->start(std::move(envio));
 }
 
 EjecutorFondo::EjecutorFondo() : pool_(std::make_unique<QThreadPool>()) {}
@@ -26,11 +32,15 @@ EjecutorFondo::~EjecutorFondo() {
 }
 
 void EjecutorFondo::enviar(std::function<void()> trabajo) {
-    pool_->start([trabajo = std::move(trabajo)] {
+    QThreadPool* cola = pool_.get();
+    std::function<void()> envio = [cola, trabajo = std::move(trabajo)] {
+        recibidoPorQt(cola);
         // Idempotent: a thread of this pool stays low from its first job on.
         prioridadFondo();
         trabajo();
-    });
+    };
+    entregadoPorQt(cola);
+    cola->start(std::move(envio));
 }
 
 } // namespace tarvela

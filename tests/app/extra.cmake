@@ -28,10 +28,18 @@ add_dependencies(pruebas_app tarvela-dj)
 add_test(NAME ventana_x11 COMMAND xvfb-run -a $<TARGET_FILE:sonda_ventana> $<TARGET_FILE:tarvela-dj>)
 # No session bus: the accessibility bridge of Qt's X11 platform would open a connection to one
 # that Qt never closes, which the sanitizer build reports as a leak (the program in the child
-# inherits the same environment).
+# inherits the same environment). The program itself is not a test program: under
+# ThreadSanitizer it gets the known library reports from `entorno_programa` (the probe has the
+# same list built in).
+set(tiempo_ventana 180)
+if(TARVELA_TSAN)
+  # Two instrumented windowed programs one after the other: several times slower (the probe
+  # waits longer for the program's window too).
+  set(tiempo_ventana 600)
+endif()
 set_tests_properties(ventana_x11 PROPERTIES
-  ENVIRONMENT "DBUS_SESSION_BUS_ADDRESS=disabled:"
-  TIMEOUT 180)
+  ENVIRONMENT "DBUS_SESSION_BUS_ADDRESS=disabled:;${entorno_programa}"
+  TIMEOUT ${tiempo_ventana})
 
 # The main window on a real display, in each of its layouts: a program of its own run under
 # Xvfb (its sources end in "Xvfb.cpp"), on a screen large enough for a 1920 × 1080 window.

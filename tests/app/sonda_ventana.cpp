@@ -223,6 +223,14 @@ bool hayVentana(const QString& titulo) {
     return hay;
 }
 
+// How long the program may take to show its window: under ThreadSanitizer, on a loaded
+// machine, several times what it needs otherwise.
+#if defined(__SANITIZE_THREAD__)
+constexpr int esperaVentanaMs = 240000;
+#else
+constexpr int esperaVentanaMs = 60000;
+#endif
+
 // The program itself: its window appears, and SIGTERM ends it with status 0, its library
 // saved.
 void elPrograma(const QString& programa, const std::filesystem::path& raiz) {
@@ -245,7 +253,7 @@ void elPrograma(const QString& programa, const std::filesystem::path& raiz) {
     QElapsedTimer t;
     t.start();
     bool vista = false;
-    while (!vista && t.elapsed() < 60000 && p.state() == QProcess::Running) {
+    while (!vista && t.elapsed() < esperaVentanaMs && p.state() == QProcess::Running) {
         p.waitForFinished(100);
         vista = hayVentana("Tarvela DJ");
     }

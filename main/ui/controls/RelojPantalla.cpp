@@ -1,5 +1,7 @@
 #include "ui/controls/RelojPantalla.h"
 
+#include "plataforma/EntregaQt.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -153,8 +155,7 @@ bool RelojPantalla::tic(double t) {
     ultimo_ = t;
     const bool yaPendiente = candado_.con([this] { return std::exchange(pendiente_, true); });
     if (yaPendiente) return false;
-    QMetaObject::invokeMethod(
-        this, [this] { pasada(); }, Qt::QueuedConnection);
+    llamadaEnCola(this, [this] { pasada(); });
     return true;
 }
 
