@@ -82,11 +82,20 @@ using FnRead = ssize_t (*)(int, void*, size_t);
 using FnWrite = ssize_t (*)(int, const void*, size_t);
 using FnNanosleep = int (*)(const struct timespec*, struct timespec*);
 using FnUsleep = int (*)(useconds_t);
+const FnOpen openSanitizador = conSanitizador ? siguiente<FnOpen>("open") : nullptr;
+const FnOpen open64Sanitizador = conSanitizador ? siguiente<FnOpen>("open64") : nullptr;
 const FnRead readSanitizador = conSanitizador ? siguiente<FnRead>("read") : nullptr;
 const FnWrite writeSanitizador = conSanitizador ? siguiente<FnWrite>("write") : nullptr;
 const FnNanosleep nanosleepSanitizador =
     conSanitizador ? siguiente<FnNanosleep>("nanosleep") : nullptr;
 const FnUsleep usleepSanitizador = conSanitizador ? siguiente<FnUsleep>("usleep") : nullptr;
+
+int abrirContado(FnOpen sanitizador, const char* ruta, int flags, va_list ap) {
+    bloqueo();
+    const mode_t modo = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(ap, mode_t) : 0;
+    if (sanitizador) return sanitizador(ruta, flags, modo);
+    return static_cast<int>(syscall(SYS_openat, AT_FDCWD, ruta, flags, modo));
+}
 
 using FnCondWait = int (*)(pthread_cond_t*, pthread_mutex_t*);
 using FnCondTimed = int (*)(pthread_cond_t*, pthread_mutex_t*, const struct timespec*);
@@ -138,23 +147,6 @@ int posix_memalign(void** p, size_t a, size_t n) {
 }
 #endif
 
-// ThreadSanitizer follows every file descriptor from its open to its close: reached through
-// this wrapper, an open that reused the number of a directory just closed on another thread
-// was reported as racing with that closedir. Opens are left to it, uncounted, as the
-// condition waits below.
-#ifndef __SANITIZE_THREAD__
-namespace {
-const FnOpen openSanitizador = conSanitizador ? siguiente<FnOpen>("open") : nullptr;
-const FnOpen open64Sanitizador = conSanitizador ? siguiente<FnOpen>("open64") : nullptr;
-
-int abrirContado(FnOpen sanitizador, const char* ruta, int flags, va_list ap) {
-    bloqueo();
-    const mode_t modo = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(ap, mode_t) : 0;
-    if (sanitizador) return sanitizador(ruta, flags, modo);
-    return static_cast<int>(syscall(SYS_openat, AT_FDCWD, ruta, flags, modo));
-}
-} // namespace
-
 int open(const char* ruta, int flags, ...) {
     va_list ap;
     va_start(ap, flags);
@@ -169,7 +161,6 @@ int open64(const char* ruta, int flags, ...) {
     va_end(ap);
     return fd;
 }
-#endif
 ssize_t read(int fd, void* b, size_t n) {
     bloqueo();
     if (readSanitizador) return readSanitizador(fd, b, n);
