@@ -4,6 +4,8 @@
 // beats 1 and 3, snare on 2 and 4, hi-hat on every eighth (the off-beat one delayed when
 // swung), and a held bass line under it. Deterministic for a given seed.
 
+#include "SintesisPrueba.h"
+
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -31,16 +33,10 @@ inline PistaBateria generarBateria(const OpcionesBateria& o) {
     constexpr double dosPi = 2.0 * std::numbers::pi;
     PistaBateria p;
     p.mono.assign(static_cast<std::size_t>(o.segundos * sr), 0.0f);
-    std::uint32_t estado = o.semilla * 2654435761u + 12345u;
-    const auto ruido = [&] {
-        estado = estado * 1664525u + 1013904223u;
-        return static_cast<double>(estado >> 8) / 8388608.0 - 1.0;
-    };
+    SintesisPrueba sintesis{p.mono, o.semilla * 2654435761u + 12345u};
+    const auto ruido = [&] { return sintesis.ruido(); };
     const auto sumar = [&](double t, double dur, auto&& muestra) {
-        const auto i0 = static_cast<std::size_t>(std::lround(t * sr));
-        const auto n = static_cast<std::size_t>(dur * sr);
-        for (std::size_t j = 0; j < n && i0 + j < p.mono.size(); ++j)
-            p.mono[i0 + j] += static_cast<float>(muestra(static_cast<double>(j) / sr));
+        sintesis.sumar(t, dur, muestra);
     };
     const auto bombo = [&](double t) {
         double fase = 0.0;

@@ -5,6 +5,8 @@
 // hi-hats, a snare, and a held pad chord. The true beat times are those of the quarter notes.
 // Deterministic.
 
+#include "SintesisPrueba.h"
+
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -36,17 +38,10 @@ inline PistaRitmo generarRitmo(const Ritmo& r, double segundos = 25.0, double in
     constexpr double dosPi = 2.0 * std::numbers::pi;
     PistaRitmo p;
     p.mono.assign(static_cast<std::size_t>(segundos * sr), 0.0f);
-    std::uint32_t estado = 987654321u;
-    const auto ruido = [&] {
-        estado = estado * 1664525u + 1013904223u;
-        return static_cast<double>(estado >> 8) / 8388608.0 - 1.0;
-    };
-    // Adds `muestra(s)` for s seconds after t, from the sample nearest t.
+    SintesisPrueba sintesis{p.mono, 987654321u};
+    const auto ruido = [&] { return sintesis.ruido(); };
     const auto sumar = [&](double t, double dur, auto&& muestra) {
-        const auto i0 = static_cast<std::size_t>(std::lround(t * sr));
-        const auto n = static_cast<std::size_t>(dur * sr);
-        for (std::size_t j = 0; j < n && i0 + j < p.mono.size(); ++j)
-            p.mono[i0 + j] += static_cast<float>(muestra(static_cast<double>(j) / sr));
+        sintesis.sumar(t, dur, muestra);
     };
     const auto bombo = [&](double t) {
         double fase = 0.0;
