@@ -51,8 +51,15 @@ target_compile_definitions(pruebas_ventana PRIVATE
   TARVELA_SCRIPTS="${CMAKE_SOURCE_DIR}/scripts")
 add_test(NAME pruebas_ventana
          COMMAND xvfb-run -a -s "-screen 0 1920x1200x24" $<TARGET_FILE:pruebas_ventana>)
+set(entorno_ventana "TARVELA_XVFB=1;QT_QPA_PLATFORM=xcb;DBUS_SESSION_BUS_ADDRESS=disabled:")
+if(TARVELA_TSAN)
+  # Mesa's software GL compiles its shaders holding more than the 64 locks at once that
+  # ThreadSanitizer's deadlock detector can follow, which stops the program: the detector is
+  # left off for this test alone, its races still checked.
+  list(APPEND entorno_ventana "TSAN_OPTIONS=detect_deadlocks=0")
+endif()
 set_tests_properties(pruebas_ventana PROPERTIES
-  ENVIRONMENT "TARVELA_XVFB=1;QT_QPA_PLATFORM=xcb;DBUS_SESSION_BUS_ADDRESS=disabled:"
+  ENVIRONMENT "${entorno_ventana}"
   TIMEOUT 300)
 
 # The capture mode end to end: the program itself, run by a test program of its own under
