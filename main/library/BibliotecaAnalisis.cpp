@@ -49,11 +49,13 @@ void Biblioteca::analizarPendientes(const std::vector<QUuid>& forzar) {
 // content has only such a record are looked for once, on the analysis queue after the jobs
 // queued so far, and queued as forced ones. The user's own grid (manual tempo, grid start
 // and octave) is kept in the track, where no analysis writes.
+// This runs on the main thread while the window first shows: it only copies what the queue
+// needs (the paths are shared, not converted); the queue makes them file names.
 void Biblioteca::revisarAnalisisAnteriores() {
-    std::vector<std::pair<QUuid, std::filesystem::path>> pistas;
+    std::vector<std::pair<QUuid, QString>> pistas;
+    pistas.reserve(datos_.pistas.size());
     for (const Pista& p : datos_.pistas)
-        if (p.bpm && p.tonica && !enAnalisis_.contains(p.id))
-            pistas.emplace_back(p.id, QFile::encodeName(p.ruta).toStdString());
+        if (p.bpm && p.tonica && !enAnalisis_.contains(p.id)) pistas.emplace_back(p.id, p.ruta);
     if (pistas.empty()) return;
     colaAnalisis_->enviar(
         [pistas = std::move(pistas), cerrada = cerrada_, yo = QPointer<Biblioteca>(this)] {
@@ -61,7 +63,8 @@ void Biblioteca::revisarAnalisisAnteriores() {
             std::vector<QUuid> anteriores;
             for (const auto& [id, ruta] : pistas) {
                 if (cerrada->load()) return;
-                if (analisisAnterior(Rutas::clave(ruta))) anteriores.push_back(id);
+                const std::filesystem::path archivo(QFile::encodeName(ruta).toStdString());
+                if (analisisAnterior(Rutas::clave(archivo))) anteriores.push_back(id);
             }
             if (anteriores.empty()) return;
             enHiloPrincipal(yo, [anteriores = std::move(anteriores)](Biblioteca& b) {
