@@ -17,6 +17,13 @@
 //                              window open in "4 platos" and the four decks playing, read by
 //                              that thread itself (getrusage, RUSAGE_THREAD) after a warm-up
 //                              (goal: 0); "mayores" counts those that read the disk
+//   reposo/fallosRT/presion    the same while the system takes the tracks' decoded samples
+//                              from the process four times a second, as memory pressure does
+//                              (MADV_DONTNEED on every mapped ".pcm": reclaim also unmaps pages
+//                              another deck maps, which MADV_PAGEOUT would skip): 0 where they are
+//                              locked in memory; where the process may not lock that much,
+//                              the keeper maps them again once a second, and a pressure this
+//                              steady still makes the render fault between its passes
 //
 // Each run lasts --segundos=N (10) after a settling second.
 
@@ -38,14 +45,21 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/mman.h>
 #include <sys/resource.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
 
 namespace tarvela {
 namespace {
@@ -197,7 +211,42 @@ void BM_Video(benchmark::State& estado) {
     }
 }
 
-void BM_FallosRT(benchmark::State& estado) {
+// Every page of the mapped ".pcm" files unmapped from the process, as reclaim would (the
+// file's pages stay in the page cache: reading them again is a minor fault).
+void quitarMuestras() {
+    std::ifstream mapas("/proc/self/maps");
+    std::string linea;
+    while (std::getline(mapas, linea)) {
+        if (!linea.ends_with(".pcm")) continue;
+        std::istringstream campos(linea);
+        uintptr_t desde = 0, hasta = 0;
+        char guion = 0;
+        campos >> std::hex >> desde >> guion >> hasta;
+        (void)::madvise(reinterpret_cast<void*>(desde), hasta - desde, MADV_DONTNEED);
+    }
+}
+
+// Takes the samples away four times a second while it lives.
+class Presion {
+public:
+    Presion()
+        : hilo_([this] {
+              while (!fin_.load()) {
+                  quitarMuestras();
+                  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+              }
+          }) {}
+    ~Presion() {
+        fin_.store(true);
+        hilo_.join();
+    }
+
+private:
+    std::atomic<bool> fin_{false};
+    std::thread hilo_;
+};
+
+void BM_FallosRT(benchmark::State& estado, bool conPresion) {
     Escena& e = escena();
     const auto v = ventanaEn(estado, Disposicion::cuatro);
     if (!v) return;
@@ -205,6 +254,8 @@ void BM_FallosRT(benchmark::State& estado) {
     // Warm-up: every deck has played a while and every view has drawn.
     esperar(3);
     ProveedorContado& p = proveedor();
+    std::unique_ptr<Presion> presion;
+    if (conPresion) presion = std::make_unique<Presion>();
     for (auto _ : estado) {
         QElapsedTimer reloj;
         reloj.start();
@@ -219,6 +270,7 @@ void BM_FallosRT(benchmark::State& estado) {
         estado.counters["fallos_min"] = double(p.menores.load() - m0) / minutos;
         estado.counters["mayores_min"] = double(p.mayores.load() - M0) / minutos;
     }
+    presion.reset();
     tocar(e, {0, 1, 2, 3}, false);
 }
 
@@ -238,8 +290,13 @@ BENCHMARK(BM_Video)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FallosRT)
+BENCHMARK_CAPTURE(BM_FallosRT, sinPresion, false)
     ->Name("reposo/fallosRT")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FallosRT, presion, true)
+    ->Name("reposo/fallosRT/presion")
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 #include "audio/Rutas.h"
 #include "plataforma/DecodificadorMedios.h"
 #include "plataforma/Paginas.h"
+#include "plataforma/RetencionPaginas.h"
 
 #include <QUuid>
 
@@ -122,10 +123,14 @@ FuentePCM::FuentePCM(Llave, std::filesystem::path url, const void* base, size_t 
       frames_(static_cast<int64_t>(bytes / bytesPorFrame)) {}
 
 void FuentePCM::precargar() const {
-    traerPaginas(base_, bytes_);
+    if (retenida_.exchange(true))
+        traerPaginas(base_, bytes_);
+    else
+        RetencionPaginas::compartida().retener(base_, bytes_);
 }
 
 FuentePCM::~FuentePCM() {
+    if (retenida_.load()) RetencionPaginas::compartida().soltar(base_);
     ::munmap(const_cast<void*>(base_), bytes_);
 }
 

@@ -5,6 +5,7 @@
 // source is immutable, so readers need no lock. The render thread never holds the last
 // reference: whoever swaps a source out of a deck frees it elsewhere.
 
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -31,9 +32,10 @@ public:
     // add up to at most `limite` bytes. Never fails visibly.
     static void limpiarCache(int64_t limite = limiteCache);
 
-    // Brings every page of the track into memory, so that the render never waits on the disk
-    // for it: the load thread calls it before installing the source in a deck. Waits for the
-    // disk; the data are unchanged.
+    // Brings every page of the track into memory and keeps it there while the source lives
+    // (RetencionPaginas), so that the render never waits on the disk nor faults for it: the
+    // load thread calls it before installing the source in a deck. Waits for the disk; the
+    // data are unchanged.
     void precargar() const;
 
     FuentePCM(Llave, std::filesystem::path url, const void* base, size_t bytes);
@@ -62,6 +64,7 @@ private:
     size_t bytes_;
     const int16_t* datos_;
     int64_t frames_;
+    mutable std::atomic<bool> retenida_{false};
 };
 
 inline void FuentePCM::muestra(double pos, float& izquierda, float& derecha) const noexcept {

@@ -48,9 +48,9 @@ void Biblioteca::analizarPendientes(const std::vector<QUuid>& forzar) {
 // date when it is next asked for. So that the decks rarely have to, the tracks whose file
 // content has only such a record are looked for once, on the analysis queue after the jobs
 // queued so far, and queued as forced ones. The user's own grid (manual tempo, grid start
-// and octave) is kept in the track, where no analysis writes.
-// This runs on the main thread while the window first shows: it only copies what the queue
-// needs (the paths are shared, not converted); the queue makes them file names.
+// and octave) is kept in the track, where no analysis writes. The first call comes while the
+// window first shows: the main thread only copies the shared path strings, and the queue
+// makes them file names.
 void Biblioteca::revisarAnalisisAnteriores() {
     std::vector<std::pair<QUuid, QString>> pistas;
     pistas.reserve(datos_.pistas.size());

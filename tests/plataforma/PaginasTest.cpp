@@ -1,4 +1,6 @@
 #include "plataforma/Paginas.h"
+#include "plataforma/RetencionPaginas.h"
+#include "soporte/Sanitizador.h"
 #include "soporte/SinSombra.h"
 #include "soporte/Temporal.h"
 
@@ -9,9 +11,11 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 namespace tarvela {
@@ -122,6 +126,65 @@ TEST(Paginas, PrepararMapeaMemoriaNuevaSinCambiarla) {
     }
     prepararPaginas(nullptr, 0);
     ::munmap(base, bytes);
+}
+
+// Whether every page of [inicio, inicio + bytes) is mapped into this process (not merely in
+// the page cache): the present bit of /proc/self/pagemap.
+bool mapeadas(const void* inicio, size_t bytes) {
+    const int fd = ::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+    bool todas = fd >= 0;
+    const auto ini = reinterpret_cast<uintptr_t>(inicio) / pagina;
+    for (uintptr_t p = ini; todas && p * pagina < reinterpret_cast<uintptr_t>(inicio) + bytes;
+         ++p) {
+        uint64_t entrada = 0;
+        todas =
+            ::pread(fd, &entrada, sizeof entrada, off_t(p * sizeof entrada)) == sizeof entrada &&
+            (entrada >> 63) != 0;
+    }
+    if (fd >= 0) ::close(fd);
+    return todas;
+}
+
+// Memory pressure takes a kept range's pages from the process (MADV_DONTNEED stands for it
+// here): the keeper maps them again on its own, so that reading them afterwards does not
+// fault; once let go, a range is left alone.
+TEST(RetencionPaginas, UnRangoRepasadoVuelveAMapearse) {
+    using namespace std::chrono_literals;
+    const size_t bytes = 32 * pagina;
+    Mapa m(bytes);
+    auto* base = const_cast<unsigned char*>(m.base());
+    RetencionPaginas r({.bloquear = false, .periodo = 10ms});
+    EXPECT_FALSE(r.retener(base, bytes));
+    EXPECT_TRUE(mapeadas(base, bytes));
+    ASSERT_EQ(::madvise(base, bytes, MADV_DONTNEED), 0);
+    for (int k = 0; k < 500 && !mapeadas(base, bytes); ++k)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_TRUE(mapeadas(base, bytes));
+    const long antes = fallosDePagina();
+    EXPECT_TRUE(pruebas::igualesSinSombra(base, m.datos().data(), bytes));
+    EXPECT_EQ(fallosDePagina(), antes);
+
+    r.soltar(base);
+    ASSERT_EQ(::madvise(base, bytes, MADV_DONTNEED), 0);
+    r.repasar();
+    EXPECT_FALSE(mapeadas(base, bytes));
+}
+
+// Where the process may lock memory, a kept range cannot be taken from it until let go.
+TEST(RetencionPaginas, UnRangoFijadoNoSePuedeQuitar) {
+#ifdef TARVELA_SANITIZADOR
+    GTEST_SKIP() << "bajo los sanitizadores mlock no hace nada";
+#endif
+    const size_t bytes = 16 * pagina;
+    Mapa m(bytes);
+    auto* base = const_cast<unsigned char*>(m.base());
+    RetencionPaginas r({});
+    if (!r.retener(base, bytes)) GTEST_SKIP() << "este proceso no puede fijar memoria";
+    EXPECT_TRUE(mapeadas(base, bytes));
+    EXPECT_NE(::madvise(base, bytes, MADV_DONTNEED), 0);
+    EXPECT_TRUE(mapeadas(base, bytes));
+    r.soltar(base);
+    EXPECT_EQ(::madvise(base, bytes, MADV_DONTNEED), 0);
 }
 
 TEST(Paginas, UnRangoVacioNoTocaNada) {

@@ -1,6 +1,7 @@
 #include "soporte/ContadorRT.h"
 
 #include "audio/HiloRT.h"
+#include "soporte/Sanitizador.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -19,14 +20,6 @@
 // allocations are counted through the allocator's hooks instead, and the other calls are
 // handed on to their interceptors, which they need to see (ThreadSanitizer learns from them
 // what orders threads).
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define TARVELA_SANITIZADOR 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define TARVELA_SANITIZADOR 1
-#endif
-#endif
-
 #ifdef TARVELA_SANITIZADOR
 // From the sanitizer runtime's interface (GCC ships no header for it).
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
