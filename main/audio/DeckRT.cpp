@@ -48,6 +48,7 @@ std::shared_ptr<const FuentePCM> DeckRT::cargar(std::shared_ptr<const FuentePCM>
     std::shared_ptr<const FuentePCM> anterior = std::move(fuente);
     fuente = std::move(f);
     pos = 0;
+    ultimoSalto = {};
     tocando = false;
     rampa = Rampa::ninguna;
     velRampa = 1;
@@ -189,9 +190,17 @@ void DeckRT::saltarEnFrame(double x, int64_t t) {
 }
 
 double DeckRT::posicionOida() const {
-    if (saltoDuro) return *saltoDuro;
     const double e = std::clamp(reloj() - ultimoRender, 0.0, 0.1);
     const double t = double(salidas - ultimoBloque) + e * sr - latenciaSalida * sr;
+    // A jump is heard once the output gets to it. Until then the position is the jump's own
+    // line traced back to now, so that a second jump, a loop or a cue counts the first one
+    // and the head shows no step back to the old place meanwhile.
+    if (saltoDuro) {
+        const double v = tocando || scratch ? velActual : 0;
+        return std::max(0.0, *saltoDuro - (double(salidas) - t) * v);
+    }
+    if (t < ultimoSalto.t)
+        return std::max(0.0, ultimoSalto.pos - (ultimoSalto.t - t) * ultimoSalto.vel);
     return posicionEn(t);
 }
 
@@ -395,7 +404,8 @@ void DeckRT::procesar(int n) {
     }
 
     if (u != usandoAU || saltoDuro || cortarCola) {
-        const double y = saltoDuro ? *saltoDuro : posicionEn(double(salidas));
+        const bool salto = saltoDuro.has_value();
+        const double y = salto ? *saltoDuro : posicionEn(double(salidas));
         // The tail continues exactly what the listener would have heard next.
         if (usandoAU && au) {
             if (!au->renderizar(colaL.get(), colaR.get(), colaLen))
@@ -425,6 +435,7 @@ void DeckRT::procesar(int n) {
         desfase = double(salidas) - double(x);
         usandoAU = u;
         marcarEn(double(salidas), y, tocando || scratch ? velActual : 0);
+        if (salto) ultimoSalto = {double(salidas), y, tocando || scratch ? velActual : 0};
         ultimaMarca = generadas;
         colaPos = 0;
     }

@@ -66,7 +66,9 @@ public:
     void terminarSlip();
 
     // The position being heard now: the start of the last delivered block, plus the time
-    // since that render (at most 0.1 s), minus the output latency.
+    // since that render (at most 0.1 s), minus the output latency. A hard jump counts from
+    // the moment it is asked for: until it is heard, its target traced back at the deck's
+    // speed.
     double posicionOida() const;
     // The position at the end of the last delivered block.
     double posEnSalida() const;
@@ -184,6 +186,7 @@ private:
 
     std::array<Marca, 512> historial{};
     int hIndice = 0;
+    Marca ultimoSalto; // the last hard jump, at the output frame where it starts
 };
 
 } // namespace tarvela

@@ -242,15 +242,19 @@ void Deck::saltar(double n) {
     if (!pista_ || !std::isfinite(n)) return;
     const double d = n * saltoBeats_;
     leerLoop();
+    // From the read head, not from what is heard now: the jump lands on the next output
+    // frame, and counting from the heard position would lose the output latency from the
+    // beat's phase at every jump.
+    DeckRT& r = *rt_;
+    const double cabeza = r.candado.con([&] { return r.posEnSalida() / r.sr; });
     if (!loopActivo_) {
-        buscar(mover(posicionAhora(), d));
+        buscar(mover(cabeza, d));
         return;
     }
     // The loop and the playhead move together, in one step for the render thread.
     const double a = mover(loopIni_, d);
     const double b = mover(loopFin_, d);
-    const double t = mover(posicionAhora(), d);
-    DeckRT& r = *rt_;
+    const double t = mover(cabeza, d);
     r.candado.con([&] {
         r.ponerLoop(a * r.sr, b * r.sr);
         r.saltar(t * r.sr, true);

@@ -190,6 +190,30 @@ TEST(DeckRTComandos, PosicionOidaExtrapolaHastaUnDecimo) {
     EXPECT_NEAR(p.d.posicionOida(), 1536 + 4410 - 882, 1e-6);
 }
 
+// A hard jump counts from when it is asked for: while the output has not reached it, the
+// heard position is the target traced back at the deck's speed, so it moves on by exactly
+// each block rendered, never back to the old place, and lands on target + time once heard.
+TEST(DeckRTComandos, PosicionOidaCuentaElSaltoAntesDeOirlo) {
+    Plato p;
+    p.d.reloj = [] { return relojPrueba; };
+    relojPrueba = 10;
+    p.d.latenciaSalida = 0.02; // 882 frames
+    p.d.reproducir();
+    for (int i = 0; i < 4; ++i)
+        p.d.procesar(512);
+    EXPECT_NEAR(p.d.posicionOida(), 2048 - 512 - 882, 1e-6);
+    p.d.saltar(20000, true);
+    double antes = p.d.posicionOida();
+    EXPECT_NEAR(antes, 20000 - 2048 + 654, 1e-6);
+    for (int i = 0; i < 4; ++i) {
+        p.d.procesar(512);
+        EXPECT_NEAR(p.d.posicionOida(), antes + 512, 1e-6) << i;
+        antes = p.d.posicionOida();
+    }
+    // Heard from output frame 2048 on: 2048 frames later, at 4096 - 512 - 882.
+    EXPECT_NEAR(antes, 20000 + (4096 - 512 - 882 - 2048), 1e-6);
+}
+
 TEST(DeckRTGenerador, SinFuenteSilencioYContadores) {
     Plato p(0);
     p.d.procesar(300);

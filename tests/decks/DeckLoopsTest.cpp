@@ -356,6 +356,26 @@ TEST(DeckLoops, SaltosDeBeat) {
     EXPECT_NEAR(d.posicionAhora(), 4.5, exacto);
 }
 
+// With an output latency, a beat jump moves the read head by exactly its beats, so the beat's
+// phase is kept; a second jump made before the first is heard adds to it.
+TEST(DeckLoops, SaltosConLatenciaGuardanLaFase) {
+    MotorPrueba m;
+    pruebas::sinKits(m);
+    Deck& d = pruebas::cargarConTempo(m, 0, 120, 20);
+    DeckRT& rt = d.rt();
+    const auto cabeza = [&rt] { return rt.posEnSalida() / rt.sr; };
+    d.buscar(3.3);
+    d.reproducir();
+    rt.latenciaSalida = 0.05; // after the output has started: it sets its own
+    m.segundos(0.5);
+    const double antes = cabeza();
+    d.saltar(1); // 4 beats: 2 s
+    EXPECT_NEAR(cabeza(), antes + 2, exacto);
+    m.paso(); // rendered, not heard yet
+    d.saltar(1);
+    EXPECT_NEAR(cabeza(), antes + 4 + paso, exacto);
+}
+
 TEST(DeckLoops, Slicer) {
     MotorPrueba m;
     pruebas::sinKits(m);
