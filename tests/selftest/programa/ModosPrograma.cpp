@@ -68,11 +68,10 @@ constexpr double decimaDeMs = sr / 10000;
 // The largest error the timing measurement may report for a loop's end on tracks of one
 // steady, known tempo: 0.1 ms, as for the loops the loop recording makes.
 constexpr double cotaLoopsMs = 0.1;
-// The jumps' figures are not bounded: the mode reads each jump's landing as the heard
-// position right after it, and on a busy machine the output's render can take the jump in
-// between, after which the deck says it is heard where it was until the output's latency has
-// passed (the next jump then starts from there too): 18.75 ms and a whole 16 beats off were
-// seen. What the engine's jumps do is checked in its own tests.
+// A jump's figure compares two heard positions read around it; when the output renders a
+// block between the two reads, the estimate of what is heard moves by that block's own timing
+// against the clock. So a jump lands within one block (512 frames) of 16 beats.
+constexpr double cotaSaltosMs = 1000.0 * 512 / sr;
 
 std::string leerTodo(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
@@ -494,9 +493,8 @@ TEST_F(ModosPrograma, TiemposDentroDeSusCotas) {
         int cifras = 0;
         for (auto it = cifra.globalMatch(l); it.hasNext(); ++cifras) {
             const auto m = it.next();
-            if (esEtiquetaLoop(m.captured(1))) {
-                EXPECT_LE(m.captured(2).toDouble(), cotaLoopsMs) << m.captured(1).toStdString();
-            }
+            const double cota = esEtiquetaLoop(m.captured(1)) ? cotaLoopsMs : cotaSaltosMs;
+            EXPECT_LE(m.captured(2).toDouble(), cota) << m.captured(1).toStdString();
         }
         // Four loop lengths, the halved and the doubled loop, two jumps and the worst.
         EXPECT_EQ(cifras, 9);
