@@ -21,6 +21,7 @@
 #include "decks/Preferencias.h"
 #include "plataforma/AlmacenAjustes.h"
 #include "plataforma/BusSesion.h"
+#include "ui/video/CaminoVideo.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -63,7 +64,7 @@ private:
 
 int hijo(int argc, char** argv) {
     noLanzarBusDeSesion();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (!openGLSoloPorSoftware()) QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tarvela DJ"));
     PrimeraPintura pintura([] {
@@ -84,7 +85,7 @@ int fases(int argc, char** argv) {
     setenv("TARVDJ_DATOS", datos().c_str(), 1);
     QElapsedTimer t;
     t.start();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (!openGLSoloPorSoftware()) QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     const auto decir = [&](const char* que) {
         std::fprintf(stderr, "%-10s %6lld ms\n", que, static_cast<long long>(t.elapsed()));

@@ -12,6 +12,7 @@
 #include "selftest/PruebaMotor.h"
 #include "selftest/PruebaSync.h"
 #include "selftest/PruebaTiempos.h"
+#include "ui/video/CaminoVideo.h"
 
 #include <cstdio>
 
@@ -116,7 +117,7 @@ int Arranque::main(int argc, char** argv) {
     }
     if (e && fueraDePantalla(e->modo)) qputenv("QT_QPA_PLATFORM", "offscreen");
     // The video previews' GL views share one context family (set before the application).
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (!openGLSoloPorSoftware()) QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     AplicacionSegura app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tarvela DJ"));
     if (!instalarEspanol(app) && !e) std::fprintf(stderr, "%s\n", sinTraduccionQt);

@@ -6,6 +6,7 @@
 #include <QOpenGLFunctions>
 
 #include <atomic>
+#include <filesystem>
 
 namespace tarvela {
 namespace {
@@ -47,8 +48,23 @@ std::atomic<bool> softwareAceptado{false};
 } // namespace
 
 CaminoVideo caminoPorDefecto() {
+    if (!softwareAceptado && openGLSoloPorSoftware()) return CaminoVideo::pintado;
     const SondaOpenGL& s = sonda();
     return s.hay && (!s.porSoftware || softwareAceptado) ? CaminoVideo::gpu : CaminoVideo::pintado;
+}
+
+bool openGLSoloPorSoftware() {
+    static const bool solo = [] {
+        const QByteArray forzado = qgetenv("LIBGL_ALWAYS_SOFTWARE");
+        if (!forzado.isEmpty() && forzado != "0" && forzado.toLower() != "false") return true;
+        std::error_code ec;
+        if (std::filesystem::exists("/dev/nvidia0", ec)) return false;
+        for (std::filesystem::directory_iterator it("/dev/dri", ec), fin; !ec && it != fin;
+             it.increment(ec))
+            if (it->path().filename().string().starts_with("renderD")) return false;
+        return true;
+    }();
+    return solo;
 }
 
 bool hayOpenGL() {
