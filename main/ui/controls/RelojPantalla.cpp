@@ -127,7 +127,10 @@ void RelojPantalla::ponerPedido(bool v) {
     // Main thread only: the lock is taken when the request changes, not at every ask.
     if (v == pedidoLocal_) return;
     pedidoLocal_ = v;
-    candado_.con([&] { pedido_ = v; });
+    {
+        std::lock_guard bloqueo(candado_);
+        pedido_ = v;
+    }
     if (v) hayPedido_.notify_one();
 }
 
@@ -153,7 +156,11 @@ bool RelojPantalla::tic(double t) {
     if (t - ultimo_ < intervaloMinimo - tolerancia) return false;
     // Moved before the pending check: a refused tick still sets the reference time.
     ultimo_ = t;
-    const bool yaPendiente = candado_.con([this] { return std::exchange(pendiente_, true); });
+    bool yaPendiente = false;
+    {
+        std::lock_guard bloqueo(candado_);
+        yaPendiente = std::exchange(pendiente_, true);
+    }
     if (yaPendiente) return false;
     llamadaEnCola(this, [this] { pasada(); });
     return true;
@@ -161,7 +168,10 @@ bool RelojPantalla::tic(double t) {
 
 void RelojPantalla::pasada() {
     // First of all, so that a tick arriving while the views are marked queues the next pass.
-    candado_.con([this] { pendiente_ = false; });
+    {
+        std::lock_guard bloqueo(candado_);
+        pendiente_ = false;
+    }
     ++pasadas_;
     bool libres = false;
     for (Seguida& s : vistas_) {
@@ -183,11 +193,13 @@ int RelojPantalla::registradas() const {
 }
 
 bool RelojPantalla::pendiente() {
-    return candado_.con([this] { return pendiente_; });
+    std::lock_guard bloqueo(candado_);
+    return pendiente_;
 }
 
 bool RelojPantalla::pedido() {
-    return candado_.con([this] { return pedido_; });
+    std::lock_guard bloqueo(candado_);
+    return pedido_;
 }
 
 } // namespace tarvela

@@ -4,14 +4,13 @@
 // under `candado_`, `pendiente_` and `pedido_`. Main thread: everything else (registering
 // views, their requests, the redraw pass).
 
-#include "audio/Candado.h"
-
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 
 #include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <stop_token>
 #include <thread>
@@ -100,7 +99,7 @@ private:
     FuenteTics fuente_;
     std::vector<Seguida> vistas_;
     bool pedidoLocal_ = false; // main thread: what pedido_ was last set to
-    Candado candado_;
+    std::mutex candado_;       // the clock thread and the main thread only
     std::condition_variable_any hayPedido_;
     bool pendiente_ = false; // under candado_
     bool pedido_ = false;    // under candado_
