@@ -10,7 +10,7 @@
 #include "library/ColumnaOrden.h"
 #include "library/Deshacer.h"
 #include "library/GrabacionInterrumpida.h"
-#include "library/GrabacionesEnCurso.h"
+#include "plataforma/GrabacionesEnCurso.h"
 #include "library/GuardadoEnFondo.h"
 #include "library/IndiceBusqueda.h"
 #include "library/RangosOrden.h"

@@ -3,7 +3,7 @@
 #include "audio/Rutas.h"
 #include "decks/Deck.h"
 #include "decks/Motor.h"
-#include "library/GrabacionesEnCurso.h"
+#include "plataforma/GrabacionesEnCurso.h"
 #include "soporte/AudioPrueba.h"
 #include "soporte/ContadorRT.h"
 #include "soporte/DiscoLleno.h"

@@ -1,4 +1,4 @@
-#include "library/GrabacionesEnCurso.h"
+#include "plataforma/GrabacionesEnCurso.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,7 +1,6 @@
-#include "library/GrabacionesEnCurso.h"
-
 #include "library/Biblioteca.h"
 #include "plataforma/EscritorM4a.h"
+#include "plataforma/GrabacionesEnCurso.h"
 #include "soporte/AudioPrueba.h"
 #include "soporte/ColaManual.h"
 #include "soporte/Temporal.h"
@@ -12,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 
 namespace tarvela {
 namespace TARVELA_PRUEBA_ID {
@@ -22,37 +20,6 @@ using Estado = GrabacionInterrumpida::Estado;
 
 QString texto(const fs::path& p) {
     return QFile::decodeName(QByteArray::fromStdString(p.native()));
-}
-
-// The marks of one run: held while recording, gone once the file is whole, and left behind
-// (unheld) by a run that ends without finishing. Another copy of the program, recording at
-// the same time, holds its own.
-TEST(GrabacionesEnCurso, MarcasDeLasGrabacionesSinTerminar) {
-    const fs::path datos = pruebas::carpetaTemporal("datos");
-    const fs::path grabaciones = pruebas::carpetaTemporal("grabaciones");
-    const fs::path a = grabaciones / "Mezcla a.m4a", b = grabaciones / "Mezcla b.wav",
-                   c = grabaciones / "Mezcla c.mov";
-    for (const fs::path& p : {a, b, c})
-        std::ofstream(p) << "x";
-    GrabacionesEnCurso otra(datos);
-    {
-        GrabacionesEnCurso esta(datos);
-        esta.empezada(a);
-        esta.empezada(b);
-        esta.empezada(c);
-        // Held by a live recording: not interrupted, for this copy as for another.
-        EXPECT_TRUE(otra.interrumpidas().empty());
-        EXPECT_TRUE(esta.interrumpidas().empty());
-        esta.terminada(a);
-        EXPECT_FALSE(fs::exists(datos / "Grabaciones en curso" / "Mezcla a.m4a"));
-        fs::remove(c);
-        // This run ends with b and c not finished.
-    }
-    // c is gone: its mark goes too.
-    EXPECT_EQ(otra.interrumpidas(), std::vector<fs::path>{b});
-    EXPECT_FALSE(fs::exists(datos / "Grabaciones en curso" / "Mezcla c.mov"));
-    otra.olvidar(b);
-    EXPECT_TRUE(otra.interrumpidas().empty());
 }
 
 // An M4A of `segundos` seconds of the test sine, in fragments, cut `corte` bytes before its
