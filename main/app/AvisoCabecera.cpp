@@ -1,7 +1,7 @@
 #include "app/AvisoCabecera.h"
 
-#include "app/BotonFigura.h"
 #include "decks/Motor.h"
+#include "ui/controls/BotonFigura.h"
 #include "ui/controls/Color.h"
 #include "ui/controls/dibujo.h"
 

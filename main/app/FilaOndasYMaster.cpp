@@ -1,8 +1,8 @@
 #include "app/FilaOndasYMaster.h"
 
 #include "app/VisorMaster.h"
-#include "app/vaciar.h"
 #include "decks/Deck.h"
+#include "ui/controls/vaciar.h"
 #include "ui/decks/OndaDetalle.h"
 #include "ui/decks/OndasApiladas.h"
 

@@ -1,12 +1,12 @@
 #include "app/Cabecera.h"
 
 #include "app/AvisoCabecera.h"
-#include "app/BotonFigura.h"
 #include "app/Marca.h"
 #include "app/MenuGrabacion.h"
 #include "app/Notificaciones.h"
 #include "decks/Medidor.h"
 #include "soporte/MotorPrueba.h"
+#include "ui/controls/BotonFigura.h"
 #include "ui/controls/Lienzo.h"
 #include "ui/video/BotonSalidaVideo.h"
 

@@ -15,6 +15,7 @@
 #include "ui/video/PantallaVideo.h"
 #include "video/VideoMotor.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "app/BotonFigura.h"
+#include "ui/controls/BotonFigura.h"
 
 #include "ui/controls/FiguraSimbolo.h"
 

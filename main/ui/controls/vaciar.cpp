@@ -1,4 +1,4 @@
-#include "app/vaciar.h"
+#include "ui/controls/vaciar.h"
 
 #include <QLayout>
 #include <QWidget>
