@@ -1,10 +1,10 @@
 #include "app/FilaOndasYMaster.h"
 
-#include "app/VisorMaster.h"
 #include "decks/Deck.h"
 #include "ui/controls/vaciar.h"
 #include "ui/decks/OndaDetalle.h"
 #include "ui/decks/OndasApiladas.h"
+#include "ui/video/VisorMaster.h"
 
 #include <QHBoxLayout>
 

@@ -5,7 +5,6 @@
 #include "app/Marca.h"
 #include "app/Notificaciones.h"
 #include "app/VisibilidadZonas.h"
-#include "app/VisorMaster.h"
 #include "app/ZoomOndas.h"
 #include "app/atajos/HojaAtajos.h"
 #include "app/panelesVentana.h"
@@ -24,6 +23,7 @@
 #include "ui/decks/VistaSampler.h"
 #include "ui/decks/rotulo.h"
 #include "ui/library/VistaBiblioteca.h"
+#include "ui/video/VisorMaster.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

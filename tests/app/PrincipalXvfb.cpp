@@ -9,7 +9,6 @@
 #include "app/Cabecera.h"
 #include "app/FilaOndasYMaster.h"
 #include "app/VisibilidadZonas.h"
-#include "app/VisorMaster.h"
 #include "decks/Deck.h"
 #include "soporte/Medios.h"
 #include "soporte/MotorPrueba.h"
@@ -24,6 +23,7 @@
 #include "ui/decks/VistaSampler.h"
 #include "ui/library/VistaBiblioteca.h"
 #include "ui/video/PantallaVideo.h"
+#include "ui/video/VisorMaster.h"
 #include "video/VideoMotor.h"
 
 #include <QCoreApplication>

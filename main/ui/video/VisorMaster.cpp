@@ -1,4 +1,4 @@
-#include "app/VisorMaster.h"
+#include "ui/video/VisorMaster.h"
 
 #include "decks/Motor.h"
 #include "ui/controls/Color.h"
