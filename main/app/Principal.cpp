@@ -1,12 +1,12 @@
 #include "app/Principal.h"
 
-#include "app/Cabecera.h"
 #include "app/FilaOndasYMaster.h"
 #include "app/Marca.h"
 #include "app/Notificaciones.h"
 #include "app/VisibilidadZonas.h"
 #include "app/ZoomOndas.h"
 #include "app/atajos/HojaAtajos.h"
+#include "app/cabecera/Cabecera.h"
 #include "app/panelesVentana.h"
 #include "decks/Deck.h"
 #include "decks/Motor.h"

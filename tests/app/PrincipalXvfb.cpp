@@ -6,9 +6,9 @@
 #include "app/Principal.h"
 
 #include "EscenaPrincipal.h"
-#include "app/Cabecera.h"
 #include "app/FilaOndasYMaster.h"
 #include "app/VisibilidadZonas.h"
+#include "app/cabecera/Cabecera.h"
 #include "decks/Deck.h"
 #include "soporte/Medios.h"
 #include "soporte/MotorPrueba.h"

@@ -1,4 +1,4 @@
-#include "app/MenuGrabacion.h"
+#include "app/cabecera/MenuGrabacion.h"
 
 #include "audio/Rutas.h"
 #include "decks/Medidor.h"

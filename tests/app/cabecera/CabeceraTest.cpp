@@ -1,9 +1,9 @@
-#include "app/Cabecera.h"
+#include "app/cabecera/Cabecera.h"
 
-#include "app/AvisoCabecera.h"
 #include "app/Marca.h"
-#include "app/MenuGrabacion.h"
 #include "app/Notificaciones.h"
+#include "app/cabecera/AvisoCabecera.h"
+#include "app/cabecera/MenuGrabacion.h"
 #include "decks/Medidor.h"
 #include "soporte/MotorPrueba.h"
 #include "ui/controls/BotonFigura.h"

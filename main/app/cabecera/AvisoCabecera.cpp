@@ -1,4 +1,4 @@
-#include "app/AvisoCabecera.h"
+#include "app/cabecera/AvisoCabecera.h"
 
 #include "decks/Motor.h"
 #include "ui/controls/BotonFigura.h"
