@@ -1,9 +1,9 @@
 #include "app/VentanaPrincipal.h"
 
 #include "app/Marca.h"
-#include "app/Menus.h"
 #include "app/Principal.h"
 #include "app/atajos/Atajos.h"
+#include "app/menus/Menus.h"
 #include "ui/controls/Color.h"
 
 #include <QCloseEvent>

@@ -1,4 +1,4 @@
-#include "app/AcercaDe.h"
+#include "app/menus/AcercaDe.h"
 
 #include "app/Marca.h"
 

@@ -1,13 +1,13 @@
-#include "app/Menus.h"
+#include "app/menus/Menus.h"
 
 #include "app/atajos/soporteAtajos.h"
 
-#include "app/AcercaDe.h"
 #include "app/Marca.h"
 #include "app/Notificaciones.h"
 #include "app/TarvelaDJ.h"
 #include "app/VisibilidadZonas.h"
 #include "app/atajos/Atajos.h"
+#include "app/menus/AcercaDe.h"
 #include "audio/ajustes.h"
 #include "automix/Automix.h"
 #include "soporte/Escritorio.h"
