@@ -14,7 +14,7 @@
 // --benchmark_repetitions=5 for the medians.
 
 #include "app/TarvelaDJ.h"
-#include "app/VentanaPrincipal.h"
+#include "app/ventana/VentanaPrincipal.h"
 #include "audio/Dispositivos.h"
 #include "bibliotecaGenerada.h"
 #include "decks/Motor.h"

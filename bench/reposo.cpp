@@ -27,7 +27,7 @@
 //
 // Each run lasts --segundos=N (10) after a settling second.
 
-#include "app/VentanaPrincipal.h"
+#include "app/ventana/VentanaPrincipal.h"
 #include "audio/Fallo.h"
 #include "decks/Deck.h"
 #include "decks/Motor.h"

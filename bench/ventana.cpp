@@ -20,8 +20,8 @@
 //                             own paints per move (1: each move was drawn), "vistas" every
 //                             view painted per move
 
-#include "app/Principal.h"
-#include "app/VisibilidadZonas.h"
+#include "app/ventana/Principal.h"
+#include "app/ventana/VisibilidadZonas.h"
 #include "decks/Deck.h"
 #include "decks/Motor.h"
 #include "medida.h"

@@ -1,9 +1,9 @@
 #include "app/TarvelaDJ.h"
 
 #include "app/Notificaciones.h"
-#include "app/VentanaPrincipal.h"
 #include "app/atajos/Atajos.h"
 #include "app/preferencias/VentanaPreferencias.h"
+#include "app/ventana/VentanaPrincipal.h"
 #include "soporte/MotorPrueba.h"
 #include "ui/controls/Color.h"
 #include "ui/video/SalidaVideo.h"

@@ -43,7 +43,7 @@ set_tests_properties(ventana_x11 PROPERTIES
 
 # The main window on a real display, in each of its layouts: a program of its own run under
 # Xvfb (its sources end in "Xvfb.cpp"), on a screen large enough for a 1920 × 1080 window.
-file(GLOB ventana CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/app/*Xvfb.cpp)
+file(GLOB ventana CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/app/ventana/*Xvfb.cpp)
 add_executable(pruebas_ventana ${ventana})
 target_link_libraries(pruebas_ventana PRIVATE tarvela_pruebas)
 target_compile_definitions(pruebas_ventana PRIVATE

@@ -5,9 +5,9 @@
 //   sonda_ventana <path of tarvela-dj>
 
 #include "app/TarvelaDJ.h"
-#include "app/VentanaPrincipal.h"
 #include "app/atajos/Atajos.h"
 #include "app/preferencias/VentanaPreferencias.h"
+#include "app/ventana/VentanaPrincipal.h"
 #include "audio/Dispositivos.h"
 #include "audio/Rutas.h"
 #include "audio/ajustes.h"

@@ -4,7 +4,7 @@
 #include "app/Notificaciones.h"
 #include "app/cabecera/AvisoCabecera.h"
 #include "app/cabecera/MenuGrabacion.h"
-#include "app/panelesVentana.h"
+#include "app/ventana/panelesVentana.h"
 #include "decks/Motor.h"
 #include "ui/controls/BotonDJ.h"
 #include "ui/controls/BotonFigura.h"

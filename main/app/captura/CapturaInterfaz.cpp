@@ -1,6 +1,6 @@
 #include "app/captura/CapturaInterfaz.h"
 
-#include "app/Principal.h"
+#include "app/ventana/Principal.h"
 #include "automix/Automix.h"
 #include "decks/Deck.h"
 #include "decks/Motor.h"

@@ -1,8 +1,8 @@
 #include "app/menus/Menus.h"
 
 #include "app/Notificaciones.h"
-#include "app/VisibilidadZonas.h"
 #include "app/menus/AcercaDe.h"
+#include "app/ventana/VisibilidadZonas.h"
 #include "automix/Automix.h"
 #include "decks/Motor.h"
 #include "library/Biblioteca.h"

@@ -2,7 +2,7 @@
 
 // Main thread.
 
-#include "app/VisibilidadZonas.h"
+#include "app/ventana/VisibilidadZonas.h"
 
 #include <QString>
 

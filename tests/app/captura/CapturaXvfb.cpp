@@ -9,7 +9,7 @@
 // here the same way (same size, same zone sizes, same videos on the decks), and probed in
 // the capture's picture.
 
-#include "app/Principal.h"
+#include "app/ventana/Principal.h"
 
 #include "app/captura/CapturaInterfaz.h"
 #include "decks/Deck.h"

@@ -1,11 +1,11 @@
-#include "app/Principal.h"
+#include "app/ventana/Principal.h"
 
 #include "EscenaPrincipal.h"
 #include "RevisionVentana.h"
 #include "app/Marca.h"
 #include "app/Notificaciones.h"
-#include "app/VisibilidadZonas.h"
 #include "app/atajos/HojaAtajos.h"
+#include "app/ventana/VisibilidadZonas.h"
 #include "soporte/MotorPrueba.h"
 #include "soporte/Temporal.h"
 #include "ui/controls/Diseno.h"

@@ -1,9 +1,9 @@
-#include "app/VentanaPrincipal.h"
+#include "app/ventana/VentanaPrincipal.h"
 
 #include "app/Marca.h"
-#include "app/Principal.h"
 #include "app/atajos/Atajos.h"
 #include "app/menus/Menus.h"
+#include "app/ventana/Principal.h"
 #include "ui/controls/Color.h"
 
 #include <QCloseEvent>

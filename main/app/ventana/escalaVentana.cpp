@@ -1,4 +1,4 @@
-#include "app/escalaVentana.h"
+#include "app/ventana/escalaVentana.h"
 
 #include <algorithm>
 #include <cmath>

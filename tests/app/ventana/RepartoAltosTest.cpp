@@ -1,4 +1,4 @@
-#include "app/repartoAltos.h"
+#include "app/ventana/repartoAltos.h"
 
 #include <gtest/gtest.h>
 

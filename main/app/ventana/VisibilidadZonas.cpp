@@ -1,4 +1,4 @@
-#include "app/VisibilidadZonas.h"
+#include "app/ventana/VisibilidadZonas.h"
 
 #include "app/Notificaciones.h"
 #include "audio/Fallo.h"

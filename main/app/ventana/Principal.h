@@ -2,8 +2,8 @@
 
 // Main thread.
 
-#include "app/escalaVentana.h"
-#include "app/repartoAltos.h"
+#include "app/ventana/escalaVentana.h"
+#include "app/ventana/repartoAltos.h"
 
 #include "ui/controls/Diseno.h"
 #include "ui/controls/Divisor.h"

@@ -1,4 +1,4 @@
-#include "app/FilaOndasYMaster.h"
+#include "app/ventana/FilaOndasYMaster.h"
 
 #include "decks/Deck.h"
 #include "ui/controls/vaciar.h"

@@ -3,12 +3,12 @@
 // through the widgets' geometry. Pictures of every layout at 1440 × 872 and 1920 × 1080 go
 // to build/pruebas/tests/ventana/ for a person to look at.
 
-#include "app/Principal.h"
+#include "app/ventana/Principal.h"
 
 #include "EscenaPrincipal.h"
-#include "app/FilaOndasYMaster.h"
-#include "app/VisibilidadZonas.h"
 #include "app/cabecera/Cabecera.h"
+#include "app/ventana/FilaOndasYMaster.h"
+#include "app/ventana/VisibilidadZonas.h"
 #include "decks/Deck.h"
 #include "soporte/Medios.h"
 #include "soporte/MotorPrueba.h"

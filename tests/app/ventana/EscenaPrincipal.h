@@ -2,8 +2,8 @@
 
 // The main window over a test engine, shared by its offscreen tests and those under Xvfb.
 
-#include "app/Principal.h"
-#include "app/VisibilidadZonas.h"
+#include "app/ventana/Principal.h"
+#include "app/ventana/VisibilidadZonas.h"
 #include "plataforma/AlmacenAjustes.h"
 #include "soporte/MotorPrueba.h"
 #include "soporte/Temporal.h"

@@ -1,4 +1,4 @@
-#include "app/panelesVentana.h"
+#include "app/ventana/panelesVentana.h"
 
 #include "decks/Motor.h"
 #include "ui/automix/BarraAutomix.h"

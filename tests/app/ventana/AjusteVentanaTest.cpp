@@ -4,7 +4,7 @@
 // beside it, nothing out of its panel, no text cut without a tooltip that gives it whole. The
 // same test runs off screen at pixel ratios 1 and 2 and on an X server (see extra.cmake).
 
-#include "app/Principal.h"
+#include "app/ventana/Principal.h"
 
 #include "EscenaPrincipal.h"
 #include "RevisionVentana.h"
