@@ -5,7 +5,7 @@
 #include "audio/CurvaCrossfader.h"
 #include "audio/Grabadora.h"
 #include "decks/ColorOnda.h"
-#include "decks/ValorCrudo.h"
+#include "library/ValorCrudo.h"
 
 #include <QByteArray>
 #include <QSize>

@@ -2,7 +2,7 @@
 
 // Any thread.
 
-#include "decks/ValorCrudo.h"
+#include "library/ValorCrudo.h"
 
 namespace tarvela {
 

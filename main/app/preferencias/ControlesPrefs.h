@@ -4,7 +4,7 @@
 
 #include "decks/Motor.h"
 #include "decks/Preferencias.h"
-#include "decks/ValorCrudo.h"
+#include "library/ValorCrudo.h"
 #include "ui/controls/Enlace.h"
 #include "ui/controls/enlacePreferencia.h"
 
