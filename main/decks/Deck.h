@@ -10,8 +10,8 @@
 #include "decks/ModoCarga.h"
 #include "decks/RelojPlato.h"
 #include "decks/SlotFX.h"
-#include "decks/SlotVisual.h"
 #include "library/Pista.h"
+#include "video/SlotVisual.h"
 
 #include <QObject>
 #include <QPointer>

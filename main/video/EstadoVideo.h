@@ -4,11 +4,11 @@
 // the frame queue composes from its own copy; the pictures in it are immutable, so copies
 // share them read-only.
 
-#include "decks/SlotVisual.h"
 #include "video/CapasVideo.h"
 #include "video/EfectoVisual.h"
 #include "video/FuenteSinVideo.h"
 #include "video/NivelesAudio.h"
+#include "video/SlotVisual.h"
 #include "video/TransicionVideo.h"
 #include "video/Visualizacion.h"
 #include "video/imagen/ColorRGBA.h"

@@ -7,7 +7,6 @@
 // and the published buffers, and is held only to copy or replace them.
 
 #include "audio/Candado.h"
-#include "decks/SlotVisual.h"
 #include "video/AnalizadorEspectro.h"
 #include "video/CanalVideo.h"
 #include "video/CapasVideo.h"
@@ -15,6 +14,7 @@
 #include "video/FuenteSinVideo.h"
 #include "video/NivelesAudio.h"
 #include "video/ProcesadorVisual.h"
+#include "video/SlotVisual.h"
 #include "video/Visualizacion.h"
 #include "video/imagen/BufferBGRA.h"
 #include "video/imagen/Imagen.h"

@@ -1,7 +1,7 @@
 #include "decks/SlotFX.h"
-#include "decks/SlotVisual.h"
 #include "decks/coloresCue.h"
 #include "fx/CatalogoFX.h"
+#include "video/SlotVisual.h"
 #include "video/TransicionVideo.h"
 
 #include <gtest/gtest.h>
@@ -50,5 +50,5 @@ TEST(Slots, TransicionesDeVideoPorSuTexto) {
     EXPECT_EQ(desdeValorCrudo<TransicionVideo>(std::string_view("blend")), std::nullopt);
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

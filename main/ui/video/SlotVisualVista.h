@@ -2,8 +2,8 @@
 
 // Main thread.
 
-#include "decks/SlotVisual.h"
 #include "ui/controls/Enlace.h"
+#include "video/SlotVisual.h"
 
 #include <QColor>
 #include <QWidget>
