@@ -2,7 +2,7 @@
 
 // The video queue: agregarVideo(). Main thread: construction and destruction.
 
-#include "video/VideoMotor.h"
+#include "video/ReceptorCuadros.h"
 
 #include <memory>
 

@@ -14,6 +14,7 @@
 #include "video/FuenteSinVideo.h"
 #include "video/NivelesAudio.h"
 #include "video/ProcesadorVisual.h"
+#include "video/ReceptorCuadros.h"
 #include "video/SlotVisual.h"
 #include "video/Visualizacion.h"
 #include "video/imagen/BufferBGRA.h"
@@ -41,15 +42,6 @@ class Motor;
 class AvisoCuadro;
 class PoolBuffers;
 class RitmoCuadros;
-
-// What receives every program frame while a video recording runs (the movie recorder).
-class ReceptorCuadros {
-public:
-    virtual ~ReceptorCuadros() = default;
-    // The video queue: a published program frame and the host time (seconds) it was
-    // composed for. Returns at once; the receiver may keep the frame as long as it needs.
-    virtual void agregarVideo(std::shared_ptr<const BufferBGRA> cuadro, double tiempo) = 0;
-};
 
 // The video engine: mixes the pictures of the first two decks (their clips, or a generated
 // visual, photos, the logo or black) with effects, an A/B transition and text and picture
