@@ -22,12 +22,12 @@
 #include "decks/EntornoMotor.h"
 #include "decks/Motor.h"
 #include "decks/Preferencias.h"
+#include "decks/VideoMotor.h"
 #include "foto.h"
 #include "medida.h"
 #include "plataforma/AlmacenAjustes.h"
 #include "video/ProcesadorVisual.h"
 #include "video/UtilVideo.h"
-#include "video/VideoMotor.h"
 #include "video/imagen/ContextoRender.h"
 
 #include <QGuiApplication>

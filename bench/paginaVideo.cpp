@@ -8,13 +8,13 @@
 //   each write as the program does) before the key event returns.
 
 #include "decks/Disposicion.h"
+#include "decks/VideoMotor.h"
 #include "medida.h"
 #include "motorBench.h"
 #include "plataforma/AlmacenAjustes.h"
 #include "ui/video/EditorTextos.h"
 #include "ui/video/FilasCapas.h"
 #include "ui/video/VistaVideoPrincipal.h"
-#include "video/VideoMotor.h"
 
 #include <QApplication>
 #include <QImage>

@@ -24,10 +24,10 @@
 #include "decks/Disposicion.h"
 #include "decks/EntornoMotor.h"
 #include "decks/Motor.h"
+#include "decks/VideoMotor.h"
 #include "medida.h"
 #include "plataforma/AlmacenAjustes.h"
 #include "ui/video/VistaMetal.h"
-#include "video/VideoMotor.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

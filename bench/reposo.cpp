@@ -31,12 +31,12 @@
 #include "audio/Fallo.h"
 #include "decks/Deck.h"
 #include "decks/Motor.h"
+#include "decks/VideoMotor.h"
 #include "medida.h"
 #include "plataforma/AlmacenAjustes.h"
 #include "plataforma/BusSesion.h"
 #include "plataforma/FlujoSilencioso.h"
 #include "platosGenerados.h"
-#include "video/VideoMotor.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -26,6 +26,7 @@
 #include "decks/Deck.h"
 #include "decks/Motor.h"
 #include "decks/ProcesoCarga.h"
+#include "decks/VideoMotor.h"
 #include "ejecutar.h"
 #include "medida.h"
 #include "plataforma/AlmacenAjustes.h"
@@ -34,7 +35,6 @@
 #include "plataforma/ReproductorClip.h"
 #include "video/RitmoCuadros.h"
 #include "video/SalidaReproductor.h"
-#include "video/VideoMotor.h"
 
 #include <QGuiApplication>
 

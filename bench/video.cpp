@@ -14,10 +14,10 @@
 
 #include "decks/EntornoMotor.h"
 #include "decks/Motor.h"
+#include "decks/VideoMotor.h"
 #include "medida.h"
 #include "plataforma/AlmacenAjustes.h"
 #include "video/RitmoCuadros.h"
-#include "video/VideoMotor.h"
 #include "video/imagen/PoolHilos.h"
 
 #include <QGuiApplication>

@@ -7,9 +7,9 @@
 #include "app/preferencias/VentanaPreferencias.h"
 #include "app/ventana/VentanaPrincipal.h"
 #include "decks/Motor.h"
+#include "decks/VideoMotor.h"
 #include "ui/controls/Color.h"
 #include "ui/video/SalidaVideo.h"
-#include "video/VideoMotor.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -6,10 +6,10 @@
 #include "analysis/AnalisisMusical.h"
 #include "audio/unidades.h"
 #include "decks/Motor.h"
+#include "decks/VideoMotor.h"
 #include "fx/CatalogoFX.h"
 #include "library/hiloPrincipal.h"
 #include "plataforma/Ejecutor.h"
-#include "video/VideoMotor.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,9 +6,9 @@
 #include "audio/Fallo.h"
 #include "decks/Motor.h"
 #include "decks/ProcesoCarga.h"
+#include "decks/VideoMotor.h"
 #include "library/Biblioteca.h"
 #include "plataforma/Ejecutor.h"
-#include "video/VideoMotor.h"
 
 #include <QFile>
 

@@ -5,8 +5,8 @@
 #include "decks/Deck.h"
 
 #include "decks/Motor.h"
+#include "decks/VideoMotor.h"
 #include "library/Biblioteca.h"
-#include "video/VideoMotor.h"
 
 #include <algorithm>
 #include <cmath>

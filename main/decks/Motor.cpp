@@ -10,6 +10,7 @@
 #include "decks/ControlesMezcla.h"
 #include "decks/Deck.h"
 #include "decks/Medidor.h"
+#include "decks/VideoMotor.h"
 #include "library/ArchivoBiblioteca.h"
 #include "library/Biblioteca.h"
 #include "plataforma/AlmacenAjustes.h"
@@ -20,7 +21,6 @@
 #include "plataforma/TemporalesGuardado.h"
 #include "sampler/ArchivoSampler.h"
 #include "sampler/Sampler.h"
-#include "video/VideoMotor.h"
 
 #include <QPointer>
 #include <QTimer>

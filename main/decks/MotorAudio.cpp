@@ -8,8 +8,8 @@
 #include "decks/ControlesMezcla.h"
 #include "decks/Deck.h"
 #include "decks/Motor.h"
+#include "decks/VideoMotor.h"
 #include "fx/CatalogoFX.h"
-#include "video/VideoMotor.h"
 
 #include <utility>
 

@@ -7,12 +7,12 @@
 #include "audio/MezcladorRT.h"
 #include "audio/Rutas.h"
 #include "decks/Motor.h"
+#include "decks/VideoMotor.h"
 #include "library/Biblioteca.h"
 #include "plataforma/Ejecutor.h"
 #include "plataforma/GrabadorVideo.h"
 #include "plataforma/Reloj.h"
 #include "video/GrabadorPrograma.h"
-#include "video/VideoMotor.h"
 
 #include <QDateTime>
 #include <QFile>

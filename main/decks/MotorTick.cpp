@@ -7,10 +7,10 @@
 #include "decks/Deck.h"
 #include "decks/Medidor.h"
 #include "decks/Motor.h"
+#include "decks/VideoMotor.h"
 #include "plataforma/GrabadorVideo.h"
 #include "plataforma/Reloj.h"
 #include "sampler/Sampler.h"
-#include "video/VideoMotor.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,12 +7,12 @@
 #include "audio/unidades.h"
 #include "decks/Deck.h"
 #include "decks/Motor.h"
+#include "decks/VideoMotor.h"
 #include "plataforma/DecodificadorMedios.h"
 #include "selftest/Arnes.h"
 #include "selftest/BombosGrabados.h"
 #include "selftest/PruebaMotor.h"
 #include "selftest/Resultados.h"
-#include "video/VideoMotor.h"
 
 #include <cmath>
 #include <system_error>

@@ -12,11 +12,11 @@
 #include "audio/Rutas.h"
 #include "audio/ajustes.h"
 #include "decks/Motor.h"
+#include "decks/VideoMotor.h"
 #include "library/Biblioteca.h"
 #include "plataforma/AlmacenAjustes.h"
 #include "ui/controls/elegirArchivos.h"
 #include "ui/video/SalidaVideo.h"
-#include "video/VideoMotor.h"
 
 #include "soporte/ControladoresGL.h"
 

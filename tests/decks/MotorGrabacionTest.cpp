@@ -3,6 +3,7 @@
 #include "audio/Rutas.h"
 #include "decks/Deck.h"
 #include "decks/Motor.h"
+#include "decks/VideoMotor.h"
 #include "plataforma/GrabacionesEnCurso.h"
 #include "soporte/AudioPrueba.h"
 #include "soporte/ContadorRT.h"
@@ -12,7 +13,6 @@
 #include "soporte/PeliculaLeida.h"
 #include "soporte/Temporal.h"
 #include "soportePlatos.h"
-#include "video/VideoMotor.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "decks/ControlesMezcla.h"
 #include "decks/Deck.h"
 #include "decks/Medidor.h"
+#include "decks/VideoMotor.h"
 #include "library/Biblioteca.h"
 #include "plataforma/AlmacenAjustes.h"
 #include "plataforma/Reloj.h"
@@ -18,7 +19,6 @@
 #include "soporte/Medios.h"
 #include "soporte/MotorPrueba.h"
 #include "soporte/Temporal.h"
-#include "video/VideoMotor.h"
 
 #include <gtest/gtest.h>
 
@@ -542,5 +542,5 @@ TEST(MotorPrueba, LasPosicionesNoDerivan) {
     EXPECT_GT(*std::max_element(m.l().begin(), m.l().end()), 0.1f);
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

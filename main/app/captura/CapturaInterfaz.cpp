@@ -4,10 +4,10 @@
 #include "automix/Automix.h"
 #include "decks/Deck.h"
 #include "decks/Motor.h"
+#include "decks/VideoMotor.h"
 #include "selftest/Arnes.h"
 #include "ui/decks/VistaOnda.h"
 #include "video/CapasVideo.h"
-#include "video/VideoMotor.h"
 #include "video/imagen/BufferBGRA.h"
 
 #include <QCoreApplication>

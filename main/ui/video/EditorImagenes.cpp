@@ -1,13 +1,13 @@
 #include "ui/video/EditorImagenes.h"
 
 #include "decks/Motor.h"
+#include "decks/VideoMotor.h"
 #include "ui/controls/elegirArchivos.h"
 #include "ui/decks/Deslizador.h"
 #include "ui/decks/pilas.h"
 #include "ui/video/FilasCapas.h"
 #include "ui/video/controlesCapa.h"
 #include "video/LogoMarca.h"
-#include "video/VideoMotor.h"
 
 #include <QCheckBox>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
 #include "ui/video/EditorTextos.h"
 
+#include "decks/VideoMotor.h"
 #include "ui/controls/Color.h"
 #include "ui/decks/Deslizador.h"
 #include "ui/decks/pilas.h"
 #include "ui/video/BotonColor.h"
 #include "ui/video/FilasCapas.h"
 #include "ui/video/controlesCapa.h"
-#include "video/VideoMotor.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "ui/decks/pilas.h"
 #include "ui/video/controlesCapa.h"
 
-#include "video/VideoMotor.h"
+#include "decks/VideoMotor.h"
 #include <QLabel>
 
 namespace tarvela {

@@ -1,10 +1,10 @@
 #include "ui/video/PanelFotos.h"
 
 #include "decks/Motor.h"
+#include "decks/VideoMotor.h"
 #include "ui/controls/elegirArchivos.h"
 #include "ui/decks/pilas.h"
 #include "ui/video/controlesCapa.h"
-#include "video/VideoMotor.h"
 
 #include <QDir>
 #include <QFileInfo>

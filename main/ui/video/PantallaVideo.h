@@ -2,9 +2,9 @@
 
 // Main thread.
 
+#include "decks/VideoMotor.h"
 #include "ui/video/CaminoVideo.h"
 #include "ui/video/FormaVideo.h"
-#include "video/VideoMotor.h"
 #include "video/imagen/BufferBGRA.h"
 
 #include <QImage>

@@ -1,13 +1,13 @@
 #include "ui/video/SlotVisualVista.h"
 
 #include "decks/Deck.h"
+#include "decks/VideoMotor.h"
 #include "ui/controls/BotonDJ.h"
 #include "ui/controls/dibujo.h"
 #include "ui/decks/Deslizador.h"
 #include "ui/decks/enlacesFX.h"
 #include "ui/decks/paletaPaneles.h"
 #include "ui/decks/pilas.h"
-#include "video/VideoMotor.h"
 
 #include <QMenu>
 #include <QToolButton>

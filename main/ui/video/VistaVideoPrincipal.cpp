@@ -1,6 +1,7 @@
 #include "ui/video/VistaVideoPrincipal.h"
 
 #include "decks/Motor.h"
+#include "decks/VideoMotor.h"
 #include "ui/controls/Color.h"
 #include "ui/controls/dibujo.h"
 #include "ui/decks/Segmentos.h"
@@ -13,7 +14,6 @@
 #include "ui/video/FuenteCanal.h"
 #include "ui/video/PanelFotos.h"
 #include "ui/video/PantallaVideo.h"
-#include "video/VideoMotor.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -2,11 +2,11 @@
 
 // Main thread.
 
+#include "decks/VideoMotor.h"
 #include "ui/controls/Color.h"
 #include "ui/controls/Enlace.h"
 #include "ui/decks/Deslizador.h"
 #include "video/CapasVideo.h"
-#include "video/VideoMotor.h"
 
 #include <QBoxLayout>
 #include <QComboBox>

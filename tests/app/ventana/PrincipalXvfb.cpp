@@ -10,6 +10,7 @@
 #include "app/ventana/FilaOndasYMaster.h"
 #include "app/ventana/VisibilidadZonas.h"
 #include "decks/Deck.h"
+#include "decks/VideoMotor.h"
 #include "soporte/Medios.h"
 #include "soporte/MotorPrueba.h"
 #include "soporte/Temporal.h"
@@ -24,7 +25,6 @@
 #include "ui/library/VistaBiblioteca.h"
 #include "ui/video/PantallaVideo.h"
 #include "ui/video/VisorMaster.h"
-#include "video/VideoMotor.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -7,11 +7,11 @@
 #include "../controls/Lienzo.h"
 #include "../decks/soportePaneles.h"
 #include "EscenaVideo.h"
+#include "decks/VideoMotor.h"
 #include "decks/soportePlatos.h"
 #include "ui/controls/elegirArchivos.h"
 #include "ui/video/FilasCapas.h"
 #include "ui/video/PanelFotos.h"
-#include "video/VideoMotor.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -222,5 +222,5 @@ TEST(PanelFotos, TheFolderItsCountAndTheInterval) {
     EXPECT_EQ(m->prefs().fotosCadaBeats, 12);
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

@@ -6,12 +6,12 @@
 
 #include "../controls/Lienzo.h"
 #include "../decks/soportePaneles.h"
+#include "decks/VideoMotor.h"
 #include "decks/soportePlatos.h"
 #include "ui/decks/Deslizador.h"
 #include "ui/video/BotonColor.h"
 #include "ui/video/FilasCapas.h"
 #include "ui/video/nombreAlineacion.h"
-#include "video/VideoMotor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -201,5 +201,5 @@ TEST(EditorTextos, AColourPickChangesOnlyTheColour) {
     EXPECT_NEAR(t.video.capasTexto()[0].rojo, 1, 1e-4);
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

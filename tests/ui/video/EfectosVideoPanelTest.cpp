@@ -6,13 +6,13 @@
 #include "../controls/Lienzo.h"
 #include "../decks/soportePaneles.h"
 #include "decks/Deck.h"
+#include "decks/VideoMotor.h"
 #include "decks/soportePlatos.h"
 #include "ui/controls/BotonDJ.h"
 #include "ui/controls/Etiqueta.h"
 #include "ui/decks/Deslizador.h"
 #include "ui/video/SlotVisualVista.h"
 #include "ui/video/VisualesPlato.h"
-#include "video/VideoMotor.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -138,5 +138,5 @@ TEST(EfectosVideoPanel, DecksInTheirColoursTheMasterInWhiteAndTheAVLine) {
         guardar(pintarDispuesto(p, dpr), u"slots"_s, u"video/pagina"_s);
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

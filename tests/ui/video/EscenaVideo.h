@@ -4,10 +4,10 @@
 // the tests under Xvfb of the video views.
 
 #include "decks/Disposicion.h"
+#include "decks/VideoMotor.h"
 #include "soporte/MotorPrueba.h"
 #include "soporte/Temporal.h"
 #include "video/CapasVideo.h"
-#include "video/VideoMotor.h"
 
 #include <QColor>
 #include <QImage>

@@ -4,12 +4,12 @@
 
 #include "decks/Deck.h"
 #include "decks/Motor.h"
+#include "decks/VideoMotor.h"
 #include "plataforma/Ejecutor.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ReproductorClip.h"
 #include "video/RitmoCuadros.h"
 #include "video/SalidaReproductor.h"
-#include "video/VideoMotor.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 // The main-thread side of the video engine: the snapshot of every tick, when frames are
 // needed, the layers in the settings store and the slideshow state.
 
-#include "video/VideoMotor.h"
+#include "decks/VideoMotor.h"
 
 #include "decks/Deck.h"
 #include "decks/Motor.h"

@@ -2,7 +2,7 @@
 // channel shows checked against the deck's position under seeks, pitch, reverse and
 // scratching. The clips are made here, every frame carrying its number in its colour.
 
-#include "video/VideoMotor.h"
+#include "decks/VideoMotor.h"
 
 #include "decks/Deck.h"
 #include "decks/Motor.h"

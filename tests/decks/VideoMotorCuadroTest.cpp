@@ -1,7 +1,7 @@
 // Frames composed by the video engine, called directly as the frame thread would: pixels
 // at a few places, sizes and the rules of the published buffers.
 
-#include "video/VideoMotor.h"
+#include "decks/VideoMotor.h"
 
 #include "decks/Deck.h"
 #include "decks/Motor.h"

@@ -2,13 +2,13 @@
 // from a copy of the snapshot, on the video queue.
 
 #include "decks/Motor.h"
+#include "decks/VideoMotor.h"
 #include "plataforma/Ejecutor.h"
 #include "plataforma/Reloj.h"
 #include "video/RitmoCuadros.h"
 #include "video/Superposiciones.h"
 #include "video/Transiciones.h"
 #include "video/UtilVideo.h"
-#include "video/VideoMotor.h"
 #include "video/imagen/ContextoRender.h"
 #include "video/imagen/PoolBuffers.h"
 

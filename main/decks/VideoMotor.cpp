@@ -1,7 +1,7 @@
 // The main-thread side of the video engine: construction, the published settings, the layer
 // store, the photo list and the snapshot of every engine tick.
 
-#include "video/VideoMotor.h"
+#include "decks/VideoMotor.h"
 
 #include "audio/Fallo.h"
 #include "decks/Deck.h"
