@@ -82,7 +82,9 @@ Motor::Motor(EntornoMotor e)
     video_ = std::make_unique<VideoMotor>(
         *this, VideoMotor::Opciones{e.temporizador, std::move(e.logo), e.hilosVideo});
     automix_ = std::make_unique<Automix>(*this);
-    sampler_ = std::make_unique<Sampler>(*this);
+    sampler_ = std::make_unique<Sampler>(
+        EntornoSampler{*reloj_, principal_, *fondo_, *mezclador_, carpetaDatos_,
+                       [this](const QString& aviso) { ponerAviso(aviso); }});
 
     motorActual() = this;
 

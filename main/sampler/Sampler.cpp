@@ -3,7 +3,6 @@
 #include "audio/Fallo.h"
 #include "audio/MezcladorRT.h"
 #include "audio/Rutas.h"
-#include "decks/Motor.h"
 #include "library/apartarArchivo.h"
 #include "library/codificacion.h"
 #include "library/escrituraAtomica.h"
@@ -30,11 +29,11 @@ std::optional<std::vector<PresetSampler>> leerPresets(const std::filesystem::pat
 
 } // namespace
 
-Sampler::Sampler(Motor& motor)
-    : motor_(motor), archivoPresets_(motor.carpetaDatos() / archivoSampler::nombre) {
+Sampler::Sampler(EntornoSampler entorno)
+    : e_(std::move(entorno)), archivoPresets_(e_.carpetaDatos / archivoSampler::nombre) {
     // The job holds only what it needs: the engine may be gone when it ends, and then the
     // kits are dropped.
-    motor_.fondo().enviar([principal = motor_.principalCompartido(), yo = QPointer(this)] {
+    e_.fondo.enviar([principal = e_.principal, yo = QPointer(this)] {
         std::vector<KitSampler> kits;
         kits.push_back(SonidosSampler::preset(0));
         kits.push_back(SonidosSampler::preset(1));
@@ -124,7 +123,7 @@ void Sampler::cambiar(int i, const std::function<void(PadSampler&)>& cambio) {
     ponerPads(nuevos);
     if (mismoSonido) {
         // Its sound stays (or keeps loading): only the volume and the mode change.
-        MezcladorRT& m = motor_.mezclador();
+        MezcladorRT& m = e_.mezclador;
         PadRT& rt = m.pads[static_cast<size_t>(i)];
         m.candado.con([&] {
             rt.posicion = -1;
@@ -140,8 +139,8 @@ void Sampler::cambiar(int i, const std::function<void(PadSampler&)>& cambio) {
 void Sampler::asignarArchivo(int i, const std::filesystem::path& archivo) {
     const uint64_t carga = ++cargas_[static_cast<size_t>(i)];
     ponerCargando(i, true);
-    motor_.fondo().enviar([archivo, carpeta = Rutas::samples(), i, carga,
-                           principal = motor_.principalCompartido(), yo = QPointer(this)] {
+    e_.fondo.enviar([archivo, carpeta = Rutas::samples(), i, carga, principal = e_.principal,
+                     yo = QPointer(this)] {
         // Checked and decoded before anything is copied: a file that is no pad's sound leaves
         // no trace.
         std::vector<float> muestras;
@@ -182,8 +181,8 @@ void Sampler::terminarAsignacion(int i, uint64_t carga, const QString& origen,
 }
 
 void Sampler::rechazarArchivo(int i, const QString& archivo, const QString& motivo) {
-    motor_.ponerAviso(u"No se pudo cargar «"_s + archivo + u"» en el pad "_s +
-                      QString::number(i + 1) + u": "_s + motivo + u'.');
+    e_.avisar(u"No se pudo cargar «"_s + archivo + u"» en el pad "_s + QString::number(i + 1) +
+              u": "_s + motivo + u'.');
 }
 
 void Sampler::guardarComoNuevo(const QString& nombre) {
@@ -240,8 +239,8 @@ void Sampler::guardarPropios() {
         escribirAtomico(archivoPresets_, bytes);
     } catch (const Fallo& f) {
         // The presets in memory stay as they are; the next save that succeeds writes them.
-        motor_.ponerAviso(u"No se pudieron guardar los presets del sampler: "_s +
-                          QString::fromStdString(f.mensaje()));
+        e_.avisar(u"No se pudieron guardar los presets del sampler: "_s +
+                  QString::fromStdString(f.mensaje()));
     }
 }
 

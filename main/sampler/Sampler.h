@@ -4,6 +4,7 @@
 // files and the copies into the samples folder run as background jobs whose results come back
 // to the main thread. The pads' sound reaches the real-time mixer inside its lock.
 
+#include "sampler/EntornoSampler.h"
 #include "sampler/PadSampler.h"
 #include "sampler/PresetSampler.h"
 #include "sampler/SonidoSintetico.h"
@@ -21,8 +22,6 @@
 #include <vector>
 
 namespace tarvela {
-
-class Motor;
 
 // The twelve sampler pads and their presets: the two built-in kits, synthesised at start,
 // and the user's own presets, kept in "sampler.json". Pads play into the master mix through
@@ -43,9 +42,7 @@ public:
     // The engine owns the sampler and outlives it. Starts the synthesis of the built-in kits
     // on the engine's background executor; until they arrive there are no presets and the
     // pads are empty.
-    explicit Sampler(Motor& motor);
-
-    Motor& motor() const { return motor_; }
+    explicit Sampler(EntornoSampler entorno);
 
     // Published members: every assignment notifies cambio().
 
@@ -144,7 +141,7 @@ private:
     // Throws Fallo.
     QString escribirToma(const QString& nombre, const std::vector<float>& muestras) const;
 
-    Motor& motor_;
+    EntornoSampler e_;
     std::vector<PresetSampler> presets_;
     std::optional<QUuid> actual_;
     Pads pads_{};

@@ -6,7 +6,6 @@
 #include "audio/Fallo.h"
 #include "audio/MezcladorRT.h"
 #include "audio/Rutas.h"
-#include "decks/Motor.h"
 #include "library/Fecha.h"
 #include "plataforma/Ejecutor.h"
 #include "plataforma/EscritorWavFlotante.h"
@@ -80,8 +79,8 @@ void Sampler::prepararAudio(int i) {
     instalarMuestras(i, deArchivo ? std::vector<float>{} : muestrasIncluidas(pad));
     cargando_[size_t(i)] = deArchivo;
     if (!deArchivo) return;
-    motor_.fondo().enviar([ruta = Rutas::samples() / pad.archivo->toStdString(), i, carga,
-                           principal = motor_.principalCompartido(), yo = QPointer(this)] {
+    e_.fondo.enviar([ruta = Rutas::samples() / pad.archivo->toStdString(), i, carga,
+                     principal = e_.principal, yo = QPointer(this)] {
         std::vector<float> muestras;
         std::optional<QString> fallo;
         try {
@@ -108,14 +107,13 @@ void Sampler::terminarCarga(int i, uint64_t carga, std::vector<float> muestras,
     ponerCargando(i, false);
     // The record stays as it is: the file may come back.
     if (fallo)
-        motor_.ponerAviso(u"El pad "_s + QString::number(i + 1) +
-                          u" no suena: no se pudo leer «"_s + *pads_[size_t(i)].archivo +
-                          u"» de la carpeta de samples: "_s + *fallo + u'.');
+        e_.avisar(u"El pad "_s + QString::number(i + 1) + u" no suena: no se pudo leer «"_s +
+                  *pads_[size_t(i)].archivo + u"» de la carpeta de samples: "_s + *fallo + u'.');
 }
 
 void Sampler::instalarMuestras(int i, std::vector<float> muestras) {
     const PadSampler& pad = pads_[size_t(i)];
-    MezcladorRT& m = motor_.mezclador();
+    MezcladorRT& m = e_.mezclador;
     PadRT& rt = m.pads[size_t(i)];
     soltar(m.candado.con([&] {
         return rt.instalar(std::move(muestras), static_cast<float>(pad.volumen), pad.mantener);
@@ -127,11 +125,11 @@ void Sampler::soltar(std::vector<float> muestras) const {
     // over when a preset is chosen, is kept off the main thread.
     constexpr size_t pocas = 1 << 18;
     if (muestras.capacity() < pocas) return;
-    motor_.fondo().enviar([m = std::move(muestras)] {});
+    e_.fondo.enviar([m = std::move(muestras)] {});
 }
 
 void Sampler::tocar(int i, bool presionado) {
-    MezcladorRT& m = motor_.mezclador();
+    MezcladorRT& m = e_.mezclador;
     PadRT& rt = m.pads[static_cast<size_t>(i)];
     if (presionado) {
         // Only this thread writes the samples: reading them needs no lock.
@@ -143,7 +141,7 @@ void Sampler::tocar(int i, bool presionado) {
 }
 
 void Sampler::parar() {
-    MezcladorRT& m = motor_.mezclador();
+    MezcladorRT& m = e_.mezclador;
     m.candado.con([&] {
         for (PadRT& p : m.pads)
             p.posicion = -1;
@@ -151,7 +149,7 @@ void Sampler::parar() {
 }
 
 void Sampler::tick() {
-    MezcladorRT& m = motor_.mezclador();
+    MezcladorRT& m = e_.mezclador;
     std::array<bool, numPads> ahora{};
     m.candado.con([&] {
         for (size_t i = 0; i < ahora.size(); ++i)
@@ -165,7 +163,7 @@ void Sampler::tick() {
 void Sampler::ponerVolumen(double v) {
     volumen_ = v;
     emit cambio();
-    MezcladorRT& m = motor_.mezclador();
+    MezcladorRT& m = e_.mezclador;
     m.candado.con([&] { m.samplerVolumen = static_cast<float>(v); });
 }
 
@@ -173,22 +171,21 @@ void Sampler::grabar(int desde, bool presionado) {
     if (presionado) {
         grabandoDesde_ = desde;
         emit cambio();
-        motor_.mezclador().empezarCaptura(desde);
+        e_.mezclador.empezarCaptura(desde);
         return;
     }
     if (!grabandoDesde_) return;
     const int fuente = *grabandoDesde_;
     grabandoDesde_.reset();
     emit cambio();
-    std::vector<float> muestras = motor_.mezclador().terminarCaptura();
+    std::vector<float> muestras = e_.mezclador.terminarCaptura();
     if (muestras.size() <= minMuestrasToma) return;
     const QString nombre = fuente == 4 ? u"Micrófono"_s : u"Plato "_s + QString::number(fuente + 1);
     QString archivo;
     try {
         archivo = escribirToma(nombre, muestras);
     } catch (const Fallo& f) {
-        motor_.ponerAviso(u"No se pudo guardar el sample: "_s +
-                          QString::fromStdString(f.mensaje()));
+        e_.avisar(u"No se pudo guardar el sample: "_s + QString::fromStdString(f.mensaje()));
         return;
     }
     const int d = padDestinoGrabacion_;
@@ -208,7 +205,7 @@ void Sampler::grabar(int desde, bool presionado) {
 
 QString Sampler::escribirToma(const QString& nombre, const std::vector<float>& muestras) const {
     const QString base =
-        nombre + u' ' + Fecha{motor_.reloj().pared()}.local().toString(u"yyyy-MM-dd HH.mm.ss"_s);
+        nombre + u' ' + Fecha{e_.reloj.pared()}.local().toString(u"yyyy-MM-dd HH.mm.ss"_s);
     const std::filesystem::path carpeta = Rutas::samples();
     // Takes are named to the second: a second take within the same second gets a number
     // rather than replacing the first.
