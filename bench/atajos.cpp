@@ -5,6 +5,7 @@
 // filter sees too, for every event of the program.
 
 #include "app/atajos/Atajos.h"
+#include "automix/Automix.h"
 #include "decks/Motor.h"
 #include "library/Biblioteca.h"
 #include "plataforma/AlmacenAjustes.h"
@@ -44,6 +45,7 @@ struct Banco {
         e.ajustes = std::make_shared<AlmacenMemoria>();
         e.temporizador = false;
         motor = std::make_unique<Motor>(std::move(e));
+        acoplarAutomix(*motor);
         atajos = std::make_unique<Atajos>(almacen);
         atajos->ponerTeclado(
             DistribucionTeclado::deTexto("xkb_keymap {\n"

@@ -37,7 +37,7 @@ Motor& motor() {
 
 // Deck 1 plays, deck 2 holds the next track; Automix on, counting down.
 void cuentaAtras() {
-    Automix& a = motor().automix();
+    Automix& a = automixDe(motor());
     a.ponerActivo(false);
     escenario->cargar(0, 360, true);
     escenario->cargar(1, 361, false);
@@ -47,7 +47,7 @@ void cuentaAtras() {
 
 // A transition runs, whichever deck it goes to.
 void mezclando() {
-    Automix& a = motor().automix();
+    Automix& a = automixDe(motor());
     if (a.transicionando()) return;
     if (!motor().deck(0).tocando() && !motor().deck(1).tocando()) cuentaAtras();
     a.adelantar();
@@ -72,7 +72,7 @@ void tick() {
 
 void barra(benchmark::State& estado, bool transicion) {
     cuentaAtras();
-    BarraAutomix b(motor(), motor().automix());
+    BarraAutomix b(motor(), automixDe(motor()));
     b.resize(1280, b.sizeHint().height());
     b.show();
     QCoreApplication::processEvents();
@@ -87,14 +87,14 @@ void barra(benchmark::State& estado, bool transicion) {
             b.refrescar();
             b.repaint();
         });
-    if (!transicion && !motor().automix().faltaParaMezcla())
+    if (!transicion && !automixDe(motor()).faltaParaMezcla())
         estado.SkipWithError("the bar was not counting down");
     estado.counters["dpr"] = b.devicePixelRatioF();
 }
 
 void pagina(benchmark::State& estado) {
     cuentaAtras();
-    VistaAutomix p(motor(), motor().automix(), motor().biblioteca());
+    VistaAutomix p(motor(), automixDe(motor()), motor().biblioteca());
     p.resize(1440, 600);
     p.show();
     QCoreApplication::processEvents();

@@ -8,6 +8,7 @@
 // each step is timed alone and nothing waits on a thread hop.
 
 #include "audio/Rutas.h"
+#include "automix/Automix.h"
 #include "decks/Deck.h"
 #include "decks/Motor.h"
 #include "ejecutar.h"
@@ -82,6 +83,7 @@ struct Motores {
             return a;
         };
         motor = std::make_unique<Motor>(std::move(e));
+        acoplarAutomix(*motor);
     }
 
     // Loads the track into deck 0; returns the whole time until it can play, and the CPU

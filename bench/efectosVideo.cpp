@@ -18,6 +18,7 @@
 // video engine is sized for. Times are wall-clock per frame; the CPU counter is the time of
 // every thread of the process.
 
+#include "automix/Automix.h"
 #include "decks/Deck.h"
 #include "decks/EntornoMotor.h"
 #include "decks/Motor.h"
@@ -116,6 +117,7 @@ struct EscenaPrograma {
         entorno.temporizador = false;
         entorno.hilosVideo = hilos;
         m = std::make_unique<Motor>(std::move(entorno));
+        acoplarAutomix(*m);
         Preferencias prefs = m->prefs();
         prefs.calidadVideo = calidad;
         m->ponerPrefs(prefs);

@@ -5,6 +5,7 @@
 
 #include "decks/Motor.h"
 #include "audio/Dispositivos.h"
+#include "automix/Automix.h"
 #include "bibliotecaGenerada.h"
 #include "library/Biblioteca.h"
 #include "plataforma/AlmacenAjustes.h"
@@ -38,6 +39,7 @@ void motorHastaPrimerTick(benchmark::State& estado, const std::filesystem::path&
     for (auto _ : estado) {
         const auto t = Crono::now();
         auto m = std::make_unique<Motor>(entornoBench(carpeta));
+        acoplarAutomix(*m);
         m->tick();
         estado.SetIterationTime(segundosDesde(t));
         benchmark::DoNotOptimize(m->ultimoPaso());

@@ -13,6 +13,7 @@
 
 #include "analysis/Analisis.h"
 #include "audio/Rutas.h"
+#include "automix/Automix.h"
 #include "decks/Deck.h"
 #include "decks/EntornoMotor.h"
 #include "decks/Motor.h"
@@ -92,6 +93,7 @@ struct MotorBench {
         };
         if (ajustar) ajustar(e);
         motor = std::make_unique<Motor>(std::move(e));
+        acoplarAutomix(*motor);
         // The sampler's kits are no view benchmark's.
         fondo->trabajos.clear();
     }
@@ -177,6 +179,7 @@ struct Escenario {
             return analisisDe(f.duracion());
         };
         motor = std::make_unique<Motor>(std::move(e));
+        acoplarAutomix(*motor);
     }
 
     // Loads the track unless the deck holds it already (a benchmark's function runs several
@@ -227,7 +230,10 @@ inline std::unique_ptr<Motor>& motorGuardado() {
 // The program's one engine with background threads of its own, made at the first call.
 inline Motor& motorPaneles() {
     std::unique_ptr<Motor>& m = motorGuardado();
-    if (!m) m = std::make_unique<Motor>(entornoBench(casaBench().raiz));
+    if (!m) {
+        m = std::make_unique<Motor>(entornoBench(casaBench().raiz));
+        acoplarAutomix(*m);
+    }
     return *m;
 }
 

@@ -21,6 +21,7 @@
 // `xvfb-run -a` (or on a desktop); under the offscreen platform only the painted ones run.
 
 #include "ui/video/PantallaVideo.h"
+#include "automix/Automix.h"
 #include "decks/Disposicion.h"
 #include "decks/EntornoMotor.h"
 #include "decks/Motor.h"
@@ -98,6 +99,7 @@ std::unique_ptr<Motor> motor(CalidadVideo calidad) {
     e.temporizador = false;
     e.hilosVideo = 1;
     auto m = std::make_unique<Motor>(std::move(e));
+    acoplarAutomix(*m);
     Preferencias p = m->prefs();
     p.calidadVideo = calidad;
     m->ponerPrefs(p);

@@ -22,6 +22,7 @@
 
 #include "app/ventana/Principal.h"
 #include "app/ventana/VisibilidadZonas.h"
+#include "automix/Automix.h"
 #include "decks/Deck.h"
 #include "decks/Motor.h"
 #include "medida.h"
@@ -68,6 +69,7 @@ struct Escena {
         e.temporizador = false;
         e.mostrarArchivo = [](const fs::path&) {};
         motor = std::make_unique<Motor>(std::move(e));
+        acoplarAutomix(*motor);
         zonas = std::make_unique<VisibilidadZonas>(*ajustes);
         bench::cargarPistasGeneradas(*motor, casa().raiz / "pistas",
                                      {"pista-b.mp4", "pista-a.wav", "pista-a.wav", "pista-b.mp4"});

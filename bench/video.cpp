@@ -12,6 +12,7 @@
 // The whole program runs on two of the cores it may use (every thread inherits the set), as
 // on the two-core machines the engine is sized for. Times are wall-clock.
 
+#include "automix/Automix.h"
 #include "decks/EntornoMotor.h"
 #include "decks/Motor.h"
 #include "decks/VideoMotor.h"
@@ -58,7 +59,9 @@ std::unique_ptr<Motor> motor(int hilosVideo) {
     e.ajustes = std::make_shared<AlmacenMemoria>();
     e.temporizador = false;
     e.hilosVideo = hilosVideo;
-    return std::make_unique<Motor>(std::move(e));
+    auto m = std::make_unique<Motor>(std::move(e));
+    acoplarAutomix(*m);
+    return m;
 }
 
 void BM_Cuadro(benchmark::State& estado) {

@@ -6,6 +6,7 @@
 #include "app/SenalesSalida.h"
 #include "app/preferencias/VentanaPreferencias.h"
 #include "app/ventana/VentanaPrincipal.h"
+#include "automix/Automix.h"
 #include "decks/Motor.h"
 #include "decks/VideoMotor.h"
 #include "ui/controls/Color.h"
@@ -69,6 +70,7 @@ TarvelaDJ::~TarvelaDJ() {
 Motor& TarvelaDJ::motor() {
     if (!motor_) {
         propio_ = std::make_unique<Motor>(std::move(entorno_));
+        acoplarAutomix(*propio_);
         motor_ = propio_.get();
     }
     return *motor_;

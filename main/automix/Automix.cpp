@@ -52,6 +52,17 @@ Automix::Automix(Motor& motor) : motor_(motor), azar_(azarSistema) {
 
 Automix::~Automix() = default;
 
+Automix& acoplarAutomix(Motor& motor) {
+    auto automix = std::make_unique<Automix>(motor);
+    Automix& a = *automix;
+    motor.acoplarAutomix(std::move(automix));
+    return a;
+}
+
+Automix& automixDe(const Motor& motor) {
+    return dynamic_cast<Automix&>(*motor.conductorMezcla());
+}
+
 void Automix::ponerAzar(Azar azar) {
     azar_ = azar ? std::move(azar) : Azar(azarSistema);
 }

@@ -3,6 +3,7 @@
 // Main thread: every member. The decks' transition-effect slots are written through the
 // deck, inside its player's lock.
 
+#include "decks/ConductorMezcla.h"
 #include "decks/Preferencias.h"
 #include "library/Pista.h"
 
@@ -32,10 +33,11 @@ class Motor;
 // curve, deck actions and effects of a style, tempo matched or glided) also serve the
 // mixer's arrows while Automix is off.
 //
-// The engine makes one, ticks it every engine step and tells it when a deck's track ends.
+// Whoever builds the engine attaches one (acoplarAutomix); the engine then owns it, ticks it
+// every engine step and tells it when a deck's track ends.
 // Settings are read from the engine's preferences at every use. Published members notify
 // cambio() on every assignment.
-class Automix : public QObject {
+class Automix : public QObject, public ConductorMezcla {
     Q_OBJECT
 
 public:
@@ -83,11 +85,11 @@ public:
     // ---- Operations ----
 
     // One step; the engine calls it every tick, whether Automix is on or not.
-    void tick();
+    void tick() override;
     // The deck reached the end of its track and stopped: with Automix on and no transition
     // running, the other deck (deck 0 for decks 2 and 3) starts where it stands and the
     // crossfader jumps to its side, unless its track may not come in (see adelantar).
-    void pistaTermino(Deck& deck);
+    void pistaTermino(Deck& deck) override;
     // Mix now: the first playing deck of 0 and 1 hands over to the other at once, after
     // loading the next track into it when it is empty or holds a track that may not come in
     // (one a transition mixed out; with a queue, one not of the queue), or once its running
@@ -101,14 +103,14 @@ public:
     // deck that sounds now.
     Deck* audible() const;
     // Length in wall-clock seconds of a transition out of the deck (none: no deck).
-    double duracionTransicion(const Deck* deck) const;
+    double duracionTransicion(const Deck* deck) const override;
     // Track time at which a transition out of the deck starts.
     double inicioMezcla(const Deck& deck) const;
     // Starts a transition from `saliente` to `entrante`, ending a running one first (its
     // crossfader lands on its target and its outgoing deck pauses). The arrows pass
     // manual = true; the transition is the same, but only a track Automix mixed out itself
     // is never mixed back in.
-    void transicionar(Deck& saliente, Deck& entrante, bool manual);
+    void transicionar(Deck& saliente, Deck& entrante, bool manual) override;
 
     // ---- Track choice and mix points ----
 
@@ -228,5 +230,10 @@ private:
     std::optional<std::pair<Deck*, Deck*>> mezclaPendiente_;
     std::vector<Retiro> retiros_;
 };
+
+// Makes Automix for the engine and attaches it there (the engine owns it from then on).
+Automix& acoplarAutomix(Motor& motor);
+// The Automix attached to the engine.
+Automix& automixDe(const Motor& motor);
 
 } // namespace tarvela

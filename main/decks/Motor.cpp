@@ -6,7 +6,7 @@
 #include "audio/Rutas.h"
 #include "audio/SalidaAudio.h"
 #include "audio/ajustes.h"
-#include "automix/Automix.h"
+#include "decks/ConductorMezcla.h"
 #include "decks/ControlesMezcla.h"
 #include "decks/Deck.h"
 #include "decks/Medidor.h"
@@ -81,7 +81,6 @@ Motor::Motor(EntornoMotor e)
 
     video_ = std::make_unique<VideoMotor>(
         *this, VideoMotor::Opciones{e.temporizador, std::move(e.logo), e.hilosVideo});
-    automix_ = std::make_unique<Automix>(*this);
     sampler_ = std::make_unique<Sampler>(
         EntornoSampler{*reloj_, principal_, *fondo_, *mezclador_, carpetaDatos_,
                        [this](const QString& aviso) { ponerAviso(aviso); }});
@@ -124,6 +123,10 @@ Motor::~Motor() {
     controles_->ponerMotor(nullptr);
     for (const auto& d : decks_)
         d->ponerMotor(nullptr);
+}
+
+void Motor::acoplarAutomix(std::unique_ptr<ConductorMezcla> automix) {
+    automix_ = std::move(automix);
 }
 
 Motor* Motor::actual() {
@@ -301,7 +304,7 @@ void Motor::detenerTodo() {
 
 void Motor::pistaTermino(Deck& d) {
     video_->alCambiarTransporte(d);
-    automix_->pistaTermino(d);
+    if (automix_) automix_->pistaTermino(d);
 }
 
 } // namespace tarvela

@@ -26,7 +26,7 @@ class QTimer;
 namespace tarvela {
 
 class AlmacenAjustes;
-class Automix;
+class ConductorMezcla;
 class Biblioteca;
 class ControlesMezcla;
 class Deck;
@@ -48,7 +48,8 @@ enum class ModoGrabacion { audio, video };
 
 // The engine object: the one main-thread coordinator of everything that makes sound or
 // picture. It owns the four decks, the library, the real-time mixer and its output, the
-// mix recorder, the meter, the master controls, the video engine, Automix and the sampler;
+// mix recorder, the meter, the master controls, the video engine, the sampler and, once
+// attached, Automix;
 // it keeps and applies the preferences and ticks sixty times a second.
 //
 // Failures of its operations end in `aviso`, the one window-wide warning; nothing is
@@ -64,7 +65,7 @@ public:
     static constexpr double pasoMaximo = 0.1;
 
     // Builds the whole engine, in this order: library, meter, controls, preferences,
-    // layout, decks, mixer, output, recorder, video engine, Automix, sampler; then applies
+    // layout, decks, mixer, output, recorder, video engine, sampler; then applies
     // the preferences and volumes, starts the audio and the tick.
     explicit Motor(EntornoMotor entorno = {});
     ~Motor() override;
@@ -144,7 +145,11 @@ public:
     Medidor& medidor() const { return *medidor_; }
     ControlesMezcla& controles() const { return *controles_; }
     VideoMotor& video() const { return *video_; }
-    Automix& automix() const { return *automix_; }
+    // Automix, attached by whoever builds the engine (it sits above the engine and drives its
+    // decks): ticked after the decks, told of tracks that end, and the maker of the mixer's
+    // arrow transitions. Until one is attached the arrows only slide the crossfader.
+    void acoplarAutomix(std::unique_ptr<ConductorMezcla> automix);
+    ConductorMezcla* conductorMezcla() const { return automix_.get(); }
     Sampler& sampler() const { return *sampler_; }
 
     // The master controls, through `controles` (their observers run).
@@ -311,7 +316,7 @@ private:
     std::unique_ptr<SalidaAudio> salida_;
     std::unique_ptr<Grabadora> grabadora_;
     std::unique_ptr<VideoMotor> video_;
-    std::unique_ptr<Automix> automix_;
+    std::unique_ptr<ConductorMezcla> automix_;
     std::unique_ptr<Sampler> sampler_;
 
     bool separarAV_ = false;

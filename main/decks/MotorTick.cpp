@@ -2,7 +2,7 @@
 // arrows' transitions and fader start.
 
 #include "audio/MezcladorRT.h"
-#include "automix/Automix.h"
+#include "decks/ConductorMezcla.h"
 #include "decks/ControlesMezcla.h"
 #include "decks/Deck.h"
 #include "decks/Medidor.h"
@@ -93,7 +93,7 @@ void Motor::tick() {
             terminarGrabacion();
     }
 
-    automix_->tick();
+    if (automix_) automix_->tick();
     video_->tick();
     sampler_->tick();
 }
@@ -130,12 +130,13 @@ void Motor::transicion(double hacia) {
         if (!entrante && d->asignacion() == destino && d->pista()) entrante = d.get();
         if (!saliente && d->asignacion() == origen && d->tocando()) saliente = d.get();
     }
-    if (entrante && saliente) {
+    if (automix_ && entrante && saliente) {
         automix_->transicionar(*saliente, *entrante, true);
         return;
     }
-    animacion_ = Animacion{crossfader(), hacia, ahora,
-                           std::max(automix_->duracionTransicion(saliente), duracionMinima)};
+    animacion_ = Animacion{
+        crossfader(), hacia, ahora,
+        std::max(automix_ ? automix_->duracionTransicion(saliente) : 0.0, duracionMinima)};
 }
 
 void Motor::cambiarA(double x) {

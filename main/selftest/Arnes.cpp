@@ -1,6 +1,7 @@
 #include "selftest/Arnes.h"
 
 #include "audio/Fallo.h"
+#include "automix/Automix.h"
 #include "decks/Deck.h"
 #include "decks/EntornoMotor.h"
 #include "decks/Motor.h"
@@ -41,6 +42,7 @@ std::unique_ptr<Motor> crearMotor(double maestro) {
     EntornoMotor entorno;
     entorno.mostrarArchivo = [](const std::filesystem::path&) {};
     auto motor = std::make_unique<Motor>(std::move(entorno));
+    acoplarAutomix(*motor);
     motor->ponerMaestro(maestro);
     return motor;
 }

@@ -114,7 +114,7 @@ void PruebaMotor::automix() {
     b.buscar(std::max(b.duracion() - 6, 0.0));
     b.reproducir();
     m_.ponerCrossfader(1);
-    Automix& automix = m_.automix();
+    Automix& automix = automixDe(m_);
     bool conRiser = false;
     QObject testigo;
     QObject::connect(&automix, &Automix::cambio, &testigo, [&] {
@@ -164,7 +164,7 @@ void PruebaMotor::morph() {
     m_.ponerCrossfader(a.asignacion() == AsignacionCrossfader::derecha ? 1 : -1);
     b.buscar(30);
     esperar(0.6);
-    m_.automix().transicionar(a, b, true);
+    automixDe(m_).transicionar(a, b, true);
 
     // Eight beats of A, in seconds. Without a tempo there is nothing to follow: no
     // measurement rather than a wait with no end.

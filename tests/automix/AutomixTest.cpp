@@ -45,7 +45,7 @@ struct Automezcla : ::testing::Test {
         pruebas::sinKeyLock(m);
     }
 
-    Automix& am() { return m->automix(); }
+    Automix& am() { return automixDe(m.motor()); }
     Deck& deck(int i) { return m->deck(i); }
 
     MotorPrueba m;

@@ -40,7 +40,7 @@ struct Transiciones : ::testing::Test {
         m.cargar(1, pistaB);
     }
 
-    Automix& am() { return m->automix(); }
+    Automix& am() { return automixDe(m.motor()); }
 
     // Deck 0 playing from 10 s and heard alone, deck 1 stopped at its start.
     void preparar(TransicionAutomix estilo) {
@@ -376,5 +376,5 @@ TEST_F(Transiciones, LosEfectosSeRetiranCuatroSegundosDespues) {
     EXPECT_FALSE(extra(b));
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

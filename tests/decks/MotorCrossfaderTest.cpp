@@ -47,16 +47,16 @@ TEST_F(Crossfader, Flechas) {
     m->ponerCrossfader(-1);
     a.reproducir();
     m->transicion(1);
-    EXPECT_TRUE(m->automix().transicionando());
+    EXPECT_TRUE(automixDe(m.motor()).transicionando());
     EXPECT_TRUE(b.tocando());
     m.segundos(2.05);
-    EXPECT_FALSE(m->automix().transicionando());
+    EXPECT_FALSE(automixDe(m.motor()).transicionando());
     EXPECT_EQ(m->crossfader(), 1);
     EXPECT_FALSE(a.tocando());
 
     // Back to the centre: a slide even though deck 0 is loaded and deck 1 plays.
     m->transicion(0);
-    EXPECT_FALSE(m->automix().transicionando());
+    EXPECT_FALSE(automixDe(m.motor()).transicionando());
     m.segundos(0.75);
     EXPECT_NEAR(m->crossfader(), 0.5, exacto);
     m.segundos(0.75);
@@ -65,7 +65,7 @@ TEST_F(Crossfader, Flechas) {
     // Nothing playing on the side being left: a slide of 2 s (the transition's length).
     b.pausar(false);
     m->transicion(1);
-    EXPECT_FALSE(m->automix().transicionando());
+    EXPECT_FALSE(automixDe(m.motor()).transicionando());
     m.segundos(1);
     EXPECT_NEAR(m->crossfader(), 0.5, exacto);
     m.segundos(1);
@@ -76,7 +76,7 @@ TEST_F(Crossfader, Flechas) {
     a.reproducir();
     prefs([](Preferencias& p) { p.automixSegundos = 0; });
     m->transicion(-1);
-    EXPECT_FALSE(m->automix().transicionando());
+    EXPECT_FALSE(automixDe(m.motor()).transicionando());
     m.paso(2);
     const double t = (2.0 / 60) / 0.05;
     EXPECT_NEAR(m->crossfader(), 1 - 2 * t * t * (3 - 2 * t), exacto);
@@ -188,5 +188,5 @@ TEST_F(Crossfader, ArranqueSincronizadoEnFase) {
     EXPECT_LT(std::fabs(e), 0.01);
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

@@ -2,6 +2,7 @@
 
 #include "audio/HiloRT.h"
 #include "audio/MezcladorRT.h"
+#include "automix/Automix.h"
 #include "decks/Deck.h"
 #include "library/ArchivoBiblioteca.h"
 #include "library/escrituraAtomica.h"
@@ -44,6 +45,7 @@ MotorPrueba::MotorPrueba(Opciones o) : carpeta(carpetaTemporal("motor")) {
         return ProcesoCarga::real().analizar(f, archivo);
     };
     motor_ = std::make_unique<Motor>(std::move(e));
+    acoplarAutomix(*motor_);
 }
 
 MotorPrueba::~MotorPrueba() {

@@ -248,7 +248,7 @@ int capturaInterfaz(const QString& imagen, const QStringList& argumentos, std::F
         esperarCarga(m.deck(int(i)));
 
     if (m.deck(0).duracion() > 0) prepararEscena(m);
-    if (variablePresente("CAPTURA_AUTOMIX")) m.automix().ponerActivo(true);
+    if (variablePresente("CAPTURA_AUTOMIX")) automixDe(m).ponerActivo(true);
     esperar(esperaCaptura);
 
     // The window stays behind every other and never takes the focus.

@@ -141,11 +141,11 @@ void llenarMenus(QMenuBar& barra, QWidget& ventana, Motor& motor) {
     });
     mezclador.addSeparator();
     QAction* automix = item(mezclador, QString(), sin, [m] {
-        if (m) m->automix().ponerActivo(!m->automix().activo());
+        if (m) automixDe(*m).ponerActivo(!automixDe(*m).activo());
     });
     const auto tituloAutomix = [m, automix] {
-        automix->setText(m && m->automix().activo() ? QStringLiteral("Detener Automix")
-                                                    : QStringLiteral("Empezar Automix"));
+        automix->setText(m && automixDe(*m).activo() ? QStringLiteral("Detener Automix")
+                                                     : QStringLiteral("Empezar Automix"));
     };
     tituloAutomix();
     QObject::connect(&mezclador, &QMenu::aboutToShow, automix, tituloAutomix);

@@ -1,5 +1,6 @@
 #include "app/ventana/panelesVentana.h"
 
+#include "automix/Automix.h"
 #include "decks/Motor.h"
 #include "ui/automix/BarraAutomix.h"
 #include "ui/automix/BotonAutomix.h"
@@ -12,11 +13,11 @@
 namespace tarvela {
 
 QWidget* crearBotonAutomix(Motor& motor, QWidget* padre) {
-    return new BotonAutomix(motor.automix(), padre);
+    return new BotonAutomix(automixDe(motor), padre);
 }
 
 QWidget* crearBarraAutomix(Motor& motor, QWidget* padre) {
-    return new BarraAutomix(motor, motor.automix(), padre);
+    return new BarraAutomix(motor, automixDe(motor), padre);
 }
 
 QWidget* crearVistaPlato(Motor& motor, Deck& deck, EstiloPlato estilo, QWidget* padre) {
@@ -36,7 +37,7 @@ QWidget* crearVistaVideoPrincipal(Motor& motor, QWidget* padre) {
 }
 
 QWidget* crearVistaAutomix(Motor& motor, QWidget* padre) {
-    return new VistaAutomix(motor, motor.automix(), motor.biblioteca(), padre);
+    return new VistaAutomix(motor, automixDe(motor), motor.biblioteca(), padre);
 }
 
 } // namespace tarvela

@@ -160,7 +160,7 @@ CrossfaderConFlechas::CrossfaderConFlechas(Motor& motor, QWidget* padre)
     bloque->addWidget(progreso_);
 
     connect(&motor, &Motor::prefsCambiadas, this, [this] { refrescar(); });
-    connect(&motor.automix(), &Automix::cambio, this, [this] { refrescar(); });
+    connect(&automixDe(motor), &Automix::cambio, this, [this] { refrescar(); });
     refrescar();
 }
 
@@ -188,9 +188,9 @@ void CrossfaderConFlechas::refrescar() {
     const QString fusion = u"Fusión: "_s + textoCrudo(p.automixTransicion);
     if (fusion != fusion_->text()) fusion_->setText(fusion);
     if (faderStart_->isChecked() != p.faderStart) faderStart_->setChecked(p.faderStart);
-    const bool transicion = motor_->automix().transicionando();
+    const bool transicion = automixDe(*motor_).transicionando();
     if (progreso_->isVisibleTo(this) != transicion) progreso_->setVisible(transicion);
-    progreso_->ponerFraccion(motor_->automix().progreso());
+    progreso_->ponerFraccion(automixDe(*motor_).progreso());
 }
 
 } // namespace tarvela

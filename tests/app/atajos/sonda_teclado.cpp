@@ -4,6 +4,7 @@
 // X key codes. Prints what failed and exits 1; 0 when all held.
 
 #include "app/atajos/Atajos.h"
+#include "automix/Automix.h"
 #include "decks/Deck.h"
 #include "decks/Motor.h"
 #include "library/Biblioteca.h"
@@ -130,6 +131,7 @@ int main(int argc, char** argv) {
         entorno.ajustes = std::make_shared<AlmacenMemoria>();
         entorno.temporizador = false;
         Motor motor(std::move(entorno));
+        acoplarAutomix(motor);
         AlmacenMemoria almacen;
         Atajos atajos(almacen);
         atajos.instalar(motor);

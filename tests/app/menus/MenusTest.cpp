@@ -225,12 +225,12 @@ TEST(Menus, AutomixTituladoAlAbrirElMenu) {
     emit mezclador.aboutToShow();
     QAction& automix = e.item("Empezar Automix");
     automix.trigger();
-    EXPECT_TRUE(e.m->automix().activo());
+    EXPECT_TRUE(automixDe(e.m.motor()).activo());
     EXPECT_EQ(automix.text(), "Empezar Automix");
     emit mezclador.aboutToShow();
     EXPECT_EQ(automix.text(), "Detener Automix");
     automix.trigger();
-    EXPECT_FALSE(e.m->automix().activo());
+    EXPECT_FALSE(automixDe(e.m.motor()).activo());
     emit mezclador.aboutToShow();
     EXPECT_EQ(automix.text(), "Empezar Automix");
 }

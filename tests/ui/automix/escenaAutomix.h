@@ -25,7 +25,7 @@ struct EscenaAutomix {
         m->biblioteca().ponerPistas({a, b});
     }
 
-    Automix& am() const { return m->automix(); }
+    Automix& am() const { return automixDe(m.motor()); }
     Deck& deck(int i) const { return m->deck(i); }
 
     // `pista` playing on the deck from `desde` seconds.

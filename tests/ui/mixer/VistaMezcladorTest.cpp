@@ -227,7 +227,7 @@ TEST(CrossfaderConFlechas, MenusChangeOnePreferenceEach) {
 TEST(CrossfaderConFlechas, AnArrowHandsAWaitingDeckToAutomix) {
     Mezclador f;
     CrossfaderConFlechas& x = f.v->crossfader();
-    Automix& automix = f.m->automix();
+    Automix& automix = automixDe(f.m.motor());
     EXPECT_EQ(x.flechaIzquierda().simbolo(), u"chevron.left.2"_s);
     EXPECT_EQ(x.flechaIzquierda().toolTip(), CrossfaderConFlechas::ayudaIzquierda);
     EXPECT_EQ(x.flechaDerecha().simbolo(), u"chevron.right.2"_s);
