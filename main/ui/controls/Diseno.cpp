@@ -102,6 +102,8 @@ void Diseno::restablecer() {
         valores_[i] = defecto[i];
         emit cambio();
     }
+    // Saved like a drag: pending whether or not an earlier change still waited for its turn.
+    pendiente_ = true;
     guardarYa();
 }
 

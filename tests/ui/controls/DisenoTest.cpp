@@ -1,6 +1,7 @@
 #include "ui/controls/Diseno.h"
 #include "plataforma/AlmacenAjustes.h"
 #include "soporte/MotorPrueba.h"
+#include "soporte/Temporal.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -161,6 +162,25 @@ TEST(Diseno, ResetFollowsTheScreenOfNow) {
     EXPECT_EQ(a.escrituras() - antes, Diseno::numCampos) << "one save";
     EXPECT_FALSE(d.pendiente());
     EXPECT_EQ(Diseno(a, [] { return std::nullopt; }).valores(), esperado);
+}
+
+TEST(Diseno, AResetIsStoredWithNothingElsePending) {
+    const QString archivo =
+        QString::fromStdString((pruebas::carpetaTemporal("diseno") / "ajustes.ini").string());
+    const auto area = [] { return std::optional(QSizeF(1440, 875)); };
+    const V defecto = Diseno::porDefecto(area());
+    {
+        AlmacenQSettings a(archivo);
+        Diseno d(a, area);
+        d.ponerAltoPlatos(700);
+        d.ponerAltoBiblioteca(600);
+        d.guardarYa();
+        ASSERT_FALSE(d.pendiente());
+        d.restablecer();
+        EXPECT_FALSE(d.pendiente());
+    }
+    AlmacenQSettings otro(archivo);
+    EXPECT_EQ(Diseno(otro, area).valores(), defecto);
 }
 
 TEST(Diseno, OnePerEngineFromItsStore) {
