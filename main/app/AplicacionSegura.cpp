@@ -3,6 +3,8 @@
 #include "audio/Fallo.h"
 #include "decks/Motor.h"
 
+#include <QThread>
+
 #include <cstdio>
 
 namespace tarvela {
@@ -33,7 +35,16 @@ QString mensajeExcepcion(std::exception_ptr e) {
 void decirExcepcion(std::exception_ptr e) {
     const QString mensaje = mensajeExcepcion(e);
     std::fprintf(stderr, "Tarvela DJ: %s\n", mensaje.toLocal8Bit().constData());
-    if (Motor* m = Motor::actual()) m->ponerAviso(mensaje);
+    const auto decir = [mensaje] {
+        if (Motor* m = Motor::actual()) m->ponerAviso(mensaje);
+    };
+    // Qt also delivers events on other threads (a queue's worker, a decoder's): the engine is
+    // the main thread's, and its warning is set there, on the next turn of its loop.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread())
+        decir();
+    else
+        QMetaObject::invokeMethod(app, decir, Qt::QueuedConnection);
 }
 
 } // namespace tarvela

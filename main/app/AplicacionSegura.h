@@ -1,6 +1,6 @@
 #pragma once
 
-// Main thread.
+// Main thread, but decirExcepcion: any thread.
 
 #include <QApplication>
 #include <QString>
@@ -23,7 +23,8 @@ public:
 // What an exception that reached the event loop says to the user: a Fallo's own Spanish
 // message, else a general one with the exception's text.
 QString mensajeExcepcion(std::exception_ptr e);
-// Says it on standard error and as the engine's warning, where an engine exists.
+// Says it on standard error and as the engine's warning, where an engine exists; from any
+// thread (the warning is set on the main thread).
 void decirExcepcion(std::exception_ptr e);
 
 } // namespace tarvela

@@ -11,12 +11,14 @@
 #include "ui/controls/Divisor.h"
 #include "ui/controls/Lienzo.h"
 
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <thread>
 
 namespace tarvela {
 namespace TARVELA_PRUEBA_ID {
@@ -109,6 +111,14 @@ TEST(AplicacionSegura, UnaExcepcionQueLlegaAlBucleSeDice) {
         decirExcepcion(c.e);
         EXPECT_EQ(m->aviso().value_or(""), c.mensaje);
     }
+    // From another thread: set on the main thread, at its next turn.
+    m->ponerAviso(std::nullopt);
+    std::thread([] {
+        decirExcepcion(std::make_exception_ptr(Fallo("Fallo en una cola.")));
+    }).join();
+    EXPECT_FALSE(m->aviso());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m->aviso().value_or(""), "Fallo en una cola.");
 }
 
 } // namespace TARVELA_PRUEBA_ID
