@@ -8,6 +8,7 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -86,11 +87,9 @@ int copiarContenido(const std::filesystem::path& origen, int destino) {
 // was given its name.
 class CopiaTemporal {
 public:
-    CopiaTemporal(const std::filesystem::path& origen, const std::filesystem::path& carpeta) {
-        std::string plantilla = (carpeta / ".sample-XXXXXX").string();
-        const int fd = ::mkostemp(plantilla.data(), O_CLOEXEC);
-        if (fd < 0) throw falloCopia(errno);
-        ruta_ = plantilla;
+    CopiaTemporal(const std::filesystem::path& origen, const std::filesystem::path& carpeta)
+        : carpeta_(carpeta) {
+        const int fd = crear(carpeta);
         const int error = copiarContenido(origen, fd);
         if (::close(fd) != 0 && error == 0) {
             const int e = errno;
@@ -126,9 +125,39 @@ public:
     }
 
 private:
+    // A new file of a free hidden name in the folder, made as any program makes a user's file
+    // (0666 less the umask, the folder's default ACL applied): mkstemp's 0600 would keep the
+    // sample from the user's other programs and accounts.
+    int crear(const std::filesystem::path& carpeta) {
+        static std::atomic<unsigned> serie{0};
+        for (int intento = 0; intento < maxNombresSample; ++intento) {
+            const std::string ruta = (carpeta / (".sample-" + std::to_string(::getpid()) + "-" +
+                                                 std::to_string(serie++)))
+                                         .string();
+            const int fd = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd >= 0) {
+                ruta_ = ruta;
+                return fd;
+            }
+            if (errno != EEXIST) throw falloCopia(errno);
+        }
+        throw falloCopia(EEXIST);
+    }
+
+    // The copy has its name: the folder is synced too, so that a power cut cannot lose the
+    // name a saved preset refers to.
     bool colocada() {
         ruta_.clear();
+        sincronizarCarpeta(carpeta_);
         return true;
+    }
+    static void sincronizarCarpeta(const std::filesystem::path& carpeta) {
+        const int fd = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) throw falloCopia(errno);
+        // A file system that cannot sync a folder (EINVAL) has nothing more to do.
+        const int error = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+        ::close(fd);
+        if (error != 0) throw falloCopia(error);
     }
     void quitar() {
         if (ruta_.empty()) return;
@@ -137,6 +166,7 @@ private:
         ruta_.clear();
     }
 
+    std::filesystem::path carpeta_;
     std::filesystem::path ruta_;
 };
 

@@ -403,6 +403,7 @@ struct ConPresetPropio {
 };
 
 TEST(Sampler, DosSamplesDelMismoNombreDeCarpetasDistintasNoSePisan) {
+    const mode_t mascara = ::umask(022);
     ConPresetPropio f;
     Sampler& s = f.s;
     const auto a = pruebas::carpetaTemporal("a"), b = pruebas::carpetaTemporal("b"),
@@ -431,6 +432,11 @@ TEST(Sampler, DosSamplesDelMismoNombreDeCarpetasDistintasNoSePisan) {
     EXPECT_EQ(pruebas::muestrasDelPad(f.m.motor(), 2), sonidoA);
 
     EXPECT_EQ(nombresEn(f.samples), (std::vector<std::string>{"kick (2).wav", "kick.wav"}));
+    // With the mode the user's other files get (the test runs under a umask of 022).
+    for (const char* n : {"kick.wav", "kick (2).wav"})
+        EXPECT_EQ(std::filesystem::status(f.samples / n).permissions(),
+                  std::filesystem::perms(0644))
+            << n;
     EXPECT_EQ(contenido(f.samples / "kick.wav"), contenido(a / "kick.wav"));
     EXPECT_EQ(contenido(f.samples / "kick (2).wav"), contenido(b / "kick.wav"));
     EXPECT_EQ(pruebas::muestrasDelPad(f.m.motor(), 0), sonidoA);
@@ -446,6 +452,7 @@ TEST(Sampler, DosSamplesDelMismoNombreDeCarpetasDistintasNoSePisan) {
     EXPECT_EQ(pruebas::muestrasDelPad(f.m.motor(), 1), sonidoB);
     EXPECT_EQ(pruebas::muestrasDelPad(f.m.motor(), 2), sonidoA);
     EXPECT_EQ(pruebas::avisoDe(f.m.motor()), "");
+    ::umask(mascara);
 }
 
 TEST(Sampler, AsignarArchivoNuncaReemplazaNiBorraNada) {
