@@ -7,10 +7,9 @@
 #include "ui/controls/dibujo.h"
 #include "ui/decks/BotonConMenu.h"
 #include "ui/decks/HojaNombre.h"
-#include "ui/decks/rotulo.h"
+#include "ui/decks/Marbete.h"
 
 #include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -94,10 +93,10 @@ HerrCues::HerrCues(Deck& deck, QWidget* padre) : HerramientaPlato(deck, padre) {
     columna->addLayout(rejilla);
 
     auto* pie = new QHBoxLayout;
-    ayuda_ = rotulo(u"Clic: saltar/fijar · Alt+clic: volver a fijar · Shift+clic: cue loop"_s,
-                    letraAyuda, Color::texto2);
-    // Cut off rather than widen the panel.
-    ayuda_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Cut off with "…" rather than widen the panel; its tooltip then gives it whole.
+    ayuda_ =
+        new Marbete(u"Clic: saltar/fijar · Alt+clic: volver a fijar · Shift+clic: cue loop"_s,
+                    {.fuente = dibujo::fuente(letraAyuda), .tinta = Color::texto2, .cortar = true});
     pie->addWidget(ayuda_, 1);
     editar_ = new QPushButton;
     editar_->setFont(dibujo::fuente(letraEditar));

@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 
-class QLabel;
 class QMenu;
 class QPushButton;
 
@@ -16,6 +15,7 @@ namespace tarvela {
 
 class BotonConMenu;
 class HojaNombre;
+class Marbete;
 
 // The "Cues" tab of a deck panel: the deck's eight hot cues as pads in four columns and two
 // rows. A click jumps to a cue or sets an empty one, Alt-click sets it again here, Shift-click
@@ -50,7 +50,7 @@ public:
 
     BotonConMenu& pad(int i) const { return *pads_[size_t(i)]; }
     QPushButton& botonEditar() const { return *editar_; }
-    QLabel& ayuda() const { return *ayuda_; }
+    Marbete& ayuda() const { return *ayuda_; }
     // Pad i's context menu, built afresh for the cue as it is now.
     std::unique_ptr<QMenu> menuPad(int i);
 
@@ -63,7 +63,7 @@ private:
     void refrescar();
 
     std::array<BotonConMenu*, 8> pads_{};
-    QLabel* ayuda_;
+    Marbete* ayuda_;
     QPushButton* editar_;
     HojaNombre* hoja_ = nullptr;
     std::optional<int> renombrando_;

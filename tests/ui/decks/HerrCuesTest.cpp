@@ -91,8 +91,14 @@ TEST(HerrCues, PadsShowTheirCuesAndEditModeMarksThem) {
     EXPECT_EQ(v.pad(0).texto(), u"Drop"_s);
     EXPECT_TRUE(v.pad(0).iluminado());
     EXPECT_EQ(v.botonEditar().text(), u"Editar"_s);
-    EXPECT_EQ(v.ayuda().text(),
+    EXPECT_EQ(v.ayuda().texto(),
               u"Clic: saltar/fijar · Alt+clic: volver a fijar · Shift+clic: cue loop"_s);
+    // Narrower than the hint: cut with "…", and its tooltip gives it whole.
+    EXPECT_FALSE(v.ayuda().textoCortado());
+    mostrar(v, {260, 110});
+    EXPECT_TRUE(v.ayuda().textoCortado());
+    EXPECT_TRUE(v.ayuda().ayudaTexto().contains(v.ayuda().texto()));
+    mostrar(v, {400, 110});
 
     // Edit mode: every pad unlit, the mark on set pads only, the name kept.
     v.botonEditar().click();
@@ -203,5 +209,5 @@ TEST(HerrCues, AnEmptyDeckShowsNumberedPadsThatSetNothing) {
         EXPECT_FALSE(c);
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela
