@@ -148,7 +148,9 @@ void EncabezadoPlato::refrescar() {
     tono_->ponerTexto(tono.value_or(QString()));
     mostrarSi(tono_, tono.has_value());
     mostrarSi(video_, d.videoURL().has_value());
-    mostrarSi(master_, d.esMaster());
+    // The engine keeps naming its last master after that deck is emptied: an empty deck is
+    // master of nothing.
+    mostrarSi(master_, d.esMaster() && d.pista());
     const bool conTempo = d.bpm() > 0;
     mostrarSi(mitad_, conTempo);
     mostrarSi(doble_, conTempo);

@@ -83,6 +83,13 @@ TEST(EncabezadoPlato, ShowsWhatTheDeckHolds) {
     EXPECT_EQ(e.lineaTempo().texto(), "261.1");
     EXPECT_EQ(e.mitad().toolTip(),
               "Contar a la mitad de tempo (si el programa cuenta el doble de tiempos que tú)");
+
+    // Ejected, the deck the engine still names as its master shows no "MASTER".
+    m->ponerMasterFijo(std::nullopt);
+    deck.expulsar();
+    m.paso();
+    ASSERT_TRUE(deck.esMaster());
+    EXPECT_FALSE(visible(e.master(), e));
 }
 
 } // namespace TARVELA_PRUEBA_ID
