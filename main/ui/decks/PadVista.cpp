@@ -94,7 +94,8 @@ std::array<bool, 3> PadVista::marcas() const {
 void PadVista::refrescar() {
     if (!sampler_) return;
     const PadSampler& pad = padDe(*sampler_, i_);
-    ponerTexto(textoDe(pad));
+    // Loading shows on the face: the old sound's name would say it is still there.
+    ponerTexto(cargando() ? textoCargando : textoDe(pad));
     ponerColor(Color::cue(pad.color));
     if (pintado_ != marcas()) update();
 }
@@ -117,8 +118,6 @@ void PadVista::paintEvent(QPaintEvent* e) {
         QRectF(rect()).adjusted(margenHold, margenHold, -margenHold, -margenHold);
     if (m[1])
         p.drawText(esquinas, Qt::AlignRight | Qt::AlignBottom | Qt::TextSingleLine, u"HOLD"_s);
-    if (m[2])
-        p.drawText(esquinas, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, u"CARGANDO…"_s);
     pintado_ = m;
 }
 

@@ -20,7 +20,7 @@ struct PadSampler;
 
 // One sampler pad: a hold button that plays the pad while pressed, lit while it sounds and
 // coloured as the pad; a white outline while a file is dragged over it or while it is the
-// target of the next recording; "HOLD" in its corner in hold mode, "CARGANDO…" in the other
+// target of the next recording; "HOLD" in its corner in hold mode; "CARGANDO…" for its caption
 // while its sound is being decoded (pressing it then does nothing, and it does not light).
 // Its context menu loads a file, switches the mode, sets volume and colour, makes it the
 // recording target or empties it; a file dropped on it becomes its sound.
@@ -31,6 +31,7 @@ public:
     static constexpr int alto = 40;
     static constexpr qreal letra = 10;
     static constexpr qreal radioContorno = 5;
+    static inline const QString textoCargando = QStringLiteral("CARGANDO…");
     // The colour names of the context menu, by colour number.
     static constexpr std::array<const char*, 9> nombresColor{
         "Azul", "Cian", "Gris", "Verde", "Naranja", "Rosa", "Púrpura", "Rojo", "Amarillo"};
@@ -74,7 +75,7 @@ private:
     QPointer<Sampler> sampler_;
     int i_;
     bool encima_ = false;
-    // Outline, "HOLD" and "CARGANDO…" as last drawn.
+    // Outline, "HOLD" and the loading state as last drawn.
     std::array<bool, 3> pintado_{};
 };
 

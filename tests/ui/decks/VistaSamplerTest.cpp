@@ -317,7 +317,7 @@ TEST(VistaSampler, ADropAssignsTheFirstFileAsACopy) {
     // While the file is checked, decoded and copied, the pad shows it is loading; pressed,
     // it neither plays nor lights.
     EXPECT_TRUE(pad.cargando());
-    EXPECT_EQ(pad.texto(), u"Bell"_s);
+    EXPECT_EQ(pad.texto(), PadVista::textoCargando);
     presionar(pad, {20, 20});
     f.m.paso();
     EXPECT_FALSE(f.s.sonando()[7]);
