@@ -273,8 +273,10 @@ void ListaGrabaciones::renombrar(const QUrl& url) {
     hoja_ = new QDialog(this);
     hoja_->setAttribute(Qt::WA_DeleteOnClose);
     hoja_->setPalette(paletaPaneles());
+    hoja_->setWindowTitle(tituloRenombrar);
     auto* capa = columnaDeHoja(*hoja_);
     capa->setSizeConstraint(QLayout::SetFixedSize);
+    capa->addWidget(tituloDeHoja(tituloRenombrar), 0, Qt::AlignHCenter);
     campo_ = new QLineEdit(QFileInfo(url.toLocalFile()).completeBaseName());
     campo_->setPlaceholderText(u"Nombre"_s);
     campo_->setFixedWidth(280);
@@ -292,6 +294,9 @@ void ListaGrabaciones::renombrar(const QUrl& url) {
         campo_ = nullptr;
         guardar_ = nullptr;
     });
+    // What the DJ types goes to the name at once, replacing it.
+    campo_->selectAll();
+    campo_->setFocus();
     hoja_->open();
 }
 

@@ -69,8 +69,10 @@ public:
     // Moves the file to the desktop's trash; a Fallo says why it could not.
     static void moverAPapelera(const QUrl& url);
 
-    // The rename sheet, open on `url` with its name without the extension; "Guardar"
-    // renames, then the list is read again. None while it is closed.
+    // The rename sheet, under its title, open on `url` with its name without the extension
+    // selected in a field that has the keyboard; "Guardar" renames, then the list is read
+    // again. None while it is closed.
+    static inline const QString tituloRenombrar = QStringLiteral("Renombrar grabación");
     void renombrar(const QUrl& url);
     QDialog* hoja() const { return hoja_; }
     QLineEdit* campoNombre() const { return campo_; }

@@ -140,6 +140,9 @@ TEST(ListaGrabaciones, Renombrar) {
         EXPECT_EQ(e.lista->hoja()->windowModality(), Qt::WindowModal);
         EXPECT_EQ(e.lista->campoNombre()->text(), "Mezcla");
         EXPECT_EQ(e.lista->campoNombre()->width(), 280);
+        EXPECT_EQ(e.lista->hoja()->windowTitle(), ListaGrabaciones::tituloRenombrar);
+        EXPECT_EQ(e.lista->hoja()->focusWidget(), e.lista->campoNombre());
+        EXPECT_EQ(e.lista->campoNombre()->selectedText(), "Mezcla");
         e.lista->campoNombre()->setText(c.nombre);
         // Return saves.
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, {});
