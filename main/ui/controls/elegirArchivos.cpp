@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -98,6 +99,12 @@ std::unique_ptr<QFileDialog> dialogoArchivos(const PeticionArchivos& pet, QWidge
         const QStringList p = patrones(*pet.tipos);
         if (!p.isEmpty()) d->setNameFilter("Archivos admitidos (" + p.join(' ') + ")");
     }
+    // The toolkit's chooser opens at about 600 × 400, its columns of names and dates cut:
+    // room for them, within the screen it opens on.
+    const QScreen* pantalla = padre && padre->screen() ? padre->screen() : d->screen();
+    QSize tamano = tamanoDialogoArchivos;
+    if (pantalla) tamano = tamano.boundedTo(pantalla->availableGeometry().size() * 0.9);
+    d->resize(tamano);
     return d;
 }
 

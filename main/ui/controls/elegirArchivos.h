@@ -3,6 +3,7 @@
 // Main thread: blocks its caller until the user closes the chooser; events go on being
 // handled inside it.
 
+#include <QSize>
 #include <QString>
 #include <QUrl>
 
@@ -38,8 +39,10 @@ std::vector<QUrl> elegirArchivos(const PeticionArchivos& peticion);
 using SelectorArchivos = std::function<std::vector<QUrl>(const PeticionArchivos&)>;
 void ponerSelectorArchivos(SelectorArchivos selector);
 
-// The real chooser, set up for a request but not yet shown; accepting it yields
+// The real chooser, set up for a request but not yet shown, tamanoDialogoArchivos large
+// (or nine tenths of its screen's free area where that is smaller); accepting it yields
 // elegidos(dialogo).
+inline constexpr QSize tamanoDialogoArchivos{900, 560};
 std::unique_ptr<QFileDialog> dialogoArchivos(const PeticionArchivos& peticion,
                                              QWidget* padre = nullptr);
 std::vector<QUrl> elegidos(const QFileDialog& dialogo);

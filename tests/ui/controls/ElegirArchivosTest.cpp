@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,14 @@ TEST(ElegirArchivos, FilesOfTheGivenKinds) {
     EXPECT_EQ(dialogoArchivos({})->nameFilters(), QStringList{QFileDialog::tr("All Files (*)")});
 }
 
+TEST(ElegirArchivos, OpensWideEnoughForItsColumnsWithinItsScreen) {
+    const auto d = dialogoArchivos({});
+    ASSERT_TRUE(d->screen());
+    const QSize libre = d->screen()->availableGeometry().size();
+    EXPECT_EQ(d->size(), tamanoDialogoArchivos.boundedTo(libre * 0.9));
+    EXPECT_GT(d->width(), 606);
+}
+
 TEST(ElegirArchivos, CancelReturnsNothing) {
     const Arbol a;
     const auto d = dialogoArchivos({.mensaje = "Elige"});
@@ -110,5 +119,5 @@ TEST(ElegirArchivos, CancelReturnsNothing) {
     EXPECT_NE(d->result(), QDialog::Accepted);
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela
