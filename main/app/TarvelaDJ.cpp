@@ -15,8 +15,10 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -84,6 +86,19 @@ VentanaPrincipal& TarvelaDJ::ventana() {
     return *ventana_;
 }
 
+void centrarSobre(QWidget& ventana, const QWidget& sobre) {
+    // Not yet shown: the size its layout gives it.
+    if (!ventana.testAttribute(Qt::WA_Resized)) ventana.adjustSize();
+    QRect r(QPoint(), ventana.frameGeometry().size());
+    r.moveCenter(sobre.frameGeometry().center());
+    if (const QScreen* pantalla = sobre.screen()) {
+        const QRect libre = pantalla->availableGeometry();
+        r.moveLeft(std::max(libre.left(), std::min(r.left(), libre.right() + 1 - r.width())));
+        r.moveTop(std::max(libre.top(), std::min(r.top(), libre.bottom() + 1 - r.height())));
+    }
+    ventana.move(r.topLeft());
+}
+
 VentanaPreferencias& TarvelaDJ::preferencias() {
     if (!preferencias_) preferencias_ = std::make_unique<VentanaPreferencias>(motor());
     return *preferencias_;
@@ -91,6 +106,9 @@ VentanaPreferencias& TarvelaDJ::preferencias() {
 
 void TarvelaDJ::mostrarPreferencias() {
     VentanaPreferencias& p = preferencias();
+    // A window of its own: left to the window manager it opens in a corner of the screen,
+    // away from where the DJ looks.
+    if (!p.isVisible() && ventana_ && ventana_->isVisible()) centrarSobre(p, *ventana_);
     p.show();
     p.raise();
     p.activateWindow();

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QApplication;
+class QWidget;
 
 namespace tarvela {
 
@@ -17,6 +18,9 @@ class Motor;
 class SenalesSalida;
 class VentanaPreferencias;
 class VentanaPrincipal;
+
+// Places a window of its own over the middle of another, within that one's screen.
+void centrarSobre(QWidget& ventana, const QWidget& sobre);
 
 // The windowed application: the one engine, made when the window's content first needs
 // it, its main window and its preferences window. Closing the main window ends the program

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -35,11 +36,21 @@ TEST(TarvelaDJ, AspectoOscuroFusion) {
 TEST(TarvelaDJ, LasPreferenciasUnaSolaVez) {
     MotorPrueba m;
     TarvelaDJ a(m.motor());
+    a.ventana().show();
     EXPECT_FALSE(a.conPreferencias());
     Notificaciones::centro().pedirPreferencias();
     ASSERT_TRUE(a.conPreferencias());
     VentanaPreferencias* p = &a.preferencias();
     EXPECT_TRUE(p->isVisible());
+    // Over the middle of the main window (within a few pixels: its size is known once shown).
+    const QRect libre = a.ventana().screen()->availableGeometry();
+    EXPECT_TRUE(libre.contains(p->frameGeometry())) << libre.width() << " × " << libre.height();
+    EXPECT_LE(
+        (p->frameGeometry().center() - a.ventana().frameGeometry().center()).manhattanLength(), 6)
+        << p->frameGeometry().x() << "," << p->frameGeometry().y() << " " << p->width() << "x"
+        << p->height() << " over " << a.ventana().frameGeometry().x() << ","
+        << a.ventana().frameGeometry().y() << " " << a.ventana().width() << "x"
+        << a.ventana().height();
     p->close();
     Notificaciones::centro().pedirPreferencias();
     EXPECT_EQ(&a.preferencias(), p);
