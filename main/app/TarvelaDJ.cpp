@@ -141,7 +141,7 @@ int TarvelaDJ::ejecutar() {
     VideoMotor& video = motor().video();
     video.retenerCuadros(true);
     new TrasPrimeraPintura(ventana(), [&video] { video.retenerCuadros(false); });
-    ventana().show();
+    ventana().mostrar();
     const int estado = QApplication::exec();
     disconnect(fin);
     senales_.reset();

@@ -33,6 +33,9 @@
 
 #include <xcb/xcb.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -113,6 +116,14 @@ void sinAjustesDelUsuario(const std::filesystem::path& casa) {
         std::printf("      %s\n", qPrintable(a));
 }
 
+// Turns of the event loop until `hecho` holds or `ms` have passed.
+template <class F> void esperar(F hecho, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!hecho() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
 // The application in this process: shown, then ended by SIGTERM while a recording runs and
 // the output and preferences windows are open.
 void enEsteProceso(const std::filesystem::path& raiz) {
@@ -122,14 +133,30 @@ void enEsteProceso(const std::filesystem::path& raiz) {
     entorno.mostrarArchivo = [](const std::filesystem::path&) {};
     TarvelaDJ app(std::move(entorno));
     std::filesystem::path grabacion;
-    bool visible = false, cabe = false, instalado = false, mismo = false, cuadros = false;
+    bool visible = false, cabe = false, enmarcada = false, instalado = false, mismo = false,
+         cuadros = false;
     QTimer::singleShot(0, &app, [&] {
         VentanaPrincipal& v = app.ventana();
         visible = v.isVisible() && v.windowTitle() == "Tarvela DJ";
-        // Within the screen's free area, and never made to need more than it.
+        // Once the window manager has framed it (a first start: maximised), its frame within
+        // the screen's free area, and never made to need more than it.
+        // The window manager frames and places it in steps of its own: what counts is where
+        // it settles.
         const QRect libre = v.screen()->availableGeometry();
+        esperar(
+            [&] {
+                return v.isMaximized() && v.frameGeometry() != v.geometry() &&
+                       libre.contains(v.frameGeometry());
+            },
+            10000);
+        enmarcada = v.frameGeometry() != v.geometry();
         cabe = libre.contains(v.frameGeometry()) && v.minimumWidth() <= libre.width() &&
                v.minimumHeight() <= libre.height();
+        if (!cabe)
+            std::printf("      marco %d,%d %d×%d en %d,%d %d×%d\n", v.frameGeometry().x(),
+                        v.frameGeometry().y(), v.frameGeometry().width(),
+                        v.frameGeometry().height(), libre.x(), libre.y(), libre.width(),
+                        libre.height());
         instalado = Atajos::compartido().instalado();
         // Shown again: still the one handler (a second install would be a second filter).
         v.hide();
@@ -163,7 +190,8 @@ void enEsteProceso(const std::filesystem::path& raiz) {
     });
     comprobar(app.ejecutar() == 0, "SIGTERM: el bucle termina con estado 0");
     comprobar(visible, "la ventana «Tarvela DJ» se muestra");
-    comprobar(cabe, "la ventana cabe en el área libre de la pantalla");
+    comprobar(enmarcada, "el gestor de ventanas le pone su marco");
+    comprobar(cabe, "la ventana y su marco caben en el área libre de la pantalla");
     comprobar(instalado, "los atajos se instalan al mostrarla");
     comprobar(mismo && !app.preferencias().isVisible(), "las preferencias se cierran con ella");
     comprobar(cuadros, "la salida de video recibe cuadros tras la primera pintura");
@@ -201,14 +229,11 @@ xcb_atom_t atomo(xcb_connection_t* c, const char* nombre) {
     return a;
 }
 
-// Whether a mapped top-level window of that name is on the server.
-bool hayVentana(const QString& titulo) {
-    auto* x = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x ? x->connection() : nullptr;
-    if (!c) return false;
-    const xcb_atom_t utf8 = atomo(c, "UTF8_STRING"), net = atomo(c, "_NET_WM_NAME");
-    const xcb_window_t raiz = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    auto* arbol = xcb_query_tree_reply(c, xcb_query_tree(c, raiz), nullptr);
+// Whether a mapped window of that name is under `w`: a top-level one, or one the window
+// manager has put in its frame.
+bool hayVentanaBajo(xcb_connection_t* c, xcb_window_t w, const QString& titulo, xcb_atom_t utf8,
+                    xcb_atom_t net, int niveles) {
+    auto* arbol = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
     if (!arbol) return false;
     bool hay = false;
     const xcb_window_t* hijos = xcb_query_tree_children(arbol);
@@ -217,10 +242,51 @@ bool hayVentana(const QString& titulo) {
             xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, hijos[i]), nullptr);
         const bool mapeada = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
         std::free(a);
-        hay = mapeada && nombreVentana(c, hijos[i], utf8, net) == titulo;
+        if (!mapeada) continue;
+        hay = nombreVentana(c, hijos[i], utf8, net) == titulo ||
+              (niveles > 1 && hayVentanaBajo(c, hijos[i], titulo, utf8, net, niveles - 1));
     }
     std::free(arbol);
     return hay;
+}
+
+bool hayVentana(const QString& titulo) {
+    auto* x = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x ? x->connection() : nullptr;
+    if (!c) return false;
+    const xcb_atom_t utf8 = atomo(c, "UTF8_STRING"), net = atomo(c, "_NET_WM_NAME");
+    const xcb_window_t raiz = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    return hayVentanaBajo(c, raiz, titulo, utf8, net, 3);
+}
+
+// Openbox on the X server, as a DJ's desktop has a window manager: the frame it puts around
+// the window is what must fit the screen. Its process id once it manages the screen; 0 when
+// it could not be started or did not take the screen within ten seconds.
+pid_t iniciarGestorVentanas() {
+    const pid_t pid = ::fork();
+    if (pid < 0) return 0;
+    if (pid == 0) {
+        ::execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    bool lista = false;
+    if (c && !xcb_connection_has_error(c)) {
+        const xcb_atom_t marca = atomo(c, "_NET_SUPPORTING_WM_CHECK");
+        const xcb_window_t raiz = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        for (int i = 0; i < 200 && !lista; ++i) {
+            auto* r = xcb_get_property_reply(
+                c, xcb_get_property(c, 0, raiz, marca, XCB_ATOM_WINDOW, 0, 1), nullptr);
+            lista = r && xcb_get_property_value_length(r) > 0;
+            std::free(r);
+            if (!lista) ::usleep(50000);
+        }
+    }
+    if (c) xcb_disconnect(c);
+    if (lista) return pid;
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+    return 0;
 }
 
 // How long the program may take to show its window: under ThreadSanitizer, on a loaded
@@ -291,6 +357,8 @@ int main(int argc, char** argv) {
     setenv("XDG_RUNTIME_DIR", (raiz / "run").c_str(), 1);
     // On the X server xvfb-run started, whatever platform the shell asks for.
     unsetenv("QT_QPA_PLATFORM");
+    const pid_t gestor = iniciarGestorVentanas();
+    comprobar(gestor != 0, "Openbox maneja la pantalla");
     // As the program does at its start.
     apartarAjustesQt();
     {
@@ -300,6 +368,10 @@ int main(int argc, char** argv) {
         enEsteProceso(raiz);
         elPrograma(QString::fromLocal8Bit(argv[1]), std::filesystem::path(base) / "programa");
         tarvela::pruebas::retenerControladoresGL();
+    }
+    if (gestor) {
+        ::kill(gestor, SIGTERM);
+        ::waitpid(gestor, nullptr, 0);
     }
     std::error_code ec;
     std::filesystem::remove_all(base, ec);

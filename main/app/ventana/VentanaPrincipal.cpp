@@ -4,6 +4,9 @@
 #include "app/atajos/Atajos.h"
 #include "app/menus/Menus.h"
 #include "app/ventana/Principal.h"
+#include "audio/Fallo.h"
+#include "decks/Motor.h"
+#include "plataforma/AlmacenAjustes.h"
 #include "ui/controls/Color.h"
 
 #include <QCloseEvent>
@@ -14,6 +17,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QWindow>
+
+#include <cstdio>
 
 namespace tarvela {
 
@@ -36,6 +41,34 @@ VentanaPrincipal::VentanaPrincipal(Motor& motor, QWidget* padre)
     connect(contenido_, &Principal::minimoCambiado, this, &VentanaPrincipal::ajustarMinimo);
     ajustarMinimo();
     resize(areaLibre());
+}
+
+void VentanaPrincipal::mostrar() {
+    if (colocada_) {
+        show();
+        return;
+    }
+    colocada_ = true;
+    // Qt brings a place off every screen (a monitor unplugged since) back within one.
+    const std::optional<QByteArray> guardada = motor_.almacen().datos(claveGeometria);
+    if (guardada && restoreGeometry(QByteArray::fromBase64(*guardada))) {
+        show();
+        return;
+    }
+    // Its frame is the window manager's: a size given before it is known would push the
+    // frame's bottom off the screen.
+    showMaximized();
+}
+
+void VentanaPrincipal::guardarGeometria() {
+    if (!colocada_) return;
+    try {
+        motor_.almacen().ponerDatos(claveGeometria, saveGeometry().toBase64());
+    } catch (const Fallo& f) {
+        // The window is closing: nobody would see the warning.
+        std::fprintf(stderr, "Tarvela DJ: no se pudo guardar el lugar de la ventana: %s\n",
+                     f.mensaje().c_str());
+    }
 }
 
 QSize VentanaPrincipal::areaLibre() const {
@@ -63,7 +96,9 @@ void VentanaPrincipal::showEvent(QShowEvent* e) {
 
 void VentanaPrincipal::closeEvent(QCloseEvent* e) {
     QMainWindow::closeEvent(e);
-    if (e->isAccepted()) emit cerrada();
+    if (!e->isAccepted()) return;
+    guardarGeometria();
+    emit cerrada();
 }
 
 } // namespace tarvela
