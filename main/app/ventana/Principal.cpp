@@ -500,6 +500,7 @@ EntradaReparto Principal::entradaReparto(int alto, double k, const Diseno::Valor
     }
     e.bibliotecaMinima =
         std::max(altoMinimoBiblioteca, marcoBiblioteca_->minimumSizeHint().height());
+    e.bibliotecaPreferida = redondo(valor(Diseno::Campo::altoBiblioteca));
     return e;
 }
 

@@ -44,9 +44,10 @@ class ZoomOndas;
 //
 // The library pane takes the height the user gives it (Diseno::altoBiblioteca), and all the
 // height left over; a window too short for every zone's size lets go, in this order, of the
-// library's own size down to its least, of the header's subtitle, of the footer, of the
-// waveform row's height down to its least, then of the scaled rows down to the least their
-// panels can show themselves in (each panel lets its least needed parts go on its own).
+// header's subtitle, of the footer, of the waveform row's height down to its least, then of the
+// scaled rows down to the least their panels can show themselves in (each panel lets its least
+// needed parts go on its own), and only then of the library's own size down to its least: on a
+// laptop the tracks to choose from stay in view.
 // No zone is ever given less, and the window's least size is what they then need together;
 // a splitter stops where the zones on its other side could give no more.
 class Principal : public QWidget {
@@ -58,8 +59,8 @@ public:
     static constexpr int altoFilaOndas = 150;
     static constexpr int altoOndasCuatro = 176;
     // The least heights of those waveform rows.
-    static constexpr int altoFilaOndasMinimo = 88;
-    static constexpr int altoOndasCuatroMinimo = 104;
+    static constexpr int altoFilaOndasMinimo = 64;
+    static constexpr int altoOndasCuatroMinimo = 64;
     static constexpr int bajoOndas = 6; // below the waveform row
     static constexpr int altoMinimoBiblioteca = 110;
     static constexpr qreal radioBiblioteca = 6;

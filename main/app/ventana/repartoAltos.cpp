@@ -12,7 +12,7 @@ RepartoAltos repartirAltos(const EntradaReparto& e) {
         return e.alto - e.fijo - r.cabecera - r.pie - r.ondas - r.filaCompacta - r.medio -
                r.sampler;
     };
-    int falta = e.bibliotecaMinima - resto();
+    int falta = std::max(e.bibliotecaMinima, e.bibliotecaPreferida) - resto();
     // One by one, the zones that yield first.
     for (auto [zona, alto] :
          {std::pair{&e.cabecera, &r.cabecera}, std::pair{&e.pie, &r.pie},

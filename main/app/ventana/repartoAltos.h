@@ -19,13 +19,17 @@ struct AltoZona {
 // compact decks under the video page), then the scaled rows (the middle of the layout and
 // the sampler row, whose preferred heights are their stored sizes times the window's factor,
 // never below their least heights), which yield together, each in proportion to what it has
-// above its least height. The library takes what is left.
+// above its least height. They yield for the library's own size (the one the DJ gave it, never
+// below its least): on a laptop's screen the panels fold before the library loses the tracks to
+// choose from, and a DJ who drags the library smaller gets the panels back. The library takes
+// what is left.
 struct EntradaReparto {
     int alto = 0;
     int fijo = 0;
     AltoZona cabecera, pie, ondas, filaCompacta;
     AltoZona medio, sampler;
     int bibliotecaMinima = 0;
+    int bibliotecaPreferida = 0;
 };
 
 struct RepartoAltos {

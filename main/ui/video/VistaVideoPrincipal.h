@@ -40,7 +40,7 @@ public:
     static constexpr int altoMaster = 210;
     // The least the program's preview is drawn at where the page is short of height (the
     // channels' previews never taller than it).
-    static constexpr int altoMasterMinimo = 96;
+    static constexpr int altoMasterMinimo = 64;
     static constexpr int radioPreview = 6;
     static constexpr int anchoPestanas = 420;
     static constexpr int altoContenido = 84;

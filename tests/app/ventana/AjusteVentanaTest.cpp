@@ -9,6 +9,7 @@
 #include "EscenaPrincipal.h"
 #include "RevisionVentana.h"
 #include "decks/Deck.h"
+#include "library/Biblioteca.h"
 #include "soporte/Medios.h"
 #include "soporte/MotorPrueba.h"
 #include "ui/controls/Diseno.h"
@@ -17,6 +18,7 @@
 #include "ui/decks/Herramientas.h"
 #include "ui/decks/VistaPlato.h"
 #include "ui/library/VistaBiblioteca.h"
+#include "ui/library/VistaFilas.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -29,7 +31,14 @@ namespace TARVELA_PRUEBA_ID {
 
 using namespace pruebas;
 
-constexpr QSize tamanos[] = {{1280, 680}, {1366, 705}, {1440, 900}, {1920, 1050}, {2560, 1400}};
+// The window's sizes, and the full rows of tracks the library shows there at least on a first
+// start (on a 1280 × 720 and a 1366 × 768 laptop: the DJ sees the next tracks to choose from).
+struct Tamano {
+    QSize ventana;
+    int filas;
+};
+constexpr Tamano tamanos[] = {
+    {{1280, 680}, 4}, {{1366, 705}, 5}, {{1440, 900}, 5}, {{1920, 1050}, 5}, {{2560, 1400}, 5}};
 
 // A short sound file, made once, that every deck loads under a long title and artist.
 const std::filesystem::path& sonido() {
@@ -62,8 +71,13 @@ TEST(AjusteVentana, NothingOverlapsOrIsCutInAnyLayoutAtAnySize) {
         e.m.analisis = analisisRecto(124, 0.05, 2);
         for (int i = 0; i < cargados; ++i)
             e.m.cargar(i, pistaLarga(i));
+        // A library of its own: the rows it shows are counted.
+        std::vector<Pista> pistas;
+        for (int i = 0; i < 40; ++i)
+            pistas.push_back(pistaLarga(i));
+        e.m->biblioteca().ponerPistas(std::move(pistas));
         e.crear();
-        e.ventana->resize(tamanos[0]);
+        e.ventana->resize(tamanos[0].ventana);
         // Laid out as on screen, never painted: what is checked is where things lie.
         e.ventana->setUpdatesEnabled(false);
         e.ventana->show();
@@ -76,7 +90,7 @@ TEST(AjusteVentana, NothingOverlapsOrIsCutInAnyLayoutAtAnySize) {
                 for (QWidget* w : e.partes().platos)
                     if (auto* p = qobject_cast<VistaPlato*>(w); p && p->herramientas())
                         p->herramientas()->ponerPestana(PestanaHerramienta::loops);
-            for (QSize t : tamanos) {
+            for (const auto& [t, filasMinimas] : tamanos) {
                 SCOPED_TRACE(QStringLiteral("%1, %2 × %3 at a pixel ratio of %4, %5 loaded")
                                  .arg(textoCrudo(d))
                                  .arg(t.width())
@@ -97,6 +111,11 @@ TEST(AjusteVentana, NothingOverlapsOrIsCutInAnyLayoutAtAnySize) {
                 ASSERT_EQ(e.ventana->size(), t);
                 const QStringList faltas = revisarVentana(*e.ventana);
                 EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
+                // On a laptop's screen the library still shows the next tracks to choose from.
+                const auto* filas = e.ventana->biblioteca().findChild<VistaFilas*>();
+                ASSERT_TRUE(filas);
+                const int enteras = filas->viewport()->height() / filas->sizeHintForRow(0);
+                EXPECT_GE(enteras, filasMinimas);
             }
         }
     }

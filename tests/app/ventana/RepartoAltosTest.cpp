@@ -21,6 +21,16 @@ EntradaReparto columna(int alto) {
     return e;
 }
 
+void esperarReparto(const RepartoAltos& r, const RepartoAltos& e) {
+    EXPECT_EQ(r.cabecera, e.cabecera);
+    EXPECT_EQ(r.pie, e.pie);
+    EXPECT_EQ(r.ondas, e.ondas);
+    EXPECT_EQ(r.filaCompacta, e.filaCompacta);
+    EXPECT_EQ(r.medio, e.medio);
+    EXPECT_EQ(r.sampler, e.sampler);
+    EXPECT_EQ(r.biblioteca, e.biblioteca);
+}
+
 TEST(RepartoAltos, TheZonesYieldInTheirOrderAndNeverBelowTheirLeast) {
     struct Caso {
         int alto;
@@ -45,17 +55,35 @@ TEST(RepartoAltos, TheZonesYieldInTheirOrderAndNeverBelowTheirLeast) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.alto);
-        const RepartoAltos r = repartirAltos(columna(c.alto));
-        const RepartoAltos& e = c.esperado;
-        EXPECT_EQ(r.cabecera, e.cabecera);
-        EXPECT_EQ(r.pie, e.pie);
-        EXPECT_EQ(r.ondas, e.ondas);
-        EXPECT_EQ(r.filaCompacta, e.filaCompacta);
-        EXPECT_EQ(r.medio, e.medio);
-        EXPECT_EQ(r.sampler, e.sampler);
-        EXPECT_EQ(r.biblioteca, e.biblioteca);
+        esperarReparto(repartirAltos(columna(c.alto)), c.esperado);
     }
     EXPECT_EQ(altoMinimoReparto(columna(0)), 100 + 40 + 0 + 88 + 300 + 70 + 110);
+}
+
+// The library's own size is kept while the zones above can fold for it; a smaller one given
+// by the DJ leaves them their height.
+TEST(RepartoAltos, TheZonesFoldForTheLibrarysOwnSize) {
+    struct Caso {
+        int preferida;
+        RepartoAltos esperado;
+    };
+    const Caso casos[] = {
+        {200, {40, 0, 88, 0, 341, 81, 200}},
+        {150, {40, 0, 88, 0, 381, 91, 150}},
+        {110, {40, 0, 88, 0, 412, 100, 110}},
+        // More than the zones can give: they stop at their least.
+        {600, {40, 0, 88, 0, 300, 70, 252}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.preferida);
+        EntradaReparto e = columna(850);
+        e.medio = {450, 300};
+        e.sampler = {110, 70};
+        e.bibliotecaPreferida = c.preferida;
+        esperarReparto(repartirAltos(e), c.esperado);
+        // The window's least height stays that of the library's least.
+        EXPECT_EQ(altoMinimoReparto(e), altoMinimoReparto(columna(0)));
+    }
 }
 
 TEST(RepartoAltos, TheRowOfCompactDecksYieldsBeforeTheVideoPage) {
