@@ -14,14 +14,6 @@
 
 namespace tarvela {
 
-namespace {
-
-// The text's share of the banner's width.
-constexpr qreal anchoTextoAviso =
-    AvisoCabecera::anchoMaximo - AvisoCabecera::separacion - AvisoCabecera::ladoCruz;
-
-} // namespace
-
 const QFont& AvisoCabecera::fuente() {
     static const QFont f = dibujo::fuente(10);
     return f;
@@ -65,14 +57,36 @@ AvisoCabecera::AvisoCabecera(Motor& motor, QWidget* padre)
     refrescar();
 }
 
+void AvisoCabecera::ponerCabida(int ancho, int lineas) {
+    ancho = std::max(ancho, anchoMaximo);
+    lineas = std::max(lineas, maxLineas);
+    if (ancho == ancho_ && lineas == maximoLineas_) return;
+    ancho_ = ancho;
+    maximoLineas_ = lineas;
+    refrescar();
+}
+
 void AvisoCabecera::refrescar() {
     const std::optional<QString> aviso = motor_ ? motor_->aviso() : std::nullopt;
-    lineas_ = aviso ? lineas(*aviso, fuente(), anchoTextoAviso) : QStringList();
     const QFontMetricsF fm(fuente());
+    // The narrowest of its room that holds the text whole: a short warning keeps the banner
+    // small, a long one takes the room it needs.
+    const qreal maximo = ancho_ - separacion - ladoCruz;
+    qreal ancho = std::min<qreal>(anchoMaximo - separacion - ladoCruz, maximo);
+    lineas_ = aviso ? lineas(*aviso, fuente(), ancho, maximoLineas_) : QStringList();
+    const auto entero = [&] {
+        return !aviso || lineas_.join(u' ').simplified() == aviso->simplified();
+    };
+    while (!entero() && ancho < maximo) {
+        ancho = std::min(maximo, ancho + 20);
+        lineas_ = lineas(*aviso, fuente(), ancho, maximoLineas_);
+    }
+    completo_ = entero();
+    setToolTip(completo_ ? QString() : aviso.value_or(QString()));
     anchoTexto_ = 0;
     for (const QString& l : lineas_)
         anchoTexto_ = std::max(anchoTexto_, fm.horizontalAdvance(l));
-    anchoTexto_ = std::min(std::ceil(anchoTexto_), anchoTextoAviso);
+    anchoTexto_ = std::min(std::ceil(anchoTexto_), ancho);
     const QSize tam = sizeHint();
     setFixedSize(tam);
     cruz_->move(tam.width() - ladoCruz, (tam.height() - ladoCruz) / 2);

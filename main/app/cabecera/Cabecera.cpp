@@ -15,6 +15,7 @@
 #include "ui/video/BotonSalidaVideo.h"
 
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -136,6 +137,27 @@ Cabecera::Cabecera(Motor& motor, Enlace<bool> verSampler, Enlace<bool> verMic, E
 void Cabecera::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     pliegues_.ajustar(height());
+    ajustarAviso();
+}
+
+void Cabecera::ajustarAviso() {
+    // What the row's other parts take at their size (the flexible gap at its least); the
+    // warning may have the rest, in as many lines as the row's height holds.
+    const QLayout* fila = layout();
+    int ocupado = 0, separaciones = 0;
+    for (int i = 0; i < fila->count(); ++i) {
+        QLayoutItem* item = fila->itemAt(i);
+        if (item->widget() == aviso_ || item->isEmpty()) continue;
+        ocupado += item->sizeHint().width();
+        ++separaciones;
+    }
+    const QMargins m = fila->contentsMargins();
+    // The gap keeps its least 6, and a spacing on each side of the warning.
+    const int ancho =
+        width() - m.left() - m.right() - ocupado - (separaciones + 1) * separacion - 6;
+    const int lineas = int((height() - m.top() - m.bottom()) /
+                           QFontMetricsF(AvisoCabecera::fuente()).lineSpacing());
+    aviso_->ponerCabida(ancho, lineas);
 }
 
 void Cabecera::refrescar() {

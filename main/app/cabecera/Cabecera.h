@@ -72,6 +72,8 @@ protected:
 
 private:
     void refrescar();
+    // The warning's room: the row's width its other parts leave, and the lines its height holds.
+    void ajustarAviso();
 
     QPointer<Motor> motor_;
     QWidget* logo_ = nullptr;

@@ -11,6 +11,7 @@
 #include "ui/video/BotonSalidaVideo.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
@@ -74,20 +75,40 @@ TEST(Cabecera, ShowsTheNameAndTheControlsInOrder) {
               e.cabecera.width() - Cabecera::margenLado);
 }
 
-TEST(Cabecera, ALongWarningTakesTwoLinesAndItsCrossClearsIt) {
+// Long warnings keep their reason: the whole text shows in the room the header's row leaves,
+// at a laptop's width and with the header folded; the cross clears it.
+TEST(Cabecera, ALongWarningShowsWholeAndItsCrossClearsIt) {
+    const QString mensajes[] = {
+        "No se pudo mover «Mezcla 2024-05-01 22.14.09.m4a» a la papelera: la carpeta no "
+        "permite cambios",
+        "No se pudo renombrar «Mezcla 2024-05-01 22.14.09.m4a»: ya hay un archivo con ese nombre "
+        "en la carpeta",
+        "El pad 12 no suena: no se pudo leer «Grabación de ensayo del sábado por la noche.wav»: "
+        "dura más de 10 minutos, lo más largo que admite un pad",
+    };
+    const QString* largo = &mensajes[0];
+    for (const QString& m : mensajes)
+        if (m.size() > largo->size()) largo = &m;
     EscenaCabecera e;
     e.cabecera.show();
-    const QString largo = "No se pudo grabar: el disco está lleno y la grabación no puede "
-                          "continuar; libera espacio en la carpeta de grabaciones y vuelve a "
-                          "intentarlo más tarde, por favor.";
-    e.m->ponerAviso(largo);
     AvisoCabecera& aviso = e.cabecera.aviso();
-    ASSERT_TRUE(aviso.isVisible());
-    ASSERT_EQ(aviso.lineasVisibles().size(), 2);
-    EXPECT_TRUE(aviso.lineasVisibles()[1].endsWith(u'…'));
-    EXPECT_LE(aviso.width(), AvisoCabecera::anchoMaximo);
-    EXPECT_TRUE(largo.startsWith(aviso.lineasVisibles()[0]));
-    guardar(pintar(e.cabecera, 1), "cabecera-aviso", "ventana");
+    for (int ancho : {1280, 1366, 1920})
+        for (bool plegada : {false, true}) {
+            SCOPED_TRACE(std::to_string(ancho) + (plegada ? " folded" : ""));
+            e.cabecera.resize(ancho,
+                              plegada ? e.cabecera.altoPlegado() : e.cabecera.altoCompleto());
+            e.m->ponerAviso(*largo);
+            QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            ASSERT_TRUE(aviso.isVisible());
+            EXPECT_TRUE(aviso.completo());
+            EXPECT_EQ(aviso.lineasVisibles().join(u' '), largo->simplified());
+            EXPECT_FALSE(aviso.lineasVisibles().join(u' ').contains(u'…'));
+            // Beside the picker, never over it, and within the header's height.
+            EXPECT_LT(aviso.geometry().right(), e.cabecera.selector().x());
+            EXPECT_LE(aviso.height(), e.cabecera.height());
+            if (ancho == 1280 && plegada)
+                guardar(pintar(e.cabecera, 1), "cabecera-aviso", "ventana");
+        }
 
     clic(aviso.cruz(), QPointF(aviso.cruz().width() / 2.0, aviso.cruz().height() / 2.0));
     EXPECT_FALSE(e.m->aviso());
@@ -95,6 +116,7 @@ TEST(Cabecera, ALongWarningTakesTwoLinesAndItsCrossClearsIt) {
     e.m->ponerAviso(QStringLiteral("Corto"));
     EXPECT_TRUE(aviso.isVisible());
     EXPECT_EQ(aviso.lineasVisibles(), QStringList{"Corto"});
+    EXPECT_LE(aviso.width(), AvisoCabecera::anchoMaximo);
 }
 
 TEST(Cabecera, ThePickerWritesTheLayoutAndFollowsIt) {
