@@ -1,15 +1,5 @@
 #pragma once
 
-#include <QByteArray>
-
-#include <filesystem>
-
-namespace tarvela {
-
-// Writes the bytes to a temporary file in the destination's folder, flushes it to disk and
-// then renames it over the destination: the destination is always either its former
-// content or the new one in full. On failure the temporary file is removed, the
-// destination is untouched and Fallo is thrown.
-void escribirAtomico(const std::filesystem::path& destino, const QByteArray& bytes);
-
-} // namespace tarvela
+// The library's files are written with the platform's checked atomic write, as the settings
+// file is.
+#include "plataforma/escrituraAtomica.h"

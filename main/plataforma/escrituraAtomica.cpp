@@ -1,4 +1,4 @@
-#include "library/escrituraAtomica.h"
+#include "plataforma/escrituraAtomica.h"
 
 #include "audio/Fallo.h"
 
