@@ -1,25 +1,23 @@
 #pragma once
 
-// Main thread (QSettings objects are not shared across threads).
+// Main thread, where the program keeps its stores (those of one settings file share their
+// state under a mutex).
 
 #include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QVariant>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-class QSettings;
-
 namespace tarvela {
 
 // A key-value settings store: bytes or a text under a fixed key. The program uses the
-// QSettings file of `ajustes()`; tests use a store in memory.
+// settings file of `archivoAjustes()`; tests use a store in memory.
 class AlmacenAjustes {
 public:
     virtual ~AlmacenAjustes() = default;
@@ -38,10 +36,13 @@ public:
     }
 };
 
-// Over a QSettings file (INI); every write reaches the file at once. A change that could not
-// be written is written again with the next one that can. At start it removes what saves of
-// its file killed half-way left beside it: temporaries (quitarTemporalesDeGuardado) and a lock
-// whose process no longer runs.
+// Over a settings file in QSettings' INI layout (ajustes.ini). Every write reaches the file at
+// once, through the checked atomic write: the file is either what it was or the new one in
+// full. A change that could not be written stays in memory and is written again with the
+// next one that can. Stores of the same file in one process share what they hold, and a write
+// takes in what another process wrote meanwhile, under the lock "<file>.lock" that QSettings
+// takes too. At start it removes what saves of its file killed half-way left beside it:
+// temporaries (quitarTemporalesDeGuardado) and a lock whose process no longer runs.
 class AlmacenQSettings final : public AlmacenAjustes {
 public:
     explicit AlmacenQSettings(const QString& archivo);
@@ -53,15 +54,12 @@ public:
     void ponerTextos(const Textos& textos) override;
 
 private:
-    void poner(const QString& clave, const QVariant& valor);
-    // Opens the file afresh after a failure, then the writes happen before one sync.
-    void escribir(const std::function<void(QSettings&)>& cambios);
+    struct Archivo;
+    static std::shared_ptr<Archivo> compartido(const QString& archivo);
+    std::optional<QVariant> valor(const QString& clave) const;
+    void escribir(const std::vector<std::pair<QString, QVariant>>& cambios);
 
-    const QString archivo_;
-    std::unique_ptr<QSettings> ajustes_;
-    // The last write failed. QSettings keeps its first error for good, so the next write
-    // opens the file afresh (the unwritten changes go with it) to learn its own fate.
-    bool fallo_ = false;
+    std::shared_ptr<Archivo> archivo_;
 };
 
 // In memory, with a count of writes. Bytes and texts convert into each other as in a

@@ -2,6 +2,7 @@
 
 #include "audio/Fallo.h"
 #include "plataforma/TemporalesGuardado.h"
+#include "plataforma/formatoIni.h"
 #include "soporte/DiscoLleno.h"
 #include "soporte/Temporal.h"
 
@@ -12,18 +13,22 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace tarvela {
 namespace TARVELA_PRUEBA_ID {
 
 namespace fs = std::filesystem;
+using namespace Qt::StringLiterals;
 
 QString texto(const fs::path& p) {
     return QString::fromStdString(p.string());
@@ -60,6 +65,168 @@ TEST(AlmacenQSettings, UnaEscrituraFallidaSeDiceYSeGuardaConLaSiguiente) {
     EXPECT_EQ(leido.value("dos").toByteArray(), QByteArray(300, 'x'));
     EXPECT_EQ(leido.value("tres").toString(), "3");
     EXPECT_EQ(leido.value("cuatro").toString(), "4");
+}
+
+// A disk that takes only part of the new file: a process whose file-size limit is a little
+// below the file's size gets EFBIG in the middle of the save. The file stays byte for byte as
+// it was, the store says so, and the change waits in memory for the next save that can be
+// made.
+TEST(AlmacenQSettings, UnGuardadoCortadoDejaElArchivoComoEstaba) {
+    const fs::path archivo = pruebas::carpetaTemporal("cortado") / "ajustes.ini";
+    {
+        AlmacenQSettings almacen(texto(archivo));
+        almacen.ponerDatos("preferencias.v2", QByteArray(3000, 'p'));
+        almacen.ponerTexto("disposicion", "dosPlatos");
+    }
+    const QByteArray antes = contenido(archivo);
+    const pid_t hijo = ::fork();
+    if (hijo == 0) {
+        int estado = 0;
+        try {
+            AlmacenQSettings almacen(texto(archivo));
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limite{};
+            ::getrlimit(RLIMIT_FSIZE, &limite);
+            const rlimit libre = limite;
+            limite.rlim_cur = rlim_t(antes.size() - 200);
+            ::setrlimit(RLIMIT_FSIZE, &limite);
+            try {
+                almacen.ponerTexto("disposicion", "cuatroPlatos");
+                estado = 1;
+            } catch (const Fallo& f) {
+                estado = f.mensaje() == "No se pudo escribir ajustes.ini." ? 0 : 2;
+            }
+            if (almacen.texto("disposicion") != "cuatroPlatos") estado = 3;
+            if (contenido(archivo) != antes) estado = 4;
+            ::setrlimit(RLIMIT_FSIZE, &libre);
+            almacen.ponerTexto("atajos.activos", "false");
+        } catch (...) {
+            estado = 5;
+        }
+        ::_exit(estado);
+    }
+    ASSERT_GT(hijo, 0);
+    int estado = -1;
+    ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+    ASSERT_TRUE(WIFEXITED(estado));
+    // 1: the save was said to succeed; 2: with another message; 3: the change was lost from
+    // memory; 4: the file changed.
+    EXPECT_EQ(WEXITSTATUS(estado), 0);
+    QSettings leido(texto(archivo), QSettings::IniFormat);
+    EXPECT_EQ(leido.value("disposicion").toString(), "cuatroPlatos");
+    EXPECT_EQ(leido.value("atajos.activos").toString(), "false");
+    EXPECT_EQ(leido.value("preferencias.v2").toByteArray(), QByteArray(3000, 'p'));
+}
+
+// Users' settings files were written by QSettings: what it writes reads back the same, and the
+// program writes the very bytes it would, escapes, quotes, sections and order included.
+TEST(FormatoIni, ComoLoEscribeQSettings) {
+    QByteArray todos;
+    for (int b = 0; b < 256; ++b)
+        todos += char(b);
+    const std::vector<std::pair<QString, QVariant>> valores = {
+        {u"preferencias.v2"_s, QByteArray(R"({"a":1,"b":"x y"})")},
+        {u"disposicion"_s, u"dosPlatos"_s},
+        {u"vacio"_s, QString()},
+        {u"bytesVacios"_s, QByteArray()},
+        {u"todosLosBytes"_s, todos},
+        {u"cifraTrasEscape"_s, QByteArray("\x01"
+                                          "1a\x7f"
+                                          "F\0"
+                                          "7",
+                                          7)},
+        {u"espacios"_s, u"  fuera y dentro  "_s},
+        {u"separadores"_s, u"a;b,c=d"_s},
+        {u"comillas"_s, uR"(dice "hola" \ y \n)"_s},
+        {u"controles"_s, u"\t\n\r\a\b\f\v\x1\x1f fin"_s},
+        {u"nulo"_s, QString::fromUtf16(u"a\0b", 3)},
+        {u"arroba"_s, u"@ByteArray(no)"_s},
+        {u"unicode"_s, u"Mezcla · ñandú 🎧 \x7f"_s},
+        {u"clave con espacios/y barra"_s, u"1"_s},
+        {u"General/x"_s, u"2"_s},
+        {u"zona/ancho"_s, u"230.5"_s},
+        {u"zona/alto%"_s, u"3"_s},
+        {u"ñ/€"_s, u"4"_s},
+    };
+    const fs::path carpeta = pruebas::carpetaTemporal("ini");
+    {
+        QSettings s(texto(carpeta / "qt.ini"), QSettings::IniFormat);
+        for (const auto& [clave, valor] : valores)
+            s.setValue(clave, valor);
+        s.sync();
+        ASSERT_EQ(s.status(), QSettings::NoError);
+    }
+    ini::Entradas nuestras;
+    for (const auto& [clave, valor] : valores)
+        nuestras[clave] = ini::codificar(valor);
+    const QByteArray deQt = contenido(carpeta / "qt.ini");
+    EXPECT_EQ(ini::escribir(nuestras).toStdString(), deQt.toStdString());
+
+    const ini::Entradas leidas = ini::leer(deQt);
+    EXPECT_EQ(leidas.size(), valores.size());
+    for (const auto& [clave, valor] : valores) {
+        SCOPED_TRACE(clave.toStdString());
+        ASSERT_EQ(leidas.count(clave), 1u);
+        const QVariant v = ini::decodificar(leidas.at(clave));
+        if (valor.typeId() == QMetaType::QByteArray)
+            EXPECT_EQ(v.toByteArray(), valor.toByteArray());
+        else
+            EXPECT_EQ(v.toString(), valor.toString());
+    }
+}
+
+// A file edited by hand, or by another program: every key QSettings finds, the program finds
+// with the same value, read as text and as bytes.
+TEST(FormatoIni, LeeLoQueLeeQSettings) {
+    const QByteArray archivo = "\xEF\xBB\xBF; un comentario\r\n"
+                               "\r\n"
+                               "[General]\r\n"
+                               "  sangria = valor con espacios   \r\n"
+                               "lista=uno, dos ,\"tres, cuatro\"\n"
+                               "listaArroba=@@uno,@ByteArray(dos)\n"
+                               "comillas=\"  entre comillas  \" y fuera  \n"
+                               "continua=primera\\\nsegunda\n"
+                               "comentario=antes ; despues\n"
+                               "invalido=@Invalid()\n"
+                               "doble=@@arroba\n"
+                               "hex=\\x41\\x4g\\101\\q\n"
+                               "escapeFinal=a  \\x41\n"
+                               "repetida=1\n"
+                               "repetida=2\n"
+                               "sin igual\n"
+                               "multilinea=\"a\n"
+                               "b\"\n"
+                               "[%General]\n"
+                               "x=seccion general\n"
+                               "[Otra%20seccion]\n"
+                               "clave\\barra=\\\"1\\\"\n"
+                               "[general]\n"
+                               "enGeneral=otra vez\n"
+                               "barraFinal=b  \\";
+    const fs::path ruta = pruebas::carpetaTemporal("ini") / "mano.ini";
+    {
+        QFile f(texto(ruta));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(archivo);
+    }
+    QSettings s(texto(ruta), QSettings::IniFormat);
+    const ini::Entradas leidas = ini::leer(archivo);
+    QStringList claves;
+    for (const auto& [clave, valor] : leidas)
+        claves.append(clave);
+    QStringList deQt = s.allKeys();
+    deQt.sort();
+    EXPECT_EQ(claves, deQt);
+    for (const QString& clave : deQt) {
+        SCOPED_TRACE(clave.toStdString());
+        const auto it = leidas.find(clave);
+        ASSERT_NE(it, leidas.end());
+        const QVariant nuestro = ini::decodificar(it->second), suyo = s.value(clave);
+        EXPECT_EQ(nuestro.isValid(), suyo.isValid());
+        EXPECT_EQ(nuestro.toString(), suyo.toString());
+        EXPECT_EQ(nuestro.toByteArray(), suyo.toByteArray());
+        EXPECT_EQ(nuestro.toStringList(), suyo.toStringList());
+    }
 }
 
 // What a save killed half-way leaves beside our files (QSaveFile's temporary, where the file
@@ -141,5 +308,5 @@ TEST(AlmacenQSettings, AlEmpezarQuitaSusRestos) {
     fs::remove(cerrojo);
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

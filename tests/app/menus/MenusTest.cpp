@@ -10,6 +10,7 @@
 #include "app/ventana/VisibilidadZonas.h"
 #include "audio/ajustes.h"
 #include "automix/Automix.h"
+#include "plataforma/AlmacenAjustes.h"
 #include "soporte/Escritorio.h"
 #include "soporte/Temporal.h"
 #include "ui/controls/Diseno.h"
@@ -161,9 +162,13 @@ TEST(Menus, AgregarCarpetaYArchivosDeUnaVez) {
 // The window shows a zone whose flag was never written: the first use hides it.
 TEST(Menus, VistaAlternaLasZonasDesdeLaPrimeraVez) {
     EscenaMenus e;
-    QSettings s(archivoAjustes(), QSettings::IniFormat);
-    for (const char* k : {VerZona::fx, VerZona::sampler, VerZona::mic})
-        s.remove(k);
+    {
+        QSettings s(archivoAjustes(), QSettings::IniFormat);
+        for (const char* k : {VerZona::fx, VerZona::sampler, VerZona::mic})
+            s.remove(k);
+    }
+    // A store opened afresh reads the file again, for every store of it in this process.
+    const AlmacenQSettings s(archivoAjustes());
     VisibilidadZonas& zonas = VisibilidadZonas::compartida();
     zonas.releer();
     int cambios = 0;
@@ -182,7 +187,7 @@ TEST(Menus, VistaAlternaLasZonasDesdeLaPrimeraVez) {
         EXPECT_TRUE(VerZona::leer(c.clave));
         e.item(c.item).trigger();
         EXPECT_FALSE(VerZona::leer(c.clave)) << c.item;
-        EXPECT_FALSE(s.value(c.clave, true).toBool());
+        EXPECT_EQ(s.texto(QString::fromLatin1(c.clave)), QStringLiteral("false"));
         e.item(c.item).trigger();
         EXPECT_TRUE(VerZona::leer(c.clave)) << c.item;
     }
@@ -198,7 +203,7 @@ TEST(Menus, VistaAlternaLasZonasDesdeLaPrimeraVez) {
     EXPECT_FALSE(VerZona::leer(VerZona::sampler));
     e.item("Mostrar u ocultar el sampler").trigger();
     EXPECT_TRUE(zonas.verSampler());
-    EXPECT_TRUE(s.value(VerZona::sampler, false).toBool());
+    EXPECT_EQ(s.texto(QString::fromLatin1(VerZona::sampler)), QStringLiteral("true"));
     QObject::disconnect(cz);
 }
 
