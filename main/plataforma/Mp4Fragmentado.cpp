@@ -42,6 +42,28 @@ constexpr uint32_t maxMuestrasPorCorrida = 1 << 20;
 // sample_is_non_sync_sample in the sample flags of a fragment.
 constexpr uint32_t noEsSincronia = 0x00010000;
 
+// The flags of a track fragment header (tfhd), by their names in ISO/IEC 14496-12: which of
+// its optional fields are present, and where its data is counted from.
+namespace banderasTfhd {
+constexpr uint32_t baseDataOffsetPresent = 0x000001;
+constexpr uint32_t sampleDescriptionIndexPresent = 0x000002;
+constexpr uint32_t defaultSampleDurationPresent = 0x000008;
+constexpr uint32_t defaultSampleSizePresent = 0x000010;
+constexpr uint32_t defaultSampleFlagsPresent = 0x000020;
+constexpr uint32_t durationIsEmpty = 0x010000;
+constexpr uint32_t defaultBaseIsMoof = 0x020000;
+} // namespace banderasTfhd
+
+// The flags of a track run (trun): its optional fields, and the fields each sample has.
+namespace banderasTrun {
+constexpr uint32_t dataOffsetPresent = 0x000001;
+constexpr uint32_t firstSampleFlagsPresent = 0x000004;
+constexpr uint32_t sampleDurationPresent = 0x000100;
+constexpr uint32_t sampleSizePresent = 0x000200;
+constexpr uint32_t sampleFlagsPresent = 0x000400;
+constexpr uint32_t sampleCompositionTimeOffsetsPresent = 0x000800;
+} // namespace banderasTrun
+
 struct Cabecera {
     uint64_t pos = 0;
     uint64_t tamano = 0; // header included
@@ -220,12 +242,15 @@ void leerFragmento(const Caja& f, uint64_t posFragmento, uint64_t fin, std::vect
         auto pista =
             std::find_if(pistas.begin(), pistas.end(), [&](const Pista& p) { return p.id == id; });
         if (pista == pistas.end()) continue;
-        uint64_t base = primera || (banderas & 0x20000) ? posFragmento : finAnterior;
-        if (banderas & 0x1) base = l.u64();
-        if (banderas & 0x2) l.u32();
-        const uint32_t duracionDef = banderas & 0x8 ? l.u32() : pista->duracionDef;
-        const uint32_t tamanoDef = banderas & 0x10 ? l.u32() : pista->tamanoDef;
-        const uint32_t banderasDef = banderas & 0x20 ? l.u32() : pista->banderasDef;
+        using namespace banderasTfhd;
+        uint64_t base = primera || (banderas & defaultBaseIsMoof) ? posFragmento : finAnterior;
+        if (banderas & baseDataOffsetPresent) base = l.u64();
+        if (banderas & sampleDescriptionIndexPresent) l.u32();
+        const uint32_t duracionDef =
+            banderas & defaultSampleDurationPresent ? l.u32() : pista->duracionDef;
+        const uint32_t tamanoDef = banderas & defaultSampleSizePresent ? l.u32() : pista->tamanoDef;
+        const uint32_t banderasDef =
+            banderas & defaultSampleFlagsPresent ? l.u32() : pista->banderasDef;
         if (l.fallido()) continue;
         primera = false;
         if (const Caja* t = tf.hija(tfdt)) {
@@ -248,17 +273,18 @@ void leerFragmento(const Caja& f, uint64_t posFragmento, uint64_t fin, std::vect
             const uint32_t n = lr.u32();
             // A second of any recording is far fewer samples: a larger count is damage.
             if (n > maxMuestrasPorCorrida) break;
-            if (br & 0x1) cursor = base + uint64_t(int64_t(int32_t(lr.u32())));
-            const bool hayPrimeras = br & 0x4;
+            using namespace banderasTrun;
+            if (br & dataOffsetPresent) cursor = base + uint64_t(int64_t(int32_t(lr.u32())));
+            const bool hayPrimeras = br & firstSampleFlagsPresent;
             const uint32_t primeras = hayPrimeras ? lr.u32() : 0;
             const uint32_t corrida = corridas++;
             for (uint32_t i = 0; i < n; ++i) {
                 Muestra m{cursor, tamanoDef, duracionDef, 0, false, corrida};
                 uint32_t b = banderasDef;
-                if (br & 0x100) m.duracion = lr.u32();
-                if (br & 0x200) m.tamano = lr.u32();
-                if (br & 0x400) b = lr.u32();
-                if (br & 0x800) m.desfase = int32_t(lr.u32());
+                if (br & sampleDurationPresent) m.duracion = lr.u32();
+                if (br & sampleSizePresent) m.tamano = lr.u32();
+                if (br & sampleFlagsPresent) b = lr.u32();
+                if (br & sampleCompositionTimeOffsetsPresent) m.desfase = int32_t(lr.u32());
                 if (i == 0 && hayPrimeras) b = primeras;
                 if (lr.fallido()) break;
                 m.sincronia = !(b & noEsSincronia);
@@ -427,6 +453,9 @@ FormaMp4 formaMp4(int fd) {
     return tieneMvex(fd, *c) ? FormaMp4::fragmentada : FormaMp4::ordinaria;
 }
 
+// At the normal end of a recording this does what the "hybrid_fragmented" flag of FFmpeg 7.1's
+// MP4 muxer does by itself; once the FFmpeg the program builds on reaches 7.1, that flag can
+// take the normal end over, and this stays for the repair of interrupted files.
 Mp4Ordinario hacerOrdinario(int fd, const std::string& nombre) {
     const uint64_t fin = tamanoDe(fd);
     const std::optional<Cabecera> cab = primerMoov(fd, fin);
