@@ -1,6 +1,7 @@
 #include "plataforma/ColaSerie.h"
 
 #include "plataforma/Prioridad.h"
+#include "plataforma/trabajoProtegido.h"
 
 #include <pthread.h>
 
@@ -71,10 +72,7 @@ void ColaSerie::bucle(Prioridad prioridad) {
             t = std::move(trabajos_.front());
             trabajos_.pop_front();
         }
-        try {
-            t();
-        } catch (...) {
-        }
+        ejecutarProtegido(etiqueta_, t);
     }
 }
 

@@ -25,8 +25,8 @@ public:
     ColaSerie(const ColaSerie&) = delete;
     ColaSerie& operator=(const ColaSerie&) = delete;
 
-    // Queues a job and returns at once. An exception escaping a job is dropped: a job
-    // that can fail keeps its own error.
+    // Queues a job and returns at once. An exception escaping a job ends that job only
+    // (ejecutarProtegido): a job that can fail keeps its own error.
     void enviar(std::function<void()> trabajo);
     // Runs trabajo on the worker after every job sent before it and returns when it has
     // run; its exception is thrown here. Never call it from a job of the same queue.

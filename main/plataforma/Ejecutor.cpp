@@ -2,6 +2,7 @@
 
 #include "plataforma/EntregaQt.h"
 #include "plataforma/Prioridad.h"
+#include "plataforma/trabajoProtegido.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -19,7 +20,7 @@ void EjecutorGlobal::enviar(std::function<void()> trabajo) {
     QThreadPool* cola = QThreadPool::globalInstance();
     std::function<void()> envio = [cola, trabajo = std::move(trabajo)] {
         recibidoPorQt(cola);
-        trabajo();
+        ejecutarProtegido("la cola global", trabajo);
     };
     entregadoPorQt(cola);
     cola->start(std::move(envio));
@@ -37,7 +38,7 @@ void EjecutorFondo::enviar(std::function<void()> trabajo) {
         recibidoPorQt(cola);
         // Idempotent: a thread of this pool stays low from its first job on.
         prioridadFondo();
-        trabajo();
+        ejecutarProtegido("fondo", trabajo);
     };
     entregadoPorQt(cola);
     cola->start(std::move(envio));

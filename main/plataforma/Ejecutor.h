@@ -20,7 +20,8 @@ namespace tarvela {
 class Ejecutor {
 public:
     virtual ~Ejecutor() = default;
-    // Queues a job and returns at once.
+    // Queues a job and returns at once. On the background executors an exception escaping a
+    // job ends that job only (ejecutarProtegido).
     virtual void enviar(std::function<void()> trabajo) = 0;
 };
 

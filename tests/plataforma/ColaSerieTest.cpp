@@ -1,5 +1,6 @@
 #include "plataforma/ColaSerie.h"
 #include "audio/Fallo.h"
+#include "plataforma/Ejecutor.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <new>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -47,6 +50,27 @@ TEST(ColaSerie, EsperarDevuelveElFalloYUnFalloEnviadoNoDetieneLaCola) {
     EXPECT_TRUE(corrio);
 }
 
+// Whatever a background job lets escape (a failure, no memory, anything thrown) ends that job
+// alone: the queue and the pool go on, and standard error says where and what failed.
+TEST(ColaSerie, UnTrabajoQueSeRompeAcabaSoloYLoDice) {
+    testing::internal::CaptureStderr();
+    {
+        ColaSerie cola("dj.prueba");
+        cola.enviar([] { throw std::bad_alloc(); });
+        cola.enviar([] { throw 7; });
+        bool corrio = false;
+        cola.esperar([&] { corrio = true; });
+        EXPECT_TRUE(corrio);
+        EjecutorFondo fondo;
+        fondo.enviar([] { throw Fallo("No se pudo leer el audio"); });
+    }
+    const std::string dicho = testing::internal::GetCapturedStderr();
+    for (const char* linea : {"Tarvela DJ: falló un trabajo de dj.prueba: no hubo memoria\n",
+                              "Tarvela DJ: falló un trabajo de dj.prueba: un error desconocido\n",
+                              "Tarvela DJ: falló un trabajo de fondo: No se pudo leer el audio\n"})
+        EXPECT_NE(dicho.find(linea), std::string::npos) << linea;
+}
+
 TEST(ColaSerie, AlDestruirseEjecutaLoPendiente) {
     std::atomic<int> hechos{0};
     {
@@ -71,5 +95,5 @@ TEST(ColaSerie, PrioridadBajaSoloEnSuHilo) {
     EXPECT_EQ(amabilidad(), propia);
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela
