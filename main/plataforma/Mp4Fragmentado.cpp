@@ -227,9 +227,11 @@ struct Pista {
 };
 
 // The samples of one fragment, added to their tracks; those not whole within `fin` are left
-// out.
+// out. A sample takes at least one byte of the file and no two share one, so all the samples
+// of a file take at most its size: `bytesLibres` is what the samples before these left. A
+// sample of no bytes, or of more than are left, is damage, and so is the rest of its run.
 void leerFragmento(const Caja& f, uint64_t posFragmento, uint64_t fin, std::vector<Pista>& pistas,
-                   uint32_t& corridas) {
+                   uint32_t& corridas, uint64_t& bytesLibres) {
     uint64_t finAnterior = posFragmento;
     bool primera = true;
     for (const Caja& tf : f.hijas) {
@@ -289,6 +291,8 @@ void leerFragmento(const Caja& f, uint64_t posFragmento, uint64_t fin, std::vect
                 if (lr.fallido()) break;
                 m.sincronia = !(b & noEsSincronia);
                 if (m.pos > fin || m.tamano > fin - m.pos) break;
+                if (m.tamano == 0 || m.tamano > bytesLibres) break;
+                bytesLibres -= m.tamano;
                 cursor += m.tamano;
                 pista->muestras.push_back(m);
                 pista->siguienteDts += m.duracion;
@@ -494,13 +498,14 @@ Mp4Ordinario hacerOrdinario(int fd, const std::string& nombre) {
     // The fragments, up to the first box that is not whole.
     Mp4Ordinario r;
     uint32_t corridas = 0;
+    uint64_t bytesLibres = fin;
     for (uint64_t pos = cab->pos + cab->tamano;;) {
         const std::optional<Cabecera> c = cabeceraEn(fd, pos, fin);
         if (!c) break;
         if (c->tipo == moof) {
             const std::optional<Caja> f = leerCajaEn(fd, *c);
             if (!f) break;
-            leerFragmento(*f, c->pos, fin, pistas, corridas);
+            leerFragmento(*f, c->pos, fin, pistas, corridas, bytesLibres);
         } else if (c->tipo == mfra) {
             r.completo = true;
         }

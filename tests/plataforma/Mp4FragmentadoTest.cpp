@@ -1,16 +1,19 @@
 #include "plataforma/Mp4Fragmentado.h"
 
 #include "audio/Fallo.h"
+#include "plataforma/CajasMp4.h"
 #include "plataforma/DecodificadorMedios.h"
 #include "plataforma/EscritorM4a.h"
 #include "plataforma/recuperarGrabacion.h"
 #include "soporte/AudioPrueba.h"
+#include "soporte/Sanitizador.h"
 #include "soporte/Temporal.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -334,6 +337,77 @@ TEST(Mp4Fragmentado, MasAllaDeCuatroGigabytes) {
     EXPECT_EQ(fin.find("stco"), std::string::npos);
     EXPECT_TRUE(mismoSinCebado(decodificar(ruta), decodificar(original)));
     fs::remove(ruta);
+}
+
+// A recording interrupted where its fragments ended: 5 seconds in fragments, without the index
+// of fragments FFmpeg writes at a normal end.
+std::string interrumpida() {
+    const std::string entero = leerBytes(m4aEnFragmentos("interrumpida.m4a", 5 * 44100));
+    return entero.substr(0, cajasRaiz(entero).back().pos);
+}
+
+// A fragment of 3,000 track runs that each claim 2^20 samples with no fields of their own
+// (flags 0), so that each sample's size is the track's default: 0 bytes.
+std::string fragmentoSinBytes() {
+    EscritorBE cabecera;
+    cabecera.u32(0x020010); // default-base-is-moof, default-sample-size-present
+    cabecera.u32(1);        // the track
+    cabecera.u32(0);        // its default sample size
+    EscritorBE corrida;
+    corrida.u32(0);
+    corrida.u32(1 << 20);
+    Caja pista{tipoCaja("traf"), {}, {cajaHoja(tipoCaja("tfhd"), cabecera.bytes)}};
+    for (int i = 0; i < 3000; ++i)
+        pista.hijas.push_back(cajaHoja(tipoCaja("trun"), corrida.bytes));
+    EscritorBE numero;
+    numero.u32(0);
+    numero.u32(99);
+    const Caja fragmento{
+        tipoCaja("moof"), {}, {cajaHoja(tipoCaja("mfhd"), numero.bytes), std::move(pista)}};
+    const std::vector<uint8_t> b = bytesDeCaja(fragmento);
+    return {b.begin(), b.end()};
+}
+
+uint64_t espacioDeDirecciones() {
+    uint64_t paginas = 0;
+    std::ifstream("/proc/self/statm") >> paginas;
+    return paginas * uint64_t(::sysconf(_SC_PAGESIZE));
+}
+
+// A damaged fragment that claims billions of samples of no bytes: a sample takes at least one
+// byte, so the repair keeps what came before it, in memory that follows the file's size. It
+// runs in a process given a gigabyte more than it holds (not under the sanitizers, whose
+// shadow memory takes more than that), where claiming the samples ended in bad_alloc and an
+// abort.
+TEST(GrabacionInterrumpida, UnFragmentoQuePrometeDeMasNoAgotaLaMemoria) {
+    const std::string sana = interrumpida();
+    const std::string danado = fragmentoSinBytes();
+    const fs::path ruta = pruebas::carpetaTemporal("danada") / "Mezcla.m4a";
+    escribirBytes(ruta, sana + danado);
+    const pid_t hijo = ::fork();
+    if (hijo == 0) {
+#ifndef TARVELA_SANITIZADOR
+        rlimit limite{};
+        ::getrlimit(RLIMIT_AS, &limite);
+        limite.rlim_cur = espacioDeDirecciones() + (uint64_t(1) << 30);
+        ::setrlimit(RLIMIT_AS, &limite);
+#endif
+        try {
+            const Recuperacion r = recuperarGrabacion(ruta);
+            ::_exit(r.estado == Estado::recuperada ? 0 : 10 + int(r.estado));
+        } catch (...) {
+            ::_exit(99); // in the program, the end of it
+        }
+    }
+    ASSERT_GT(hijo, 0);
+    int estado = 0;
+    ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+    ASSERT_TRUE(WIFEXITED(estado)) << "señal " << WTERMSIG(estado);
+    EXPECT_EQ(WEXITSTATUS(estado), 0);
+    EXPECT_EQ(forma(ruta), FormaMp4::ordinaria);
+    EXPECT_NEAR(segundos(decodificar(ruta)), 5.0, 0.01);
+    // An index of the sound before the damage, no more.
+    EXPECT_LT(fs::file_size(ruta), sana.size() + danado.size() + 4096);
 }
 
 } // namespace TARVELA_PRUEBA_ID
