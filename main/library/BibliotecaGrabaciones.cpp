@@ -21,8 +21,10 @@ QString comoTexto(const std::filesystem::path& p) {
 GrabacionInterrumpida comoInterrumpida(const Recuperacion& r) {
     using E = Recuperacion::Estado;
     using I = GrabacionInterrumpida::Estado;
-    return {r.estado == E::irrecuperable ? I::irrecuperable : I::recuperada, r.segundos,
-            QString::fromStdString(r.motivo)};
+    const I estado = r.estado == E::irrecuperable ? I::irrecuperable
+                     : r.estado == E::sinReparar  ? I::sinReparar
+                                                  : I::recuperada;
+    return {estado, r.segundos, QString::fromStdString(r.motivo)};
 }
 
 } // namespace
@@ -48,9 +50,11 @@ void Biblioteca::recuperarInterrumpidas() {
         const GrabacionesEnCurso marcas(carpeta);
         for (const auto& ruta : rutas) {
             Recuperacion r = recuperarGrabacion(ruta);
-            // A file that plays needs its mark no more; one that does not keeps it, so that
-            // the next start says so again.
-            if (r.estado != Recuperacion::Estado::irrecuperable) marcas.olvidar(ruta);
+            // A file that plays needs its mark no more; one that does not, or one left as it
+            // was, keeps it, so that the next start says so again.
+            if (r.estado == Recuperacion::Estado::completa ||
+                r.estado == Recuperacion::Estado::recuperada)
+                marcas.olvidar(ruta);
             hechas.emplace_back(ruta, std::move(r));
         }
         enHiloPrincipal(yo, [hechas = std::move(hechas)](Biblioteca& b) {

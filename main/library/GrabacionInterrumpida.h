@@ -12,11 +12,12 @@ struct GrabacionInterrumpida {
     enum class Estado {
         recuperando,   // being made whole in the background
         recuperada,    // whole up to the interruption
+        sinReparar,    // left as it was: its repair failed, or would have made it worse
         irrecuperable, // nothing in it plays
     };
     Estado estado = Estado::recuperando;
-    double segundos = 0; // recuperada: what plays
-    QString motivo;      // irrecuperable: why, to follow a colon
+    double segundos = 0; // recuperada: what plays; sinReparar: what played, 0 when not known
+    QString motivo;      // sinReparar, irrecuperable: why, to follow a colon
 
     bool operator==(const GrabacionInterrumpida&) const = default;
 };

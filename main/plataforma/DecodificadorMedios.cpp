@@ -20,7 +20,7 @@ namespace tarvela {
 
 namespace {
 
-constexpr int frecuenciaSalida = 44100;
+constexpr int frecuenciaSalida = DecodificadorMedios::frecuencia;
 constexpr int canalesSalida = 2;
 // A decoder that keeps refusing frames while it drains is done: a decoder holds a few frames
 // at the end, never thousands.

@@ -16,6 +16,9 @@ namespace tarvela {
 // padding are trimmed, so the decoded length matches the stream's duration.
 class DecodificadorMedios {
 public:
+    // The rate of the frames it gives.
+    static constexpr int frecuencia = 44100;
+
     // Throws Fallo("No se pudo leer el audio") when the file cannot be opened, is not a
     // media file or its audio claims a rate or channel count no real audio has (1 kHz to
     // 768 kHz, 1 to 64 channels), and Fallo("El archivo no tiene audio") when it is empty.

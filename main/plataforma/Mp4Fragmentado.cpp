@@ -413,33 +413,43 @@ void escribirTablas(Caja& tabla, const std::vector<Muestra>& ms) {
 }
 
 // The edit list with the durations the fragmented header could not know yet: an edit of the
-// media that says none runs to the end of the track. Returns the edited duration in the
-// movie's timescale.
+// media that says none runs to the end of the track. A duration that 32 bits cannot hold (a
+// long recording in a fine timescale) makes it a list of version 1, of 64-bit times. Returns
+// the edited duration in the movie's timescale.
 uint64_t completarEdiciones(Caja& lista, uint64_t duracionMedia, uint32_t escalaMedia,
                             uint32_t escalaPelicula) {
+    struct Edicion {
+        uint64_t duracion;
+        int64_t inicio;
+        uint32_t ritmo;
+    };
     LectorBE l(lista.datos);
     const uint32_t vb = l.u32();
     const bool v1 = vb >> 24 == 1;
     const uint32_t n = l.u32();
-    EscritorBE e;
-    e.u32(vb);
-    e.u32(n);
+    std::vector<Edicion> ediciones;
     uint64_t total = 0;
     for (uint32_t i = 0; i < n; ++i) {
-        uint64_t duracion = v1 ? l.u64() : l.u32();
-        const int64_t inicio = v1 ? int64_t(l.u64()) : int64_t(int32_t(l.u32()));
-        const uint32_t ritmo = l.u32();
+        Edicion e{v1 ? l.u64() : l.u32(), v1 ? int64_t(l.u64()) : int64_t(int32_t(l.u32())),
+                  l.u32()};
         if (l.fallido()) return reescalar(duracionMedia, escalaMedia, escalaPelicula);
-        if (inicio >= 0 && duracion == 0) {
+        if (e.inicio >= 0 && e.duracion == 0) {
             const uint64_t resto =
-                duracionMedia > uint64_t(inicio) ? duracionMedia - uint64_t(inicio) : 0;
-            duracion = reescalar(resto, escalaMedia, escalaPelicula);
-            if (!v1) duracion = std::min<uint64_t>(duracion, UINT32_MAX);
+                duracionMedia > uint64_t(e.inicio) ? duracionMedia - uint64_t(e.inicio) : 0;
+            e.duracion = reescalar(resto, escalaMedia, escalaPelicula);
         }
-        total += duracion;
-        v1 ? e.u64(duracion) : e.u32(uint32_t(duracion));
-        v1 ? e.u64(uint64_t(inicio)) : e.u32(uint32_t(int32_t(inicio)));
-        e.u32(ritmo);
+        total += e.duracion;
+        ediciones.push_back(e);
+    }
+    const bool largo = v1 || std::any_of(ediciones.begin(), ediciones.end(),
+                                         [](const Edicion& e) { return e.duracion > UINT32_MAX; });
+    EscritorBE e;
+    e.u32(largo ? uint32_t(1) << 24 | (vb & 0xFFFFFF) : vb);
+    e.u32(n);
+    for (const Edicion& x : ediciones) {
+        largo ? e.u64(x.duracion) : e.u32(uint32_t(x.duracion));
+        largo ? e.u64(uint64_t(x.inicio)) : e.u32(uint32_t(int32_t(x.inicio)));
+        e.u32(x.ritmo);
     }
     lista.datos = std::move(e.bytes);
     return total;
@@ -460,7 +470,7 @@ FormaMp4 formaMp4(int fd) {
 // At the normal end of a recording this does what the "hybrid_fragmented" flag of FFmpeg 7.1's
 // MP4 muxer does by itself; once the FFmpeg the program builds on reaches 7.1, that flag can
 // take the normal end over, and this stays for the repair of interrupted files.
-Mp4Ordinario hacerOrdinario(int fd, const std::string& nombre) {
+Mp4Ordinario hacerOrdinario(int fd, const std::string& nombre, const AntesDeEscribir& antes) {
     const uint64_t fin = tamanoDe(fd);
     const std::optional<Cabecera> cab = primerMoov(fd, fin);
     std::optional<Caja> pelicula = cab ? leerCajaEn(fd, *cab) : std::nullopt;
@@ -546,21 +556,29 @@ Mp4Ordinario hacerOrdinario(int fd, const std::string& nombre) {
     r.segundos = escalaPelicula ? double(duracionPelicula) / escalaPelicula : 0;
     const std::vector<uint8_t> indice = bytesDeCaja(*pelicula);
 
-    // The new header at the end, on the disk before the old one is given up: an interruption
-    // in between leaves a fragmented file with some bytes after it.
-    int e = escribirExacto(fd, indice, fin);
-    if (e == 0 && ::fdatasync(fd) != 0) e = errno;
-    if (e != 0) {
-        (void)!::ftruncate(fd, off_t(fin));
-        fallar(nombre, std::strerror(e));
-    }
+    // The old header and the fragments become the payload of one media-data box.
     EscritorBE datos;
     datos.u32(1);
     datos.u32(mdat);
     datos.u64(fin - cab->pos);
-    e = escribirExacto(fd, datos.bytes, cab->pos);
+    r.respaldo = {fin, cab->pos, std::vector<uint8_t>(datos.bytes.size())};
+    if (!leerExacto(fd, r.respaldo.bytes.data(), r.respaldo.bytes.size(), cab->pos))
+        fallar(nombre, "no se puede leer");
+    if (antes) antes(r.respaldo);
+
+    // The new header at the end, on the disk before the old one is given up: an interruption
+    // in between leaves a fragmented file with some bytes after it.
+    int e = escribirExacto(fd, indice, fin);
     if (e == 0 && ::fdatasync(fd) != 0) e = errno;
-    if (e != 0) fallar(nombre, std::strerror(e));
+    if (e == 0) {
+        e = escribirExacto(fd, datos.bytes, cab->pos);
+        if (e == 0 && ::fdatasync(fd) != 0) e = errno;
+    }
+    if (e != 0) {
+        // Part of the 16 bytes may be on the disk: those would break the file.
+        (void)restaurar(fd, r.respaldo);
+        fallar(nombre, std::strerror(e));
+    }
     return r;
 }
 

@@ -2,6 +2,9 @@
 
 // Any thread; one call at a time for a given file.
 
+#include "plataforma/Respaldo.h"
+
+#include <functional>
 #include <string>
 
 namespace tarvela {
@@ -30,7 +33,12 @@ FormaMp4 formaMp4(int fd);
 struct Mp4Ordinario {
     double segundos = 0;   // the longest track, as the new index gives it
     bool completo = false; // the fragments had been closed normally (nothing was cut off)
+    Respaldo respaldo;     // puts the file back as it was in fragments
 };
+
+// Called with what the change will overwrite, before anything is written; throwing stops the
+// change with the file untouched.
+using AntesDeEscribir = std::function<void(const Respaldo&)>;
 
 // Makes the fragmented file open at `fd` (read and write) an ordinary one holding every
 // whole sample of its fragments; a partial fragment at the end (an interruption) stays in
@@ -38,6 +46,6 @@ struct Mp4Ordinario {
 // can hold. Memory and time grow with the file's size, whatever its fragments claim. Throws Fallo,
 // naming the file by `nombre`, when the file is not a fragmented one, holds no whole sample, or
 // cannot be written (the file is then left as it was, still playable as fragments).
-Mp4Ordinario hacerOrdinario(int fd, const std::string& nombre);
+Mp4Ordinario hacerOrdinario(int fd, const std::string& nombre, const AntesDeEscribir& antes = {});
 
 } // namespace tarvela

@@ -12,12 +12,20 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 namespace tarvela {
 
 namespace {
 
+using Estado = Recuperacion::Estado;
+
 constexpr const char* nadaQueReproducir = "se cortó antes de su primer segundo";
+
+// An ordinary file leaves out the AAC encoder's priming (1024 frames) and the padding of its
+// last frame (fewer than 1024), which FFmpeg plays from fragments: the repaired file may play
+// that much less than the file in fragments and still have lost nothing.
+constexpr double toleranciaSegundos = 2.0 * 1024 / DecodificadorMedios::frecuencia;
 
 std::string extension(const std::filesystem::path& ruta) {
     std::string e = ruta.extension().string();
@@ -26,7 +34,13 @@ std::string extension(const std::filesystem::path& ruta) {
 }
 
 Recuperacion irrecuperable(std::string motivo) {
-    return {Recuperacion::Estado::irrecuperable, 0, std::move(motivo)};
+    return {Estado::irrecuperable, 0, std::move(motivo)};
+}
+
+// Left as it was: what played then, or nothing at all.
+Recuperacion sinArreglo(double segundos, std::string motivo) {
+    if (segundos > 0) return {Estado::sinReparar, segundos, std::move(motivo)};
+    return irrecuperable(std::move(motivo));
 }
 
 // The WAV muxer writes its sizes as "unknown" first and the true ones at its end.
@@ -36,37 +50,8 @@ bool cabeceraWavSinTerminar(int fd) {
     return b[4] == 0xFF && b[5] == 0xFF && b[6] == 0xFF && b[7] == 0xFF;
 }
 
-} // namespace
-
-Recuperacion recuperarGrabacion(const std::filesystem::path& ruta) {
-    Recuperacion::Estado estado = Recuperacion::Estado::completa;
-    {
-        const Descriptor a(ruta);
-        if (a.fd() < 0)
-            return irrecuperable(std::string("no se puede abrir: ") + std::strerror(errno));
-        const std::string ext = extension(ruta);
-        if (ext == ".wav") {
-            if (cabeceraWavSinTerminar(a.fd())) {
-                if (!terminarCabeceraWav(ruta)) return irrecuperable(nadaQueReproducir);
-                estado = Recuperacion::Estado::recuperada;
-            }
-        } else {
-            switch (formaMp4(a.fd())) {
-            case FormaMp4::ordinaria:
-                break;
-            case FormaMp4::ilegible:
-                return irrecuperable(nadaQueReproducir);
-            case FormaMp4::fragmentada:
-                try {
-                    if (!hacerOrdinario(a.fd(), ruta.filename().string()).completo)
-                        estado = Recuperacion::Estado::recuperada;
-                } catch (const Fallo& f) {
-                    return irrecuperable(f.mensaje());
-                }
-                break;
-            }
-        }
-    }
+// What the file plays as it stands, by the duration its container gives.
+Recuperacion segunSuCabecera(const std::filesystem::path& ruta, Estado estado) {
     try {
         const DecodificadorMedios d(ruta);
         if (!d.tieneAudio() && !d.tieneVideo()) return irrecuperable(nadaQueReproducir);
@@ -74,6 +59,68 @@ Recuperacion recuperarGrabacion(const std::filesystem::path& ruta) {
     } catch (const Fallo& f) {
         return irrecuperable(f.mensaje());
     }
+}
+
+// How long the file plays to the program's own reader: its audio decoded to the end, as a
+// deck loads it, or, without audio, the duration its container gives. A failure midway ends
+// what plays there; 0 when nothing can be read.
+double segundosQueSuenan(const std::filesystem::path& ruta) {
+    uint64_t frames = 0;
+    try {
+        DecodificadorMedios d(ruta);
+        if (!d.tieneAudio()) return d.tieneVideo() ? d.duracion() : 0;
+        std::vector<int16_t> bloque(2 * 8192);
+        while (const size_t n = d.leerAudio(bloque.data(), 8192))
+            frames += n;
+    } catch (const Fallo&) {
+    }
+    return double(frames) / DecodificadorMedios::frecuencia;
+}
+
+Recuperacion repararMp4(const std::filesystem::path& ruta, int fd, const AntesDeReparar& antes) {
+    const double previos = segundosQueSuenan(ruta);
+    Mp4Ordinario o;
+    try {
+        o = hacerOrdinario(fd, ruta.filename().string(), antes);
+    } catch (const Fallo& f) {
+        return sinArreglo(previos, f.mensaje());
+    }
+    double ahora = 0;
+    try {
+        ahora = segundosQueSuenan(ruta);
+    } catch (...) {
+        (void)restaurar(fd, o.respaldo);
+        throw;
+    }
+    if (ahora > 0 && ahora + toleranciaSegundos >= previos)
+        return {o.completo ? Estado::completa : Estado::recuperada, ahora, {}};
+    const std::string motivo = previos > 0 ? "reparada sonaba menos tiempo que sin reparar"
+                                           : "no se puede leer, ni en fragmentos ni reparada";
+    if (const int e = restaurar(fd, o.respaldo))
+        return {Estado::sinReparar, ahora,
+                motivo + ", y no se pudo dejar como estaba (" + std::strerror(e) + ")"};
+    return sinArreglo(previos, motivo);
+}
+
+} // namespace
+
+Recuperacion recuperarGrabacion(const std::filesystem::path& ruta, const AntesDeReparar& antes) {
+    const Descriptor a(ruta);
+    if (a.fd() < 0) return irrecuperable(std::string("no se puede abrir: ") + std::strerror(errno));
+    if (extension(ruta) == ".wav") {
+        if (!cabeceraWavSinTerminar(a.fd())) return segunSuCabecera(ruta, Estado::completa);
+        if (!terminarCabeceraWav(ruta)) return irrecuperable(nadaQueReproducir);
+        return segunSuCabecera(ruta, Estado::recuperada);
+    }
+    switch (formaMp4(a.fd())) {
+    case FormaMp4::ordinaria:
+        break;
+    case FormaMp4::ilegible:
+        return irrecuperable(nadaQueReproducir);
+    case FormaMp4::fragmentada:
+        return repararMp4(ruta, a.fd(), antes);
+    }
+    return segunSuCabecera(ruta, Estado::completa);
 }
 
 } // namespace tarvela

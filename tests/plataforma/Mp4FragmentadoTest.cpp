@@ -410,5 +410,46 @@ TEST(GrabacionInterrumpida, UnFragmentoQuePrometeDeMasNoAgotaLaMemoria) {
     EXPECT_LT(fs::file_size(ruta), sana.size() + danado.size() + 4096);
 }
 
+// A damaged header whose repair would leave the file playing for less time than it does in
+// fragments: the file is put back byte for byte as it was. Where 64-bit times make the
+// repair sound (a movie timescale near 2^31), it is kept, and says its whole length.
+TEST(GrabacionInterrumpida, NuncaQuedaPeorQueAntes) {
+    const std::string entero = interrumpida();
+    struct Caso {
+        const char* que;
+        size_t pos;
+        uint8_t volteo;
+        Estado estado;
+    };
+    const auto en = [&](const char* caja, size_t desde) { return entero.find(caja) - 4 + desde; };
+    const Caso casos[] = {
+        // FFmpeg plays the fragments, not an ordinary file with that description.
+        {"tamaño de la descripción de las muestras", en("stsd", 16), 0x80, Estado::sinReparar},
+        {"escala de tiempo de la pista", en("mdhd", 20), 0x80, Estado::sinReparar},
+        {"escala de tiempo de la película", en("mvhd", 20), 0x40, Estado::recuperada},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.que);
+        std::string bytes = entero;
+        bytes[k.pos] = char(uint8_t(bytes[k.pos]) ^ k.volteo);
+        const fs::path ruta = pruebas::carpetaTemporal("volteo") / "Mezcla.m4a";
+        escribirBytes(ruta, bytes);
+        const double antes = segundos(decodificar(ruta));
+        ASSERT_GT(antes, 5.0);
+        const Recuperacion r = recuperarGrabacion(ruta);
+        EXPECT_EQ(r.estado, k.estado) << r.motivo;
+        if (k.estado == Estado::sinReparar) {
+            EXPECT_TRUE(leerBytes(ruta) == bytes) << "el archivo cambió";
+            EXPECT_EQ(r.segundos, antes);
+            EXPECT_EQ(r.motivo, "reparada sonaba menos tiempo que sin reparar");
+            continue;
+        }
+        EXPECT_EQ(forma(ruta), FormaMp4::ordinaria);
+        const double despues = segundos(decodificar(ruta));
+        EXPECT_GT(despues, antes - 0.05);
+        EXPECT_NEAR(DecodificadorMedios(ruta).duracion(), despues, 0.05);
+    }
+}
+
 } // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

@@ -128,6 +128,8 @@ QString ListaGrabaciones::textoInterrumpida(const GrabacionInterrumpida& g) {
         return u"Interrumpida: recuperando lo grabado…"_s;
     case GrabacionInterrumpida::Estado::recuperada:
         return u"Interrumpida: se recuperó hasta el corte ("_s + reloj(g.segundos) + u")"_s;
+    case GrabacionInterrumpida::Estado::sinReparar:
+        return u"Interrumpida, se dejó como estaba: "_s + g.motivo;
     case GrabacionInterrumpida::Estado::irrecuperable:
         break;
     }

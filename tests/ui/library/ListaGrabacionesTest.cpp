@@ -247,7 +247,7 @@ TEST(ListaGrabaciones, PapeleraYBibliotecaYCarpeta) {
 // cannot be read does).
 TEST(ListaGrabaciones, InterrumpidasLoDicen) {
     EscenaGrabaciones e;
-    e.escribir({"rota.m4a", "lenta.m4a", "otra.wav", "borrada.wav"});
+    e.escribir({"rota.m4a", "lenta.m4a", "dejada.m4a", "otra.wav", "borrada.wav"});
     escribirWav(e.carpeta / "salvada.wav");
     const auto ruta = [&](const char* n) {
         return QString::fromStdString((e.carpeta / n).string());
@@ -256,14 +256,17 @@ TEST(ListaGrabaciones, InterrumpidasLoDicen) {
     e.b.ponerInterrumpidas(
         {{ruta("rota.m4a"), {Estado::irrecuperable, 0, u"se cortó antes de su primer segundo"_s}},
          {ruta("lenta.m4a"), {}},
+         {ruta("dejada.m4a"), {Estado::sinReparar, 0, u"su reparación no terminó la última vez"_s}},
          {ruta("salvada.wav"), {Estado::recuperada, 754.3, {}}}});
     e.b.ponerGrabaciones({url(e.carpeta / "rota.m4a"), url(e.carpeta / "lenta.m4a"),
-                          url(e.carpeta / "salvada.wav"), url(e.carpeta / "otra.wav"),
-                          url(e.carpeta / "borrada.wav")});
+                          url(e.carpeta / "dejada.m4a"), url(e.carpeta / "salvada.wav"),
+                          url(e.carpeta / "otra.wav"), url(e.carpeta / "borrada.wav")});
     QCoreApplication::processEvents();
     EXPECT_EQ(e.fila("rota.m4a").nota->text(),
               "Interrumpida, no se puede reproducir: se cortó antes de su primer segundo");
     EXPECT_EQ(e.fila("lenta.m4a").nota->text(), "Interrumpida: recuperando lo grabado…");
+    EXPECT_EQ(e.fila("dejada.m4a").nota->text(),
+              "Interrumpida, se dejó como estaba: su reparación no terminó la última vez");
     EXPECT_EQ(e.fila("salvada.wav").nota->text(),
               "Interrumpida: se recuperó hasta el corte (12:34)");
     EXPECT_TRUE(e.fila("rota.m4a").nota->isVisibleTo(e.lista.get()));
