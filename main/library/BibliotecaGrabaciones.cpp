@@ -38,38 +38,32 @@ void Biblioteca::grabacionCerrada(const std::filesystem::path& ruta) {
 }
 
 void Biblioteca::recuperarInterrumpidas() {
-    std::vector<std::filesystem::path> rutas = enCurso_.interrumpidas();
-    if (rutas.empty()) return;
+    std::vector<GrabacionesEnCurso::Marca> marcas = enCurso_.interrumpidas();
+    if (marcas.empty()) return;
     // Listed as interrupted at once, before any work on them.
     QHash<QString, GrabacionInterrumpida> lista = interrumpidas_;
-    for (const auto& r : rutas)
-        lista.insert(comoTexto(r), {});
+    for (const auto& m : marcas)
+        lista.insert(comoTexto(m.grabacion), {});
     ponerInterrumpidas(std::move(lista));
-    fondo_->enviar([rutas = std::move(rutas), carpeta = carpeta_, yo = QPointer<Biblioteca>(this)] {
-        std::vector<std::pair<std::filesystem::path, Recuperacion>> hechas;
-        const GrabacionesEnCurso marcas(carpeta);
-        for (const auto& ruta : rutas) {
-            Recuperacion r = recuperarGrabacion(ruta);
-            // A file that plays needs its mark no more; one that does not, or one left as it
-            // was, keeps it, so that the next start says so again.
-            if (r.estado == Recuperacion::Estado::completa ||
-                r.estado == Recuperacion::Estado::recuperada)
-                marcas.olvidar(ruta);
-            hechas.emplace_back(ruta, std::move(r));
-        }
-        enHiloPrincipal(yo, [hechas = std::move(hechas)](Biblioteca& b) {
-            QHash<QString, GrabacionInterrumpida> lista = b.interrumpidas_;
-            for (const auto& [ruta, r] : hechas) {
-                // One finished in its time (the program ended while making its index):
-                // nothing to say about it.
-                if (r.estado == Recuperacion::Estado::completa)
-                    lista.remove(comoTexto(ruta));
-                else
-                    lista.insert(comoTexto(ruta), comoInterrumpida(r));
-            }
-            b.ponerInterrumpidas(std::move(lista));
+    fondo_->enviar(
+        [marcas = std::move(marcas), carpeta = carpeta_, yo = QPointer<Biblioteca>(this)] {
+            std::vector<std::pair<std::filesystem::path, std::optional<Recuperacion>>> hechas;
+            const GrabacionesEnCurso enCurso(carpeta);
+            for (const auto& m : marcas)
+                hechas.emplace_back(m.grabacion, recuperarInterrumpida(enCurso, m));
+            enHiloPrincipal(yo, [hechas = std::move(hechas)](Biblioteca& b) {
+                QHash<QString, GrabacionInterrumpida> lista = b.interrumpidas_;
+                for (const auto& [ruta, r] : hechas) {
+                    // One finished in its time (the program ended while making its index), or
+                    // one another copy of the program is repairing: nothing to say about it here.
+                    if (!r || r->estado == Recuperacion::Estado::completa)
+                        lista.remove(comoTexto(ruta));
+                    else
+                        lista.insert(comoTexto(ruta), comoInterrumpida(*r));
+                }
+                b.ponerInterrumpidas(std::move(lista));
+            });
         });
-    });
 }
 
 } // namespace tarvela

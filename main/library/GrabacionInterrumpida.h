@@ -12,7 +12,7 @@ struct GrabacionInterrumpida {
     enum class Estado {
         recuperando,   // being made whole in the background
         recuperada,    // whole up to the interruption
-        sinReparar,    // left as it was: its repair failed, or would have made it worse
+        sinReparar,    // left as it was: its repair failed, or did not finish
         irrecuperable, // nothing in it plays
     };
     Estado estado = Estado::recuperando;

@@ -6,12 +6,16 @@
 #include "plataforma/EscritorWav.h"
 #include "plataforma/Mp4Fragmentado.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
+#include <new>
+#include <string_view>
 #include <vector>
 
 namespace tarvela {
@@ -102,6 +106,59 @@ Recuperacion repararMp4(const std::filesystem::path& ruta, int fd, const AntesDe
     return sinArreglo(previos, motivo);
 }
 
+// The notes a repair keeps in its recording's mark: "reparando", followed by the respaldo
+// once it has one, while it works; "resultado" with the outcome when that is not a file that
+// plays.
+constexpr std::string_view reparando = "reparando";
+constexpr std::string_view resultado = "resultado";
+
+std::string notaDe(const Recuperacion& r) {
+    char segundos[32];
+    const auto fin = std::to_chars(segundos, segundos + sizeof segundos, r.segundos).ptr;
+    return std::string(resultado) + (r.estado == Estado::sinReparar ? " sinReparar " : " nada ") +
+           std::string(segundos, fin) + '\n' + r.motivo;
+}
+
+std::optional<Recuperacion> recuperacionDe(std::string_view nota) {
+    if (!nota.starts_with(resultado)) return std::nullopt;
+    nota.remove_prefix(resultado.size());
+    Recuperacion r;
+    if (nota.starts_with(" sinReparar "))
+        r.estado = Estado::sinReparar;
+    else if (!nota.starts_with(" nada "))
+        return std::nullopt;
+    nota.remove_prefix(nota.find(' ', 1) + 1);
+    const size_t linea = nota.find('\n');
+    if (linea == std::string_view::npos) return std::nullopt;
+    const auto [p, e] = std::from_chars(nota.data(), nota.data() + linea, r.segundos);
+    if (e != std::errc() || p != nota.data() + linea) return std::nullopt;
+    r.motivo = nota.substr(linea + 1);
+    return r;
+}
+
+// Puts the file back as the respaldo says, if it still is what that repair left (no shorter
+// than before it). An error's text, or nothing.
+std::optional<std::string> devolver(const std::filesystem::path& ruta, const Respaldo& r) {
+    const Descriptor a(ruta);
+    struct stat st {};
+    if (a.fd() < 0 || ::fstat(a.fd(), &st) != 0) return std::strerror(errno);
+    if (uint64_t(st.st_size) < r.longitud) return "ya no es el archivo que dejó";
+    if (const int e = restaurar(a.fd(), r)) return std::strerror(e);
+    return std::nullopt;
+}
+
+std::string queFallo(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::bad_alloc&) {
+        return "no hubo memoria para repararla";
+    } catch (const std::exception& e) {
+        return std::string("su reparación falló (") + e.what() + ")";
+    } catch (...) {
+    }
+    return "su reparación falló";
+}
+
 } // namespace
 
 Recuperacion recuperarGrabacion(const std::filesystem::path& ruta, const AntesDeReparar& antes) {
@@ -121,6 +178,48 @@ Recuperacion recuperarGrabacion(const std::filesystem::path& ruta, const AntesDe
         return repararMp4(ruta, a.fd(), antes);
     }
     return segunSuCabecera(ruta, Estado::completa);
+}
+
+std::optional<Recuperacion> recuperarInterrumpida(const GrabacionesEnCurso& marcas,
+                                                  const GrabacionesEnCurso::Marca& marca) {
+    std::optional<GrabacionesEnCurso::Reparacion> reparacion = marcas.reparar(marca.grabacion);
+    if (!reparacion) return std::nullopt;
+    const std::string nota = reparacion->nota();
+    if (std::optional<Recuperacion> anterior = recuperacionDe(nota)) return anterior;
+
+    Recuperacion r;
+    if (!nota.empty()) {
+        // Begun at an earlier start and never finished: what stopped it (a crash, a kill)
+        // would stop it again. The file goes back to what it was before it.
+        r = {Estado::sinReparar, 0, "su reparación no terminó la última vez"};
+        const std::string_view n(nota);
+        if (n.size() > reparando.size() && n.starts_with(reparando))
+            if (const std::optional<Respaldo> respaldo =
+                    Respaldo::deTexto(n.substr(reparando.size() + 1)))
+                if (const std::optional<std::string> error = devolver(marca.grabacion, *respaldo))
+                    r.motivo += ", y no se pudo dejar como estaba (" + *error + ")";
+    } else {
+        try {
+            reparacion->anotar(std::string(reparando));
+            r = recuperarGrabacion(marca.grabacion, [&](const Respaldo& respaldo) {
+                reparacion->anotar(std::string(reparando) + ' ' + respaldo.texto());
+            });
+        } catch (...) {
+            // recuperarGrabacion has put the file back as it was.
+            r = {Estado::sinReparar, 0, queFallo(std::current_exception())};
+        }
+    }
+    if (r.estado == Estado::completa || r.estado == Estado::recuperada) {
+        reparacion->olvidar();
+        return r;
+    }
+    try {
+        // Said again at every start, and never tried again.
+        reparacion->anotar(notaDe(r));
+    } catch (const Fallo&) {
+        // The note of a repair begun stays: the next start says it did not finish.
+    }
+    return r;
 }
 
 } // namespace tarvela

@@ -2,10 +2,12 @@
 
 // Background queues only (reads and writes the file).
 
+#include "plataforma/GrabacionesEnCurso.h"
 #include "plataforma/Respaldo.h"
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace tarvela {
@@ -14,8 +16,8 @@ struct Recuperacion {
     enum class Estado {
         completa,      // the file had been finished: nothing to do
         recuperada,    // cut short, made whole up to the interruption
-        sinReparar,    // left exactly as it was: its repair failed, or would have made it play
-                       // for less time
+        sinReparar,    // left exactly as it was: its repair failed, did not finish, or would
+                       // have made it play for less time
         irrecuperable, // nothing in it can be played
     };
     Estado estado = Estado::irrecuperable;
@@ -41,5 +43,14 @@ using AntesDeReparar = std::function<void(const Respaldo&)>;
 // (sinReparar). Memory and time grow with the file's size.
 Recuperacion recuperarGrabacion(const std::filesystem::path& ruta,
                                 const AntesDeReparar& antes = {});
+
+// The repair at start of a recording its mark names, noted in the mark as it goes: a mark
+// without a note is repaired; one whose repair an earlier start began and never finished (a
+// crash) gives sinReparar with its file put back as it was before that repair; one whose
+// repair did not make it play gives what that repair gave, without a new attempt. The mark
+// goes once the recording plays. Catches whatever the repair throws (sinReparar or
+// irrecuperable, saying what failed). None when another copy of the program is repairing it.
+std::optional<Recuperacion> recuperarInterrumpida(const GrabacionesEnCurso& marcas,
+                                                  const GrabacionesEnCurso::Marca& marca);
 
 } // namespace tarvela

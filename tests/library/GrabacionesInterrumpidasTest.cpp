@@ -36,7 +36,7 @@ void m4aCortado(const fs::path& ruta, int segundos, size_t corte) {
 
 // Recordings an earlier run left unfinished: listed at once as being recovered, then as what
 // became of each, in the background; the mark of one that plays goes, the mark of one that
-// does not stays, so that the next start says so again.
+// does not stays, so that the next start says so again, without trying again.
 TEST(GrabacionesEnCurso, LaBibliotecaRecuperaLasInterrumpidasAlCargar) {
     const fs::path datos = pruebas::carpetaTemporal("datos");
     const fs::path g = pruebas::carpetaTemporal("grabaciones");
@@ -63,7 +63,15 @@ TEST(GrabacionesEnCurso, LaBibliotecaRecuperaLasInterrumpidasAlCargar) {
     const GrabacionInterrumpida rv = b.interrumpidas().value(texto(vacia));
     EXPECT_EQ(rv.estado, Estado::irrecuperable);
     EXPECT_EQ(rv.motivo, "se cortó antes de su primer segundo");
-    EXPECT_EQ(GrabacionesEnCurso(datos).interrumpidas(), std::vector<fs::path>{vacia});
+    const std::vector<GrabacionesEnCurso::Marca> quedan = GrabacionesEnCurso(datos).interrumpidas();
+    ASSERT_EQ(quedan.size(), 1u);
+    EXPECT_EQ(quedan[0].grabacion, vacia);
+
+    Biblioteca otra(datos, nullptr, fondo);
+    fondo->ejecutarTodo();
+    ASSERT_TRUE(pruebas::esperarHasta(
+        [&] { return otra.interrumpidas().value(texto(vacia)).estado == Estado::irrecuperable; }));
+    EXPECT_EQ(otra.interrumpidas(), (QHash<QString, GrabacionInterrumpida>{{texto(vacia), rv}}));
 }
 
 } // namespace TARVELA_PRUEBA_ID

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 
 namespace tarvela {
 namespace TARVELA_PRUEBA_ID {
@@ -36,10 +37,25 @@ TEST(GrabacionesEnCurso, MarcasDeLasGrabacionesSinTerminar) {
         // This run ends with b and c not finished.
     }
     // c is gone: its mark goes too.
-    EXPECT_EQ(otra.interrumpidas(), std::vector<fs::path>{b});
+    using Marca = GrabacionesEnCurso::Marca;
+    EXPECT_EQ(otra.interrumpidas(), (std::vector<Marca>{{b, {}}}));
     EXPECT_FALSE(fs::exists(datos / "Grabaciones en curso" / "Mezcla c.mov"));
-    otra.olvidar(b);
+
+    // A repair holds the mark: nobody else lists it or repairs it meanwhile; its note stays
+    // for the next start.
+    {
+        std::optional<GrabacionesEnCurso::Reparacion> r = otra.reparar(b);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->nota(), "");
+        EXPECT_TRUE(GrabacionesEnCurso(datos).interrumpidas().empty());
+        EXPECT_FALSE(GrabacionesEnCurso(datos).reparar(b));
+        r->anotar("reparando 10 2 abcd");
+        r->anotar("resultado");
+    }
+    EXPECT_EQ(otra.interrumpidas(), (std::vector<Marca>{{b, "resultado"}}));
+    otra.reparar(b)->olvidar();
     EXPECT_TRUE(otra.interrumpidas().empty());
+    EXPECT_FALSE(otra.reparar(b));
 }
 
 } // namespace TARVELA_PRUEBA_ID

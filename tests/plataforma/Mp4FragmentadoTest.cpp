@@ -21,6 +21,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -448,6 +449,39 @@ TEST(GrabacionInterrumpida, NuncaQuedaPeorQueAntes) {
         const double despues = segundos(decodificar(ruta));
         EXPECT_GT(despues, antes - 0.05);
         EXPECT_NEAR(DecodificadorMedios(ruta).duracion(), despues, 0.05);
+    }
+}
+
+// A repair cut short (a crash, a kill) leaves its note in the recording's mark, with what it
+// had overwritten: the next start puts the file back as it was before that repair, says so,
+// and never tries again.
+TEST(GrabacionInterrumpida, UnaReparacionQueNoTerminoNoSeReintenta) {
+    const std::string entero = interrumpida();
+    const fs::path datos = pruebas::carpetaTemporal("datos");
+    const fs::path ruta = pruebas::carpetaTemporal("grabaciones") / "Mezcla.m4a";
+    escribirBytes(ruta, entero);
+    {
+        GrabacionesEnCurso grabando(datos);
+        grabando.empezada(ruta);
+    }
+    const GrabacionesEnCurso marcas(datos);
+    {
+        // Stopped once the new index was on the disk, before the file was read back.
+        std::optional<GrabacionesEnCurso::Reparacion> r = marcas.reparar(ruta);
+        ASSERT_TRUE(r);
+        r->anotar("reparando");
+        const int fd = ::open(ruta.c_str(), O_RDWR | O_CLOEXEC);
+        hacerOrdinario(fd, "Mezcla.m4a",
+                       [&](const Respaldo& x) { r->anotar("reparando " + x.texto()); });
+        ::close(fd);
+    }
+    ASSERT_EQ(forma(ruta), FormaMp4::ordinaria);
+    const Recuperacion esperada{Estado::sinReparar, 0, "su reparación no terminó la última vez"};
+    for (int arranque = 0; arranque < 2; ++arranque) {
+        const std::vector<GrabacionesEnCurso::Marca> m = marcas.interrumpidas();
+        ASSERT_EQ(m.size(), 1u);
+        EXPECT_EQ(recuperarInterrumpida(marcas, m[0]), esperada);
+        EXPECT_TRUE(leerBytes(ruta) == entero) << "el archivo no es el de antes";
     }
 }
 
