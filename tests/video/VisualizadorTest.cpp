@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
+#include <utility>
 
 namespace tarvela::pruebas {
 namespace TARVELA_PRUEBA_ID {
@@ -285,5 +287,145 @@ TEST(Visualizador, SecuenciaRepetible) {
         EXPECT_EQ(huella(tipo, 1), huella(tipo, 3)) << valorCrudo(tipo);
 }
 
-} // namespace
+// Cube, first frame of silence at time 0 (nearly unturned): the big cube's near face is
+// drawn opaque, larger than its faint far face by the perspective of a viewer 2.2·H away;
+// the small cube at half the size; 32 dots of half opacity on a ring of 0.36·H. The bass
+// swells the cubes by 30 %, a band at full pushes its dot out by a quarter and makes it
+// larger and opaque.
+TEST(Visualizador, GeometriaDelCubo) {
+    // Half the side on screen of a face at depth ∓a from the cube's centre, seen from 2.2·H.
+    const double F = 2.2 * 360;
+    const auto cerca = [&](double a) { return a * F / (F - a); };
+    const auto lejos = [&](double a) { return a * F / (F + a); };
+    // The column of the most opaque pixel of row 180 between x0 and x1, and its opacity.
+    const auto maximo = [](const Visualizador& v, int x0, int x1) {
+        int mejor = x0;
+        for (int i = x0; i <= x1; ++i)
+            if (alfa(v, i, 180) > alfa(v, mejor, 180)) mejor = i;
+        return std::pair{mejor, alfa(v, mejor, 180)};
+    };
+    for (float graves : {0.0f, 1.0f}) {
+        SCOPED_TRACE(graves);
+        Visualizador v;
+        NivelesAudio n;
+        n.graves = graves;
+        v.imagen(Visualizacion::cube, tam, n, nan, 0, azul);
+        const double a = 0.17 * 360 * (1 + 0.3 * graves);
+        // Left of the centre along its row: the near face's edge, then the far face's.
+        const auto [xCerca, aCerca] = maximo(v, 200, int(320 - cerca(a) + 3));
+        // Within 2.5 pixels: the cube has turned a sixtieth of a radian.
+        EXPECT_NEAR(xCerca + 0.5, 320 - cerca(a), 2.5);
+        EXPECT_GE(aCerca, 250);
+        const auto [xLejos, aLejos] = maximo(v, xCerca + 3, int(320 - lejos(a) + 3));
+        EXPECT_NEAR(xLejos + 0.5, 320 - lejos(a), 2.5);
+        EXPECT_GT(aLejos, 40);
+        EXPECT_LT(aLejos, 0.35 * 255 + 2);
+        EXPECT_EQ(alfa(v, (xCerca + xLejos) / 2, 180), 0) << "the faces stand apart";
+        // The small cube's faces, close together at half the distance.
+        const auto [xPequeno, aPequeno] = maximo(v, xLejos + 3, 319);
+        EXPECT_NEAR(xPequeno + 0.5, 320 - (cerca(a / 2) + lejos(a / 2)) / 2, 2);
+        EXPECT_GT(aPequeno, 200);
+        EXPECT_EQ(alfa(v, 319, 180), 0) << "an empty middle";
+    }
+    // The ring: dot 0 on the right of the centre at time 0, the next 1/32 turn on.
+    Visualizador v;
+    v.imagen(Visualizacion::cube, tam, silencio(), nan, 0, azul);
+    const double R = 0.36 * 360;
+    EXPECT_NEAR(alfa(v, int(320 + R), 180), 128, 2);
+    EXPECT_EQ(alfa(v, int(320 + 1.25 * R), 180), 0);
+    const double entre = std::numbers::pi / 32;
+    EXPECT_EQ(alfa(v, int(320 + R * std::cos(entre)), int(180 + R * std::sin(entre))), 0);
+    const double uno = 2 * entre;
+    EXPECT_NEAR(alfa(v, int(320 + R * std::cos(uno)), int(180 + R * std::sin(uno))), 128, 2);
+    NivelesAudio n;
+    n.espectro[0] = 1;
+    Visualizador w;
+    w.imagen(Visualizacion::cube, tam, n, nan, 0, azul);
+    EXPECT_EQ(alfa(w, int(320 + R), 180), 0);
+    EXPECT_EQ(alfa(w, int(320 + 1.25 * R), 180), 255);
+    EXPECT_EQ(alfa(w, int(320 + 1.25 * R + 0.01 * 360), 180), 255); // 0.016·H of radius
+}
+
+// Triangles, first frame at time 0 with every band at full: twelve nested triangles point
+// up from the centre, of 0.05·H to 0.49·H to a corner, grown by 35 %, with opaque outlines
+// 0.009·H wide over fills of opacity 0.17 that add up inwards; sixteen small ones of
+// opacity 0.8 orbit at 0.42·H.
+TEST(Visualizador, GeometriaDeTriangulos) {
+    Visualizador v;
+    NivelesAudio n;
+    n.espectro.assign(32, 1.0f);
+    v.imagen(Visualizacion::triangles, tam, n, nan, 0, azul);
+    // Straight below the centre each triangle's lower side lies at half its corner radius.
+    for (int i = 0; i < 12; ++i) {
+        const double r = 1.35 * (0.05 + 0.04 * i) * 360;
+        SCOPED_TRACE(i);
+        EXPECT_EQ(alfa(v, 320, int(180 - r / 2)), 255) << "the outline";
+        if (i == 11) continue;
+        // Halfway to the next one out: the fills of the triangles around it, no outline.
+        const double rSiguiente = 1.35 * (0.05 + 0.04 * (i + 1)) * 360;
+        const int dentro = 11 - i; // triangles i + 1 … 11
+        EXPECT_NEAR(alfa(v, 320, int(180 - (r + rSiguiente) / 4)),
+                    255 * (1 - std::pow(1 - 0.17, dentro)), 4);
+    }
+    // Pointing up: above the centre, at the distance of the innermost one's lower side, only
+    // the fills of all twelve.
+    EXPECT_NEAR(alfa(v, 320, int(180 + 1.35 * 0.05 * 360 / 2)), 255 * (1 - std::pow(0.83, 12)), 4);
+    // The orbit: a small triangle at 0° and at every 1/16 turn, nothing halfway between (where
+    // the large triangles' fills do not reach).
+    const double R = 0.42 * 360;
+    for (int k : {0, 8, 12}) {
+        const double a = 2 * std::numbers::pi * k / 16;
+        EXPECT_NEAR(alfa(v, int(320 + R * std::cos(a)), int(180 + R * std::sin(a))), 204, 2) << k;
+    }
+    const double entre = std::numbers::pi / 16;
+    EXPECT_EQ(alfa(v, int(320 + R * std::cos(entre)), int(180 + R * std::sin(entre))), 0);
+}
+
+// Painting: three soft blobs, of the lows, mids and highs, at their places of time 0; each
+// of opacity 0.25 + 0.4·level at its centre, 0.6 of that at 0.55 of its radius of
+// (0.025 + 0.11·level)·H, nothing beyond. The canvas fades by only 1.2 % a frame: two
+// seconds later a blob's first place still holds paint. A hit lays a splash of opacity
+// above a half, which a frame of silence never reaches.
+TEST(Visualizador, ManchasDePintura) {
+    Visualizador v;
+    NivelesAudio n;
+    n.graves = 1;
+    n.medios = 0.5;
+    v.imagen(Visualizacion::painting, tam, n, nan, 0, azul);
+    const double niveles[3] = {1, 0.5, 0};
+    Punto2 centros[3];
+    for (int j = 0; j < 3; ++j) {
+        SCOPED_TRACE(j);
+        const Punto2 c{(0.5 + 0.38 * std::sin(2.1 * j)) * 640,
+                       (0.5 + 0.36 * std::sin(1.3 * j + 0.7)) * 360};
+        centros[j] = c;
+        const double opacidad = 255 * (0.25 + 0.4 * niveles[j]);
+        const double radio = (0.025 + 0.11 * niveles[j]) * 360;
+        EXPECT_NEAR(alfa(v, int(c.x), int(c.y)), opacidad, 4);
+        EXPECT_NEAR(alfa(v, int(c.x), int(c.y + 0.55 * radio)), 0.6 * opacidad, 4);
+        EXPECT_EQ(alfa(v, int(c.x), int(c.y + radio + 1.5)), 0);
+        EXPECT_EQ(alfa(v, int(c.x - radio - 1.5), int(c.y)), 0);
+    }
+    const int primero = alfa(v, int(centros[0].x), int(centros[0].y));
+    for (int k = 1; k <= 60; ++k)
+        v.imagen(Visualizacion::painting, tam, silencio(), nan, k / 30.0, azul);
+    EXPECT_GE(alfa(v, int(centros[0].x), int(centros[0].y)), primero * std::pow(0.988, 60) - 4);
+
+    const auto opacos = [](const Visualizador& v) {
+        int n = 0;
+        for (int j = 0; j < 360; ++j)
+            for (int i = 0; i < 640; ++i)
+                n += alfa(v, i, j) > 128;
+        return n;
+    };
+    Visualizador w;
+    w.imagen(Visualizacion::painting, tam, silencio(), nan, 0, azul);
+    EXPECT_EQ(opacos(w), 0);
+    w = Visualizador();
+    w.imagen(Visualizacion::painting, tam, golpe(), nan, 0, azul);
+    // At least the splash's middle, where its opacity 0.85 has not yet fallen to 0.5.
+    EXPECT_GT(opacos(w), std::numbers::pi * std::pow(0.5 * 0.08 * 360, 2));
+}
+
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela::pruebas
