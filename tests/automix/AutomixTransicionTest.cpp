@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <random>
+#include <set>
+#include <vector>
 
 namespace tarvela {
 namespace TARVELA_PRUEBA_ID {
@@ -219,6 +222,33 @@ TEST_F(Transiciones, OctavaYCompatibilidad) {
         correr(m, 61);
         EXPECT_FALSE(am().transicionando());
     }
+}
+
+// The random style is one of the nine named styles, drawn as one choice among nine: a few
+// hundred seeded draws reach each of them and nothing else.
+TEST_F(Transiciones, AleatoriaEligeEntreLosEstilosConNombre) {
+    std::mt19937 generador(20240611);
+    std::vector<size_t> pedidos;
+    am().ponerAzar([&](size_t n) {
+        pedidos.push_back(n);
+        return std::uniform_int_distribution<size_t>(0, n - 1)(generador);
+    });
+    preparar(TransicionAutomix::aleatoria);
+    constexpr int sorteos = 300;
+    std::set<TransicionAutomix> vistos;
+    for (int i = 0; i < sorteos; ++i) {
+        // Back and forth: each transition ends the one before.
+        if (i % 2 == 0)
+            am().transicionar(a, b, false);
+        else
+            am().transicionar(b, a, false);
+        ASSERT_TRUE(am().estiloActual());
+        vistos.insert(*am().estiloActual());
+    }
+    using E = TransicionAutomix;
+    EXPECT_EQ(vistos, (std::set<E>{E::fade, E::eq, E::filtro, E::eco, E::brake, E::reverse,
+                                   E::backspin, E::riser, E::waves}));
+    EXPECT_EQ(pedidos, std::vector<size_t>(sorteos, 9));
 }
 
 // Tempo handling: Morph glides both decks together and resets them at the end; Sync leaves
