@@ -3,7 +3,9 @@
 // Drawing controls into images and driving them with a synthetic mouse, for the tests of
 // the interface. The images are also written to the test build folder, for eyes.
 
+#include "ui/controls/CaraBoton.h"
 #include "ui/controls/Color.h"
+#include "ui/controls/Fader.h"
 #include "ui/controls/VistaVumetro.h"
 
 #include <QApplication>
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvela::pruebas {
@@ -64,6 +67,69 @@ inline ::testing::AssertionResult cerca(QColor real, QColor esperado, int tol = 
     if (d <= tol) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << real.name().toStdString() << " is not " << esperado.name().toStdString();
+}
+
+// A child widget's rectangle in the logical coordinates of `base`.
+inline QRectF zonaDe(const QWidget& hijo, const QWidget& base) {
+    return QRectF(QPointF(hijo.mapTo(&base, QPoint(0, 0))), QSizeF(hijo.size()));
+}
+
+// How many device pixels of the logical rectangle `zona` differ by more than `tol` in a
+// channel from the pixel at its top left corner (the background there): the ink of what is
+// drawn in it, a caption say.
+inline int tinta(const QImage& img, const QRectF& zona, int tol = 60) {
+    const qreal d = img.devicePixelRatio();
+    const QRect r = QRectF(zona.topLeft() * d, zona.size() * d).toAlignedRect() & img.rect();
+    if (r.isEmpty()) return 0;
+    const QColor fondo = img.pixelColor(r.topLeft());
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += !cerca(img.pixelColor(x, y), fondo, tol);
+    return n;
+}
+
+// Whether a flat button of `base` is drawn lit in `img` (a picture of `base`): its face just
+// inside the left edge, at half height, holds the button's own colour (an unlit face has a
+// faint fill there, a missing one the background). Over a view dimmed by the window's
+// background at opacity `velo`, the colour dimmed so.
+inline bool pintadoEncendido(const QImage& img, const CaraBoton& b, const QWidget& base,
+                             double velo = 0) {
+    const QPointF p = zonaDe(b, base).topLeft() + QPointF(2.5, b.height() / 2.0);
+    return cerca(en(img, p.x(), p.y()), sobre(b.color(), Color::fondo, velo), 12);
+}
+
+// How many device pixels of the logical rectangle `zona` are within `tol` of `color`.
+inline int pixelesDe(const QImage& img, const QRectF& zona, QColor color, int tol = 12) {
+    const qreal d = img.devicePixelRatio();
+    const QRect r = QRectF(zona.topLeft() * d, zona.size() * d).toAlignedRect() & img.rect();
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += cerca(img.pixelColor(x, y), color, tol);
+    return n;
+}
+
+// The top of a fader's light cap as drawn in `img` (a picture of `base`), in `base`'s logical
+// coordinates: the first pixel of the cap's colour down the fader's middle (dimmed as
+// pintadoEncendido says); -1 without one.
+inline qreal tapaPintada(const QImage& img, const Fader& f, const QWidget& base, double velo = 0) {
+    const QColor tapa = sobre(Color::rgb(0.88, 0.88, 0.88), Color::fondo, velo);
+    const QRectF z = zonaDe(f, base);
+    const qreal d = img.devicePixelRatio();
+    const int x = int(std::floor(z.center().x() * d));
+    for (int y = int(std::floor(z.top() * d)); y < int(std::ceil(z.bottom() * d)); ++y)
+        if (cerca(img.pixelColor(x, y), tapa, 6)) return y / d;
+    return -1;
+}
+
+// Where the model puts a fader's cap top: its value's share of the travel down from the top,
+// in `base`'s logical coordinates.
+inline qreal tapaSegunValor(const Fader& f, const QWidget& base) {
+    const OpcionesFader& o = f.opciones();
+    double q = (f.valor() - o.minimo) / (o.maximo - o.minimo);
+    if (o.invertido) q = 1 - q;
+    return zonaDe(f, base).top() + (1 - q) * (f.height() - Fader::altoTapa);
 }
 
 // Checks that a level meter drawn into `img` (over the panel colour) lights exactly its `n`

@@ -121,22 +121,70 @@ TEST(HerrFX, HeldControlsLetGoWhenTheTabGoesAndNothingCallsAGoneDeck) {
     }
 }
 
-TEST(HerrFX, DrawnInItsThreeModes) {
+// Where a slider's light cap is drawn across its middle row in `img` (a picture of `base`), as
+// a share of its travel; -1 without one.
+double tapaDeslizador(const QImage& img, const Deslizador& d, const QWidget& base) {
+    const QRectF z = zonaDe(d, base);
+    const qreal k = img.devicePixelRatio();
+    const int y = int(z.center().y() * k);
+    int desde = -1, hasta = -1;
+    for (int x = int(z.left() * k); x < int(z.right() * k); ++x)
+        if (cerca(img.pixelColor(x, y), Color::rgb(0.88, 0.88, 0.88), 6)) {
+            if (desde < 0) desde = x;
+            hasta = x;
+        }
+    if (desde < 0) return -1;
+    // The cap, 10 across, runs from its half at the left end to its half at the right.
+    const double centro = (desde + hasta + 1) / 2.0 / k - z.left();
+    return (centro - 5) / (d.width() - 10);
+}
+
+// Each mode drawn with the deck's state: the chosen mode's segment lit; in "Manual" each
+// slot's "ON" lit as the slot is on and its sliders' caps at its amounts; in "Instant" only
+// the held effect lit; in "Pad" the knob where the pad is held and its caption.
+TEST(HerrFX, ImagenesDeSusTresModos) {
     Fijo f;
     f.deck.ponerSlotFX(0, {u"Echo"_s, true, 0.6, 0.5});
     f.deck.ponerSlotFX(1, {u"Bit crusher"_s, false, 0.3, 0.8});
     HerrFX& tab = f.tab;
     const char* nombres[] = {"herr-fx-manual", "herr-fx-instant", "herr-fx-pad"};
+    const QPointF sujeto{250, 20};
     for (int modo : {0, 1, 2}) {
         tab.ponerModo(modo);
         if (modo == HerrFX::instant) presionar(tab.botonInstant(1), {10, 10});
-        if (modo == HerrFX::pad) presionar(tab.padXY(), {250, 20});
-        for (qreal dpr : {1.0, 2.0})
-            guardar(pintarDispuesto(tab, dpr), nombres[modo], "paneles");
+        if (modo == HerrFX::pad) presionar(tab.padXY(), sujeto);
+        for (qreal dpr : {1.0, 2.0}) {
+            SCOPED_TRACE(testing::Message() << nombres[modo] << " at " << dpr << "x");
+            const QImage img = pintarDispuesto(tab, dpr);
+            guardar(img, nombres[modo], "paneles");
+            for (int m : {0, 1, 2})
+                EXPECT_EQ(pintadoEncendido(img, tab.segmento(m), tab), m == modo) << m;
+            if (modo == HerrFX::manual) {
+                for (int i = 0; i < 3; ++i) {
+                    const SlotFX& s = f.deck.fx()[size_t(i)];
+                    const SlotFXVista& v = tab.slot(i);
+                    EXPECT_EQ(pintadoEncendido(img, v.boton(), tab),
+                              s.activo && s.nombre.has_value())
+                        << i;
+                    EXPECT_NEAR(tapaDeslizador(img, v.mezcla(), tab), s.mezcla, 0.04) << i;
+                    EXPECT_NEAR(tapaDeslizador(img, v.parametro(), tab), s.parametro, 0.04) << i;
+                }
+            }
+            if (modo == HerrFX::instant) {
+                for (int i = 0; i < 6; ++i)
+                    EXPECT_EQ(pintadoEncendido(img, tab.botonInstant(i), tab), i == 1) << i;
+            }
+            if (modo == HerrFX::pad) {
+                const QPointF p = zonaDe(tab.padXY(), tab).topLeft() + sujeto;
+                EXPECT_TRUE(cerca(en(img, p.x(), p.y()), Color::morado, 12)) << "the knob";
+                EXPECT_FALSE(cerca(en(img, p.x() - 40, p.y()), Color::morado, 60));
+                EXPECT_GT(tinta(img, zonaDe(tab.leyenda(), tab)), 40) << "the caption";
+            }
+        }
         if (modo == HerrFX::instant) soltar(tab.botonInstant(1), {10, 10});
-        if (modo == HerrFX::pad) soltar(tab.padXY(), {250, 20});
+        if (modo == HerrFX::pad) soltar(tab.padXY(), sujeto);
     }
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

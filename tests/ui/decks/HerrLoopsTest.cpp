@@ -208,7 +208,11 @@ TEST(HerrLoops, ThePadsCornersGiveItsShortestAndLongestRollsAndTheFilterEnds) {
     EXPECT_TRUE(pad.isVisible());
 }
 
-TEST(HerrLoops, DrawnInItsFiveModes) {
+// Each mode drawn with the deck's loops: a one-beat loop running from the first saved one,
+// and a third saved as "Puente". The chosen mode's segment lit; in "Auto" the loop switch
+// and the size 1 lit, no other size; in "Bounce" only the held roll; in "Guardados" only
+// the first slot, "Puente" written on the third; in "Pad" the knob where the pad is held.
+TEST(HerrLoops, ImagenesDeSusCincoModos) {
     Loops f(true, {400, 130});
     HerrLoops& v = f.vista;
     f.deck.buscar(4);
@@ -221,16 +225,43 @@ TEST(HerrLoops, DrawnInItsFiveModes) {
     }());
     const char* nombres[] = {"loops-auto", "loops-manual", "loops-bounce", "loops-guardados",
                              "loops-pad"};
+    const QPointF sujeto{100, 30};
     for (int modo = 0; modo < 5; ++modo) {
         v.ponerModo(modo);
         if (modo == HerrLoops::bounce) presionar(v.botonBounce(2), {5, 5});
-        if (modo == HerrLoops::pad) presionar(v.padXY(), {100, 30});
-        for (qreal dpr : {1.0, 2.0})
-            guardar(pintarDispuesto(v, dpr), nombres[modo], "herramientas");
+        if (modo == HerrLoops::pad) presionar(v.padXY(), sujeto);
+        for (qreal dpr : {1.0, 2.0}) {
+            SCOPED_TRACE(testing::Message() << nombres[modo] << " at " << dpr << "x");
+            const QImage img = pintarDispuesto(v, dpr);
+            guardar(img, nombres[modo], "herramientas");
+            for (int m = 0; m < 5; ++m)
+                EXPECT_EQ(pintadoEncendido(img, v.selector().segmento(m), v), m == modo) << m;
+            if (modo == HerrLoops::automatico) {
+                EXPECT_TRUE(pintadoEncendido(img, v.botonLoop(), v));
+                for (int k = 0; k < int(HerrLoops::tamanos.size()); ++k)
+                    EXPECT_EQ(pintadoEncendido(img, v.botonTamano(k), v), k == tamano(1)) << k;
+            }
+            if (modo == HerrLoops::bounce) {
+                for (int k = 0; k < int(HerrLoops::bounces.size()); ++k)
+                    EXPECT_EQ(pintadoEncendido(img, v.botonBounce(k), v), k == 2) << k;
+            }
+            if (modo == HerrLoops::guardados) {
+                for (int i = 0; i < 8; ++i)
+                    EXPECT_EQ(pintadoEncendido(img, v.botonGuardado(i), v), i == 0) << i;
+                EXPECT_GT(tinta(img, zonaDe(v.botonGuardado(2), v).adjusted(3, 3, -3, -3)),
+                          tinta(img, zonaDe(v.botonGuardado(1), v).adjusted(3, 3, -3, -3)) + 20)
+                    << "the name written on its slot";
+            }
+            if (modo == HerrLoops::pad) {
+                const QPointF p = zonaDe(v.padXY(), v).topLeft() + sujeto;
+                EXPECT_TRUE(cerca(en(img, p.x(), p.y()), Color::verde, 12)) << "the knob";
+                EXPECT_FALSE(cerca(en(img, p.x() + 40, p.y()), Color::verde, 60));
+            }
+        }
         if (modo == HerrLoops::bounce) soltar(v.botonBounce(2), {5, 5});
-        if (modo == HerrLoops::pad) soltar(v.padXY(), {100, 30});
+        if (modo == HerrLoops::pad) soltar(v.padXY(), sujeto);
     }
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

@@ -2,6 +2,7 @@
 
 #include "soporteHerramientas.h"
 #include "ui/controls/BotonMantener.h"
+#include "ui/decks/BotonConMenu.h"
 #include "ui/decks/HerrBPM.h"
 #include "ui/decks/HerrCues.h"
 #include "ui/decks/HerrFX.h"
@@ -11,6 +12,7 @@
 #include "ui/decks/HerrVinilo.h"
 #include "ui/decks/PadXY.h"
 #include "ui/decks/Segmentos.h"
+#include "ui/decks/SlotFXVista.h"
 
 #include <QLineEdit>
 
@@ -229,8 +231,54 @@ TEST(Herramientas, OnAnEmptyOrLoadingDeckEveryControlIsHarmless) {
     }
 }
 
-// Every tab drawn, for a loaded deck with some of everything and for an empty one.
-TEST(Herramientas, DrawnOnEveryTab) {
+// Each button of a tool that the picture must show lit or unlit, and whether the deck's
+// state lights it.
+struct Encendido {
+    const CaraBoton* boton;
+    bool encendido;
+};
+
+std::vector<Encendido> encendidosSegunElPlato(const Herramientas& h, const Deck& d) {
+    std::vector<Encendido> e;
+    switch (h.pestana()) {
+    case P::cues:
+        for (int i = 0; i < Deck::numCues; ++i)
+            e.push_back({&herramienta<HerrCues>(h).pad(i), d.cues()[size_t(i)].has_value()});
+        break;
+    case P::loops:
+        for (int k = 0; k < int(HerrLoops::tamanos.size()); ++k)
+            e.push_back({&herramienta<HerrLoops>(h).botonTamano(k),
+                         d.loopActivo() && d.loopBeats() == HerrLoops::tamanos[size_t(k)]});
+        break;
+    case P::salto:
+        for (int k = 0; k < int(HerrSalto::opciones.size()); ++k)
+            e.push_back({&herramienta<HerrSalto>(h).opcion(k),
+                         d.saltoBeats() == HerrSalto::opciones[size_t(k)]});
+        break;
+    case P::slicer:
+        e.push_back({&herramienta<HerrSlicer>(h).boton(0), d.slicer()});
+        break;
+    case P::bpm:
+        break;
+    case P::fx:
+        for (int i = 0; i < 3; ++i) {
+            const SlotFX& s = d.fx()[size_t(i)];
+            e.push_back(
+                {&herramienta<HerrFX>(h).slot(i).boton(), s.activo && s.nombre.has_value()});
+        }
+        break;
+    case P::vinilo:
+        e.push_back({&herramienta<HerrVinilo>(h).boton(3), d.reverse()});
+        break;
+    }
+    return e;
+}
+
+// Every tab drawn, for a loaded deck with some of everything and for an empty one: the
+// chosen tab's segment lit and no other; the tool's buttons lit as the deck's state says
+// (the set hot cues, the running loop's size, the jump size, the slicer, the effect slots,
+// reverse); the tempo field written only for a loaded deck.
+TEST(Herramientas, ImagenesDeCadaPestana) {
     for (bool cargado : {true, false}) {
         Tabs f(cargado, tamano);
         if (cargado) {
@@ -252,8 +300,33 @@ TEST(Herramientas, DrawnOnEveryTab) {
             elegir(f.vista, p);
             const QString nombre = u"herramientas-"_s + textoDe(p).toLower().replace(u'/', u'-') +
                                    (cargado ? u"-cargado"_s : u"-vacio"_s);
-            for (qreal dpr : {1.0, 2.0})
-                guardar(pintarDispuesto(f.vista, dpr), nombre, "herramientas");
+            for (qreal dpr : {1.0, 2.0}) {
+                SCOPED_TRACE(testing::Message() << nombre.toStdString() << " at " << dpr << "x");
+                const QImage img = pintarDispuesto(f.vista, dpr);
+                guardar(img, nombre, "herramientas");
+                const Segmentos& selector = f.vista.selector();
+                for (int k = 0; k < selector.cuantos(); ++k)
+                    EXPECT_EQ(pintadoEncendido(img, selector.segmento(k), f.vista), k == int(p))
+                        << k;
+                int lit = 0;
+                for (const Encendido& e : encendidosSegunElPlato(f.vista, f.deck)) {
+                    EXPECT_EQ(pintadoEncendido(img, *e.boton, f.vista), e.encendido)
+                        << e.boton->texto().toStdString();
+                    lit += e.encendido;
+                }
+                if (cargado && p != P::bpm) {
+                    EXPECT_GT(lit, 0) << "something of the deck lit";
+                }
+                if (p == P::bpm) {
+                    // "120.00" in white; the placeholder is grey.
+                    const QRectF campo = zonaDe(herramienta<HerrBPM>(f.vista).campo(), f.vista);
+                    int blancos = 0;
+                    for (qreal y = campo.top(); y < campo.bottom(); y += 0.5)
+                        for (qreal x = campo.left(); x < campo.right(); x += 0.5)
+                            blancos += en(img, x, y).lightness() > 200;
+                    EXPECT_EQ(blancos > 10, cargado);
+                }
+            }
         }
     }
 }

@@ -9,8 +9,10 @@
 #include "ui/controls/Color.h"
 #include "ui/controls/Panel.h"
 #include "ui/decks/AvisoPlato.h"
+#include "ui/decks/BotonConMenu.h"
 #include "ui/decks/ColumnaPitch.h"
 #include "ui/decks/EncabezadoPlato.h"
+#include "ui/decks/HerrCues.h"
 #include "ui/decks/Herramientas.h"
 #include "ui/decks/Marbete.h"
 #include "ui/decks/OndaDetalle.h"
@@ -395,7 +397,36 @@ TEST(VistaPlato, TheCompactStripReadsTheDeck) {
     EXPECT_EQ(TiraPlato::textoPitch(-0.08), u"-8.0%"_s);
 }
 
-TEST(VistaPlato, Pictures) {
+// The hot cue pads a style shows: the Cues tab's, or the compact strip's four.
+std::vector<const CaraBoton*> padsCue(const VistaPlato& v) {
+    std::vector<const CaraBoton*> pads;
+    if (const TiraPlato* t = v.tira())
+        for (int i = 0; i < 4; ++i)
+            pads.push_back(&t->hotCue(i));
+    else if (auto* cues = dynamic_cast<const HerrCues*>(v.herramientas()->herramienta()))
+        for (int i = 0; i < Deck::numCues; ++i)
+            pads.push_back(&cues->pad(i));
+    return pads;
+}
+
+// The column of the lightest pixel across the overview's middle row, in the view's logical
+// coordinates: the playhead.
+qreal cabezaGeneral(const QImage& img, const VistaPlato& v) {
+    const QRectF g = zonaDe(v.general(), v);
+    const qreal k = img.devicePixelRatio();
+    const int y = int(g.center().y() * k);
+    int mejor = int(g.left() * k);
+    for (int x = mejor; x < int(g.right() * k); ++x)
+        if (img.pixelColor(x, y).lightness() > img.pixelColor(mejor, y).lightness()) mejor = x;
+    return (mejor + 0.5) / k;
+}
+
+// Every style, for deck 1 (the master, at 5 s of 20, its first hot cue set) and deck 2 (with
+// a message): what each picture shows of its deck. The overview's playhead a quarter of the
+// way, the pitch fader's cap at no pitch, the set hot cue lit and no other, the MASTER tag
+// only on the master's header, the message in its banner, the panel dimmed only where the
+// deck is loaded, silent and unheard.
+TEST(VistaPlato, ImagenesDeCadaEstilo) {
     MotorPrueba m;
     sinKits(m);
     Deck& d = cargarConTempo(m, 0, 120, 20);
@@ -416,10 +447,35 @@ TEST(VistaPlato, Pictures) {
         VistaPlato apagado(otro, m.motor(), estilo);
         mostrar(apagado, tam);
         for (qreal dpr : {1.0, 2.0}) {
-            guardar(pintarDispuesto(v, dpr, Color::fondo), QString::fromLatin1(nombre),
-                    u"platos"_s);
-            guardar(pintarDispuesto(apagado, dpr, Color::fondo),
-                    QString::fromLatin1(nombre) + u"-atenuado"_s, u"platos"_s);
+            SCOPED_TRACE(testing::Message() << nombre << " at " << dpr << "x");
+            const QImage img = pintarDispuesto(v, dpr, Color::fondo);
+            const QImage otra = pintarDispuesto(apagado, dpr, Color::fondo);
+            guardar(img, QString::fromLatin1(nombre), u"platos"_s);
+            guardar(otra, QString::fromLatin1(nombre) + u"-atenuado"_s, u"platos"_s);
+            for (const VistaPlato* vista : {&v, &apagado}) {
+                const QImage& i = vista == &v ? img : otra;
+                const double velo = vista->inactivo() ? VistaPlato::velo : 0;
+                EXPECT_TRUE(cerca(en(i, puntoPanel.x(), puntoPanel.y()),
+                                  sobre(Color::panel, Color::fondo, velo), 1));
+                // The MASTER tag, filled with the deck's colour, right of the header's middle.
+                QRectF derecha = zonaDe(vista->encabezado(), *vista);
+                derecha.setLeft(derecha.center().x());
+                const QColor colorDeck = sobre(Color::deck(vista->deck().id), Color::fondo, velo);
+                EXPECT_EQ(pixelesDe(i, derecha, colorDeck) > 50, vista->deck().esMaster())
+                    << "the MASTER tag";
+            }
+            const double velo = v.inactivo() ? VistaPlato::velo : 0;
+            EXPECT_NEAR(cabezaGeneral(img, v),
+                        zonaDe(v.general(), v).left() + v.general().width() / 4.0, 1);
+            if (ColumnaPitch* pitch = v.pitch()) {
+                EXPECT_NEAR(tapaPintada(img, pitch->fader(), v, velo),
+                            tapaSegunValor(pitch->fader(), v), 1);
+            }
+            const std::vector<const CaraBoton*> pads = padsCue(v);
+            ASSERT_FALSE(pads.empty());
+            for (size_t k = 0; k < pads.size(); ++k)
+                EXPECT_EQ(pintadoEncendido(img, *pads[k], v, velo), d.cues()[k].has_value()) << k;
+            EXPECT_GT(tinta(otra, zonaDe(apagado.aviso().texto(), apagado)), 100) << "the message";
         }
     }
 }

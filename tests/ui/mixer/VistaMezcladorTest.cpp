@@ -291,7 +291,23 @@ TEST(MezcladorCompacto, HasNoGainSideOrLampAndKeepsItsWidth) {
     EXPECT_TRUE(m->deck(0).mezcla().killBajos());
 }
 
-TEST(VistaMezclador, Pictures) {
+// What a strip's picture shows of its deck: the fader's cap at the volume, the LOW knob red
+// only while killed, the headphone button lit only while the deck is cued.
+void revisarCanal(const QImage& img, const CanalComun& c, const QWidget& base, Deck& d) {
+    SCOPED_TRACE(testing::Message()
+                 << "deck " << c.deckID() + 1 << " at " << img.devicePixelRatio() << "x");
+    EXPECT_NEAR(tapaPintada(img, c.fader(), base), tapaSegunValor(c.fader(), base), 1);
+    const Perilla& bajos = c.bajos();
+    const QPointF cuerpo =
+        zonaDe(bajos, base).topLeft() + bajos.cuadro().center() + QPointF(0, 0.3 * bajos.tamano());
+    const QColor k = en(img, cuerpo.x(), cuerpo.y());
+    EXPECT_EQ(k.red() > k.green() + 30, d.mezcla().killBajos()) << k.name().toStdString();
+    EXPECT_EQ(pintadoEncendido(img, c.auriculares(), base), d.mezcla().cueAuriculares());
+}
+
+// Both mixers with one to four decks: the first with auto gain acting, the second killed in
+// the lows, cued and lower on its fader.
+TEST(VistaMezclador, ImagenesSegunLosPlatos) {
     MotorPrueba m;
     sinKits(m);
     cargarConTempo(m, 0, 120, 20);
@@ -299,14 +315,27 @@ TEST(VistaMezclador, Pictures) {
     m->deck(0).mezcla().ponerAutoGainDB(-3.04);
     m->deck(1).mezcla().ponerKillBajos(true);
     m->deck(1).mezcla().ponerCueAuriculares(true);
+    m->deck(1).mezcla().ponerVolumen(0.3);
     for (int n = 1; n <= 4; ++n) {
         VistaMezclador v(m.motor(), primeros(m, n));
         mostrarMezclador(v, {n * 70 + 90, 520});
         MezcladorCompacto c(m.motor(), primeros(m, n));
         mostrarMezclador(c, c.sizeHint());
         for (qreal dpr : {1.0, 2.0}) {
-            guardar(pintar(v, dpr, Color::fondo), u"completo-%1"_s.arg(n), u"mezclador"_s);
-            guardar(pintar(c, dpr, Color::fondo), u"compacto-%1"_s.arg(n), u"mezclador"_s);
+            const QImage completo = pintar(v, dpr, Color::fondo);
+            const QImage compacto = pintar(c, dpr, Color::fondo);
+            guardar(completo, u"completo-%1"_s.arg(n), u"mezclador"_s);
+            guardar(compacto, u"compacto-%1"_s.arg(n), u"mezclador"_s);
+            for (int k = 0; k < n; ++k) {
+                Deck& d = m->deck(k);
+                const CanalMezcla& canal = *v.canales()[size_t(k)];
+                revisarCanal(completo, canal, v, d);
+                revisarCanal(compacto, *c.canales()[size_t(k)], c, d);
+                // The auto-gain reading in its box, only where auto gain acts.
+                EXPECT_EQ(tinta(completo, zonaDe(canal.autoGain(), v)) > 20,
+                          d.mezcla().autoGainActivo())
+                    << "deck " << k + 1;
+            }
         }
     }
 }
