@@ -1,6 +1,7 @@
-// Frames for a person's eye, written to build/pruebas/tests/ondas/: the overview and the
-// close-ups in both colour schemes, the upright close-up, a stack of four, and the two
-// tracks of the engine's self-test after their real analysis, with the beat grid it found.
+// The waveforms as a deck panel composes them, checked where each shows its deck and written
+// to build/pruebas/tests/ondas/ for a person's eye: the overview and the close-ups in both
+// colour schemes, the upright close-up, a stack of four, and the two tracks of the engine's
+// self-test after their real analysis, with the beat grid it found.
 
 #include "soporte/Medios.h"
 #include "soporte/Temporal.h"
@@ -15,6 +16,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace tarvela {
 namespace TARVELA_PRUEBA_ID {
@@ -40,7 +44,43 @@ void musica(Analisis& a, double bpm) {
     }
 }
 
-TEST(OndasImagenes, OverviewsCloseUpsAndAStackInBothSchemes) {
+// The lightest pixel along the row (horizontal: a column's x) or down the column (vertical:
+// a row's y) through the middle of `zona`, in `img`'s logical coordinates: a playhead.
+qreal cabeza(const QImage& img, const QRectF& zona, Qt::Orientation o) {
+    const qreal k = img.devicePixelRatio();
+    const bool h = o == Qt::Horizontal;
+    const int fija = int((h ? zona.center().y() : zona.center().x()) * k);
+    const int desde = int((h ? zona.left() : zona.top()) * k),
+              hasta = int((h ? zona.right() : zona.bottom()) * k);
+    const auto luz = [&](int i) {
+        return (h ? img.pixelColor(i, fija) : img.pixelColor(fija, i)).lightness();
+    };
+    int mejor = desde;
+    for (int i = desde; i < hasta; ++i)
+        if (luz(i) > luz(mejor)) mejor = i;
+    return (mejor + 0.5) / k;
+}
+
+// The share of the pixels drawn over the waveform's background in either picture that the
+// other leaves as background.
+double distintos(const QImage& a, const QImage& b) {
+    int dibujados = 0, solos = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const bool enA = !cerca(a.pixelColor(x, y), fondoOnda, 8),
+                       enB = !cerca(b.pixelColor(x, y), fondoOnda, 8);
+            dibujados += enA || enB;
+            solos += enA != enB;
+        }
+    return double(solos) / std::max(dibujados, 1);
+}
+
+// Four decks 2 BPM apart at 25, 28, 31 and 34 s of a minute, the first with a loop, cues and
+// the slicer: its overview, close-up, upright close-up and the stack of all four, in both
+// colour schemes. Each playhead where its deck stands (the overview's at 25/60 of its width,
+// the close-ups' across their middle); each row of the stack with its deck's number in the
+// deck's colour; the two schemes the same bars in other colours.
+TEST(OndasImagenes, GeneralDetalleYPilaEnAmbosEsquemas) {
     MotorPrueba m;
     std::vector<Deck*> decks;
     for (int i = 0; i < 4; ++i) {
@@ -69,15 +109,37 @@ TEST(OndasImagenes, OverviewsCloseUpsAndAStackInBothSchemes) {
     pila.resize(640, 4 * 40 + 3 * OndasApiladas::separacion);
     pila.layout()->activate();
 
+    std::map<std::pair<qreal, QString>, QImage> detalles;
     for (ColorOnda c : {ColorOnda::nivel, ColorOnda::frecuencia}) {
         ponerEsquema(m.motor(), c);
         const QString e = c == ColorOnda::nivel ? "nivel" : "frecuencia";
         for (qreal k : {1.0, 2.0}) {
-            guardar(pintar(general, k), "general-" + e, "ondas");
-            guardar(pintar(detalle, k), "detalle-" + e, "ondas");
-            guardar(pintar(vertical, k), "vertical-" + e, "ondas");
-            guardar(pintar(pila, k, Color::fondo), "apiladas-" + e, "ondas");
+            SCOPED_TRACE(testing::Message() << e.toStdString() << " at " << k << "x");
+            const QImage g = pintar(general, k), h = pintar(detalle, k), v = pintar(vertical, k),
+                         p = pintar(pila, k, Color::fondo);
+            guardar(g, "general-" + e, "ondas");
+            guardar(h, "detalle-" + e, "ondas");
+            guardar(v, "vertical-" + e, "ondas");
+            guardar(p, "apiladas-" + e, "ondas");
+            detalles[{k, e}] = h;
+            EXPECT_NEAR(cabeza(g, general.rect(), Qt::Horizontal), 640 * 25 / 60.0, 1);
+            EXPECT_NEAR(cabeza(h, detalle.rect(), Qt::Horizontal), 320, 1);
+            EXPECT_NEAR(cabeza(v, vertical.rect(), Qt::Vertical), 200, 1);
+            for (size_t i = 0; i < pila.filas().size(); ++i) {
+                const QRectF fila = zonaDe(*pila.filas()[i], pila);
+                EXPECT_NEAR(cabeza(p, fila, Qt::Horizontal), 320, 1) << "row " << i + 1;
+                EXPECT_GT(
+                    pixelesDe(p, QRectF(fila.topLeft(), QSizeF(12, 14)), Color::deck(int(i)), 40),
+                    4)
+                    << "row " << i + 1;
+            }
         }
+    }
+    for (qreal k : {1.0, 2.0}) {
+        const QImage& a = detalles[{k, "nivel"}];
+        const QImage& b = detalles[{k, "frecuencia"}];
+        EXPECT_LT(distintos(a, b), 0.02) << k;
+        EXPECT_NE(a, b) << k;
     }
 }
 
@@ -111,5 +173,5 @@ TEST(OndasImagenes, TheSelfTestsTracksAfterTheirAnalysis) {
     }
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

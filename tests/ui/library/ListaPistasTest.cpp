@@ -9,10 +9,10 @@
 #include "ui/library/Girador.h"
 #include "ui/library/RejillaColumnas.h"
 
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QHelpEvent>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -429,15 +429,58 @@ TEST(ListaPistas, ArchivoQueFaltaPintaYAlCargarloElPlatoAvisa) {
     EXPECT_TRUE(e.m->deck(0).mensaje()) << "the deck says why";
 }
 
+// What a picture of the list shows of each row in view: the marked ones on the accent's
+// fill and no other; the pre-listened track's headphones filled; the load buttons of the
+// decks in use, and none past them; the long title cut inside its cell.
+void revisarFilas(const QImage& img, EscenaLista& e) {
+    const ListaPistas& l = *e.lista;
+    const QPointF origen = zonaDe(*l.filas().viewport(), l).topLeft();
+    const int decks = FilaPista::decksEnUso(e.m->disposicion());
+    const double letra = e.m->prefs().tamanoLetra;
+    const QColor marcada = sobre(Color::panel, Color::deckA, 0.35);
+    std::optional<int> escuchada;
+    std::vector<int> amarillos;
+    for (int i = 0; i < l.modelo().rowCount(); ++i) {
+        const QRectF fila = QRectF(l.filas().visualRect(l.modelo().index(i, 0))).translated(origen);
+        if (fila.bottom() > img.height() / img.devicePixelRatio()) break;
+        const Pista& p = *l.modelo().pista(i);
+        SCOPED_TRACE(p.titulo.toStdString());
+        EXPECT_EQ(cerca(en(img, fila.left() + 2, fila.center().y()), marcada),
+                  e.b.marcadas().contains(p.id));
+        const FilaPista::Botones b = FilaPista::botones(fila, decks, letra);
+        amarillos.push_back(pixelesDe(img, b.escucha, Color::amarillo, 40));
+        if (e.m->previewPista() && e.m->previewPista()->id == p.id) escuchada = i;
+        const QRectF cargas(b.carga[0].topLeft(), fila.bottomRight());
+        for (int d = 0; d < 4; ++d)
+            EXPECT_EQ(pixelesDe(img, cargas, Color::deck(d), 40) > 4, d < decks)
+                << "deck " << d + 1;
+        if (p.titulo.size() > 40) {
+            // Up to the end of the title's cell, and nothing in the gap after it.
+            const auto c = rejilla::celdas(fila.width());
+            const rejilla::Celda t = c[rejilla::titulo];
+            const QRectF fin(fila.left() + t.x + t.ancho - 20, fila.top(), 20, fila.height());
+            const QRectF hueco(fila.left() + t.x + t.ancho + 1, fila.top(), rejilla::separacion - 2,
+                               fila.height());
+            EXPECT_GT(pixelesDe(img, fin, Color::blanco, 100), 4);
+            EXPECT_EQ(pixelesDe(img, hueco, Color::blanco, 100), 0);
+        }
+    }
+    ASSERT_TRUE(escuchada);
+    for (size_t i = 0; i < amarillos.size(); ++i)
+        if (int(i) != *escuchada) {
+            EXPECT_GT(amarillos[size_t(*escuchada)], 2 * amarillos[i]) << "the filled headphones";
+        }
+}
+
 // A page of tracks, some marked, sorted by tempo, in both deck layouts, pre-listening one.
-TEST(ListaPistas, Imagenes) {
+TEST(ListaPistas, ImagenesDeFilasMarcadasYBotones) {
     EscenaLista e(30, {1200, 420});
     e.lista->marcar(2, {});
     e.lista->marcar(5, M::ShiftModifier);
     e.lista->marcar(9, M::ControlModifier);
     e.b.ordenarPor(ColumnaOrden::bpm);
     e.b.ponerAnalizando(4);
-    e.m->escuchaPrevia(e.pistas()[7]);
+    e.m->escuchaPrevia(e.pistas()[13]); // in view, fourth by tempo
     e.b.actualizar(e.id(3), [](Pista& p) {
         p.bpm = std::nullopt;
         p.tonica = std::nullopt;
@@ -447,16 +490,24 @@ TEST(ListaPistas, Imagenes) {
         p.titulo = "Un título muy largo que no cabe en su columna y se corta con puntos";
     });
     e.asentar();
-    for (qreal dpr : {1.0, 2.0})
-        guardar(pintar(*e.lista, dpr, Color::panel), "lista-dos-platos", "lista");
+    for (qreal dpr : {1.0, 2.0}) {
+        SCOPED_TRACE(dpr);
+        const QImage img = pintar(*e.lista, dpr, Color::panel);
+        guardar(img, "lista-dos-platos", "lista");
+        revisarFilas(img, e);
+    }
     e.m->ponerDisposicion(Disposicion::cuatro);
     Preferencias p = e.m->prefs();
     p.notacion = NotacionTono::camelot;
     e.m->ponerPrefs(p);
     e.asentar();
-    for (qreal dpr : {1.0, 2.0})
-        guardar(pintar(*e.lista, dpr, Color::panel), "lista-cuatro-platos", "lista");
+    for (qreal dpr : {1.0, 2.0}) {
+        SCOPED_TRACE(dpr);
+        const QImage img = pintar(*e.lista, dpr, Color::panel);
+        guardar(img, "lista-cuatro-platos", "lista");
+        revisarFilas(img, e);
+    }
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela
