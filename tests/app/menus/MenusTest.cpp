@@ -345,7 +345,26 @@ TEST(Menus, AcercaDe) {
         guardar(pintar(*d, dpr, Color::fondo), "acerca-de", "aplicacion");
 }
 
-TEST(Menus, Imagenes) {
+// The columns of a picture's logical rectangle that differ from its top left pixel (its
+// background) by more than 60 in a channel, left to right, as logical x.
+std::vector<qreal> columnasConTinta(const QImage& img, const QRectF& zona) {
+    const qreal k = img.devicePixelRatio();
+    const QRect r = QRectF(zona.topLeft() * k, zona.size() * k).toAlignedRect() & img.rect();
+    const QColor fondo = img.pixelColor(r.topLeft());
+    std::vector<qreal> c;
+    for (int x = r.left(); x <= r.right(); ++x)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            if (!cerca(img.pixelColor(x, y), fondo, 60)) {
+                c.push_back(x / k);
+                break;
+            }
+    return c;
+}
+
+// Every menu of the bar drawn in the program's dark palette: each entry's text written from
+// the left of its row, as long as the text is; its shortcut, where it has one, apart to the
+// right of it, and nothing there where it has none; a divider only a line.
+TEST(Menus, ImagenesDeCadaMenu) {
     EscenaMenus e;
     e.ventana.setPalette(TarvelaDJ::paletaOscura());
     for (QAction* a : e.ventana.menuBar()->actions()) {
@@ -354,8 +373,33 @@ TEST(Menus, Imagenes) {
         emit m.aboutToShow();
         m.ensurePolished();
         m.adjustSize();
-        for (qreal dpr : {1.0, 2.0})
-            guardar(pintar(m, dpr, Color::panel2), "menu-" + a->text().toLower(), "aplicacion");
+        const QFontMetricsF letra(m.font());
+        for (qreal dpr : {1.0, 2.0}) {
+            const QImage img = pintar(m, dpr, Color::panel2);
+            guardar(img, "menu-" + a->text().toLower(), "aplicacion");
+            for (QAction* i : m.actions()) {
+                if (!i->isVisible()) continue;
+                SCOPED_TRACE(testing::Message() << a->text().toStdString() << " › "
+                                                << i->text().toStdString() << " at " << dpr << "x");
+                const QRectF fila = QRectF(m.actionGeometry(i)).adjusted(2, 1, -4, -1);
+                const std::vector<qreal> columnas = columnasConTinta(img, fila);
+                if (i->isSeparator()) {
+                    EXPECT_LE(tinta(img, QRectF(fila.center().x(), fila.top(), 1, fila.height())),
+                              2 * dpr);
+                    continue;
+                }
+                ASSERT_FALSE(columnas.empty());
+                const qreal inicio = columnas.front();
+                EXPECT_LT(inicio - fila.left(), 40) << "the text from the left";
+                const qreal fin = inicio + letra.horizontalAdvance(QString(i->text()).remove(u'&'));
+                const auto mas = std::find_if(columnas.begin(), columnas.end(),
+                                              [&](qreal x) { return x > fin + 16; });
+                EXPECT_GT(
+                    std::count_if(columnas.begin(), mas, [&](qreal x) { return x > fin - 8; }), 0)
+                    << "the text as long as it is";
+                EXPECT_EQ(mas != columnas.end(), !i->shortcut().isEmpty()) << "the shortcut";
+            }
+        }
     }
 }
 

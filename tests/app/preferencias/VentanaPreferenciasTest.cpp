@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -387,25 +388,47 @@ TEST(VentanaPreferencias, SigueAlMotor) {
     EXPECT_EQ(m->prefs().automixShuffle, !p.automixShuffle);
 }
 
-TEST(VentanaPreferencias, Imagenes) {
+// Each tab drawn in the program's style: the seven tabs whole inside the bar, each with its
+// title, the chosen one in a fill of its own; each control of the pane drawn in its box.
+TEST(VentanaPreferencias, ImagenesDeCadaPestana) {
     MotorPrueba m;
-    // Drawn in the program's style, whatever this process's is (it outlives the window).
+    // Drawn in the program's style, whatever this process's is (it outlives the window); a
+    // part with a style of its own (the tab bar's narrower tabs) keeps it.
     EstiloPrograma estilo;
     VentanaPreferencias v(m.motor());
     v.setPalette(TarvelaDJ::paletaOscura());
-    v.setStyle(&estilo);
     for (QWidget* w : v.findChildren<QWidget*>())
-        w->setStyle(&estilo);
+        if (w->style() == QApplication::style()) w->setStyle(&estilo);
+    v.setStyle(&estilo);
     v.resize(v.sizeHint());
     const char* nombres[] = {"general",   "mezclador",  "automix", "audio",
                              "grabacion", "apariencia", "atajos"};
+    const QTabBar& barra = *v.pestanas().tabBar();
     for (int i = 0; i < v.pestanas().count(); ++i) {
         v.pestanas().setCurrentIndex(i);
         v.show();
         QApplication::processEvents();
-        for (qreal dpr : {1.0, 2.0})
-            guardar(pintar(v, dpr, Color::fondo), QString("preferencias-") + nombres[i],
-                    "aplicacion");
+        for (qreal dpr : {1.0, 2.0}) {
+            SCOPED_TRACE(testing::Message() << nombres[i] << " at " << dpr << "x");
+            const QImage img = pintar(v, dpr, Color::fondo);
+            guardar(img, QString("preferencias-") + nombres[i], "aplicacion");
+            const QPointF origen = zonaDe(barra, v).topLeft();
+            // The fill just inside each tab's top left corner: the chosen tab's alone differs.
+            std::vector<QColor> rellenos;
+            for (int t = 0; t < barra.count(); ++t) {
+                const QRectF r = QRectF(barra.tabRect(t)).translated(origen);
+                EXPECT_LE(r.right(), zonaDe(barra, v).right()) << "tab " << t << " whole";
+                EXPECT_GT(tinta(img, r.adjusted(4, 4, -4, -4)), 30) << "tab " << t << "'s title";
+                rellenos.push_back(en(img, r.left() + 4, r.top() + 4));
+            }
+            const QColor otro = rellenos[i == 0 ? 1 : 0];
+            for (int t = 0; t < barra.count(); ++t) {
+                EXPECT_TRUE(cerca(rellenos[size_t(t)], otro, 2) != (t == i)) << "tab " << t;
+            }
+            for (const FilaForma& f : filasDe(pestana(v, i))) {
+                EXPECT_GT(tinta(img, zonaDe(*f.control, v)), 30) << f.etiqueta.toStdString();
+            }
+        }
     }
 }
 
