@@ -23,6 +23,7 @@
 #include "ui/video/EscenaVideo.h"
 #include "ui/video/PantallaVideo.h"
 #include "ui/video/Pantallas.h"
+#include "video/LogoMarca.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -137,6 +138,33 @@ double pocoNegro(const QImage& img, QRect r) {
             claros += std::max({c.red(), c.green(), c.blue()}) > 40;
         }
     return r.isEmpty() ? 0 : claros / (double(r.width()) * r.height() / 4);
+}
+
+// How far the program picture `programa` (a rectangle of `img`) is from showing the logo
+// where the video engine puts it (centred, 0.55 of the picture's height wide, over black):
+// the sum of the differences from the logo reduced to that size, over the sum of the logo's
+// own components. 0 where the logo is all there; 1 for a black picture; far from 0 for a
+// logo drawn elsewhere or at another size.
+double lejosDelLogo(const QImage& img, const QRect& programa) {
+    const QSizeF tam(0.55 * programa.height(),
+                     0.55 * programa.height() * LogoMarca::alto / LogoMarca::ancho);
+    const QRect donde = QRectF(QPointF(programa.center()) + QPointF(0.5, 0.5) -
+                                   QPointF(tam.width(), tam.height()) / 2,
+                               tam)
+                            .toRect();
+    const QImage logo =
+        LogoMarca::imagen().scaled(donde.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    double diferencia = 0, propio = 0;
+    for (int y = 0; y < logo.height(); ++y)
+        for (int x = 0; x < logo.width(); ++x) {
+            // Premultiplied: over black, the stored components themselves.
+            const QRgb l = logo.pixel(x, y);
+            const QColor c = img.pixelColor(donde.left() + x, donde.top() + y);
+            diferencia += std::abs(c.red() - qRed(l)) + std::abs(c.green() - qGreen(l)) +
+                          std::abs(c.blue() - qBlue(l));
+            propio += qRed(l) + qGreen(l) + qBlue(l);
+        }
+    return propio > 0 ? diferencia / propio : 1;
 }
 
 // A widget's rectangle in the window, at the capture's scale.
@@ -372,9 +400,18 @@ TEST(CapturaXvfb, CadaDisposicionSinPistasYSinPermiso) {
         v.resize(1180, 760);
         const Referencia r = referencia(v, m, Disposicion::video);
         ASSERT_EQ(r.programa.size(), 1u);
-        // Without a track the program is the logo on black: a small share of the picture,
-        // and none where the preview is missing.
-        EXPECT_GT(pocoNegro(QImage(sinPistas.imagen), r.programa[0].adjusted(8, 8, -8, -8)), 0.02);
+        // Without a track the program is the logo on black: in the engine's picture where
+        // the engine puts it; in the window's preview (a sixth of its size, where the window
+        // built here puts the preview within some pixels) as near to it as the reduction lets
+        // the logo's lines and letters come.
+        const QImage master(sinPistas.imagen.chopped(4) + u"-master.png"_s);
+        EXPECT_LT(lejosDelLogo(master, master.rect()), 0.15);
+        const QImage ventana(sinPistas.imagen);
+        double mejor = 1;
+        for (int dy = -10; dy <= 10; ++dy)
+            for (int dx = -10; dx <= 10; ++dx)
+                mejor = std::min(mejor, lejosDelLogo(ventana, r.programa[0].translated(dx, dy)));
+        EXPECT_LT(mejor, 0.45);
     }
     {
         SCOPED_TRACE(sinPermiso.salida.toStdString());
