@@ -427,7 +427,7 @@ TEST_F(ConDecks, CuePrefaderEnModoDividido) {
     EXPECT_EQ(m->anilloAuriculares.disponibles(), 0);
 }
 
-TEST_F(ConDecks, PreviewSoloEnLosAuriculares) {
+TEST_F(ConDecks, EscuchaPreviaSoloEnLosAuriculares) {
     m->candado.con([&] {
         m->volumenes = {0, 0, 0, 0};
         m->preescucha = ModoPreescucha::dispositivo;
@@ -568,5 +568,5 @@ TEST(MezcladorRT, RenderSinAsignacionesNiBloqueos) {
     EXPECT_EQ(pruebas::conteoRT().bloqueos, 0);
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

@@ -32,7 +32,7 @@ public:
 constexpr const char* servicio = "org.freedesktop.FileManager1";
 const std::filesystem::path archivo = "/tmp/Mi música/tema ñ.mp3";
 
-TEST(MostrarEnCarpetaConBus, TheFileManagerIsAskedToShowTheFile) {
+TEST(MostrarEnCarpetaConBus, SePideAlGestorDeArchivosQueMuestreElArchivo) {
     ASSERT_TRUE(QDBusConnection::sessionBus().isConnected());
     // The stand-in answers on a connection of its own, as another program would.
     QDBusConnection conexion = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "gestor");
@@ -55,7 +55,7 @@ TEST(MostrarEnCarpetaConBus, TheFileManagerIsAskedToShowTheFile) {
     QDBusConnection::disconnectFromBus("gestor");
 }
 
-TEST(MostrarEnCarpetaConBus, WithoutAFileManagerTheFolderOpens) {
+TEST(MostrarEnCarpetaConBus, SinGestorDeArchivosSeAbreLaCarpeta) {
     ASSERT_TRUE(QDBusConnection::sessionBus().isConnected());
     ASSERT_TRUE(pruebas::esperarHasta([] {
         return !QDBusConnection::sessionBus().interface()->isServiceRegistered(servicio).value();
@@ -66,7 +66,7 @@ TEST(MostrarEnCarpetaConBus, WithoutAFileManagerTheFolderOpens) {
     EXPECT_EQ(abiertas.urls, std::vector{QUrl::fromLocalFile("/tmp/Mi música")});
 }
 
-TEST(MostrarEnCarpetaSinBus, TheFolderOpens) {
+TEST(MostrarEnCarpetaSinBus, SeAbreLaCarpeta) {
     ASSERT_FALSE(QDBusConnection::sessionBus().isConnected());
     pruebas::Escritorio abiertas;
     mostrarEnCarpeta(archivo);

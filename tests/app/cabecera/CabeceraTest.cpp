@@ -43,7 +43,7 @@ QStringList items(QMenu& menu) {
     return r;
 }
 
-TEST(Cabecera, ShowsTheNameAndTheControlsInOrder) {
+TEST(Cabecera, MuestraElNombreYLosControlesEnOrden) {
     EscenaCabecera e;
     QStringList textos;
     for (const QLabel* l : e.cabecera.findChildren<QLabel*>())
@@ -77,7 +77,7 @@ TEST(Cabecera, ShowsTheNameAndTheControlsInOrder) {
 
 // Long warnings keep their reason: the whole text shows in the room the header's row leaves,
 // at a laptop's width and with the header folded; the cross clears it.
-TEST(Cabecera, ALongWarningShowsWholeAndItsCrossClearsIt) {
+TEST(Cabecera, UnAvisoLargoSeVeEnteroYSuCruzLoQuita) {
     const QString mensajes[] = {
         "No se pudo mover «Mezcla 2024-05-01 22.14.09.m4a» a la papelera: la carpeta no "
         "permite cambios",
@@ -119,7 +119,7 @@ TEST(Cabecera, ALongWarningShowsWholeAndItsCrossClearsIt) {
     EXPECT_LE(aviso.width(), AvisoCabecera::anchoMaximo);
 }
 
-TEST(Cabecera, ThePickerWritesTheLayoutAndFollowsIt) {
+TEST(Cabecera, ElSelectorEscribeLaDisposicionYLaSigue) {
     EscenaCabecera e;
     emit e.cabecera.selector().activated(5);
     EXPECT_EQ(e.m->disposicion(), Disposicion::video);
@@ -127,7 +127,7 @@ TEST(Cabecera, ThePickerWritesTheLayoutAndFollowsIt) {
     EXPECT_EQ(e.cabecera.selector().currentText(), "4 platos");
 }
 
-TEST(Cabecera, TheSwitchesTurnTheirFlagsOverAndTheMicIconFollowsTheEngine) {
+TEST(Cabecera, LosInterruptoresConmutanSusIndicadoresYElIconoDelMicrofonoSigueAlMotor) {
     EscenaCabecera e;
     e.cabecera.show();
     clic(e.cabecera.botonFX(), {10, 10});
@@ -146,7 +146,7 @@ TEST(Cabecera, TheSwitchesTurnTheirFlagsOverAndTheMicIconFollowsTheEngine) {
     guardar(pintar(e.cabecera, 2), "cabecera-interruptores", "ventana");
 }
 
-TEST(Cabecera, TheRecordingMenuFollowsTheRecording) {
+TEST(Cabecera, ElMenuDeGrabacionSigueALaGrabacion) {
     EscenaCabecera e;
     MenuGrabacion& g = e.cabecera.grabacion();
     EXPECT_EQ(g.rotulo(), "Grabar");
@@ -178,7 +178,7 @@ TEST(Cabecera, TheRecordingMenuFollowsTheRecording) {
     EXPECT_FALSE(e.m->aviso()) << e.m->aviso()->toStdString();
 }
 
-TEST(Cabecera, ThePreferencesButtonAsksTheApplication) {
+TEST(Cabecera, ElBotonDePreferenciasSeLoPideALaAplicacion) {
     EscenaCabecera e;
     e.cabecera.show();
     int pedidos = 0;

@@ -63,7 +63,7 @@ void tamanosDe(Diseno& d, QSize ventana) {
         d.poner(static_cast<Diseno::Campo>(i), v[size_t(i)]);
 }
 
-TEST(AjusteVentana, NothingOverlapsOrIsCutInAnyLayoutAtAnySize) {
+TEST(AjusteVentana, NadaSeSolapaNiSeCortaEnNingunaDisposicionNiTamano) {
     QElapsedTimer reloj;
     reloj.start();
     for (int cargados : {1, 4}) {

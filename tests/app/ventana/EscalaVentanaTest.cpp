@@ -14,7 +14,7 @@ ZonasEscala vinilo() {
     return z;
 }
 
-TEST(EscalaVentana, TheFactorFitsTheContentToTheHeight) {
+TEST(EscalaVentana, ElFactorAjustaElContenidoAlAlto) {
     const auto con = [](auto cambiar) {
         ZonasEscala z = vinilo();
         cambiar(z);
@@ -50,7 +50,7 @@ TEST(EscalaVentana, TheFactorFitsTheContentToTheHeight) {
     EXPECT_NEAR(factorEscala(760, vinilo()), 0.657, 0.0005);
 }
 
-TEST(EscalaVentana, ASmallChangeLeavesTheFactor) {
+TEST(EscalaVentana, UnCambioPequenoDejaElFactor) {
     const ZonasEscala z = vinilo();
     const double k = factorEscala(760, z);
     // 466 × 0.005 = 2.33 px of height moves the factor by 0.005.

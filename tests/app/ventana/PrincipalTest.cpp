@@ -44,7 +44,7 @@ struct EscenaMostrada : EscenaPrincipal {
     }
 };
 
-TEST(VisibilidadZonas, MissingFlagsReadShownAndChangesAreStored) {
+TEST(VisibilidadZonas, IndicadoresQueFaltanSeLeenVisiblesYLosCambiosSeGuardan) {
     auto ajustes = ajustesZonas();
     {
         VisibilidadZonas z(*ajustes);
@@ -67,7 +67,7 @@ TEST(VisibilidadZonas, MissingFlagsReadShownAndChangesAreStored) {
     EXPECT_EQ(cambios, 1);
 }
 
-TEST(Principal, TheFactorFollowsTheHeightButNotSmallChanges) {
+TEST(Principal, ElFactorSigueAlAltoPeroNoAPequenosCambios) {
     EscenaMostrada e;
     EXPECT_EQ(e.ventana->k(), 1);
     e.mostrar(760);
@@ -87,7 +87,7 @@ TEST(Principal, TheFactorFollowsTheHeightButNotSmallChanges) {
     EXPECT_LT(e.ventana->minimumSizeHint().height(), 680);
 }
 
-TEST(Principal, AChangeOfLayoutOrOfAFlagRecomputesTheFactor) {
+TEST(Principal, UnCambioDeDisposicionODeIndicadorRecalculaElFactor) {
     EscenaMostrada e;
     e.mostrar(760);
     e.m->ponerDisposicion(Disposicion::video);
@@ -101,7 +101,7 @@ TEST(Principal, AChangeOfLayoutOrOfAFlagRecomputesTheFactor) {
     EXPECT_NEAR(e.ventana->k(), (760.0 - 304) / 550, 1e-9);
 }
 
-TEST(Principal, AZoneSizeChangeRecomputesOnTheNextTurn) {
+TEST(Principal, UnCambioDeTamanoDeZonaRecalculaEnLaSiguienteVuelta) {
     EscenaMostrada e;
     e.mostrar(760);
     e.diseno.ponerAltoPlatos(300);
@@ -110,7 +110,7 @@ TEST(Principal, AZoneSizeChangeRecomputesOnTheNextTurn) {
     EXPECT_NEAR(e.ventana->k(), (760.0 - 454) / 396, 1e-9);
 }
 
-TEST(Principal, TheSamplerRowFollowsTheFlags) {
+TEST(Principal, LaFilaDelSamplerSigueALosIndicadores) {
     EscenaMostrada e;
     e.mostrar(872);
     ASSERT_TRUE(e.ventana->sampler());
@@ -134,7 +134,7 @@ int altoBiblioteca(const Principal& v) {
     return v.biblioteca().height();
 }
 
-TEST(Principal, TheLibraryTakesTheHeightGivenAndWhatATallWindowHasOver) {
+TEST(Principal, LaBibliotecaTomaElAltoDadoYLoQueSobraEnUnaVentanaAlta) {
     EscenaMostrada e;
     e.diseno.ponerAltoBiblioteca(200);
     e.mostrar(1000);
@@ -157,7 +157,7 @@ TEST(Principal, TheLibraryTakesTheHeightGivenAndWhatATallWindowHasOver) {
     EXPECT_GT(altoBiblioteca(*e.ventana), 260 + 200);
 }
 
-TEST(Principal, TheLibrarySplitterSetsItsHeightAndARestartKeepsIt) {
+TEST(Principal, ElDivisorDeLaBibliotecaFijaSuAltoYUnReinicioLoConserva) {
     MotorPrueba::Opciones segunda;
     int alto = 0;
     {
@@ -184,7 +184,7 @@ TEST(Principal, TheLibrarySplitterSetsItsHeightAndARestartKeepsIt) {
     EXPECT_EQ(altoBiblioteca(*e.ventana), alto);
 }
 
-TEST(Principal, ASplitterStopsWhereTheZonesAroundCanGiveNoMore) {
+TEST(Principal, UnDivisorSeDetieneDondeLasZonasVecinasNoDanMas) {
     EscenaMostrada e;
     e.mostrar(760);
     Principal& v = *e.ventana;
@@ -233,7 +233,7 @@ TEST(Principal, ASplitterStopsWhereTheZonesAroundCanGiveNoMore) {
 
 // A 1080-line screen less a 30-pixel panel: the body of a window that fills it, under its
 // 24-pixel menu bar, with the zone sizes of a first start there.
-TEST(Principal, AFirstStartOnA1080LineScreenShowsTenTracks) {
+TEST(Principal, UnPrimerArranqueEnUnaPantallaDe1080LineasMuestraDiezPistas) {
     MotorPrueba::Opciones o;
     for (int i = 0; i < 30; ++i)
         o.pistas.push_back(pistaDe("/pistas/" + std::to_string(i) + ".mp3", 180));
@@ -252,7 +252,7 @@ TEST(Principal, AFirstStartOnA1080LineScreenShowsTenTracks) {
     EXPECT_TRUE(revisarVentana(*e.ventana).isEmpty());
 }
 
-TEST(Principal, TheFooterSaysTheVersion) {
+TEST(Principal, ElPieDiceLaVersion) {
     EscenaMostrada e;
     QStringList textos;
     for (const QLabel* l : e.ventana->pie().findChildren<QLabel*>())
@@ -262,7 +262,7 @@ TEST(Principal, TheFooterSaysTheVersion) {
     EXPECT_EQ(Marca::version(), "0.1.0");
 }
 
-TEST(Principal, TheShortcutSheetOpensOnRequestAndCloses) {
+TEST(Principal, LaHojaDeAtajosSeAbreAlPedirlaYSeCierra) {
     EscenaMostrada e;
     e.mostrar(872);
     EXPECT_FALSE(e.ventana->hojaAtajos());

@@ -122,7 +122,7 @@ QString nombreArchivo(Disposicion d) {
     return QString::fromLatin1(n[static_cast<int>(d)]);
 }
 
-TEST(PrincipalXvfb, EveryLayoutHasItsZonesInPlace) {
+TEST(PrincipalXvfb, CadaDisposicionTieneSusZonasEnSuSitio) {
     EscenaVentana e;
     ASSERT_TRUE(mostrarYEsperar(*e.ventana));
     ASSERT_TRUE(e.m->deck(0).videoURL());
@@ -215,7 +215,7 @@ TEST(PrincipalXvfb, EveryLayoutHasItsZonesInPlace) {
     }
 }
 
-TEST(PrincipalXvfb, TheMixerWidthsOfOneAndFourDecks) {
+TEST(PrincipalXvfb, LosAnchosDelMezcladorConUnoYCuatroPlatos) {
     EscenaVentana e;
     e.diseno.ponerAnchoMezclador(300);
     e.m->ponerDisposicion(Disposicion::unPlato);
@@ -240,7 +240,7 @@ TEST(PrincipalXvfb, TheMixerWidthsOfOneAndFourDecks) {
     soltar(izquierdo, {3, 20});
 }
 
-TEST(PrincipalXvfb, DraggingAMinusTwoSplitterWidensTheMixerByTwiceTheTravel) {
+TEST(PrincipalXvfb, ArrastrarUnDivisorMenosDosEnsanchaElMezcladorElDobleDelRecorrido) {
     EscenaVentana e;
     ASSERT_TRUE(mostrarYEsperar(*e.ventana));
     const Principal::Partes& p = e.partes();
@@ -256,7 +256,7 @@ TEST(PrincipalXvfb, DraggingAMinusTwoSplitterWidensTheMixerByTwiceTheTravel) {
     EXPECT_EQ(e.ventana->k(), factorEscala(872, e.ventana->zonasEscala()));
 }
 
-TEST(PrincipalXvfb, TheMasterTileOnlyWithAVideo) {
+TEST(PrincipalXvfb, ElRecuadroMasterSoloConUnVideo) {
     EscenaVentana e;
     ASSERT_TRUE(mostrarYEsperar(*e.ventana));
     ASSERT_TRUE(e.partes().filaOndas->conVideo());

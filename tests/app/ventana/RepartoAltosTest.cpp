@@ -31,7 +31,7 @@ void esperarReparto(const RepartoAltos& r, const RepartoAltos& e) {
     EXPECT_EQ(r.biblioteca, e.biblioteca);
 }
 
-TEST(RepartoAltos, TheZonesYieldInTheirOrderAndNeverBelowTheirLeast) {
+TEST(RepartoAltos, LasZonasCedenEnSuOrdenYNuncaBajoSuMinimo) {
     struct Caso {
         int alto;
         RepartoAltos esperado; // header, footer, waves, compact row, middle, sampler, library
@@ -62,7 +62,7 @@ TEST(RepartoAltos, TheZonesYieldInTheirOrderAndNeverBelowTheirLeast) {
 
 // The library's own size is kept while the zones above can fold for it; a smaller one given
 // by the DJ leaves them their height.
-TEST(RepartoAltos, TheZonesFoldForTheLibrarysOwnSize) {
+TEST(RepartoAltos, LasZonasSePlieganPorElTamanoPropioDeLaBiblioteca) {
     struct Caso {
         int preferida;
         RepartoAltos esperado;
@@ -86,7 +86,7 @@ TEST(RepartoAltos, TheZonesFoldForTheLibrarysOwnSize) {
     }
 }
 
-TEST(RepartoAltos, TheRowOfCompactDecksYieldsBeforeTheVideoPage) {
+TEST(RepartoAltos, LaFilaDePlatosCompactosCedeAntesQueLaPaginaDeVideo) {
     EntradaReparto e = columna(900);
     e.ondas = {};
     e.filaCompacta = {211, 165};

@@ -17,7 +17,7 @@ using namespace pruebas;
 
 const QColor fondoBoton = sobre(Color::panel, Color::blanco, 0.07);
 
-TEST(BotonDJ, ClickOverTheFaceRunsTheActionOnce) {
+TEST(BotonDJ, UnClicSobreLaCaraEjecutaLaAccionUnaVez) {
     int veces = 0;
     BotonDJ b("CUE", false, {.ancho = 40}, [&] { ++veces; });
     b.resize(40, 26);
@@ -36,7 +36,7 @@ TEST(BotonDJ, ClickOverTheFaceRunsTheActionOnce) {
     EXPECT_EQ(veces, 2);
 }
 
-TEST(BotonDJ, AnActionWithKeysHearsTheModifiersOfTheClickItself) {
+TEST(BotonDJ, UnaAccionConTeclasOyeLosModificadoresDelPropioClic) {
     std::vector<Qt::KeyboardModifiers> oidas;
     BotonDJ b("1", false, {.ancho = 40}, [&](Qt::KeyboardModifiers m) { oidas.push_back(m); });
     b.resize(40, 26);
@@ -57,7 +57,7 @@ TEST(BotonDJ, AnActionWithKeysHearsTheModifiersOfTheClickItself) {
     EXPECT_EQ(oidas.size(), 4u);
 }
 
-TEST(BotonDJ, FixedWidthOrAShareOfTheRow) {
+TEST(BotonDJ, AnchoFijoOUnaParteDeLaFila) {
     QWidget fila;
     auto* capa = new QHBoxLayout(&fila);
     capa->setContentsMargins(0, 0, 0, 0);
@@ -77,7 +77,7 @@ TEST(BotonDJ, FixedWidthOrAShareOfTheRow) {
         EXPECT_EQ(b->width(), 100);
 }
 
-TEST(BotonDJ, LongLabelsShrinkThenAreCut) {
+TEST(BotonDJ, LosRotulosLargosEncogenYLuegoSeCortan) {
     BotonDJ corto("ON", false, {.ancho = 60}, [] {});
     corto.resize(60, 26);
     EXPECT_EQ(corto.textoVisible(), "ON");
@@ -107,7 +107,7 @@ TEST(BotonDJ, LongLabelsShrinkThenAreCut) {
     EXPECT_EQ(libre.fuenteVisible().pixelSize(), 11);
 }
 
-TEST(BotonDJ, LitAndUnlitFaces) {
+TEST(BotonDJ, CarasEncendidasYApagadas) {
     pruebas::ModeloPrueba m;
     const Enlace<bool> activo = enlazar(&m, &ModeloPrueba::kill, &ModeloPrueba::ponerKill);
     BotonDJ b("SYNC", activo, {.color = Color::deckA, .ancho = 48, .alto = 20}, [] {});
@@ -134,7 +134,7 @@ TEST(BotonDJ, LitAndUnlitFaces) {
     }
 }
 
-TEST(BotonMantener, PressAndReleaseReportedOnceEachWhereverReleased) {
+TEST(BotonMantener, PresionarYSoltarSeAvisanUnaVezSeSuelteDondeSeSuelte) {
     std::vector<bool> llamadas;
     BotonMantener b("CUE", false, {}, [&](bool p) { llamadas.push_back(p); });
     b.resize(60, 26);
@@ -158,7 +158,7 @@ TEST(BotonMantener, PressAndReleaseReportedOnceEachWhereverReleased) {
     EXPECT_TRUE(llamadas.empty());
 }
 
-TEST(BotonMantener, HearsTheModifiersOfEachEventApart) {
+TEST(BotonMantener, OyeLosModificadoresDeCadaEventoPorSeparado) {
     std::vector<std::pair<bool, Qt::KeyboardModifiers>> llamadas;
     QWidget ventana;
     auto* b = new BotonMantener(
@@ -184,7 +184,7 @@ TEST(BotonMantener, HearsTheModifiersOfEachEventApart) {
                            {false, Qt::NoModifier}}));
 }
 
-TEST(BotonMantener, HiddenWhileHeldLetsGo) {
+TEST(BotonMantener, OcultoMientrasSeSostieneSuelta) {
     QWidget ventana;
     std::vector<bool> llamadas;
     auto* b = new BotonMantener(
@@ -197,7 +197,7 @@ TEST(BotonMantener, HiddenWhileHeldLetsGo) {
     EXPECT_EQ(llamadas.size(), 2u);
 }
 
-TEST(BotonMantener, DisabledWhileHeldLetsGoOnce) {
+TEST(BotonMantener, DesactivadoMientrasSeSostieneSueltaUnaVez) {
     // The button itself disabled, then its whole panel.
     for (bool panel : {false, true}) {
         QWidget ventana;
@@ -216,7 +216,7 @@ TEST(BotonMantener, DisabledWhileHeldLetsGoOnce) {
     }
 }
 
-TEST(BotonMantener, DestroyedWhileHeldLetsGoOnlyWhileWhatItDrivesLives) {
+TEST(BotonMantener, DestruidoMientrasSeSostieneSueltaSoloSiViveLoQueMueve) {
     for (bool destinoVivo : {true, false}) {
         QWidget ventana;
         auto destino = std::make_unique<QObject>();
@@ -243,7 +243,7 @@ TEST(BotonMantener, DestroyedWhileHeldLetsGoOnlyWhileWhatItDrivesLives) {
     EXPECT_EQ(llamadas, (std::vector<bool>{true, false}));
 }
 
-TEST(BotonMantener, LitByCallerOrHoldAndOutlineStaysDrawn) {
+TEST(BotonMantener, EncendidoPorQuienLoUsaOAlSostenerYConSuContorno) {
     bool activo = false;
     BotonMantener b("PAD", Enlace<bool>([&] { return activo; }),
                     {.color = Color::naranja, .ancho = 48, .alto = 26}, [](bool) {});
@@ -272,7 +272,7 @@ TEST(BotonMantener, LitByCallerOrHoldAndOutlineStaysDrawn) {
     }
 }
 
-TEST(BotonMantener, FlexibleHeight) {
+TEST(BotonMantener, AltoFlexible) {
     BotonMantener b("1", false, {.flexible = true}, [](bool) {});
     EXPECT_EQ(b.minimumHeight(), 20);
     EXPECT_EQ(b.maximumHeight(), QWIDGETSIZE_MAX);
@@ -280,5 +280,5 @@ TEST(BotonMantener, FlexibleHeight) {
     EXPECT_EQ(b.height(), 70);
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

@@ -9,7 +9,7 @@
 namespace tarvela {
 namespace TARVELA_PRUEBA_ID {
 
-TEST(Color, ConstantsCarryTheirComponents) {
+TEST(Color, LasConstantesLlevanSusComponentes) {
     struct Caso {
         const QColor& c;
         double r, g, b;
@@ -26,7 +26,7 @@ TEST(Color, ConstantsCarryTheirComponents) {
     }
 }
 
-TEST(Color, DeckAndCueIndicesWrap) {
+TEST(Color, LosIndicesDePlatoYCueDanLaVuelta) {
     struct Caso {
         int i;
         const QColor& esperado;
@@ -46,7 +46,7 @@ TEST(Color, DeckAndCueIndicesWrap) {
         EXPECT_EQ(Color::cue(k.i), k.esperado) << k.i;
 }
 
-TEST(Color, RgbDeckGivesTheExactComponents) {
+TEST(Color, RgbDeckDaLasComponentesExactas) {
     EXPECT_EQ(rgbDeck(2), (std::array<double, 3>{0.25, 0.78, 0.42}));
     EXPECT_EQ(rgbDeck(4), rgbDeck(0));
     for (int i = 0; i < 8; ++i) {
@@ -79,7 +79,7 @@ TEST(FormatoTiempo, Reloj) {
         EXPECT_EQ(reloj(k.s), k.texto) << k.s;
 }
 
-TEST(FormatoTiempo, RelojFinoTruncatesTenths) {
+TEST(FormatoTiempo, RelojFinoTruncaLasDecimas) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Caso {
         double s;
@@ -93,5 +93,5 @@ TEST(FormatoTiempo, RelojFinoTruncatesTenths) {
         EXPECT_EQ(relojFino(k.s), k.texto) << k.s;
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

@@ -9,7 +9,7 @@ namespace TARVELA_PRUEBA_ID {
 
 using namespace pruebas;
 
-TEST(CrossfaderVista, PointerPositionMapsToValue) {
+TEST(CrossfaderVista, LaPosicionDelPunteroDaElValor) {
     struct Caso {
         double x, ancho, esperado;
     };
@@ -21,7 +21,7 @@ TEST(CrossfaderVista, PointerPositionMapsToValue) {
         EXPECT_NEAR(CrossfaderVista::valorEn(k.x, k.ancho), k.esperado, 1e-12) << k.x;
 }
 
-TEST(CrossfaderVista, FollowsThePointerAndDoubleClickCentres) {
+TEST(CrossfaderVista, SigueAlPunteroYDobleClicCentra) {
     ModeloPrueba m;
     CrossfaderVista c(enlazar(&m, &ModeloPrueba::nivel, &ModeloPrueba::ponerNivel));
     c.resize(220, 30);
@@ -41,7 +41,7 @@ TEST(CrossfaderVista, FollowsThePointerAndDoubleClickCentres) {
     EXPECT_EQ(m.nivel(), 0);
 }
 
-TEST(CrossfaderVista, DrawsTrackCentreLineAndCap) {
+TEST(CrossfaderVista, DibujaPistaLineaCentralYTapa) {
     ModeloPrueba m;
     CrossfaderVista c(enlazar(&m, &ModeloPrueba::nivel, &ModeloPrueba::ponerNivel));
     c.resize(220, 30);
@@ -75,7 +75,7 @@ TEST(CrossfaderVista, DrawsTrackCentreLineAndCap) {
     }
 }
 
-TEST(CrossfaderVista, OtherEndColours) {
+TEST(CrossfaderVista, ColoresDeOtrosExtremos) {
     double v = 0.3;
     CrossfaderVista c(enlazarLocal(&v), Color::deckC, Color::deckD);
     c.resize(200, 30);
@@ -84,5 +84,5 @@ TEST(CrossfaderVista, OtherEndColours) {
     EXPECT_GT(en(img, 20, 15).green(), en(img, 20, 15).red());
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

@@ -13,7 +13,7 @@ namespace TARVELA_PRUEBA_ID {
 
 using V = Diseno::Valores;
 
-TEST(Diseno, DefaultsFollowTheAvailableArea) {
+TEST(Diseno, LosPredeterminadosSiguenElAreaDisponible) {
     struct Caso {
         std::optional<QSizeF> area;
         V esperado;
@@ -40,7 +40,7 @@ TEST(Diseno, DefaultsFollowTheAvailableArea) {
     EXPECT_EQ(porNombre.value("anchoOndasVert"), 130);
 }
 
-TEST(Diseno, AStoredSizeIsTakenUnlessALayoutCannotUseIt) {
+TEST(Diseno, UnTamanoGuardadoSeTomaSalvoQueUnaDisposicionNoPuedaUsarlo) {
     struct Caso {
         const char* guardado;
         double esperado; // for altoPlatos, default 443, range 200…1600
@@ -85,7 +85,7 @@ TEST(Diseno, AStoredSizeIsTakenUnlessALayoutCannotUseIt) {
     }
 }
 
-TEST(Diseno, EveryAssignmentIsAnnouncedAndTheNineAreWrittenTogether) {
+TEST(Diseno, CadaAsignacionSeAnunciaYLosNueveSeEscribenJuntos) {
     AlmacenMemoria a;
     Diseno d(a, [] { return std::optional(QSizeF(1920, 1055)); });
     int cambios = 0;
@@ -119,7 +119,7 @@ TEST(Diseno, EveryAssignmentIsAnnouncedAndTheNineAreWrittenTogether) {
     EXPECT_EQ(otro.valores(), d.valores());
 }
 
-TEST(Diseno, AStoreThatRefusesIsSaidOnceAndTheSizesWaitInMemory) {
+TEST(Diseno, UnAlmacenQueRechazaSeDiceUnaVezYLosTamanosEsperanEnMemoria) {
     AlmacenMemoria a;
     Diseno d(a, [] { return std::optional(QSizeF(1920, 1055)); });
     QStringList avisos;
@@ -145,7 +145,7 @@ TEST(Diseno, AStoreThatRefusesIsSaidOnceAndTheSizesWaitInMemory) {
     EXPECT_EQ(avisos.size(), 2);
 }
 
-TEST(Diseno, ResetFollowsTheScreenOfNow) {
+TEST(Diseno, RestablecerSigueALaPantallaDeAhora) {
     AlmacenMemoria a;
     QSizeF area(1920, 1055);
     Diseno d(a, [&] { return std::optional(area); });
@@ -164,7 +164,7 @@ TEST(Diseno, ResetFollowsTheScreenOfNow) {
     EXPECT_EQ(Diseno(a, [] { return std::nullopt; }).valores(), esperado);
 }
 
-TEST(Diseno, AResetIsStoredWithNothingElsePending) {
+TEST(Diseno, UnRestablecimientoSeGuardaSinNadaMasPendiente) {
     const QString archivo =
         QString::fromStdString((pruebas::carpetaTemporal("diseno") / "ajustes.ini").string());
     const auto area = [] { return std::optional(QSizeF(1440, 875)); };
@@ -183,7 +183,7 @@ TEST(Diseno, AResetIsStoredWithNothingElsePending) {
     EXPECT_EQ(Diseno(otro, area).valores(), defecto);
 }
 
-TEST(Diseno, OnePerEngineFromItsStore) {
+TEST(Diseno, UnoPorMotorDesdeSuAlmacen) {
     pruebas::MotorPrueba::Opciones o;
     o.ajustes = {{"diseno.anchoLateral", QString("333")}};
     pruebas::MotorPrueba m(std::move(o));

@@ -12,7 +12,7 @@ namespace TARVELA_PRUEBA_ID {
 
 using namespace pruebas;
 
-TEST(Divisor, DragsFromTheValueAtThePressTimesTheSign) {
+TEST(Divisor, ArrastraDesdeElValorAlPresionarPorElSigno) {
     // A bar between a zone above and one below that grows upwards (sign −1).
     double alto = 200;
     Divisor d(Divisor::Eje::horizontal, enlazarLocal(&alto), {100, 400}, -1);
@@ -28,7 +28,7 @@ TEST(Divisor, DragsFromTheValueAtThePressTimesTheSign) {
     EXPECT_EQ(alto, 240);
 }
 
-TEST(Divisor, HoldsAtABoundAndLeavesItWhereItWasReached) {
+TEST(Divisor, SeDetieneEnUnLimiteYLoDejaDondeSeAlcanzo) {
     double ancho = 200;
     Divisor d(Divisor::Eje::vertical, enlazarLocal(&ancho), {100, 260});
     d.resize(Divisor::grosor, 300);
@@ -46,7 +46,7 @@ TEST(Divisor, HoldsAtABoundAndLeavesItWhereItWasReached) {
     EXPECT_EQ(ancho, 200);
 }
 
-TEST(Divisor, TheFirstPressBringsAStoredSizeIntoTheRange) {
+TEST(Divisor, LaPrimeraPresionTraeUnTamanoGuardadoAlRango) {
     double alto = 50;
     Divisor d(Divisor::Eje::horizontal, enlazarLocal(&alto), {100, 400});
     d.resize(300, Divisor::grosor);
@@ -58,7 +58,7 @@ TEST(Divisor, TheFirstPressBringsAStoredSizeIntoTheRange) {
     EXPECT_FALSE(d.inicio());
 }
 
-TEST(Divisor, ADragStoresTheNineSizesAtItsStartAndAtItsRelease) {
+TEST(Divisor, UnArrastreGuardaLosNueveTamanosAlEmpezarYAlSoltar) {
     AlmacenMemoria a;
     Diseno diseno(a, [] { return std::optional(QSizeF(1920, 1055)); });
     Divisor d(Divisor::Eje::horizontal,
@@ -79,7 +79,7 @@ TEST(Divisor, ADragStoresTheNineSizesAtItsStartAndAtItsRelease) {
     }
 }
 
-TEST(Divisor, GripLightsWhileHoveredOrDragged) {
+TEST(Divisor, ElAsaSeIluminaAlPasarOArrastrar) {
     double v = 200;
     Divisor vertical(Divisor::Eje::vertical, enlazarLocal(&v), {100, 300});
     vertical.resize(Divisor::grosor, 200);

@@ -12,7 +12,7 @@
 namespace tarvela {
 namespace TARVELA_PRUEBA_ID {
 
-TEST(ElegirArchivos, CallersGetWhatTheInjectedChooserReturns) {
+TEST(ElegirArchivos, QuienLlamaRecibeLoQueDevuelveElSelectorInyectado) {
     std::vector<PeticionArchivos> vistas;
     ponerSelectorArchivos([&](const PeticionArchivos& p) {
         vistas.push_back(p);
@@ -49,7 +49,7 @@ struct Arbol {
     QUrl url(const QString& n) const { return QUrl::fromLocalFile(raiz.filePath(n)); }
 };
 
-TEST(ElegirArchivos, FoldersOnlyReturnsFolders) {
+TEST(ElegirArchivos, SoloCarpetasDevuelveCarpetas) {
     const Arbol a;
     const auto d = dialogoArchivos(
         {.carpetas = true, .archivos = false, .multiples = false, .mensaje = "Elige"});
@@ -71,7 +71,7 @@ TEST(ElegirArchivos, FoldersOnlyReturnsFolders) {
     }
 }
 
-TEST(ElegirArchivos, FilesAndFoldersTogether) {
+TEST(ElegirArchivos, ArchivosYCarpetasALaVez) {
     const Arbol a;
     const auto d = dialogoArchivos({.carpetas = true, .mensaje = "Elige canciones"});
     d->setDirectory(a.raiz);
@@ -82,7 +82,7 @@ TEST(ElegirArchivos, FilesAndFoldersTogether) {
     EXPECT_EQ(elegidos(*d), std::vector<QUrl>{a.url("discos")});
 }
 
-TEST(ElegirArchivos, FilesOfTheGivenKinds) {
+TEST(ElegirArchivos, ArchivosDeLasClasesDadas) {
     const Arbol a;
     const auto d = dialogoArchivos(
         {.multiples = false, .tipos = std::vector{TipoContenido::audio}, .mensaje = "Elige"});
@@ -102,7 +102,7 @@ TEST(ElegirArchivos, FilesOfTheGivenKinds) {
     EXPECT_EQ(dialogoArchivos({})->nameFilters(), QStringList{QFileDialog::tr("All Files (*)")});
 }
 
-TEST(ElegirArchivos, OpensWideEnoughForItsColumnsWithinItsScreen) {
+TEST(ElegirArchivos, SeAbreAnchoParaSusColumnasDentroDeSuPantalla) {
     const auto d = dialogoArchivos({});
     ASSERT_TRUE(d->screen());
     const QSize libre = d->screen()->availableGeometry().size();
@@ -110,7 +110,7 @@ TEST(ElegirArchivos, OpensWideEnoughForItsColumnsWithinItsScreen) {
     EXPECT_GT(d->width(), 606);
 }
 
-TEST(ElegirArchivos, CancelReturnsNothing) {
+TEST(ElegirArchivos, CancelarNoDevuelveNada) {
     const Arbol a;
     const auto d = dialogoArchivos({.mensaje = "Elige"});
     d->setDirectory(a.raiz);

@@ -9,7 +9,7 @@
 namespace tarvela {
 namespace TARVELA_PRUEBA_ID {
 
-TEST(ElegirDestino, CallersGetWhatTheInjectedChooserReturns) {
+TEST(ElegirDestino, QuienLlamaRecibeLoQueDevuelveElSelectorInyectado) {
     std::vector<PeticionDestino> vistas;
     ponerSelectorDestino([&](const PeticionDestino& p) {
         vistas.push_back(p);
@@ -22,7 +22,7 @@ TEST(ElegirDestino, CallersGetWhatTheInjectedChooserReturns) {
     EXPECT_EQ(vistas[0].nombre, "Sesión.csv");
 }
 
-TEST(ElegirDestino, ProposesTheNameAndKeepsToTheType) {
+TEST(ElegirDestino, ProponeElNombreYSeCineAlTipo) {
     const QDir carpeta(QString::fromStdString(pruebas::carpetaTemporal("destino").string()));
     const auto d = dialogoDestino(
         {.nombre = "Viernes.csv", .tipo = "CSV", .extensiones = {"csv"}, .mensaje = "Exportar"});
@@ -44,5 +44,5 @@ TEST(ElegirDestino, ProposesTheNameAndKeepsToTheType) {
     EXPECT_NE(cancelado->result(), QDialog::Accepted);
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

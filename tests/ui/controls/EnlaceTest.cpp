@@ -10,7 +10,7 @@ namespace TARVELA_PRUEBA_ID {
 
 using pruebas::ModeloPrueba;
 
-TEST(Enlace, MemberOfAModelReadsWritesAndHearsItsChanges) {
+TEST(Enlace, MiembroDeUnModeloLeeEscribeYOyeSusCambios) {
     auto m = std::make_unique<ModeloPrueba>();
     const Enlace<double> e = enlazar(m.get(), &ModeloPrueba::nivel, &ModeloPrueba::ponerNivel);
     QObject receptor;
@@ -29,7 +29,7 @@ TEST(Enlace, MemberOfAModelReadsWritesAndHearsItsChanges) {
     e.escribir(1);
 }
 
-TEST(Enlace, MappedBindingShowsAndStoresThroughItsFunctions) {
+TEST(Enlace, EnlaceConvertidoMuestraYGuardaPorSusFunciones) {
     ModeloPrueba m;
     m.ponerNivel(6); // dB
     const Enlace<double> db = enlazar(&m, &ModeloPrueba::nivel, &ModeloPrueba::ponerNivel);
@@ -45,7 +45,7 @@ TEST(Enlace, MappedBindingShowsAndStoresThroughItsFunctions) {
     EXPECT_EQ(oidos, 1);
 }
 
-TEST(Enlace, ConstantsAndLocalValues) {
+TEST(Enlace, ConstantesYValoresLocales) {
     const Enlace<bool> fijo = true;
     EXPECT_TRUE(fijo.leer());
     EXPECT_FALSE(fijo.escribible());
@@ -63,7 +63,7 @@ TEST(Enlace, ConstantsAndLocalValues) {
     EXPECT_FALSE(vacio.leer().has_value());
 }
 
-TEST(Enlace, ListeningEndsWithTheReceiver) {
+TEST(Enlace, LaEscuchaTerminaConElReceptor) {
     ModeloPrueba m;
     const Enlace<bool> e = enlazar(&m, &ModeloPrueba::kill, &ModeloPrueba::ponerKill);
     int oidos = 0;
@@ -77,5 +77,5 @@ TEST(Enlace, ListeningEndsWithTheReceiver) {
     EXPECT_EQ(m.escrituras, 2);
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

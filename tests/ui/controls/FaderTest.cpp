@@ -11,7 +11,7 @@ namespace TARVELA_PRUEBA_ID {
 
 using namespace pruebas;
 
-TEST(Fader, PointerHeightMapsToValue) {
+TEST(Fader, LaAlturaDelPunteroDaElValor) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const OpcionesFader normal;
     const OpcionesFader invertido{.invertido = true};
@@ -32,7 +32,7 @@ TEST(Fader, PointerHeightMapsToValue) {
         EXPECT_NEAR(Fader::valorEn(k.y, k.alto, k.o), k.esperado, 1e-12) << k.y << " " << k.alto;
 }
 
-TEST(Fader, FollowsThePointerFromThePress) {
+TEST(Fader, SigueAlPunteroDesdeLaPresion) {
     ModeloPrueba m;
     Fader f(enlazar(&m, &ModeloPrueba::nivel, &ModeloPrueba::ponerNivel));
     f.resize(28, 113);
@@ -48,7 +48,7 @@ TEST(Fader, FollowsThePointerFromThePress) {
     EXPECT_EQ(m.escrituras, escrituras);
 }
 
-TEST(Fader, DrawsSlotLevelAndCap) {
+TEST(Fader, DibujaRanuraNivelYTapa) {
     ModeloPrueba m;
     Fader f(enlazar(&m, &ModeloPrueba::nivel, &ModeloPrueba::ponerNivel), {.color = Color::deckB});
     f.resize(28, 113);
@@ -80,7 +80,7 @@ TEST(Fader, DrawsSlotLevelAndCap) {
     }
 }
 
-TEST(Fader, CentreMarkInsteadOfLevelAndInverted) {
+TEST(Fader, MarcaCentralEnVezDeNivelEInvertido) {
     double v = 0.08;
     Fader f(enlazarLocal(&v), {.minimo = -0.08, .maximo = 0.08, .centro = true, .invertido = true});
     f.resize(28, 113);
@@ -98,7 +98,7 @@ TEST(Fader, CentreMarkInsteadOfLevelAndInverted) {
     }
 }
 
-TEST(Fader, NewOptionsTurnItOverAndMoveItsEnds) {
+TEST(Fader, OpcionesNuevasLoInviertenYMuevenSusExtremos) {
     double v = 0.06;
     Fader f(enlazarLocal(&v), {.minimo = -0.08, .maximo = 0.08, .centro = true});
     f.resize(28, 113);
@@ -113,5 +113,5 @@ TEST(Fader, NewOptionsTurnItOverAndMoveItsEnds) {
     EXPECT_DOUBLE_EQ(f.posicionTapa(), 0.42);
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

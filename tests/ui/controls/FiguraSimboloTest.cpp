@@ -14,7 +14,7 @@ namespace TARVELA_PRUEBA_ID {
 using namespace pruebas;
 using namespace Qt::StringLiterals;
 
-TEST(FiguraSimbolo, NamedShapesDrawnInTheCallersColourAndSize) {
+TEST(FiguraSimbolo, FigurasConNombreEnElColorYTamanoDeQuienLlama) {
     EXPECT_FALSE(FiguraSimbolo::existe(u"no.such.symbol"_s));
     // Each with a point that must be a hole (the picture, the screen) and one that is ink.
     // The shapes of thin lines and the finer ones (the preferences window's tab symbols) are
@@ -95,7 +95,7 @@ TEST(FiguraSimbolo, NamedShapesDrawnInTheCallersColourAndSize) {
     }
 }
 
-TEST(FiguraSimbolo, ButtonGlyphsHaveAFont) {
+TEST(FiguraSimbolo, LosSignosDeBotonTienenFuente) {
     // Each glyph the buttons and labels show resolves to a real glyph of some installed
     // font, never to the missing-glyph box (glyph 0).
     for (const char* texto :

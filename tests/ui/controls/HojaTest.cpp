@@ -33,7 +33,7 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Color::fondo); }
 };
 
-TEST(Hoja, EveryControlInItsMainStates) {
+TEST(Hoja, CadaControlEnSusEstadosPrincipales) {
     RelojPantalla reloj;
     std::deque<double> valores; // stable addresses for the local bindings
     const auto valor = [&](double v) { return enlazarLocal(&valores.emplace_back(v)); };
@@ -147,5 +147,5 @@ TEST(Hoja, EveryControlInItsMainStates) {
     soltar(*mantener, {24, 13});
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

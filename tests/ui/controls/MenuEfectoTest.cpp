@@ -16,7 +16,7 @@ QString texto(std::string_view s) {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
-TEST(MenuEfecto, PackagesOnceInOrderOfTheirFirstEffect) {
+TEST(MenuEfecto, PaquetesUnaVezEnElOrdenDeSuPrimerEfecto) {
     const auto& paquetes = paquetesFX();
     ASSERT_FALSE(paquetes.empty());
     EXPECT_EQ(paquetes.front(), texto(CatalogoFX::todos()[0].paquete()));
@@ -28,7 +28,7 @@ TEST(MenuEfecto, PackagesOnceInOrderOfTheirFirstEffect) {
     EXPECT_EQ(paquetes, esperados);
 }
 
-TEST(MenuEfecto, NoneThenOneSubmenuPerPackageInCatalogueOrder) {
+TEST(MenuEfecto, NingunoYLuegoUnSubmenuPorPaqueteEnElOrdenDelCatalogo) {
     ModeloPrueba m;
     MenuEfecto menu(enlazar(&m, &ModeloPrueba::efecto, &ModeloPrueba::ponerEfecto));
     const QList<QAction*> acciones = menu.menu().actions();
@@ -53,7 +53,7 @@ TEST(MenuEfecto, NoneThenOneSubmenuPerPackageInCatalogueOrder) {
     EXPECT_EQ(efectos, 52);
 }
 
-TEST(MenuEfecto, ChoosingWritesTheNameAndTheLabelFollows) {
+TEST(MenuEfecto, ElegirEscribeElNombreYElRotuloLoSigue) {
     ModeloPrueba m;
     MenuEfecto menu(enlazar(&m, &ModeloPrueba::efecto, &ModeloPrueba::ponerEfecto));
     EXPECT_EQ(menu.width(), 96);
@@ -73,7 +73,7 @@ TEST(MenuEfecto, ChoosingWritesTheNameAndTheLabelFollows) {
     EXPECT_EQ(estrecho.width(), 60);
 }
 
-TEST(MenuEfecto, DrawsItsLabel) {
+TEST(MenuEfecto, DibujaSuRotulo) {
     std::optional<QString> nombre = "Echo";
     MenuEfecto menu(enlazarLocal(&nombre));
     menu.resize(menu.sizeHint());
@@ -90,5 +90,5 @@ TEST(MenuEfecto, DrawsItsLabel) {
     }
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

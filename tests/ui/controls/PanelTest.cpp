@@ -24,7 +24,7 @@ public:
     }
 };
 
-TEST(Panel, CardAroundTheContentWithItsMargin) {
+TEST(Panel, TarjetaAlrededorDelContenidoConSuMargen) {
     for (int relleno : {8, 0, 3}) {
         auto* bloque = new Bloque({40, 20});
         Panel panel(bloque, relleno);
@@ -35,7 +35,7 @@ TEST(Panel, CardAroundTheContentWithItsMargin) {
     }
 }
 
-TEST(Panel, FillRimAndRoundCorners) {
+TEST(Panel, RellenoBordeYEsquinasRedondeadas) {
     auto* bloque = new Bloque({60, 30});
     Panel panel(bloque);
     panel.resize(panel.sizeHint());
@@ -53,7 +53,7 @@ TEST(Panel, FillRimAndRoundCorners) {
     }
 }
 
-TEST(Etiqueta, BoldCaptionInSecondaryTextOnOneLine) {
+TEST(Etiqueta, RotuloEnNegritaEnTextoSecundarioEnUnaLinea) {
     Etiqueta e("GAIN");
     const QFontInfo info(Etiqueta::fuente());
     EXPECT_TRUE(info.bold());
@@ -75,5 +75,5 @@ TEST(Etiqueta, BoldCaptionInSecondaryTextOnOneLine) {
     EXPECT_NO_FATAL_FAILURE(pintar(e, 1));
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

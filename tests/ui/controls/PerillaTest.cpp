@@ -11,7 +11,7 @@ namespace TARVELA_PRUEBA_ID {
 
 using namespace pruebas;
 
-TEST(Perilla, DragMapsTravelToValue) {
+TEST(Perilla, ArrastrarConvierteElRecorridoEnValor) {
     struct Caso {
         double inicio, dy;
         bool bipolar;
@@ -28,7 +28,7 @@ TEST(Perilla, DragMapsTravelToValue) {
             << k.inicio << " " << k.dy << " " << k.bipolar;
 }
 
-TEST(Perilla, ArcAndPointerFollowTheValue) {
+TEST(Perilla, ArcoYAgujaSiguenAlValor) {
     struct Caso {
         double v;
         bool bipolar;
@@ -62,7 +62,7 @@ QPointF centro(const Perilla& p) {
     return p.cuadro().center();
 }
 
-TEST(Perilla, VerticalDragWritesAtOnceAndClamps) {
+TEST(Perilla, ArrastreVerticalEscribeEnSeguidaYLimita) {
     Fijo f;
     Perilla p("VOL", enlazar(&f.m, &ModeloPrueba::nivel, &ModeloPrueba::ponerNivel),
               {.bipolar = false});
@@ -84,7 +84,7 @@ TEST(Perilla, VerticalDragWritesAtOnceAndClamps) {
     EXPECT_NEAR(f.m.nivel(), 0.75, 1e-12);
 }
 
-TEST(Perilla, BipolarDragAndDoubleClickReset) {
+TEST(Perilla, ArrastreBipolarYDobleClicAlCentro) {
     Fijo f;
     Perilla p = f.perilla(true, false);
     p.resize(p.sizeHint());
@@ -103,7 +103,7 @@ TEST(Perilla, BipolarDragAndDoubleClickReset) {
     EXPECT_EQ(f.m.nivel(), 0.0); // a unipolar knob resets to its minimum
 }
 
-TEST(Perilla, ClickWithoutMovementLeavesTheValueAlone) {
+TEST(Perilla, ClicSinMoverDejaElValor) {
     Fijo f;
     Perilla p = f.perilla(true, false);
     p.resize(p.sizeHint());
@@ -122,7 +122,7 @@ TEST(Perilla, ClickWithoutMovementLeavesTheValueAlone) {
     EXPECT_EQ(f.m.escrituras, antes);
 }
 
-TEST(Perilla, AltClickFlipsTheKill) {
+TEST(Perilla, AltClicConmutaElKill) {
     Fijo f;
     Perilla conKill = f.perilla(true, true);
     conKill.resize(conKill.sizeHint());
@@ -157,7 +157,7 @@ QPointF enAguja(const Perilla& p, double grados) {
     return centro(p) + QPointF(d * std::sin(a), -d * std::cos(a));
 }
 
-TEST(Perilla, DrawsBodyArcAndPointer) {
+TEST(Perilla, DibujaCuerpoArcoYAguja) {
     Fijo f;
     Perilla p = f.perilla(true, true);
     p.resize(p.sizeHint());
@@ -222,7 +222,7 @@ protected:
     }
 };
 
-TEST(Perilla, RedrawsOnlyWhenWhatItShowsChanges) {
+TEST(Perilla, RedibujaSoloCuandoCambiaLoQueMuestra) {
     ModeloPrueba m;
     QWidget ventana;
     auto* p = new PerillaContada(
@@ -243,5 +243,5 @@ TEST(Perilla, RedrawsOnlyWhenWhatItShowsChanges) {
     EXPECT_EQ(p->pinturas, primeras + 2);
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

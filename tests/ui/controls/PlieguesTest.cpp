@@ -44,7 +44,7 @@ struct Panel3 {
     }
 };
 
-TEST(Pliegues, KeepsEveryPartThatFitsAndLetsTheRestGoInOrder) {
+TEST(Pliegues, ConservaCadaParteQueCabeYSueltaElRestoEnOrden) {
     Panel3 p;
     EXPECT_EQ(p.pliegues.minimoCon(0).height(), 60);
     EXPECT_EQ(p.pliegues.minimoCon(1).height(), 30);
@@ -84,7 +84,7 @@ TEST(Pliegues, KeepsEveryPartThatFitsAndLetsTheRestGoInOrder) {
     EXPECT_EQ(p.pliegues.pasosPara(35), 1);
 }
 
-TEST(Pliegues, AStepThatBuildsOnTheOneBeforeIsUndoneFirst) {
+TEST(Pliegues, UnPasoQueSeApoyaEnElAnteriorSeDeshacePrimero) {
     QWidget panel;
     auto* w = new QWidget(&panel);
     auto* l = new QVBoxLayout(&panel);

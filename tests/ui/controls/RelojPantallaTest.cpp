@@ -24,7 +24,7 @@ void entregar() {
 // A clock whose thread is never needed: the test gives the ticks itself.
 using RelojManual = pruebas::RelojQuieto;
 
-TEST(RelojPantalla, TicksTwiceAsFastAsTheFloorPassEveryOther) {
+TEST(RelojPantalla, TicsDelDobleDelSueloPasaUnoDeCadaDos) {
     RelojManual r;
     std::vector<bool> aceptados;
     for (int k = 0; k < 8; ++k) {
@@ -35,7 +35,7 @@ TEST(RelojPantalla, TicksTwiceAsFastAsTheFloorPassEveryOther) {
     EXPECT_EQ(r.pasadas(), 4);
 }
 
-TEST(RelojPantalla, ATickExactlyOneSixtySecondLaterPasses) {
+TEST(RelojPantalla, UnTicJustoUnSesentavoDeSegundoDespuesPasa) {
     RelojManual r;
     EXPECT_FALSE(r.tic(0.01)); // too close to the initial reference, 0
     EXPECT_TRUE(r.tic(1.0));
@@ -53,7 +53,7 @@ TEST(RelojPantalla, ATickExactlyOneSixtySecondLaterPasses) {
     EXPECT_EQ(pasan, 60);
 }
 
-TEST(RelojPantalla, NoPassesPileUpWhileOneWaits) {
+TEST(RelojPantalla, NoSeAmontonanPasadasMientrasUnaEspera) {
     RelojManual r;
     EXPECT_TRUE(r.tic(1.0));
     EXPECT_TRUE(r.pendiente());
@@ -97,7 +97,7 @@ struct Ventana {
     }
 };
 
-TEST(RelojPantalla, MarksVisibleViewsOnlyAndKeepsHiddenOnes) {
+TEST(RelojPantalla, MarcaSoloLasVistasVisiblesYConservaLasOcultas) {
     RelojManual r;
     Ventana v;
     r.registrar(v.a);
@@ -136,7 +136,7 @@ TEST(RelojPantalla, MarksVisibleViewsOnlyAndKeepsHiddenOnes) {
     v.b->setParent(v.caja); // back home, to be freed with its window
 }
 
-TEST(RelojPantalla, MarkedViewsRepaintAndFreedOnesAreForgotten) {
+TEST(RelojPantalla, LasVistasMarcadasRepintanYLasLiberadasSeOlvidan) {
     RelojManual r;
     Ventana v;
     r.registrar(v.a);
@@ -160,7 +160,7 @@ TEST(RelojPantalla, MarkedViewsRepaintAndFreedOnesAreForgotten) {
     EXPECT_EQ(r.registradas(), 0);
 }
 
-TEST(RelojPantalla, FollowingAViewRegistersItWhileShown) {
+TEST(RelojPantalla, SeguirUnaVistaLaRegistraMientrasSeMuestra) {
     RelojManual r;
     Ventana v;
     r.seguir(v.a); // already shown
@@ -175,7 +175,7 @@ TEST(RelojPantalla, FollowingAViewRegistersItWhileShown) {
 
 // Only the views that asked are marked, once per request; a hidden one's request is dropped
 // (showing it paints it), and one that is not registered cannot ask.
-TEST(RelojPantalla, MarksOnlyTheViewsThatAskedOncePerRequest) {
+TEST(RelojPantalla, MarcaSoloLasVistasQuePidieronUnaVezPorPedido) {
     RelojManual r;
     Ventana v;
     r.registrar(v.a);
@@ -206,7 +206,7 @@ TEST(RelojPantalla, MarksOnlyTheViewsThatAskedOncePerRequest) {
 
 // With nobody asking the clock's thread takes no tick of the screen at all; a request wakes
 // it, and it goes back to sleep once the pass has run and nobody asks again.
-TEST(RelojPantalla, TheThreadSleepsUntilAViewAsks) {
+TEST(RelojPantalla, ElHiloDuermeHastaQueUnaVistaPide) {
     std::mutex m;
     std::condition_variable_any cv;
     int pedidos = 0;
@@ -234,7 +234,7 @@ TEST(RelojPantalla, TheThreadSleepsUntilAViewAsks) {
     r.parar();
 }
 
-TEST(RelojPantalla, TheThreadStartsOnceAndCoalescesItsTicks) {
+TEST(RelojPantalla, ElHiloArrancaUnaVezYJuntaSusTics) {
     // A source that gives ten 60 Hz ticks, says so, then waits to be stopped.
     std::promise<void> dados;
     auto fuente = [&dados,
@@ -266,7 +266,7 @@ TEST(RelojPantalla, TheThreadStartsOnceAndCoalescesItsTicks) {
     EXPECT_EQ(r.arranques(), 2); // a stopped clock starts again at the next registration
 }
 
-TEST(RelojPantalla, ScreenTicksCarryTheirScheduledTimes) {
+TEST(RelojPantalla, LosTicsDePantallaLlevanSuHoraPrevista) {
     const auto fuente = RelojPantalla::ticsCada(100);
     std::stop_source parada;
     const double t0 = *fuente(parada.get_token());
@@ -296,7 +296,7 @@ protected:
 
 // The screen's ticks redraw a shown meter whose level moves, at each move, and leave one
 // alone whose level rests or moves within what it shows.
-TEST(RelojPantalla, TheSharedClockRedrawsAShownMeterWhenItsLevelMoves) {
+TEST(RelojPantalla, ElRelojCompartidoRedibujaUnMedidorVisibleCuandoSuNivelSeMueve) {
     RelojPantalla& r = RelojPantalla::compartido();
     const int registradas = r.registradas();
     QWidget ventana;

@@ -12,7 +12,7 @@ namespace TARVELA_PRUEBA_ID {
 using namespace Qt::StringLiterals;
 
 // A control whose text is cut gives it whole in its tooltip, before its own help.
-TEST(TextoCortable, ACutTextHeadsTheTooltip) {
+TEST(TextoCortable, UnTextoCortadoEncabezaLaAyuda) {
     BotonDJ boton(u"Sweep down"_s, false, {}, [] {});
     boton.setToolTip(u"Mantén pulsado"_s);
     boton.resize(200, 26);

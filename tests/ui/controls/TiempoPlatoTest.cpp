@@ -12,7 +12,7 @@ namespace TARVELA_PRUEBA_ID {
 
 using namespace pruebas;
 
-TEST(TiempoPlato, ShowsTheHeardPositionAndTimeLeftNothingOnceTheDeckIsGone) {
+TEST(TiempoPlato, MuestraLaPosicionOidaYLoQueFaltaYNadaSinPlato) {
     RelojPantalla reloj;
     std::optional<MotorPrueba> m(std::in_place);
     Deck& deck = cargarConTempo(*m, 0, 120, 20);

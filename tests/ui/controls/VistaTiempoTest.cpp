@@ -11,7 +11,7 @@ namespace TARVELA_PRUEBA_ID {
 
 using namespace pruebas;
 
-TEST(VistaTiempo, ElapsedThenTimeLeft) {
+TEST(VistaTiempo, TranscurridoYLuegoRestante) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     struct Caso {
@@ -40,7 +40,7 @@ std::pair<int, int> tinta(const QImage& img) {
     return {izq, der};
 }
 
-TEST(VistaTiempo, RightAlignedAndNothingOnceTheDeckIsGone) {
+TEST(VistaTiempo, AlineadoALaDerechaYNadaSinPlato) {
     RelojPantalla reloj;
     std::optional<LecturaTiempo> lectura = LecturaTiempo{83.4, 215};
     VistaTiempo v([&] { return lectura; }, reloj);
@@ -58,5 +58,5 @@ TEST(VistaTiempo, RightAlignedAndNothingOnceTheDeckIsGone) {
     }
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

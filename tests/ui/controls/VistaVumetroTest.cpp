@@ -12,7 +12,7 @@ namespace TARVELA_PRUEBA_ID {
 
 using namespace pruebas;
 
-TEST(VistaVumetro, LevelMapsToLitSegments) {
+TEST(VistaVumetro, ElNivelEnciendeSusSegmentos) {
     struct Caso {
         float nivel;
         int encendidos;
@@ -35,14 +35,14 @@ TEST(VistaVumetro, LevelMapsToLitSegments) {
     EXPECT_NEAR(VistaVumetro::posicion(0.5f), 0.8746, 1e-4);
 }
 
-TEST(VistaVumetro, GreenYellowRed) {
+TEST(VistaVumetro, VerdeAmarilloRojo) {
     for (int i = 1; i <= 24; ++i) {
         const QColor esperado = i <= 18 ? Color::verde : i <= 22 ? Color::amarillo : Color::rojo;
         EXPECT_EQ(VistaVumetro::colorSegmento(i), esperado) << i;
     }
 }
 
-TEST(VistaVumetro, SegmentsOnWholePixels) {
+TEST(VistaVumetro, SegmentosEnPixelesEnteros) {
     for (qreal dpr : {1.0, 2.0}) {
         // 24 high: a pitch of 1, every segment one point high, none missing.
         for (int i = 1; i <= 24; ++i)
@@ -65,7 +65,7 @@ TEST(VistaVumetro, SegmentsOnWholePixels) {
     }
 }
 
-TEST(VistaVumetro, DrawsLitAndUnlitSegments) {
+TEST(VistaVumetro, DibujaSegmentosEncendidosYApagados) {
     RelojPantalla reloj;
     float nivel = 0.5f;
     VistaVumetro v([&] { return nivel; }, reloj);
@@ -98,5 +98,5 @@ TEST(VistaVumetro, DrawsLitAndUnlitSegments) {
     EXPECT_TRUE(cerca(en(pintar(vacio, 1), 3, centroDe(1)), sobre(fondo, Color::verde, 0.13)));
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

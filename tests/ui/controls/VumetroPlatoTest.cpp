@@ -12,7 +12,7 @@ namespace TARVELA_PRUEBA_ID {
 
 using namespace pruebas;
 
-TEST(VumetroPlato, LitToThePlayingDecksLevelDarkOnceTheDeckIsGone) {
+TEST(VumetroPlato, EncendidoAlNivelDelPlatoQueSuenaYApagadoSinPlato) {
     RelojPantalla reloj;
     std::optional<MotorPrueba> m(std::in_place);
     Deck& deck = cargarConTempo(*m, 0, 120, 5);
@@ -39,5 +39,5 @@ TEST(VumetroPlato, LitToThePlayingDecksLevelDarkOnceTheDeckIsGone) {
         vumetroEncendido(pintar(v, dpr), 0);
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

@@ -12,7 +12,7 @@ namespace TARVELA_PRUEBA_ID {
 
 using namespace coloresOnda;
 
-TEST(ColoresOnda, BandColourOfEachBandAloneOfSilenceAndPastTheEnd) {
+TEST(ColoresOnda, ColorDeBandaDeCadaBandaSolaDelSilencioYTrasElFinal) {
     const std::vector<uint8_t> bandas{200, 0, 0, 0, 0, 0, 0, 90, 0, 0, 0, 0};
     struct Caso {
         size_t i;
@@ -34,7 +34,7 @@ TEST(ColoresOnda, BandColourOfEachBandAloneOfSilenceAndPastTheEnd) {
     EXPECT_NEAR(colorBandas(std::vector<uint8_t>{9, 9, 9}, 0).b, 0.8, 1e-12);
 }
 
-TEST(ColoresOnda, LevelIndexAndThePackedWordsOfTheRamp) {
+TEST(ColoresOnda, IndiceDeNivelYLasPalabrasEmpaquetadasDeLaRampa) {
     EXPECT_EQ(indiceNivel(1), 23);
     EXPECT_EQ(indiceNivel(0.5f), 13);
     EXPECT_EQ(indiceNivel(0), 0);
@@ -52,7 +52,7 @@ TEST(ColoresOnda, LevelIndexAndThePackedWordsOfTheRamp) {
 
 // The view hands Qt its own pixel format; an image of those words holds the very bytes
 // R, G, B, A of the packed words.
-TEST(ColoresOnda, NativeWordsAreThePackedColoursInQtsFormat) {
+TEST(ColoresOnda, LasPalabrasNativasSonLosColoresEmpaquetadosEnElFormatoDeQt) {
     std::vector<uint32_t> nativas, rgbas;
     for (uint32_t w : rgbaNivel()) {
         rgbas.push_back(w);
@@ -67,5 +67,5 @@ TEST(ColoresOnda, NativeWordsAreThePackedColoursInQtsFormat) {
     EXPECT_EQ(std::memcmp(rgba.constBits(), rgbas.data(), rgbas.size() * 4), 0);
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

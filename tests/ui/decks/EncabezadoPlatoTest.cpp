@@ -20,7 +20,7 @@ bool visible(const QWidget& w, const QWidget& en) {
     return w.isVisibleTo(&en);
 }
 
-TEST(EncabezadoPlato, ShowsWhatTheDeckHolds) {
+TEST(EncabezadoPlato, MuestraLoQueTieneElPlato) {
     RelojPantalla reloj;
     MotorPrueba m;
     sinKits(m);

@@ -17,7 +17,7 @@ using namespace Qt::StringLiterals;
 
 using BPM = Herramienta<HerrBPM>;
 
-TEST(HerrBPM, TheFieldTakesOnlyAWholeNumberInRange) {
+TEST(HerrBPM, ElCampoSoloAceptaUnEnteroEnRango) {
     struct Caso {
         const char* texto;
         double bpm;          // the deck's tempo after Return
@@ -51,7 +51,7 @@ TEST(HerrBPM, TheFieldTakesOnlyAWholeNumberInRange) {
     }
 }
 
-TEST(HerrBPM, TheFieldFollowsTheTempoButKeepsWhatIsTypedOtherwise) {
+TEST(HerrBPM, ElCampoSigueAlTempoPeroConservaLoEscritoSiNo) {
     BPM f;
     HerrBPM& v = f.vista;
     v.campo().setText(u"13"_s);
@@ -77,7 +77,7 @@ TEST(HerrBPM, TheFieldFollowsTheTempoButKeepsWhatIsTypedOtherwise) {
     EXPECT_EQ(v.campo().text(), u"126.00"_s);
 }
 
-TEST(HerrBPM, GridButtonsAndTheKey) {
+TEST(HerrBPM, BotonesDeRejillaYLaTonalidad) {
     BPM f;
     HerrBPM& v = f.vista;
     const QStringList esperados{
@@ -97,7 +97,7 @@ TEST(HerrBPM, GridButtonsAndTheKey) {
     EXPECT_EQ(f.deck.mensaje(), u"Toca 3 veces más al ritmo"_s);
 }
 
-TEST(HerrBPM, TheSyncMasterSwitchIsExclusiveAcrossDecks) {
+TEST(HerrBPM, ElInterruptorDeMasterDelSyncEsExclusivoEntrePlatos) {
     MotorPrueba m;
     sinKits(m);
     HerrBPM uno(m->deck(0)), dos(m->deck(1));
@@ -118,7 +118,7 @@ TEST(HerrBPM, TheSyncMasterSwitchIsExclusiveAcrossDecks) {
     EXPECT_FALSE(uno.master().isChecked());
 }
 
-TEST(HerrBPM, AnEmptyDeckShowsAnEmptyFieldAndTakesNoTempo) {
+TEST(HerrBPM, UnPlatoVacioMuestraElCampoVacioYNoTomaTempo) {
     BPM f(false);
     EXPECT_EQ(f.vista.campo().text(), u""_s);
     f.vista.campo().setText(u"128"_s);
@@ -130,5 +130,5 @@ TEST(HerrBPM, AnEmptyDeckShowsAnEmptyFieldAndTakesNoTempo) {
     EXPECT_EQ(f.deck.bpm(), 0);
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

@@ -28,7 +28,7 @@ bool conMarca(const QImage& img, const QWidget& pad, const QWidget& base) {
     return false;
 }
 
-TEST(HerrCues, APadClickDoesWhatItsKeysSay) {
+TEST(HerrCues, UnClicEnUnPadHaceLoQueDicenSusTeclas) {
     struct Caso {
         const char* nombre;
         bool editando;
@@ -68,7 +68,7 @@ TEST(HerrCues, APadClickDoesWhatItsKeysSay) {
     }
 }
 
-TEST(HerrCues, PadsShowTheirCuesAndEditModeMarksThem) {
+TEST(HerrCues, LosPadsMuestranSusCuesYElModoEdicionLosMarca) {
     Cues f;
     HerrCues& v = f.vista;
     // An empty third pad: its number, unlit, in the gray of colour 2.
@@ -124,7 +124,7 @@ TEST(HerrCues, PadsShowTheirCuesAndEditModeMarksThem) {
     EXPECT_FALSE(conMarca(pintarDispuesto(v, 1), v.pad(0), v));
 }
 
-TEST(HerrCues, TheMenuSetsLoopsRenamesRecoloursAndDeletes) {
+TEST(HerrCues, ElMenuPoneLoopsRenombraCambiaColorYBorra) {
     Cues f;
     HerrCues& v = f.vista;
     f.deck.buscar(4);
@@ -151,7 +151,7 @@ TEST(HerrCues, TheMenuSetsLoopsRenamesRecoloursAndDeletes) {
     EXPECT_FALSE(f.deck.cues()[4]);
 }
 
-TEST(HerrCues, TheRenameSheetSavesTheTextAsTyped) {
+TEST(HerrCues, LaHojaDeRenombrarGuardaElTextoComoSeEscribio) {
     Cues f;
     HerrCues& v = f.vista;
     f.deck.fijarHotCue(7);
@@ -194,7 +194,7 @@ TEST(HerrCues, TheRenameSheetSavesTheTextAsTyped) {
     EXPECT_FALSE(f.deck.cues()[5]);
 }
 
-TEST(HerrCues, AnEmptyDeckShowsNumberedPadsThatSetNothing) {
+TEST(HerrCues, UnPlatoVacioMuestraPadsNumeradosQueNoFijanNada) {
     Cues f(false);
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(f.vista.pad(i).texto(), QString::number(i + 1));

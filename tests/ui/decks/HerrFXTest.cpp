@@ -24,7 +24,7 @@ namespace TARVELA_PRUEBA_ID {
 using namespace pruebas;
 using namespace Qt::StringLiterals;
 
-TEST(HerrFX, ANewTabShowsTheDecksSlotsInManual) {
+TEST(HerrFX, UnaPestanaNuevaMuestraLasRanurasDelPlatoEnManual) {
     MotorPrueba m;
     sinKits(m);
     Deck& deck = *m->decks()[1];
@@ -53,7 +53,7 @@ struct Fijo {
     Fijo() { mostrar(tab, {380, 130}); }
 };
 
-TEST(HerrFX, ThePadPlaysTheFirstSlotAndLeavesItOffWithZeros) {
+TEST(HerrFX, ElPadTocaLaPrimeraRanuraYLaDejaApagadaConCeros) {
     Fijo f;
     Deck& deck = f.deck;
     HerrFX& tab = f.tab;
@@ -77,7 +77,7 @@ TEST(HerrFX, ThePadPlaysTheFirstSlotAndLeavesItOffWithZeros) {
     EXPECT_EQ(tab.slot(0).mezcla().value(), 0);
 }
 
-TEST(HerrFX, HoldingCrushLightsItAndReleasingDarkensIt) {
+TEST(HerrFX, SostenerCrushLoEnciendeYSoltarloLoApaga) {
     Fijo f;
     Deck& deck = f.deck;
     HerrFX& tab = f.tab;
@@ -94,7 +94,7 @@ TEST(HerrFX, HoldingCrushLightsItAndReleasingDarkensIt) {
     EXPECT_FALSE(crush.iluminado());
 }
 
-TEST(HerrFX, HeldControlsLetGoWhenTheTabGoesAndNothingCallsAGoneDeck) {
+TEST(HerrFX, LosControlesSostenidosSueltanAlIrseLaPestanaYNadaLlamaAUnPlatoIdo) {
     std::optional<MotorPrueba> m(std::in_place);
     sinKits(*m);
     Deck& deck = cargarConTempo(*m, 0, 120, 4);

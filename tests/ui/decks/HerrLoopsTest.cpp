@@ -34,7 +34,7 @@ std::vector<double> encendidos(const HerrLoops& v) {
                                [&](int k) -> const BotonDJ& { return v.botonTamano(k); });
 }
 
-TEST(HerrLoops, AutoLightsTheRunningSizeAndResizesItInPlace) {
+TEST(HerrLoops, AutoIluminaElTamanoEnCursoYLoCambiaEnSuSitio) {
     Loops f;
     HerrLoops& v = f.vista;
     EXPECT_EQ(v.modo(), HerrLoops::automatico);
@@ -67,7 +67,7 @@ TEST(HerrLoops, AutoLightsTheRunningSizeAndResizesItInPlace) {
     EXPECT_FALSE(f.deck.loopActivo());
 }
 
-TEST(HerrLoops, HalvingStopsAt1Of32AndDoublingAt64) {
+TEST(HerrLoops, LaMitadSeDetieneEn1De32YElDobleEn64) {
     Loops f;
     HerrLoops& v = f.vista;
     pulsar(v.botonTamano(tamano(1.0 / 16)));
@@ -87,7 +87,7 @@ TEST(HerrLoops, HalvingStopsAt1Of32AndDoublingAt64) {
     EXPECT_EQ(f.deck.loopBeats(), 64);
 }
 
-TEST(HerrLoops, ThreeQuartersAndOneBeatLightApart) {
+TEST(HerrLoops, TresCuartosYUnBeatSeIluminanPorSeparado) {
     Loops f;
     HerrLoops& v = f.vista;
     const QStringList esperados{u"1/16"_s, u"1/8"_s, u"1/4"_s, u"1/3"_s, u"1/2"_s, u"3/4"_s,
@@ -102,7 +102,7 @@ TEST(HerrLoops, ThreeQuartersAndOneBeatLightApart) {
     EXPECT_EQ(v.botonLoop().texto(), u"LOOP 1"_s);
 }
 
-TEST(HerrLoops, ManualButtonsCallTheirOperations) {
+TEST(HerrLoops, LosBotonesManualesLlamanASusOperaciones) {
     Loops f;
     HerrLoops& v = f.vista;
     pulsar(v.selector().segmento(HerrLoops::manual));
@@ -126,7 +126,7 @@ TEST(HerrLoops, ManualButtonsCallTheirOperations) {
     EXPECT_TRUE(f.deck.loopActivo());
 }
 
-TEST(HerrLoops, SavedSlotsReadTheirNamesAndLightOnlyOnTheirStart) {
+TEST(HerrLoops, LasRanurasGuardadasLeenSusNombresYSeIluminanSoloEnSuInicio) {
     Loops f;
     HerrLoops& v = f.vista;
     v.ponerModo(HerrLoops::guardados);
@@ -166,7 +166,7 @@ TEST(HerrLoops, SavedSlotsReadTheirNamesAndLightOnlyOnTheirStart) {
     EXPECT_EQ(f.deck.mensaje(), u"Activa un loop para guardarlo"_s);
 }
 
-TEST(HerrLoops, BounceRollsWhileHeld) {
+TEST(HerrLoops, BounceHaceRollMientrasSeSostiene) {
     Loops f;
     HerrLoops& v = f.vista;
     v.ponerModo(HerrLoops::bounce);
@@ -182,7 +182,7 @@ TEST(HerrLoops, BounceRollsWhileHeld) {
     EXPECT_FALSE(f.deck.loopActivo());
 }
 
-TEST(HerrLoops, ThePadsCornersGiveItsShortestAndLongestRollsAndTheFilterEnds) {
+TEST(HerrLoops, LasEsquinasDelPadDanSusRollsMasCortoYMasLargoYLosExtremosDelFiltro) {
     Loops f;
     HerrLoops& v = f.vista;
     pulsar(v.selector().segmento(HerrLoops::pad));

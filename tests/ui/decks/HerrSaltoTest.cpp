@@ -20,7 +20,7 @@ std::vector<double> encendidos(const HerrSalto& v) {
                                [&](int k) -> const BotonDJ& { return v.opcion(k); });
 }
 
-TEST(HerrSalto, TheSizeLightsOnlyOnAnExactValueAndJumps) {
+TEST(HerrSalto, ElTamanoSeIluminaSoloEnUnValorExactoYSalta) {
     Salto f;
     HerrSalto& v = f.vista;
     EXPECT_EQ(v.tamano().text(), u"4"_s);
@@ -50,7 +50,7 @@ TEST(HerrSalto, TheSizeLightsOnlyOnAnExactValueAndJumps) {
     EXPECT_DOUBLE_EQ(f.deck.posicion(), 4);
 }
 
-TEST(HerrSalto, AnEmptyDeckDoesNotMove) {
+TEST(HerrSalto, UnPlatoVacioNoSeMueve) {
     Salto f(false);
     pulsar(f.vista.adelante());
     pulsar(f.vista.atras());
@@ -59,5 +59,5 @@ TEST(HerrSalto, AnEmptyDeckDoesNotMove) {
     EXPECT_EQ(f.vista.tamano().text(), u"1/8"_s);
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

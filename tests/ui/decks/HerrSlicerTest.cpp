@@ -15,7 +15,7 @@ using Slicer = Herramienta<HerrSlicer>;
 
 enum { slicer, cuatro, ocho, loop };
 
-TEST(HerrSlicer, AFirstPressSwitchesTheSlicerOnAndAReleaseLeavesItOn) {
+TEST(HerrSlicer, UnaPrimeraPresionEnciendeElSlicerYSoltarLoDejaEncendido) {
     Slicer f;
     HerrSlicer& v = f.vista;
     EXPECT_FALSE(v.boton(slicer).iluminado());
@@ -48,7 +48,7 @@ TEST(HerrSlicer, AFirstPressSwitchesTheSlicerOnAndAReleaseLeavesItOn) {
     EXPECT_FALSE(f.deck.slicer());
 }
 
-TEST(HerrSlicer, OnAnEmptyDeckAPadOnlySwitchesTheSlicerOn) {
+TEST(HerrSlicer, EnUnPlatoVacioUnPadSoloEnciendeElSlicer) {
     Slicer f(false);
     presionar(f.vista.slice(0), {5, 5});
     EXPECT_TRUE(f.deck.slicer());
@@ -58,7 +58,7 @@ TEST(HerrSlicer, OnAnEmptyDeckAPadOnlySwitchesTheSlicerOn) {
     EXPECT_TRUE(f.deck.slicer());
 }
 
-TEST(HerrSlicer, ThePadOfASlicerSwitchedOffWhileHeldDoesNotBringItBack) {
+TEST(HerrSlicer, ElPadDeUnSlicerApagadoMientrasSeSostieneNoLoVuelveAEncender) {
     Slicer f;
     presionar(f.vista.slice(1), {5, 5});
     f.deck.ponerSlicer(false); // a key, say, while the pad is held
@@ -66,5 +66,5 @@ TEST(HerrSlicer, ThePadOfASlicerSwitchedOffWhileHeldDoesNotBringItBack) {
     EXPECT_FALSE(f.deck.slicer());
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

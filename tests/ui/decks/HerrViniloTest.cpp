@@ -19,7 +19,7 @@ bool reverseRT(Deck& d) {
     return d.rt().candado.con([&] { return d.rt().reverse; });
 }
 
-TEST(HerrVinilo, ReverseIsASwitchAndCensorLeavesIt) {
+TEST(HerrVinilo, ReverseEsUnInterruptorYCensorLoDeja) {
     Vinilo f;
     HerrVinilo& v = f.vista;
     EXPECT_EQ(v.censor().toolTip(), u"Mantén: suena al revés; al soltar, sigue donde iba"_s);
@@ -50,7 +50,7 @@ TEST(HerrVinilo, ReverseIsASwitchAndCensorLeavesIt) {
     }
 }
 
-TEST(HerrVinilo, BrakeOnAPausedDeckChangesNothing) {
+TEST(HerrVinilo, BrakeEnUnPlatoEnPausaNoCambiaNada) {
     Vinilo f;
     f.deck.buscar(3);
     pulsar(f.vista.boton(brake));
@@ -59,5 +59,5 @@ TEST(HerrVinilo, BrakeOnAPausedDeckChangesNothing) {
     EXPECT_DOUBLE_EQ(f.deck.posicionAhora(), 3);
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

@@ -43,7 +43,7 @@ template <class T> T& herramienta(const Herramientas& h) {
     return *t;
 }
 
-TEST(PestanaHerramienta, TheSevenTabsAndTheirTexts) {
+TEST(PestanaHerramienta, LasSietePestanasYSusTextos) {
     QStringList t;
     for (P p : todasLasPestanas)
         t.push_back(textoDe(p));
@@ -55,7 +55,7 @@ TEST(PestanaHerramienta, TheSevenTabsAndTheirTexts) {
         EXPECT_EQ(pestanaDe(otro), std::nullopt) << otro.toStdString();
 }
 
-TEST(Herramientas, StartsOnCuesWithTheToolAtTheTopOfItsArea) {
+TEST(Herramientas, EmpiezaEnCuesConLaHerramientaArribaDeSuArea) {
     Tabs f(true, tamano);
     Herramientas& h = f.vista;
     EXPECT_EQ(h.pestana(), P::cues);
@@ -85,7 +85,7 @@ TEST(Herramientas, StartsOnCuesWithTheToolAtTheTopOfItsArea) {
     }
 }
 
-TEST(Herramientas, EachPanelKeepsItsOwnTabAndAToolShownAgainStartsAfresh) {
+TEST(Herramientas, CadaPanelConservaSuPestanaYUnaHerramientaQueVuelveEmpiezaDeNuevo) {
     Tabs f(true, tamano);
     Herramientas otro(f.m->deck(1));
     mostrar(otro, tamano);
@@ -114,7 +114,7 @@ bool reverseRT(Deck& d) {
     return d.rt().candado.con([&] { return d.rt().reverse; });
 }
 
-TEST(Herramientas, ASwitchLetsGoOfWhatTheToolHeld) {
+TEST(Herramientas, UnCambioSueltaLoQueSosteniaLaHerramienta) {
     struct Caso {
         const char* nombre;
         P pestana;
@@ -195,7 +195,7 @@ void tocarTodo(QWidget& herramienta) {
     }
 }
 
-TEST(Herramientas, OnAnEmptyOrLoadingDeckEveryControlIsHarmless) {
+TEST(Herramientas, EnUnPlatoVacioOCargandoNingunControlHaceDano) {
     for (bool cargando : {false, true}) {
         SCOPED_TRACE(cargando);
         Tabs f(false, tamano);

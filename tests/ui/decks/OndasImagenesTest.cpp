@@ -145,7 +145,7 @@ TEST(OndasImagenes, GeneralDetalleYPilaEnAmbosEsquemas) {
 
 // The self-test's two tracks, made by its script and analysed for real: a close-up of each
 // around 30 s, the overview under it.
-TEST(OndasImagenes, TheSelfTestsTracksAfterTheirAnalysis) {
+TEST(OndasImagenes, LasPistasDeLaAutopruebaTrasSuAnalisis) {
     const auto carpeta = carpetaTemporal("pistas");
     const auto raiz = std::filesystem::path(TARVELA_FIXTURES).parent_path().parent_path();
     // 40 s are enough for the analysis, and quicker to make than the self-test's 110.

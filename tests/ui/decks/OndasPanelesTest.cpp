@@ -18,7 +18,7 @@ void siguienteTurno() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 }
 
-TEST(OndasPaneles, OverviewAndCloseUpTakeTheirOwnersSettings) {
+TEST(OndasPaneles, GeneralYAmpliadaTomanLosAjustesDeSuDueno) {
     MotorPrueba m;
     Deck& d = cargarOnda(m, 0, 120, 20);
     OndaGeneral g(d);
@@ -55,7 +55,7 @@ TEST(OndasPaneles, OverviewAndCloseUpTakeTheirOwnersSettings) {
     }
 }
 
-TEST(OndasPaneles, StackedRowsShareOneZoom) {
+TEST(OndasPaneles, LasFilasApiladasCompartenUnZoom) {
     MotorPrueba m;
     Deck& a = cargarOnda(m, 0, 120, 20);
     Deck& b = cargarOnda(m, 1, 126, 20);
@@ -86,5 +86,5 @@ TEST(OndasPaneles, StackedRowsShareOneZoom) {
     EXPECT_EQ(pila.filas()[0], filaB);
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

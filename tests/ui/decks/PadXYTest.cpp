@@ -23,7 +23,7 @@ struct Fijo {
     Fijo() { pad->resize(200, 70); }
 };
 
-TEST(PadXY, AClickWithoutMovingReportsOnePointThenTheRelease) {
+TEST(PadXY, UnClicSinMoverAvisaUnPuntoYLuegoLaSuelta) {
     Fijo f;
     presionar(*f.pad, {50, 35});
     EXPECT_EQ(f.pad->punto(), QPointF(50, 35));
@@ -36,7 +36,7 @@ TEST(PadXY, AClickWithoutMovingReportsOnePointThenTheRelease) {
     EXPECT_EQ(f.eventos.size(), 2u);
 }
 
-TEST(PadXY, EdgesAndBeyondClampAndTheKnobStaysOnThePad) {
+TEST(PadXY, BordesYMasAllaSeLimitanYLaPerillaQuedaEnElPad) {
     struct Caso {
         QPointF donde;
         double x, y;
@@ -66,7 +66,7 @@ TEST(PadXY, EdgesAndBeyondClampAndTheKnobStaysOnThePad) {
     }
 }
 
-TEST(PadXY, HiddenDisabledOrDeletedWhileHeldReleasesOnce) {
+TEST(PadXY, OcultoDesactivadoOBorradoMientrasSeSostieneSueltaUnaVez) {
     enum Forma { oculto, desactivado, panelDesactivado, borrado };
     for (Forma forma : {oculto, desactivado, panelDesactivado, borrado}) {
         QWidget ventana;
@@ -101,7 +101,7 @@ TEST(PadXY, HiddenDisabledOrDeletedWhileHeldReleasesOnce) {
     }
 }
 
-TEST(PadXY, DeletedAfterWhatItDrivesIsGoneCallsNothing) {
+TEST(PadXY, BorradoTrasIrseLoQueMueveNoLlamaANada) {
     auto destino = std::make_unique<QObject>();
     Fijo f;
     f.pad->vigilar(destino.get());
@@ -111,7 +111,7 @@ TEST(PadXY, DeletedAfterWhatItDrivesIsGoneCallsNothing) {
     EXPECT_EQ(f.eventos.size(), 1u);
 }
 
-TEST(PadXY, DrawnIdleAndHeld) {
+TEST(PadXY, DibujadoEnReposoYSostenido) {
     Fijo f;
     const QColor fondo = Color::panel;
     for (qreal dpr : {1.0, 2.0}) {
@@ -130,5 +130,5 @@ TEST(PadXY, DrawnIdleAndHeld) {
     EXPECT_EQ(f.pad->rotuloY(), "↕ mezcla");
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

@@ -26,7 +26,7 @@ SlotFX slot(std::optional<QString> nombre, bool activo) {
     return {nombre, activo, 0.3, 0.7};
 }
 
-TEST(SlotFXVista, TheOnButtonAsATable) {
+TEST(SlotFXVista, ElBotonOnComoTabla) {
     struct Caso {
         SlotFX antes;
         bool litAntes;
@@ -60,7 +60,7 @@ TEST(SlotFXVista, TheOnButtonAsATable) {
     EXPECT_TRUE(v.boton().iluminado());
 }
 
-TEST(SlotFXVista, EditsWriteTheWholeSlotAndFollowTheDeck) {
+TEST(SlotFXVista, LasEdicionesEscribenLaRanuraEnteraYSiguenAlPlato) {
     MotorPrueba m;
     sinKits(m);
     Deck& deck = *m->decks()[0];
@@ -94,7 +94,7 @@ TEST(SlotFXVista, EditsWriteTheWholeSlotAndFollowTheDeck) {
     EXPECT_EQ(compacto.menu().width(), SlotFXVista::anchoMenuCompacto);
 }
 
-TEST(BarraFX, DeckBlocksThenTheMasterAndEachSlotWritesOnlyItsElement) {
+TEST(BarraFX, BloquesDePlatoLuegoElMasterYCadaRanuraEscribeSoloSuElemento) {
     MotorPrueba m;
     sinKits(m);
     Deck& d1 = *m->decks()[0];
@@ -143,5 +143,5 @@ TEST(BarraFX, DeckBlocksThenTheMasterAndEachSlotWritesOnlyItsElement) {
     EXPECT_EQ(sola.master().numSlots(), 2);
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

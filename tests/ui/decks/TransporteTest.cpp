@@ -29,7 +29,7 @@ bool slipCorriendo(const Deck& d) {
     return d.rt().candado.con([&] { return d.rt().slipActivo; });
 }
 
-TEST(Transporte, CueHearsCtrlAtThePressAndAtTheReleaseApart) {
+TEST(Transporte, CueOyeCtrlAlPresionarYAlSoltarPorSeparado) {
     MotorPrueba m;
     Deck& deck = cargarConTempo(sinKits(m), 0, 120, 10);
     deck.buscar(2);
@@ -64,7 +64,7 @@ TEST(Transporte, CueHearsCtrlAtThePressAndAtTheReleaseApart) {
               "Vuelve al cue. Mantén con el plato parado para escuchar desde ahí. Ctrl = slip");
 }
 
-TEST(Transporte, AHeldCueHiddenDisabledOrDestroyedLetsGo) {
+TEST(Transporte, UnCueSostenidoOcultoDesactivadoODestruidoSuelta) {
     MotorPrueba m;
     Deck& deck = cargarConTempo(sinKits(m), 0, 120, 10);
     for (int caso = 0; caso < 3; ++caso) {
@@ -84,7 +84,7 @@ TEST(Transporte, AHeldCueHiddenDisabledOrDestroyedLetsGo) {
     }
 }
 
-TEST(Transporte, ButtonsDriveTheDeck) {
+TEST(Transporte, LosBotonesManejanElPlato) {
     MotorPrueba m;
     Deck& deck = cargarConTempo(sinKits(m), 0, 120, 10);
     Transporte t(deck);
@@ -138,7 +138,7 @@ QAction* item(ColumnaPitch& c, const QString& texto) {
     return nullptr;
 }
 
-TEST(ColumnaPitch, RangeMenuClampsThePitchOnlyWhenNarrower) {
+TEST(ColumnaPitch, ElMenuDeRangoLimitaElPitchSoloSiEsMasEstrecho) {
     MotorPrueba m;
     Deck& deck = cargarConTempo(sinKits(m), 0, 120, 10);
     ColumnaPitch c(deck);
@@ -179,7 +179,7 @@ TEST(ColumnaPitch, RangeMenuClampsThePitchOnlyWhenNarrower) {
         guardar(pintarDispuesto(c, dpr), "columna-pitch", "plato");
 }
 
-TEST(ColumnaPitch, FaderTurnsOverWithThePreferenceAndResets) {
+TEST(ColumnaPitch, ElFaderSeInvierteConLaPreferenciaYSeRestablece) {
     MotorPrueba m;
     Deck& deck = cargarConTempo(sinKits(m), 0, 120, 10);
     for (bool antes : {true, false}) {
@@ -208,5 +208,5 @@ TEST(ColumnaPitch, FaderTurnsOverWithThePreferenceAndResets) {
     }
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

@@ -17,7 +17,7 @@ namespace TARVELA_PRUEBA_ID {
 using namespace pruebas;
 using namespace Qt::StringLiterals;
 
-TEST(VistaMicrofono, Labels) {
+TEST(VistaMicrofono, Rotulos) {
     struct Caso {
         double v;
         const char* texto;
@@ -31,7 +31,7 @@ TEST(VistaMicrofono, Labels) {
         EXPECT_EQ(VistaMicrofono::textoPitch(c.v), QString::fromUtf8(c.texto)) << c.v;
 }
 
-TEST(VistaMicrofono, BoundToTheEngineAndHeldAtTheTopLeft) {
+TEST(VistaMicrofono, EnlazadaAlMotorYArribaALaIzquierda) {
     MotorPrueba m;
     sinKits(m);
     VistaMicrofono v(m.motor());
@@ -79,5 +79,5 @@ TEST(VistaMicrofono, BoundToTheEngineAndHeldAtTheTopLeft) {
     }
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

@@ -62,7 +62,7 @@ std::optional<size_t> diferencia(const std::vector<uint32_t>& a, const std::vect
     return std::nullopt;
 }
 
-TEST(VistaOndaDetalle, BufferWordByWordAtRatiosOneAndTwoScrollingByWholeColumns) {
+TEST(VistaOndaDetalle, BufferPalabraAPalabraAEscalasUnoYDosDesplazandoColumnasEnteras) {
     RelojPantalla reloj;
     MotorPrueba m;
     Deck& d = conPicos(m);
@@ -102,7 +102,7 @@ TEST(VistaOndaDetalle, BufferWordByWordAtRatiosOneAndTwoScrollingByWholeColumns)
 
 // The bar of the full peak and a cue at its time (1.1 s) meet on screen: upright, time runs
 // upwards from the bottom for the bars as for the markers.
-TEST(VistaOndaDetalle, UprightEarliestTimeAtTheBottomLikeTheMarkers) {
+TEST(VistaOndaDetalle, VerticalConElTiempoMasTempranoAbajoComoLasMarcas) {
     RelojPantalla reloj;
     MotorPrueba m;
     Deck& d = conPicos(m);
@@ -134,7 +134,7 @@ TEST(VistaOndaDetalle, UprightEarliestTimeAtTheBottomLikeTheMarkers) {
 // Probes of one frame: the playhead at the middle, the loop band, a full beat line against
 // the ticks of the other beats, a cue flag 10 outside the start shown and one 20 outside
 // not, at ratios 1 and 2; the band scheme's colours in the buffer.
-TEST(VistaOndaDetalle, DrawsPlayheadLoopBeatsFlagsAndBadge) {
+TEST(VistaOndaDetalle, DibujaCabezalLoopBeatsBanderasYDistintivo) {
     RelojPantalla reloj;
     MotorPrueba m;
     Deck& d = cargarOnda(m, 2, 120, 20, [](Analisis& a) {
@@ -192,7 +192,7 @@ TEST(VistaOndaDetalle, DrawsPlayheadLoopBeatsFlagsAndBadge) {
 // A window so wide that 800 beats fall in it: only the first 512 beats from its start are
 // looked at, and 400 of those lie before the track's start. At zoom 400 on a view 400 wide
 // a second is a point, the track's start at 200: marks up to 255.5 (beat 111), none after.
-TEST(VistaOndaDetalle, AtMost512BeatsAFrame) {
+TEST(VistaOndaDetalle, ComoMucho512BeatsPorCuadro) {
     RelojPantalla reloj;
     MotorPrueba m;
     Deck& d = cargarOnda(m, 0, 120, 20);
@@ -213,7 +213,7 @@ TEST(VistaOndaDetalle, AtMost512BeatsAFrame) {
 
 // Nothing to show, a grid without tempo, or a zoom of no use: the background (and the
 // playhead where it has a place), no division by zero, no crash.
-TEST(VistaOndaDetalle, EmptyLoadingTempolessAndUselessZoomsDrawSafely) {
+TEST(VistaOndaDetalle, VacioCargandoSinTempoYZoomsInutilesDibujanSinRiesgo) {
     RelojPantalla reloj;
     MotorPrueba m;
     Deck& vacio = m->deck(1);
@@ -277,5 +277,5 @@ TEST(VistaOndaDetalle, EmptyLoadingTempolessAndUselessZoomsDrawSafely) {
     m.ejecutarTrabajos();
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

@@ -12,7 +12,7 @@ namespace TARVELA_PRUEBA_ID {
 
 using namespace pruebas;
 
-TEST(VistaOndaGeneral, ColumnsTakeTheirPeakRanges) {
+TEST(VistaOndaGeneral, LasColumnasTomanSusRangosDePicos) {
     using R = std::pair<int64_t, int64_t>;
     struct Caso {
         int64_t picos;
@@ -48,7 +48,7 @@ TEST(VistaOndaGeneral, ColumnsTakeTheirPeakRanges) {
     EXPECT_EQ(v.colNivel()[0], 23);
 }
 
-TEST(VistaOndaGeneral, CacheRebuiltForAnotherSchemeWidthOrTrackOnly) {
+TEST(VistaOndaGeneral, CacheRehechaSoloPorOtroEsquemaAnchoOPista) {
     RelojPantalla reloj;
     MotorPrueba m;
     Deck& d = cargarOnda(m, 0, 120, 20, [](Analisis& a) {
@@ -105,7 +105,7 @@ TEST(VistaOndaGeneral, CacheRebuiltForAnotherSchemeWidthOrTrackOnly) {
 
 // Probes of one frame: bars played and to come, the loop band, cue, hot cue, playhead and
 // badge, at pixel ratios 1 and 2.
-TEST(VistaOndaGeneral, DrawsBarsLoopCuesPlayheadAndBadge) {
+TEST(VistaOndaGeneral, DibujaBarrasLoopCuesCabezalYDistintivo) {
     RelojPantalla reloj;
     MotorPrueba m;
     Deck& d = cargarOnda(m, 1, 120, 20, [](Analisis& a) { a.picos.assign(a.picos.size(), 204); });
@@ -145,5 +145,5 @@ TEST(VistaOndaGeneral, DrawsBarsLoopCuesPlayheadAndBadge) {
     }
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

@@ -28,7 +28,7 @@ std::unique_ptr<VistaOnda> vista(Deck* d, VistaOnda::Tipo tipo, QSize tam) {
     return v;
 }
 
-TEST(VistaOndaGestos, OverviewSeeksOnPressOnDragWhileStoppedAndOnRelease) {
+TEST(VistaOndaGestos, LaVistaGeneralBuscaAlPresionarAlArrastrarParadoYAlSoltar) {
     MotorPrueba m;
     Deck& d = cargarOnda(m, 0, 120, 20);
     auto v = vista(&d, VistaOnda::Tipo::general, {400, 26});
@@ -61,7 +61,7 @@ TEST(VistaOndaGestos, OverviewSeeksOnPressOnDragWhileStoppedAndOnRelease) {
     EXPECT_EQ(v->zoom(), 8);
 }
 
-TEST(VistaOndaGestos, CloseUpScratchesFromThePointersTravelAndEventTimes) {
+TEST(VistaOndaGestos, LaOndaAmpliadaRascaSegunElRecorridoYLosTiemposDeLosEventos) {
     MotorPrueba m;
     Deck& d = cargarOnda(m, 0, 120, 20);
     d.buscar(10);
@@ -122,7 +122,7 @@ TEST(VistaOndaGestos, CloseUpScratchesFromThePointersTravelAndEventTimes) {
     EXPECT_FALSE(scratchDe(d).activo);
 }
 
-TEST(VistaOndaGestos, WheelAndPinchZoomWithinTwoToThirtyTwoSeconds) {
+TEST(VistaOndaGestos, RuedaYPellizcoAmplianEntreDosYTreintaYDosSegundos) {
     MotorPrueba m;
     Deck& d = cargarOnda(m, 0, 120, 20);
     auto v = vista(&d, VistaOnda::Tipo::detalle, {400, 100});
@@ -162,7 +162,7 @@ TEST(VistaOndaGestos, WheelAndPinchZoomWithinTwoToThirtyTwoSeconds) {
 }
 
 // With no track (never loaded, loading, gone) no gesture reaches the deck.
-TEST(VistaOndaGestos, NothingHappensOnADeckWithoutATrack) {
+TEST(VistaOndaGestos, NadaPasaEnUnPlatoSinPista) {
     MotorPrueba m;
     Deck& vacio = m->deck(1);
     Deck& cargando = m->deck(2);
@@ -193,5 +193,5 @@ TEST(VistaOndaGestos, NothingHappensOnADeckWithoutATrack) {
     m.ejecutarTrabajos();
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

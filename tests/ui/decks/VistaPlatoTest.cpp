@@ -41,7 +41,7 @@ QString q(const fs::path& p) {
     return QString::fromStdString(p.string());
 }
 
-TEST(VistaPlato, ReadsTheFirstIdentifierOfAText) {
+TEST(VistaPlato, LeeElPrimerIdentificadorDeUnTexto) {
     const QUuid a = QUuid::createUuid(), b = QUuid::createUuid();
     const QString sa = a.toString(QUuid::WithoutBraces), sb = b.toString(QUuid::WithoutBraces);
     using P = VistaPlato::PedidoTexto;
@@ -145,7 +145,7 @@ struct Soltar {
     Deck& deck() const { return m->deck(0); }
 };
 
-TEST(VistaPlato, ATextDropLoadsItsFirstTrackInItsMode) {
+TEST(VistaPlato, UnTextoSoltadoCargaSuPrimeraPistaEnSuModo) {
     const struct {
         QString (*texto)(const Soltar&);
         int pista; // 0 a, 1 b, 2 the clip, -1 none
@@ -180,7 +180,7 @@ TEST(VistaPlato, ATextDropLoadsItsFirstTrackInItsMode) {
     }
 }
 
-TEST(VistaPlato, AFileDropImportsAndLoadsTheFirstOnly) {
+TEST(VistaPlato, UnArchivoSoltadoImportaYCargaSoloElPrimero) {
     const MediosPlato& medios = mediosPlato();
     Soltar s;
     const size_t antes = s.m->biblioteca().pistas().size();
@@ -203,7 +203,7 @@ TEST(VistaPlato, AFileDropImportsAndLoadsTheFirstOnly) {
 // From the drop until the deck can play, the header says "Cargando…" and names what comes
 // (the file while it is checked and imported, then the track); a load that fails ends it
 // with the deck's message.
-TEST(VistaPlato, TheHeaderSaysLoadingFromTheDropUntilTheDeckCanPlay) {
+TEST(VistaPlato, LaCabeceraDiceCargandoDesdeQueSeSueltaHastaQueElPlatoPuedeSonar) {
     const fs::path archivo = carpetaTemporal("cargando") / "Tema largo.wav";
     fs::copy_file(mediosPlato().uno, archivo);
     for (const bool borrado : {false, true}) {
@@ -240,7 +240,7 @@ TEST(VistaPlato, TheHeaderSaysLoadingFromTheDropUntilTheDeckCanPlay) {
     }
 }
 
-TEST(VistaPlato, ADropOnAPlayingDeckShowsItsRefusal) {
+TEST(VistaPlato, SoltarEnUnPlatoQueSuenaMuestraSuRechazo) {
     Soltar s;
     s.texto(Soltar::id(s.a));
     s.deck().reproducir();
@@ -265,7 +265,7 @@ TEST(VistaPlato, ADropOnAPlayingDeckShowsItsRefusal) {
 // Where the panel shows its own fill: inside its margin, beside the header.
 constexpr QPointF puntoPanel{4, 60};
 
-TEST(VistaPlato, ALoadedSilentDeckIsDimmed) {
+TEST(VistaPlato, UnPlatoCargadoYCalladoSeAtenua) {
     MotorPrueba m;
     sinKits(m);
     Deck& cargado = cargarConTempo(m, 0, 120, 4);
@@ -301,7 +301,7 @@ TEST(VistaPlato, ALoadedSilentDeckIsDimmed) {
     }
 }
 
-TEST(VistaPlato, TheBorderIsTwoWhileADragHoversAndOneOnTheMaster) {
+TEST(VistaPlato, ElBordeEsDeDosConUnArrastreEncimaYDeUnoEnElMaster) {
     MotorPrueba m;
     sinKits(m);
     Preferencias p = m->prefs();
@@ -333,7 +333,7 @@ TEST(VistaPlato, TheBorderIsTwoWhileADragHoversAndOneOnTheMaster) {
     EXPECT_EQ(v.anchoBorde(), 1);
 }
 
-TEST(VistaPlato, TheStylesHoldTheirRows) {
+TEST(VistaPlato, LosEstilosTienenSusFilas) {
     MotorPrueba m;
     sinKits(m);
     Deck& d = cargarConTempo(m, 0, 120, 4);
@@ -369,7 +369,7 @@ TEST(VistaPlato, TheStylesHoldTheirRows) {
     }
 }
 
-TEST(VistaPlato, TheCompactStripReadsTheDeck) {
+TEST(VistaPlato, LaTiraCompactaLeeElPlato) {
     MotorPrueba m;
     sinKits(m);
     Deck& d = cargarConTempo(m, 0, 120, 20);

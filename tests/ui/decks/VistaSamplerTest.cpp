@@ -80,7 +80,7 @@ struct Fijo {
     }
 };
 
-TEST(VistaSampler, BeforeTheKitsAnEmptyPickerAndSilentPads) {
+TEST(VistaSampler, AntesDeLosKitsUnSelectorVacioYPadsMudos) {
     Fijo f(false);
     EXPECT_TRUE(f.s.presets().empty());
     EXPECT_EQ(f.v->selector().count(), 0);
@@ -100,7 +100,7 @@ TEST(VistaSampler, BeforeTheKitsAnEmptyPickerAndSilentPads) {
     EXPECT_EQ(f.v->pad(0).texto(), f.s.pads()[0].nombre);
 }
 
-TEST(VistaSampler, PickerPadsAndTheBuiltInPresetsMenu) {
+TEST(VistaSampler, SelectorPadsYElMenuDePresetsIncluidos) {
     Fijo f;
     ASSERT_EQ(f.s.presets().size(), 2u);
     ASSERT_EQ(f.v->selector().count(), 2);
@@ -134,7 +134,7 @@ TEST(VistaSampler, PickerPadsAndTheBuiltInPresetsMenu) {
     EXPECT_EQ(f.v->selector().count(), 2);
 }
 
-TEST(VistaSampler, TheSheetRemembersWhichItemOpenedIt) {
+TEST(VistaSampler, LaHojaRecuerdaQueElementoLaAbrio) {
     Fijo f;
     const auto nombres = [&] {
         QStringList n;
@@ -180,7 +180,7 @@ TEST(VistaSampler, TheSheetRemembersWhichItemOpenedIt) {
     EXPECT_EQ(nombres().size(), 3);
 }
 
-TEST(VistaSampler, ATakeMovesTheTargetFromPad12ToPad1) {
+TEST(VistaSampler, UnaTomaPasaElDestinoDelPad12AlPad1) {
     Fijo f;
     Deck& deck = cargarConTempo(f.m, 0, 120, 4);
     deck.reproducir();
@@ -214,7 +214,7 @@ TEST(VistaSampler, ATakeMovesTheTargetFromPad12ToPad1) {
 // At the main window's least width the sampler panel gets 1180 less the row's side margins
 // (2 × 6), the divider (7) and the microphone panel (330 by default): every control of the
 // top row keeps at least its least size, none covers another, the target's text is whole.
-TEST(VistaSampler, AtTheWindowsLeastWidthTheTopRowKeepsEveryControlWhole) {
+TEST(VistaSampler, AlAnchoMinimoDeLaVentanaLaFilaDeArribaConservaCadaControlEntero) {
     // Placed by hand, as the main window's row places it: a window of its own would grow
     // to the panel's least size.
     QWidget ventana;
@@ -247,7 +247,7 @@ TEST(VistaSampler, AtTheWindowsLeastWidthTheTopRowKeepsEveryControlWhole) {
     EXPECT_EQ(f.v->selector().width(), VistaSampler::anchoSelector);
 }
 
-TEST(VistaSampler, ThePadsContextMenu) {
+TEST(VistaSampler, ElMenuContextualDeLosPads) {
     Fijo f;
     PadVista& pad = f.v->pad(4);
     std::unique_ptr<QMenu> menu = pad.menuContextual();
@@ -299,7 +299,7 @@ TEST(VistaSampler, ThePadsContextMenu) {
     EXPECT_TRUE(conSonido(f.m.motor(), 4));
 }
 
-TEST(VistaSampler, ADropAssignsTheFirstFileAsACopy) {
+TEST(VistaSampler, SoltarAsignaElPrimerArchivoComoCopia) {
     Fijo f;
     const auto samples = samplesVacia();
     const auto carpeta = carpetaTemporal("soltar");
@@ -361,7 +361,7 @@ TEST(VistaSampler, ADropAssignsTheFirstFileAsACopy) {
 
 // Every kind of file that cannot be a pad's sound, dropped on a pad: one message naming the
 // file and the reason, and nothing else changes (the pad, its sound, the samples folder).
-TEST(VistaSampler, ADropThatCannotBeAPadsSoundIsSaidAndChangesNothing) {
+TEST(VistaSampler, SoltarLoQueNoPuedeSerSonidoDeUnPadSeDiceYNoCambiaNada) {
     Fijo f;
     const auto samples = samplesVacia();
     const auto carpeta = carpetaTemporal("malos");
@@ -460,7 +460,7 @@ TEST(VistaSampler, ADropThatCannotBeAPadsSoundIsSaidAndChangesNothing) {
     }
 }
 
-TEST(VistaSampler, HeldPadsAndTakesLetGoWhenThePanelHidesOrGoes) {
+TEST(VistaSampler, PadsYTomasSostenidosSueltanAlOcultarseOIrseElPanel) {
     Fijo f;
     Deck& deck = cargarConTempo(f.m, 0, 120, 4);
     deck.reproducir();

@@ -49,7 +49,7 @@ struct Fijo {
     Fijo() { mostrar(v, {lado, lado}); }
 };
 
-TEST(VistaTornamesa, TurnsClockwiseOncePerOnePointEightSeconds) {
+TEST(VistaTornamesa, GiraEnSentidoHorarioUnaVezCadaUnoComaOchoSegundos) {
     Fijo f;
     // The tape mark runs from 0.27 to 0.47 of the record's diameter out of the centre.
     const double r = 0.37 * 172;
@@ -70,7 +70,7 @@ TEST(VistaTornamesa, TurnsClockwiseOncePerOnePointEightSeconds) {
     }
 }
 
-TEST(VistaTornamesa, RingShowsProgressAndAnEmptyDeckTurnsNothing) {
+TEST(VistaTornamesa, ElAnilloMuestraElAvanceYUnPlatoVacioNoGira) {
     Fijo f;
     RelojPantalla reloj;
     Deck& vacio = f.m->deck(1);
@@ -105,7 +105,7 @@ TEST(VistaTornamesa, RingShowsProgressAndAnEmptyDeckTurnsNothing) {
     }());
 }
 
-TEST(VistaTornamesa, DragsScratchOnTheRecordAndBendOnTheRim) {
+TEST(VistaTornamesa, ArrastrarRascaEnElDiscoYHaceBendEnElBorde) {
     Fijo f;
     DeckRT& rt = f.deck.rt();
     const auto scratch = [&] { return rt.candado.con([&] { return rt.scratch; }); };
@@ -156,7 +156,7 @@ TEST(VistaTornamesa, DragsScratchOnTheRecordAndBendOnTheRim) {
     EXPECT_EQ(f.v.toolTip(), "Arrastra en círculo para hacer scratch · en el borde: pitch bend");
 }
 
-TEST(VistaTornamesa, RecordImage) {
+TEST(VistaTornamesa, ImagenDelDisco) {
     EXPECT_TRUE(VistaTornamesa::imagenDisco(4, 0, false, true).isNull());
     EXPECT_FALSE(VistaTornamesa::imagenDisco(5, 0, false, true).isNull());
 
@@ -193,7 +193,7 @@ TEST(VistaTornamesa, RecordImage) {
     EXPECT_NE(picture.pixelColor(320, 220), real.pixelColor(320, 220));
 }
 
-TEST(VistaTornamesa, RecordMadeAgainForSizeAndVinylStyle) {
+TEST(VistaTornamesa, DiscoRehechoPorTamanoYEstiloDeVinilo) {
     Fijo f;
     pintar(f.v, 2);
     pintar(f.v, 1);
@@ -215,7 +215,7 @@ TEST(VistaTornamesa, RecordMadeAgainForSizeAndVinylStyle) {
     EXPECT_EQ(f.v.disco().width(), 516);
 }
 
-TEST(VistaTornamesa, VideoTakesTheRecordsPlaceOnDecksOneAndTwo) {
+TEST(VistaTornamesa, ElVideoOcupaElLugarDelDiscoEnLosPlatosUnoYDos) {
     RelojPantalla reloj;
     MotorPrueba m;
     sinKits(m);

@@ -10,7 +10,7 @@ namespace TARVELA_PRUEBA_ID {
 
 using namespace pruebas;
 
-TEST(AgregarURLs, FoldersAtOnceThenTheFilesInOneImport) {
+TEST(AgregarURLs, CarpetasDeUnaVezYLuegoLosArchivosEnUnaImportacion) {
     MotorPrueba m;
     Biblioteca& b = m->biblioteca();
     calmar(m);
@@ -37,7 +37,7 @@ TEST(AgregarURLs, FoldersAtOnceThenTheFilesInOneImport) {
     EXPECT_FALSE(b.deshacer().puedeDeshacer());
 }
 
-TEST(AgregarURLs, NothingForNothing) {
+TEST(AgregarURLs, SinNadaNoHaceNada) {
     MotorPrueba m;
     Biblioteca& b = m->biblioteca();
     calmar(m);
@@ -52,5 +52,5 @@ TEST(AgregarURLs, NothingForNothing) {
     EXPECT_TRUE(b.pistas().empty());
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

@@ -27,7 +27,7 @@ QString texto(const QUuid& id) {
     return id.toString(QUuid::WithoutBraces).toUpper();
 }
 
-TEST(BarraLateralListas, NewPlaylistsOpenTheirRenameSheet) {
+TEST(BarraLateralListas, LasPlaylistsNuevasAbrenSuHojaDeRenombrar) {
     Lateral l;
     const int cabecera = l.fila("PLAYLISTS");
     for (int vez = 0; vez < 2; ++vez) {
@@ -54,7 +54,7 @@ TEST(BarraLateralListas, NewPlaylistsOpenTheirRenameSheet) {
     EXPECT_EQ(l.b.seleccion(), S::playlist(l.b.playlists()[1].id));
 }
 
-TEST(BarraLateralListas, RenamingPlaylistsAndSessions) {
+TEST(BarraLateralListas, RenombrarPlaylistsYSesiones) {
     Lateral l;
     const Poblada p = poblar(l.m);
     const QUuid lista = p.playlists[0];
@@ -110,7 +110,7 @@ TEST(BarraLateralListas, RenamingPlaylistsAndSessions) {
     EXPECT_FALSE(l.barra.renombrando());
 }
 
-TEST(BarraLateralListas, DroppedTextReadsTheTrackIds) {
+TEST(BarraLateralListas, ElTextoSoltadoLeeLosIdsDePistas) {
     const QUuid a = QUuid::createUuid(), b = QUuid::createUuid();
     const struct {
         QString texto;
@@ -133,7 +133,7 @@ TEST(BarraLateralListas, DroppedTextReadsTheTrackIds) {
 
 // The Automix queue's row takes dropped tracks too, appended in the text's order, repeats
 // kept; ids of no library track are left out, here and on a playlist.
-TEST(BarraLateralListas, TracksDroppedOnTheQueue) {
+TEST(BarraLateralListas, PistasSoltadasEnLaCola) {
     Lateral l;
     const Poblada p = poblar(l.m);
     const std::vector<QUuid> antes = l.b.cola();
@@ -156,7 +156,7 @@ TEST(BarraLateralListas, TracksDroppedOnTheQueue) {
     EXPECT_FALSE(l.m->aviso());
 }
 
-TEST(BarraLateralListas, TracksDroppedOnAPlaylist) {
+TEST(BarraLateralListas, PistasSoltadasEnUnaPlaylist) {
     Lateral l;
     const Poblada p = poblar(l.m);
     const QUuid lista = p.playlists[0]; // holds rock[0], rock[1]
@@ -199,7 +199,7 @@ TEST(BarraLateralListas, TracksDroppedOnAPlaylist) {
     EXPECT_EQ(playlist(l.b, lista).pistas.size(), 6u);
 }
 
-TEST(BarraLateralListas, DeletingLeavesTheSelection) {
+TEST(BarraLateralListas, BorrarDejaLaSeleccion) {
     Lateral l;
     const Poblada p = poblar(l.m);
     const struct {
@@ -229,7 +229,7 @@ TEST(BarraLateralListas, DeletingLeavesTheSelection) {
     EXPECT_EQ(l.b.sesiones().size(), 1u);
 }
 
-TEST(BarraLateralListas, QueueingAndPlaylistsFromSessions) {
+TEST(BarraLateralListas, ColaYPlaylistsDesdeSesiones) {
     Lateral l;
     const Poblada p = poblar(l.m);
     EXPECT_EQ(l.menu(l.fila(p.playlists[0])),
@@ -256,7 +256,7 @@ TEST(BarraLateralListas, QueueingAndPlaylistsFromSessions) {
     EXPECT_TRUE(l.b.playlists().back().pistas.empty());
 }
 
-TEST(BarraLateralListas, ExportingASession) {
+TEST(BarraLateralListas, ExportarUnaSesion) {
     Lateral l;
     const Poblada p = poblar(l.m);
     const auto dir = carpetaTemporal("csv");
@@ -294,7 +294,7 @@ TEST(BarraLateralListas, ExportingASession) {
     EXPECT_TRUE(std::filesystem::is_regular_file(dir / "no es carpeta"));
 }
 
-TEST(BarraLateralListas, RenameSheetPicture) {
+TEST(BarraLateralListas, ImagenDeLaHojaDeRenombrar) {
     Lateral l;
     const Poblada p = poblar(l.m);
     l.elegir(l.fila(p.playlists[0]), "Renombrar…");

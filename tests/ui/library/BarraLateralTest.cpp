@@ -36,7 +36,7 @@ qreal primeraTinta(const QImage& img, const QRectF& fila, QColor color) {
     return -1;
 }
 
-TEST(BarraLateral, AnEmptyLibrary) {
+TEST(BarraLateral, UnaBibliotecaVacia) {
     Lateral l;
     std::vector<std::pair<Fila::Tipo, QString>> esperadas{
         {Fila::Tipo::seccion, "BIBLIOTECA"},
@@ -78,7 +78,7 @@ TEST(BarraLateral, AnEmptyLibrary) {
     }
 }
 
-TEST(BarraLateral, CountsAndFolderTrees) {
+TEST(BarraLateral, ConteosYArbolesDeCarpetas) {
     Lateral l;
     const Poblada p = poblar(l.m);
     EXPECT_EQ(l.de(l.fila("Toda la biblioteca")).total, 8);
@@ -145,7 +145,7 @@ TEST(BarraLateral, CountsAndFolderTrees) {
     }
 }
 
-TEST(BarraLateral, FoldingHidesTheSubfoldersWithoutSelecting) {
+TEST(BarraLateral, PlegarOcultaLasSubcarpetasSinElegir) {
     Lateral l;
     poblar(l.m);
     const auto clic = [&](QPointF p) { pruebas::clic(l.c(), p); };
@@ -180,7 +180,7 @@ TEST(BarraLateral, FoldingHidesTheSubfoldersWithoutSelecting) {
     EXPECT_EQ(l.b.seleccion(), S::videos());
 }
 
-TEST(BarraLateral, FolderMenus) {
+TEST(BarraLateral, MenusDeCarpetas) {
     Lateral l;
     const Poblada p = poblar(l.m);
     EXPECT_EQ(l.menu(l.carpeta("/M")),
@@ -205,7 +205,7 @@ TEST(BarraLateral, FolderMenus) {
     EXPECT_FALSE(l.b.pista(p.video));
 }
 
-TEST(BarraLateral, AddingFoldersFromTheChooser) {
+TEST(BarraLateral, AgregarCarpetasDesdeElSelector) {
     Lateral l;
     const auto dir = carpetaTemporal("raices");
     std::vector<QUrl> elegidas;
@@ -243,7 +243,7 @@ TEST(BarraLateral, AddingFoldersFromTheChooser) {
     EXPECT_EQ(l.b.raices().size(), 3u);
 }
 
-TEST(BarraLateral, HeaderButtons) {
+TEST(BarraLateral, BotonesDeLasCabeceras) {
     Lateral l;
     const struct {
         const char* cabecera;
@@ -277,7 +277,7 @@ struct Pinturas : QObject {
     }
 };
 
-TEST(BarraLateral, RedrawsOnlyWhatChanged) {
+TEST(BarraLateral, RedibujaSoloLoQueCambio) {
     Lateral l;
     const Poblada p = poblar(l.m);
     QApplication::processEvents();

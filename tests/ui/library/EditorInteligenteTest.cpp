@@ -45,7 +45,7 @@ R regla(R::Campo c, R::Operador o, const QString& v) {
     return r;
 }
 
-TEST(EditorInteligente, ANewListSavedUnchanged) {
+TEST(EditorInteligente, UnaListaNuevaGuardadaSinCambios) {
     Editor e;
     e.b.ponerInteligentes({lista("Primera", {})});
     e.barra.pulsar(FilaLateral::Cabecera::inteligentes, 0);
@@ -81,7 +81,7 @@ TEST(EditorInteligente, ANewListSavedUnchanged) {
     e.cerrado();
 }
 
-TEST(EditorInteligente, AnEditedListIsReplacedInPlace) {
+TEST(EditorInteligente, UnaListaEditadaSeReemplazaEnSuSitio) {
     Editor e;
     e.b.ponerInteligentes({lista("A", {}), lista("B", {R{}}), lista("C", {})});
     const QUuid id = e.b.inteligentes()[1].id;
@@ -108,7 +108,7 @@ TEST(EditorInteligente, AnEditedListIsReplacedInPlace) {
     e.cerrado();
 }
 
-TEST(EditorInteligente, RemovingTheMiddleRule) {
+TEST(EditorInteligente, QuitarLaReglaDelMedio) {
     Editor e;
     const std::vector<R> tres{regla(R::Campo::artista, R::Operador::es, "Uno"),
                               regla(R::Campo::album, R::Operador::empieza, "Dos"),
@@ -138,7 +138,7 @@ TEST(EditorInteligente, RemovingTheMiddleRule) {
     EXPECT_TRUE(e.b.inteligentes()[0].reglas.empty());
 }
 
-TEST(EditorInteligente, DateAddedAsksForDays) {
+TEST(EditorInteligente, FechaDeAltaPideDias) {
     Editor e;
     e.barra.nuevaInteligente();
     EditorInteligente& ed = e.editor();
@@ -152,7 +152,7 @@ TEST(EditorInteligente, DateAddedAsksForDays) {
     EXPECT_EQ(valor->placeholderText(), "valor");
 }
 
-TEST(EditorInteligente, CancelChangesNothing) {
+TEST(EditorInteligente, CancelarNoCambiaNada) {
     Editor e;
     e.b.ponerInteligentes({lista("Guardada", {regla(R::Campo::tono, R::Operador::es, "8A")})});
     const std::vector<ListaInteligente> antes = e.b.inteligentes();
@@ -175,5 +175,5 @@ TEST(EditorInteligente, CancelChangesNothing) {
     EXPECT_EQ(e.editor().filasReglas()[0].campo->currentText(), "Key");
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

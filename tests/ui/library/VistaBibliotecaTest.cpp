@@ -39,7 +39,7 @@ struct Panel {
     }
 };
 
-TEST(VistaBiblioteca, SidebarSplitterAndList) {
+TEST(VistaBiblioteca, BarraLateralDivisorYLista) {
     Panel p;
     EXPECT_EQ(p.v.barra().geometry(), QRect(0, 0, 230, 420));
     EXPECT_EQ(p.v.divisor().geometry(), QRect(230, 0, Divisor::grosor, 420));
@@ -66,7 +66,7 @@ TEST(VistaBiblioteca, SidebarSplitterAndList) {
     EXPECT_EQ(p.v.contenido().geometry(), QRect(237, 0, 900 - 237, 420));
 }
 
-TEST(VistaBiblioteca, TheSplitterSetsTheSidebarWidthWithinItsRange) {
+TEST(VistaBiblioteca, ElDivisorFijaElAnchoDeLaBarraDentroDeSuRango) {
     Panel p;
     Diseno& diseno = Diseno::de(p.m.motor());
     Divisor& d = p.v.divisor();
@@ -86,7 +86,7 @@ TEST(VistaBiblioteca, TheSplitterSetsTheSidebarWidthWithinItsRange) {
     EXPECT_EQ(p.m.ajustes->texto("diseno.anchoLateral"), "151");
 }
 
-TEST(VistaBiblioteca, DroppedFilesAndFoldersAreImportedOneByOne) {
+TEST(VistaBiblioteca, ArchivosYCarpetasSoltadosSeImportanUnoAUno) {
     Panel p;
     const auto dir = carpetaTemporal("soltar");
     std::filesystem::create_directories(dir / "Discos");
@@ -120,7 +120,7 @@ TEST(VistaBiblioteca, DroppedFilesAndFoldersAreImportedOneByOne) {
     EXPECT_TRUE(p.b.pistas().empty());
 }
 
-TEST(VistaBiblioteca, TextDragsNeitherLightNorDrop) {
+TEST(VistaBiblioteca, UnTextoArrastradoNiIluminaNiSeSuelta) {
     Panel p;
     const auto texto = datosTexto(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
     EXPECT_FALSE(arrastrarSobre(p.v, {600, 200}, *texto, QEvent::DragEnter).aceptado);
@@ -136,7 +136,7 @@ TEST(VistaBiblioteca, TextDragsNeitherLightNorDrop) {
     EXPECT_TRUE(p.b.rutasRaiz().isEmpty());
 }
 
-TEST(VistaBiblioteca, FilesDraggedOverTheSidebarReachThePane) {
+TEST(VistaBiblioteca, ArchivosArrastradosSobreLaBarraLleganAlPanel) {
     Panel p;
     poblar(p.m);
     ContenidoLateral& c = p.v.barra().contenido();
@@ -154,7 +154,7 @@ TEST(VistaBiblioteca, FilesDraggedOverTheSidebarReachThePane) {
     EXPECT_FALSE(p.v.encima());
 }
 
-TEST(VistaBiblioteca, Pictures) {
+TEST(VistaBiblioteca, Imagenes) {
     Panel p;
     for (qreal dpr : {1.0, 2.0})
         guardar(pintar(p.v, dpr), "panel-vacio", "biblioteca");

@@ -51,7 +51,7 @@ int xEn(const QWidget& hijo, const QWidget& base) {
     return hijo.mapTo(&base, QPoint(0, 0)).x();
 }
 
-TEST(VistaMezclador, SplitsTheDecksAroundTheMasterColumn) {
+TEST(VistaMezclador, RepartePlatosAAmbosLadosDeLaColumnaMaster) {
     MotorPrueba m;
     sinKits(m);
     for (int n = 0; n <= 4; ++n) {
@@ -98,7 +98,7 @@ struct Mezclador {
     CanalMezcla& canal(int k) const { return *v->canales()[size_t(k)]; }
 };
 
-TEST(VistaMezclador, GainShowsADozenthOfItsDecibels) {
+TEST(VistaMezclador, LaGananciaMuestraUnDozavoDeSusDecibelios) {
     Mezclador f;
     MezclaPlato& mezcla = f.m->deck(0).mezcla();
     Perilla& gain = f.canal(0).ganancia();
@@ -114,7 +114,7 @@ TEST(VistaMezclador, GainShowsADozenthOfItsDecibels) {
     EXPECT_DOUBLE_EQ(gain.valor(), 1.5);
 }
 
-TEST(VistaMezclador, TheAutoGainLabelKeepsItsPlace) {
+TEST(VistaMezclador, LaLecturaDeAutoGainConservaSuSitio) {
     Mezclador f;
     MezclaPlato& mezcla = f.m->deck(0).mezcla();
     CanalMezcla& c = f.canal(0);
@@ -134,7 +134,7 @@ TEST(VistaMezclador, TheAutoGainLabelKeepsItsPlace) {
     EXPECT_EQ(CanalMezcla::textoAutoGain(0), u"AUTO +0.0 dB"_s);
 }
 
-TEST(VistaMezclador, StripControlsWriteTheDecksStrip) {
+TEST(VistaMezclador, LosControlesDeLaTiraEscribenEnLaDelPlato) {
     Mezclador f;
     MezclaPlato& mezcla = f.m->deck(1).mezcla();
     CanalMezcla& c = f.canal(1);
@@ -174,7 +174,7 @@ TEST(VistaMezclador, StripControlsWriteTheDecksStrip) {
     EXPECT_DOUBLE_EQ(c.filtro().valor(), -0.5);
 }
 
-TEST(ColumnaMaster, TheLampSaysWhetherTheLimiterIsOn) {
+TEST(ColumnaMaster, LaLamparaDiceSiElLimitadorActua) {
     Mezclador f;
     LamparaLimitador& lampara = f.v->columna().lampara();
     EXPECT_EQ(lampara.toolTip(), ColumnaMaster::ayudaLimitador);
@@ -192,7 +192,7 @@ TEST(ColumnaMaster, TheLampSaysWhetherTheLimiterIsOn) {
     EXPECT_FALSE(f.v->columna().cueVolumen().bipolar());
 }
 
-TEST(CrossfaderConFlechas, MenusChangeOnePreferenceEach) {
+TEST(CrossfaderConFlechas, CadaMenuCambiaUnaPreferencia) {
     Mezclador f;
     CrossfaderConFlechas& x = f.v->crossfader();
     EXPECT_EQ(x.botonCurva().text(), u"Default"_s);
@@ -224,7 +224,7 @@ TEST(CrossfaderConFlechas, MenusChangeOnePreferenceEach) {
     EXPECT_EQ(x.crossfader().height(), CrossfaderConFlechas::altoCrossfader);
 }
 
-TEST(CrossfaderConFlechas, AnArrowHandsAWaitingDeckToAutomix) {
+TEST(CrossfaderConFlechas, UnaFlechaPasaAAutomixUnPlatoQueEspera) {
     Mezclador f;
     CrossfaderConFlechas& x = f.v->crossfader();
     Automix& automix = automixDe(f.m.motor());
@@ -257,7 +257,7 @@ TEST(CrossfaderConFlechas, AnArrowHandsAWaitingDeckToAutomix) {
     EXPECT_FALSE(x.progreso().isVisibleTo(&x));
 }
 
-TEST(MezcladorCompacto, HasNoGainSideOrLampAndKeepsItsWidth) {
+TEST(MezcladorCompacto, SinGananciaLadoNiLamparaYConSuAncho) {
     MotorPrueba m;
     sinKits(m);
     QWidget ventana;

@@ -13,7 +13,7 @@ namespace TARVELA_PRUEBA_ID {
 
 using namespace pruebas;
 
-TEST(VumetroMaestro, ReadsTheRunningEnginesMeterAndZeroWithoutOne) {
+TEST(VumetroMaestro, LeeElMedidorDelMotorEnMarchaYCeroSinEl) {
     RelojPantalla reloj;
     VumetroMaestro sinMotor(nullptr, reloj);
     sinMotor.resize(6, 120);

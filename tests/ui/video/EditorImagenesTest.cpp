@@ -52,7 +52,7 @@ QImage logoRojo() {
     return l;
 }
 
-TEST(EditorImagenes, ThreeChosenImagesAreAppendedInOrder) {
+TEST(EditorImagenes, TresImagenesElegidasSeAnadenEnOrden) {
     MotorPrueba m;
     sinKits(m);
     EditorImagenes e(m->video());
@@ -92,7 +92,7 @@ TEST(EditorImagenes, ThreeChosenImagesAreAppendedInOrder) {
     EXPECT_EQ(m.ajustes->datos(QString::fromLatin1(claveCapasImagen)), guardado);
 }
 
-TEST(EditorImagenes, TheLogoIsWrittenOnceIntoTheDataFolder) {
+TEST(EditorImagenes, ElLogoSeEscribeUnaVezEnLaCarpetaDeDatos) {
     MotorPrueba m;
     sinKits(m);
     EditorImagenes e(m->video(), logoRojo);
@@ -113,7 +113,7 @@ TEST(EditorImagenes, TheLogoIsWrittenOnceIntoTheDataFolder) {
     EXPECT_EQ(QImage(m->video().capasImagen()[1].ruta).size(), QSize(8, 8));
 }
 
-TEST(EditorImagenes, WithoutALogoNothingAndAFailedWriteSaysSo) {
+TEST(EditorImagenes, SinLogoNadaYUnaEscrituraFallidaLoDice) {
     MotorPrueba m;
     sinKits(m);
     EditorImagenes sinLogo(m->video(), [] { return std::optional<QImage>(); });
@@ -133,7 +133,7 @@ TEST(EditorImagenes, WithoutALogoNothingAndAFailedWriteSaysSo) {
         << m->aviso()->toStdString();
 }
 
-TEST(EditorImagenes, APictureThatCannotBeDecodedKeepsItsRowAndDrawsNothing) {
+TEST(EditorImagenes, UnaImagenQueNoSeDecodificaConservaSuFilaYNoDibujaNada) {
     EscenaVideo e;
     e.cuadro();
     const fs::path roto = carpetaTemporal("imagen-rota") / "roto.png";
@@ -162,7 +162,7 @@ TEST(EditorImagenes, APictureThatCannotBeDecodedKeepsItsRowAndDrawsNothing) {
     EXPECT_EQ(ed.filas().cuantas(), 2);
 }
 
-TEST(PanelFotos, TheFolderItsCountAndTheInterval) {
+TEST(PanelFotos, LaCarpetaSuCuentaYElIntervalo) {
     MotorPrueba m;
     sinKits(m);
     PanelFotos p(m.motor(), m->video());

@@ -62,14 +62,14 @@ struct Editor {
     }
 };
 
-TEST(EditorTextos, NamesOfTheAnchors) {
+TEST(EditorTextos, NombresDeLosAnclajes) {
     const char* nombres[] = {"Arriba izq.", "Arriba",     "Arriba der.", "Izquierda", "Centro",
                              "Derecha",     "Abajo izq.", "Abajo",       "Abajo der."};
     for (AlineacionCapa a : todasLasAlineaciones)
         EXPECT_EQ(nombreAlineacion(a), QString::fromUtf8(nombres[valorCrudo(a)]));
 }
 
-TEST(EditorTextos, AddingGivesTheNewLayerAndARowEach) {
+TEST(EditorTextos, AgregarDaLaCapaNuevaYUnaFilaCadaUna) {
     Editor t;
     EXPECT_EQ(t.e.filas().cuantas(), 0);
     t.e.botonAgregar().click();
@@ -102,7 +102,7 @@ TEST(EditorTextos, AddingGivesTheNewLayerAndARowEach) {
         guardar(pintarDispuesto(t.e, dpr), u"textos"_s, u"video/pagina"_s);
 }
 
-TEST(EditorTextos, EveryEditStoresTheListAndTypingKeepsTheFocus) {
+TEST(EditorTextos, CadaEdicionGuardaLaListaYEscribirConservaElFoco) {
     Editor t;
     t.e.botonAgregar().click();
     QLineEdit* texto = control<QLineEdit>(t.fila(0));
@@ -135,7 +135,7 @@ TEST(EditorTextos, EveryEditStoresTheListAndTypingKeepsTheFocus) {
     EXPECT_EQ(texto->text(), u"Pastor Juan"_s);
 }
 
-TEST(EditorTextos, RemovingTheMiddleRowKeepsTheOthersInOrder) {
+TEST(EditorTextos, QuitarLaFilaDelMedioConservaLasDemasEnOrden) {
     Editor t;
     for (int k = 0; k < 3; ++k)
         t.e.botonAgregar().click();
@@ -152,7 +152,7 @@ TEST(EditorTextos, RemovingTheMiddleRowKeepsTheOthersInOrder) {
     EXPECT_EQ(t.e.findChildren<QLineEdit*>().size(), 2);
 }
 
-TEST(EditorTextos, AFontOutsideTheListIsKeptUntilAnotherIsPicked) {
+TEST(EditorTextos, UnaFuenteFueraDeLaListaSeConservaHastaElegirOtra) {
     MotorPrueba m;
     sinKits(m);
     CapaTexto c;
@@ -169,7 +169,7 @@ TEST(EditorTextos, AFontOutsideTheListIsKeptUntilAnotherIsPicked) {
     EXPECT_EQ(fuente->currentIndex(), 3);
 }
 
-TEST(EditorTextos, AColourPickChangesOnlyTheColour) {
+TEST(EditorTextos, ElegirColorCambiaSoloElColor) {
     Editor t;
     t.e.botonAgregar().click();
     auto capas = t.video.capasTexto();

@@ -28,7 +28,7 @@ using namespace Qt::StringLiterals;
 
 constexpr SlotVisual vacio{};
 
-TEST(SlotVisualVista, TheSlotAsATable) {
+TEST(SlotVisualVista, LaRanuraComoTabla) {
     struct Caso {
         const char* que;
         SlotVisual antes;
@@ -85,7 +85,7 @@ TEST(SlotVisualVista, TheSlotAsATable) {
     }
 }
 
-TEST(SlotVisualVista, AnEmptySlotAndItsMenu) {
+TEST(SlotVisualVista, UnaRanuraVaciaYSuMenu) {
     SlotVisual s;
     SlotVisualVista v(enlazarLocal(&s), Color::deckA);
     EXPECT_EQ(v.menu().text(), u"Efecto"_s);
@@ -102,7 +102,7 @@ TEST(SlotVisualVista, AnEmptySlotAndItsMenu) {
                            u"RGB offset"_s, u"Ripples"_s, u"Radial blur"_s}));
 }
 
-TEST(EfectosVideoPanel, DecksInTheirColoursTheMasterInWhiteAndTheAVLine) {
+TEST(EfectosVideoPanel, PlatosEnSusColoresElMasterEnBlancoYLaLineaAV) {
     MotorPrueba m;
     sinKits(m);
     cargarConTempo(m, 0, 120, 4);

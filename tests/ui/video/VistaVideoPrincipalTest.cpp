@@ -51,7 +51,7 @@ struct PaginaMostrada {
     PaginaMostrada() { mostrar(v, tamPagina); }
 };
 
-TEST(VistaVideoPrincipal, StartsOnTheVisualEffectsTabEachTimeItIsBuilt) {
+TEST(VistaVideoPrincipal, EmpiezaEnLaPestanaDeEfectosVisualesCadaVezQueSeConstruye) {
     MotorPrueba m;
     sinKits(m);
     for (int vez = 0; vez < 2; ++vez) {
@@ -72,7 +72,7 @@ TEST(VistaVideoPrincipal, StartsOnTheVisualEffectsTabEachTimeItIsBuilt) {
     }
 }
 
-TEST(VistaVideoPrincipal, EachChannelsPickersAreItsOwnAndTheVisualComesBack) {
+TEST(VistaVideoPrincipal, LosSelectoresDeCadaCanalSonSuyosYElVisualVuelve) {
     PaginaMostrada p;
     auto& [m, v] = p;
     VideoMotor& video = m->video();
@@ -103,7 +103,7 @@ TEST(VistaVideoPrincipal, EachChannelsPickersAreItsOwnAndTheVisualComesBack) {
     EXPECT_EQ(video.visualizacion(), (std::array{Visualizacion::particles, Visualizacion::cube}));
 }
 
-TEST(VistaVideoPrincipal, ExactlyOneTransitionButtonIsLit) {
+TEST(VistaVideoPrincipal, ExactamenteUnBotonDeTransicionEncendido) {
     PaginaMostrada p;
     auto& [m, v] = p;
     ControlesTransicion& t = v.transicion();
@@ -124,7 +124,7 @@ TEST(VistaVideoPrincipal, ExactlyOneTransitionButtonIsLit) {
     EXPECT_EQ(encendidos(), QStringList{u"Mosaic"_s});
 }
 
-TEST(VistaVideoPrincipal, TheSplitShowsTheVideoCrossfaderAndKeepsItsValue) {
+TEST(VistaVideoPrincipal, LaDivisionMuestraElCrossfaderDeVideoYConservaSuValor) {
     PaginaMostrada p;
     auto& [m, v] = p;
     ControlesTransicion& t = v.transicion();
@@ -175,7 +175,7 @@ bool iguales(const BufferBGRA& a, const BufferBGRA& b) {
     return true;
 }
 
-TEST(VistaVideoPrincipal, WhatThePageEditsShowsInTheComposedFrames) {
+TEST(VistaVideoPrincipal, LoQueEditaLaPaginaSeVeEnLosCuadrosCompuestos) {
     EscenaVideo e;
     VistaVideoPrincipal v(e.m.motor(), e.video());
     mostrar(v, tamPagina);
@@ -204,7 +204,7 @@ TEST(VistaVideoPrincipal, WhatThePageEditsShowsInTheComposedFrames) {
     EXPECT_FALSE(iguales(*quieto, *canal()));
 }
 
-TEST(VistaVideoPrincipal, PicturesOfThePageAndItsTabsWithAClipPlaying) {
+TEST(VistaVideoPrincipal, ImagenesDeLaPaginaYSusPestanasConUnClipSonando) {
     MotorPrueba m;
     sinKits(m);
     Deck& deck = cargarConTempo(m, 0, 126, 4, pistaClip(4));
