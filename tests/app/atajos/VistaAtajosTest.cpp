@@ -119,7 +119,23 @@ TEST(VistaAtajos, OcultarElEditorTerminaLaCaptura) {
     EXPECT_TRUE(atajos.personalizados().isEmpty());
 }
 
-TEST(VistaAtajos, Imagenes) {
+// The logical x of the first and the last column of `zona` that holds ink (as tinta counts
+// it); {0, -1} without any.
+std::pair<qreal, qreal> extremosDeTinta(const QImage& img, const QRectF& zona) {
+    const qreal k = img.devicePixelRatio();
+    std::pair<qreal, qreal> e{0, -1};
+    for (qreal x = zona.left(); x < zona.right(); x += 1 / k)
+        if (tinta(img, QRectF(x, zona.top(), 1 / k, zona.height())) > 0) {
+            if (e.second < e.first) e.first = x;
+            e.second = x + 1 / k;
+        }
+    return e;
+}
+
+// The editor with one combination changed, one cleared, and then capturing another: each
+// button in view writes its title ("Pulsa una tecla…" while capturing, "—" without a
+// combination) centred in its face, as wide as the title is.
+TEST(VistaAtajos, ImagenesDeLosTitulosDeCadaFila) {
     AlmacenMemoria almacen;
     Atajos atajos(almacen);
     atajos.asignar("b.buscar", Atajo{"b", true, true});
@@ -128,13 +144,33 @@ TEST(VistaAtajos, Imagenes) {
     oscuro(v);
     v.resize(560, 560);
     v.ensurePolished();
-    for (const qreal dpr : {1.0, 2.0})
-        guardar(pintar(v, dpr, Color::fondo), "editor", "atajos");
+    const auto revisar = [&](const QImage& img) {
+        int vistos = 0;
+        for (const auto& [accion, nombre] :
+             {std::pair{"b.cargar1", "Ctrl+←"}, std::pair{"b.cargar2", "Pulsa una tecla…"},
+              std::pair{"b.cola", "—"}, std::pair{"b.buscar", "Ctrl+Alt+B"}}) {
+            const QPushButton& b = boton(v, accion);
+            SCOPED_TRACE(testing::Message() << accion << " at " << img.devicePixelRatio() << "x");
+            const QRectF cara = zonaDe(b, v).adjusted(4, 4, -4, -4);
+            if (b.text() != QString::fromUtf8(nombre)) continue; // before the capture
+            ++vistos;
+            const auto [desde, hasta] = extremosDeTinta(img, cara);
+            const qreal ancho = QFontMetricsF(b.font()).horizontalAdvance(b.text());
+            EXPECT_NEAR(hasta - desde, ancho, 3);
+            EXPECT_NEAR((desde + hasta) / 2, cara.center().x(), 2);
+        }
+        return vistos;
+    };
+    for (const qreal dpr : {1.0, 2.0}) {
+        const QImage img = pintar(v, dpr, Color::fondo);
+        guardar(img, "editor", "atajos");
+        EXPECT_EQ(revisar(img), 3);
+    }
     boton(v, "b.cargar2").click();
     for (const qreal dpr : {1.0, 2.0}) {
         const QImage img = pintar(v, dpr, Color::fondo);
         guardar(img, "editor-capturando", "atajos");
-        EXPECT_EQ(img.size(), QSize(560, 560) * dpr);
+        EXPECT_EQ(revisar(img), 4);
     }
 }
 
