@@ -26,13 +26,21 @@ namespace {
 constexpr size_t bytesPorFrame = 4;
 constexpr size_t bytesIntermedio = 1048576;
 
+// The cache's failures, of the kinds a caller words its own way.
+Fallo falloCacheNoEscrita() {
+    return Fallo("No se pudo escribir la caché", TipoFallo::cacheNoEscrita);
+}
+Fallo falloCacheNoAbierta() {
+    return Fallo("No se pudo abrir la caché de audio", TipoFallo::cacheNoAbierta);
+}
+
 // A temporary cache file: deleted (and its descriptor closed) unless it was moved into
 // place, so that no failure leaves it behind.
 class ArchivoTemporal {
 public:
     explicit ArchivoTemporal(std::filesystem::path ruta) : ruta_(std::move(ruta)) {
         fd_ = ::open(ruta_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd_ < 0) throw Fallo("No se pudo escribir la caché");
+        if (fd_ < 0) throw falloCacheNoEscrita();
     }
     ~ArchivoTemporal() {
         if (fd_ >= 0) ::close(fd_);
@@ -46,7 +54,7 @@ public:
         while (n > 0) {
             const ssize_t w = ::write(fd_, p, n);
             if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) throw Fallo("No se pudo escribir la caché");
+            if (w <= 0) throw falloCacheNoEscrita();
             p += w;
             n -= static_cast<size_t>(w);
             escritos_ += static_cast<size_t>(w);
@@ -59,9 +67,8 @@ public:
     void colocar(const std::filesystem::path& destino) {
         const int fd = fd_;
         fd_ = -1;
-        if (::close(fd) != 0) throw Fallo("No se pudo escribir la caché");
-        if (::rename(ruta_.c_str(), destino.c_str()) != 0)
-            throw Fallo("No se pudo escribir la caché");
+        if (::close(fd) != 0) throw falloCacheNoEscrita();
+        if (::rename(ruta_.c_str(), destino.c_str()) != 0) throw falloCacheNoEscrita();
         colocado_ = true;
     }
 
@@ -76,7 +83,7 @@ private:
 
 void convertir(const std::filesystem::path& fuente, const std::filesystem::path& destino) {
     DecodificadorMedios decodificador(fuente);
-    if (!decodificador.tieneAudio()) throw Fallo("El archivo no tiene audio");
+    if (!decodificador.tieneAudio()) throw falloSinAudio();
     const std::string nombre = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
     ArchivoTemporal tmp(Rutas::cache() / (nombre + ".tmp"));
     std::vector<int16_t> intermedio(bytesIntermedio / sizeof(int16_t));
@@ -84,7 +91,7 @@ void convertir(const std::filesystem::path& fuente, const std::filesystem::path&
     while (const size_t n = decodificador.leerAudio(intermedio.data(), capacidad))
         tmp.escribir(intermedio.data(), n * bytesPorFrame);
     // An empty cache file would fail every later open of the source; better to try again.
-    if (tmp.escritos() < bytesPorFrame) throw Fallo("El archivo no tiene audio");
+    if (tmp.escritos() < bytesPorFrame) throw falloSinAudio();
     tmp.colocar(destino);
     FuentePCM::limpiarCache();
 }
@@ -93,7 +100,7 @@ void convertir(const std::filesystem::path& fuente, const std::filesystem::path&
 
 std::shared_ptr<const FuentePCM> FuentePCM::mapear(const std::filesystem::path& destino) {
     const int fd = ::open(destino.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw Fallo("No se pudo abrir la caché de audio");
+    if (fd < 0) throw falloCacheNoAbierta();
     // Many mounts do not record reads (noatime, relatime): pruning goes by last use, so
     // the use is recorded here. A file we may not touch keeps its old time.
     const timespec tiempos[2] = {{0, UTIME_NOW}, {0, UTIME_OMIT}};
@@ -101,17 +108,17 @@ std::shared_ptr<const FuentePCM> FuentePCM::mapear(const std::filesystem::path& 
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         ::close(fd);
-        throw Fallo("No se pudo abrir la caché de audio");
+        throw falloCacheNoAbierta();
     }
     const size_t bytes = static_cast<size_t>(st.st_size);
     if (bytes < bytesPorFrame) {
         ::close(fd);
-        throw Fallo("El archivo no tiene audio");
+        throw falloSinAudio();
     }
     void* base = ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE, fd, 0);
     if (base == MAP_FAILED) {
         ::close(fd);
-        throw Fallo("Sin memoria para el audio");
+        throw Fallo("Sin memoria para el audio", TipoFallo::sinMemoria);
     }
     ::madvise(base, bytes, MADV_WILLNEED);
     ::close(fd);
@@ -136,7 +143,8 @@ FuentePCM::~FuentePCM() {
 
 std::shared_ptr<const FuentePCM> FuentePCM::abrir(const std::filesystem::path& fuente) {
     std::error_code ec;
-    if (!std::filesystem::exists(fuente, ec)) throw Fallo("No se encuentra el archivo");
+    if (!std::filesystem::exists(fuente, ec))
+        throw Fallo("No se encuentra el archivo", TipoFallo::noExiste);
     const std::filesystem::path destino = Rutas::cache() / (Rutas::clave(fuente) + ".pcm");
     if (!std::filesystem::exists(destino, ec)) convertir(fuente, destino);
     return mapear(destino);

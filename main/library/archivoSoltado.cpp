@@ -41,6 +41,11 @@ size_t largoUtf8(const unsigned char* p, size_t n) {
     return largo;
 }
 
+QString motivoEstado(EstadoRuta estado) {
+    const std::string_view m = motivoEstadoRuta(estado, BuscadoEnRuta::medios);
+    return QString::fromUtf8(m.data(), qsizetype(m.size()));
+}
+
 bool esMedioPorNombre(const QByteArray& ruta) {
     return Biblioteca::extensiones().contains(
         QFileInfo(QFile::decodeName(ruta)).suffix().toLower());
@@ -97,24 +102,22 @@ QString rutaLegible(const QByteArray& ruta) {
 }
 
 std::optional<QString> motivoInservible(const QByteArray& dada, bool carpetas) {
-    if (dada.isEmpty()) return u"ya no existe"_s;
+    if (dada.isEmpty()) return motivoEstado(EstadoRuta::noExiste);
     // What the import takes: a link stands for its target, whatever its own name.
     const QByteArray ruta = rutaRealEnBytes(dada);
     const EstadoRuta estado = revisarRuta(fs::path(ruta.toStdString()));
     switch (estado) {
     case EstadoRuta::noExiste:
-        return u"ya no existe"_s;
     case EstadoRuta::sinPermiso:
-        return u"no hay permiso para leerlo"_s;
     case EstadoRuta::ilegible:
-        return u"no se puede leer"_s;
+        return motivoEstado(estado);
     default:
         break;
     }
     // The library keeps paths as text: a name that is not UTF-8 would name another file.
     if (!rutaComoTexto(ruta)) return u"su nombre no es UTF-8 válido"_s;
     if (estado == EstadoRuta::carpeta) {
-        if (!carpetas) return u"es una carpeta"_s;
+        if (!carpetas) return motivoEstado(estado);
         if (::access(ruta.constData(), R_OK | X_OK) != 0) return u"no hay permiso para leerla"_s;
         bool conMedios = false;
         recorrerMedios(ruta, [&](const QByteArray& archivo) {
@@ -124,7 +127,9 @@ std::optional<QString> motivoInservible(const QByteArray& dada, bool carpetas) {
         if (!conMedios) return u"no tiene audio ni video"_s;
         return std::nullopt;
     }
-    if (estado == EstadoRuta::especial || !esMedioPorNombre(ruta)) return u"no es audio ni video"_s;
+    // A file of another kind is as little use as a pipe.
+    if (estado == EstadoRuta::especial || !esMedioPorNombre(ruta))
+        return motivoEstado(EstadoRuta::especial);
     if (!Biblioteca::leer(*rutaComoTexto(ruta))) return u"está dañado o incompleto"_s;
     return std::nullopt;
 }

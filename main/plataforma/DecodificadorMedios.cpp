@@ -47,6 +47,14 @@ bool esPortada(const AVStream* s) {
     return (s->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0;
 }
 
+// The decoder's failures, of the kinds a caller words its own way.
+Fallo falloNoEsAudio() {
+    return Fallo("No se pudo leer el audio", TipoFallo::noEsAudio);
+}
+Fallo falloAudioDanado() {
+    return Fallo("Error al convertir", TipoFallo::audioDanado);
+}
+
 struct BorrarFormato {
     void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
 };
@@ -100,17 +108,21 @@ struct DecodificadorMedios::Estado {
     bool decodificarSiguiente();
 };
 
+Fallo falloSinAudio() {
+    return Fallo("El archivo no tiene audio", TipoFallo::sinAudio);
+}
+
 DecodificadorMedios::DecodificadorMedios(const std::filesystem::path& archivo)
     : e_(std::make_unique<Estado>()) {
     AVFormatContext* f = abrirEntradaLocal(archivo);
     if (!f) {
         std::error_code ec;
         const auto tamano = std::filesystem::file_size(archivo, ec);
-        if (!ec && tamano == 0) throw Fallo("El archivo no tiene audio");
-        throw Fallo("No se pudo leer el audio");
+        if (!ec && tamano == 0) throw falloSinAudio();
+        throw falloNoEsAudio();
     }
     e_->formato.reset(f);
-    if (avformat_find_stream_info(f, nullptr) < 0) throw Fallo("No se pudo leer el audio");
+    if (avformat_find_stream_info(f, nullptr) < 0) throw falloNoEsAudio();
     for (unsigned i = 0; i < f->nb_streams; ++i) {
         const AVStream* s = f->streams[i];
         if (s->codecpar->codec_type == AVMEDIA_TYPE_AUDIO && !esPortada(s)) {
@@ -121,8 +133,7 @@ DecodificadorMedios::DecodificadorMedios(const std::filesystem::path& archivo)
     // Refused here, at once, so that neither the import nor a deck spends anything on it.
     if (e_->flujoAudio >= 0) {
         const AVCodecParameters& p = *f->streams[e_->flujoAudio]->codecpar;
-        if (!formatoCreible(p.sample_rate, p.ch_layout.nb_channels))
-            throw Fallo("No se pudo leer el audio");
+        if (!formatoCreible(p.sample_rate, p.ch_layout.nb_channels)) throw falloNoEsAudio();
     }
 }
 
@@ -158,23 +169,21 @@ std::string DecodificadorMedios::etiqueta(const char* nombre) const {
 
 void DecodificadorMedios::Estado::iniciar() {
     iniciado = true;
-    if (flujoAudio < 0) throw Fallo("El archivo no tiene audio");
+    if (flujoAudio < 0) throw falloSinAudio();
     AVStream* s = formato->streams[flujoAudio];
     // Only the audio stream is read: video packets are dropped by the demuxer.
     for (unsigned i = 0; i < formato->nb_streams; ++i)
         if (static_cast<int>(i) != flujoAudio) formato->streams[i]->discard = AVDISCARD_ALL;
 
     const AVCodec* decodificador = avcodec_find_decoder(s->codecpar->codec_id);
-    if (!decodificador) throw Fallo("No se pudo leer el audio");
+    if (!decodificador) throw falloNoEsAudio();
     codec.reset(avcodec_alloc_context3(decodificador));
     paquete.reset(av_packet_alloc());
     cuadro.reset(av_frame_alloc());
-    if (!codec || !paquete || !cuadro) throw Fallo("No se pudo leer el audio");
-    if (avcodec_parameters_to_context(codec.get(), s->codecpar) < 0)
-        throw Fallo("No se pudo leer el audio");
+    if (!codec || !paquete || !cuadro) throw falloNoEsAudio();
+    if (avcodec_parameters_to_context(codec.get(), s->codecpar) < 0) throw falloNoEsAudio();
     codec->pkt_timebase = s->time_base;
-    if (avcodec_open2(codec.get(), decodificador, nullptr) < 0)
-        throw Fallo("No se pudo leer el audio");
+    if (avcodec_open2(codec.get(), decodificador, nullptr) < 0) throw falloNoEsAudio();
 
     // FFmpeg drops the encoder's priming itself, but AAC in MP4 keeps the padding of its
     // last packet: the container's duration of the stream is where the audio ends. A
@@ -188,12 +197,12 @@ void DecodificadorMedios::Estado::iniciar() {
 void DecodificadorMedios::Estado::configurarRemuestreo(const AVFrame& f) {
     if (f.sample_rate == 0 || f.ch_layout.nb_channels == 0 ||
         !formatoCreible(f.sample_rate, f.ch_layout.nb_channels))
-        throw Fallo("No se pudo leer el audio");
+        throw falloNoEsAudio();
     AVChannelLayout canales{};
     if (f.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
         av_channel_layout_default(&canales, f.ch_layout.nb_channels);
     else if (av_channel_layout_copy(&canales, &f.ch_layout) < 0)
-        throw Fallo("Error al convertir");
+        throw falloAudioDanado();
     if (remuestreo && f.format == formatoEntrada && f.sample_rate == frecuenciaEntrada &&
         av_channel_layout_compare(&canales, &canalesEntrada) == 0) {
         av_channel_layout_uninit(&canales);
@@ -210,7 +219,7 @@ void DecodificadorMedios::Estado::configurarRemuestreo(const AVFrame& f) {
                             static_cast<AVSampleFormat>(f.format), f.sample_rate, 0, nullptr) < 0 ||
         swr_init(s) < 0) {
         swr_free(&s);
-        throw Fallo("Error al convertir");
+        throw falloAudioDanado();
     }
     remuestreo.reset(s);
 }
@@ -219,7 +228,7 @@ void DecodificadorMedios::Estado::configurarRemuestreo(const AVFrame& f) {
 // and appends them to pendiente.
 void DecodificadorMedios::Estado::convertir(const uint8_t** entrada, int muestras) {
     const int cabida = swr_get_out_samples(remuestreo.get(), muestras);
-    if (cabida < 0) throw Fallo("Error al convertir");
+    if (cabida < 0) throw falloAudioDanado();
     // Compact what is pending before growing the buffer.
     if (inicioPendiente > 0) {
         std::memmove(pendiente.data(), pendiente.data() + inicioPendiente * canalesSalida,
@@ -231,7 +240,7 @@ void DecodificadorMedios::Estado::convertir(const uint8_t** entrada, int muestra
     uint8_t* salida =
         reinterpret_cast<uint8_t*>(pendiente.data() + framesPendientes * canalesSalida);
     const int hechas = swr_convert(remuestreo.get(), &salida, cabida, entrada, muestras);
-    if (hechas < 0) throw Fallo("Error al convertir");
+    if (hechas < 0) throw falloAudioDanado();
     framesPendientes += static_cast<size_t>(hechas);
 }
 
@@ -277,7 +286,7 @@ bool DecodificadorMedios::Estado::decodificarSiguiente() {
             finLectura = true;
             continue;
         }
-        if (leido < 0) throw Fallo("Error al convertir");
+        if (leido < 0) throw falloAudioDanado();
         if (paquete->stream_index == flujoAudio) {
             const int enviado = avcodec_send_packet(codec.get(), paquete.get());
             if (enviado < 0 && enviado != AVERROR(EAGAIN)) huboErrores = true;
@@ -305,7 +314,7 @@ size_t DecodificadorMedios::leerAudio(int16_t* destino, size_t maxFrames) {
         if (e.framesPendientes == 0) e.inicioPendiente = 0;
     }
     // Nothing decodable at all is a broken stream, not a silent one.
-    if (escritos == 0 && e.entregados == 0 && e.huboErrores) throw Fallo("Error al convertir");
+    if (escritos == 0 && e.entregados == 0 && e.huboErrores) throw falloAudioDanado();
     return escritos;
 }
 

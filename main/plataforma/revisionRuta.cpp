@@ -8,6 +8,31 @@
 
 namespace tarvela {
 
+namespace {
+
+// One wording for each state, so that the pads and the library tell a DJ the same thing.
+struct MotivoEstado {
+    EstadoRuta estado;
+    std::string_view audio;
+    std::string_view medios;
+};
+constexpr MotivoEstado motivosEstado[] = {
+    {EstadoRuta::archivo, "", ""},
+    {EstadoRuta::noExiste, "ya no existe", "ya no existe"},
+    {EstadoRuta::sinPermiso, "no hay permiso para leerlo", "no hay permiso para leerlo"},
+    {EstadoRuta::ilegible, "no se puede leer", "no se puede leer"},
+    {EstadoRuta::carpeta, "es una carpeta, no un archivo de audio", "es una carpeta"},
+    {EstadoRuta::especial, "no es un archivo de audio", "no es audio ni video"},
+};
+
+} // namespace
+
+std::string_view motivoEstadoRuta(EstadoRuta estado, BuscadoEnRuta buscado) {
+    for (const MotivoEstado& m : motivosEstado)
+        if (m.estado == estado) return buscado == BuscadoEnRuta::audio ? m.audio : m.medios;
+    return {};
+}
+
 EstadoRuta revisarRuta(const std::filesystem::path& ruta) {
     struct stat st {};
     const int fd = ::open(ruta.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

@@ -86,7 +86,7 @@ void Sampler::prepararAudio(int i) {
         try {
             muestras = leerSampleGuardado(ruta, maxFramesArchivo);
         } catch (const std::exception& e) {
-            fallo = QString::fromStdString(e.what());
+            fallo = QString::fromStdString(motivoFallo(e));
         }
         enviarA(*principal, yo,
                 [i, carga, muestras = std::move(muestras), fallo](Sampler& s) mutable {

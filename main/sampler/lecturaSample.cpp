@@ -15,17 +15,37 @@ namespace {
 constexpr int frecuenciaSample = 44100;
 constexpr size_t framesBloqueSample = 65536;
 
-// What the decoder and the cache say, as the reason after the file's name.
-struct MotivoDicho {
-    const char* fallo;
+// The decoder's and the cache's failures, as the reason after the file's name.
+struct MotivoTipo {
+    TipoFallo tipo;
     const char* motivo;
 };
-constexpr MotivoDicho motivosDichos[] = {
-    {"No se pudo leer el audio", "no es un archivo de audio que se pueda leer"},
-    {"El archivo no tiene audio", "no tiene audio que se pueda leer"},
-    {"Error al convertir", "su audio está dañado y no se puede leer"},
-    {"No se encuentra el archivo", "ya no existe"},
+constexpr MotivoTipo motivosTipo[] = {
+    {TipoFallo::noEsAudio, "no es un archivo de audio que se pueda leer"},
+    {TipoFallo::sinAudio, "no tiene audio que se pueda leer"},
+    {TipoFallo::audioDanado, "su audio está dañado y no se puede leer"},
+    {TipoFallo::sinMemoria, "no hay memoria para leerlo"},
+    {TipoFallo::cacheNoEscrita, "no se pudo escribir la caché"},
+    {TipoFallo::cacheNoAbierta, "no se pudo abrir la caché de audio"},
 };
+
+std::string motivoDeEstado(EstadoRuta estado) {
+    return std::string(motivoEstadoRuta(estado, BuscadoEnRuta::audio));
+}
+
+// The reason of a failure met while opening or decoding the file; one of a kind the table
+// does not word says only that the file could not be read.
+std::string motivoLectura(const std::exception& e) {
+    TipoFallo tipo = TipoFallo::otro;
+    if (const auto* f = dynamic_cast<const Fallo*>(&e))
+        tipo = f->tipo();
+    else if (dynamic_cast<const std::bad_alloc*>(&e))
+        tipo = TipoFallo::sinMemoria;
+    if (tipo == TipoFallo::noExiste) return motivoDeEstado(EstadoRuta::noExiste);
+    for (const MotivoTipo& m : motivosTipo)
+        if (m.tipo == tipo) return m.motivo;
+    return motivoDeEstado(EstadoRuta::ilegible);
+}
 
 // The length limit, kept apart from the decoder's failures.
 struct DemasiadoLargo {};
@@ -46,7 +66,7 @@ void anadirMuestras(std::vector<float>& m, const int16_t* bloque, size_t n) {
 
 std::vector<float> decodificarSample(const std::filesystem::path& archivo, int64_t maxFrames) {
     DecodificadorMedios d(archivo);
-    if (!d.tieneAudio()) throw Fallo("El archivo no tiene audio");
+    if (!d.tieneAudio()) throw falloSinAudio();
     const int64_t limite = int64_t(maxMinutosSample) * 60 * frecuenciaSample;
     if (d.duracion() * frecuenciaSample > double(limite)) throw DemasiadoLargo{};
     // A length the file does not tell is counted while decoding, up to the limit.
@@ -64,38 +84,20 @@ std::vector<float> decodificarSample(const std::filesystem::path& archivo, int64
         if (total > limite) throw DemasiadoLargo{};
         if (!contar && total >= maxFrames) break;
     }
-    if (total == 0) throw Fallo("El archivo no tiene audio");
+    if (total == 0) throw falloSinAudio();
     return m;
 }
 
 } // namespace
 
 std::string motivoRuta(const std::filesystem::path& archivo) {
-    switch (revisarRuta(archivo)) {
-    case EstadoRuta::archivo:
-        return {};
-    case EstadoRuta::noExiste:
-        return "ya no existe";
-    case EstadoRuta::sinPermiso:
-        return "no tienes permiso para leerlo";
-    case EstadoRuta::ilegible:
-        return "no se puede leer";
-    case EstadoRuta::carpeta:
-        return "es una carpeta, no un archivo de audio";
-    case EstadoRuta::especial:
-        return "no es un archivo de audio";
-    }
-    return "no se puede leer";
+    return motivoDeEstado(revisarRuta(archivo));
 }
 
 std::string motivoFallo(const std::exception& e) {
-    if (dynamic_cast<const std::bad_alloc*>(&e)) return "no hay memoria para leerlo";
-    const std::string dicho = e.what();
-    for (const MotivoDicho& m : motivosDichos)
-        if (dicho == m.fallo) return m.motivo;
-    std::string r = dicho;
-    if (!r.empty() && r[0] >= 'A' && r[0] <= 'Z') r[0] = char(r[0] - 'A' + 'a');
-    return r;
+    if (const auto* f = dynamic_cast<const Fallo*>(&e); f && f->tipo() == TipoFallo::otro)
+        return f->mensaje();
+    return motivoLectura(e);
 }
 
 std::vector<float> leerSampleNuevo(const std::filesystem::path& archivo, int64_t maxFrames) {
@@ -109,7 +111,7 @@ std::vector<float> leerSampleNuevo(const std::filesystem::path& archivo, int64_t
     } catch (const DemasiadoLargo&) {
         throw Fallo(textoLargo());
     } catch (const std::exception& e) {
-        throw Fallo(motivoFallo(e));
+        throw Fallo(motivoLectura(e));
     }
 }
 
@@ -119,7 +121,7 @@ std::vector<float> leerSampleGuardado(const std::filesystem::path& archivo, int6
     try {
         fuente = FuentePCM::abrir(archivo);
     } catch (const std::exception& e) {
-        throw Fallo(motivoFallo(e));
+        throw Fallo(motivoLectura(e));
     }
     const int64_t n = std::min(fuente->frames(), maxFrames);
     std::vector<float> m;

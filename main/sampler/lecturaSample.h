@@ -25,14 +25,17 @@ inline constexpr int64_t maxBytesSample = 1000000000;
 // file this program may read.
 std::string motivoRuta(const std::filesystem::path& archivo);
 
-// The reason a failure of decoding gives, worded for the warning that names the file.
+// The reason to give, after the file's name, for a failure of leerSampleNuevo,
+// leerSampleGuardado or copiarSample: the one they throw (a Fallo of no kind, worded so); for
+// anything else that escaped them, the reason its kind gives ("no hay memoria para leerlo"
+// when memory ran out, "no se puede leer" for a kind the pads do not word).
 std::string motivoFallo(const std::exception& e);
 
 // The sound a file offered to a pad gives: its first `maxFrames` frames as interleaved
 // stereo floats at 44.1 kHz, decoded straight from the file (nothing goes into the decoded-audio
-// cache). Throws Fallo with the reason (motivoRuta, motivoFallo, a size above maxBytesSample
-// or a length above maxMinutosSample) when the path is not a readable file, nothing of it
-// decodes as audio or it is too big or too long; nothing is read past the limits.
+// cache). Throws Fallo with the reason (motivoRuta, the decoder's failure by its kind, a size above
+// maxBytesSample or a length above maxMinutosSample) when the path is not a readable file, nothing
+// of it decodes as audio or it is too big or too long; nothing is read past the limits.
 std::vector<float> leerSampleNuevo(const std::filesystem::path& archivo, int64_t maxFrames);
 
 // The sound of a sample already in the samples folder, through the decoded-audio cache (decoded

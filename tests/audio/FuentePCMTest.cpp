@@ -30,13 +30,23 @@ namespace TARVELA_PRUEBA_ID {
 
 namespace fs = std::filesystem;
 
-std::string mensajeDe(const fs::path& fuente) {
+// The failure of opening the source, as the user reads it and as callers tell it apart.
+struct FalloDicho {
+    std::string mensaje = "(sin fallo)";
+    TipoFallo tipo = TipoFallo::otro;
+};
+
+FalloDicho falloDe(const fs::path& fuente) {
     try {
         FuentePCM::abrir(fuente);
     } catch (const Fallo& f) {
-        return f.mensaje();
+        return {f.mensaje(), f.tipo()};
     }
-    return "(sin fallo)";
+    return {};
+}
+
+std::string mensajeDe(const fs::path& fuente) {
+    return falloDe(fuente).mensaje;
 }
 
 void escribirBytes(const fs::path& p, const void* datos, size_t n) {
@@ -230,7 +240,7 @@ TEST_F(FuentePCMTest, LimpiarCacheBorraLoMenosUsadoPrimero) {
     }
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela
 
 namespace tarvela {
@@ -325,22 +335,26 @@ TEST_F(DecodificacionTest, EntradaMalaNoDejaNada) {
     const fs::path entero = pruebas::generarMedio("entero.m4a", {tonoEstereo, {"-c:a", "aac"}});
     const auto tamano = fs::file_size(entero);
     fs::resize_file(entero, tamano / 2); // its index is at the end
+    using T = TipoFallo;
     const struct {
         fs::path fuente;
         const char* mensaje;
+        TipoFallo tipo;
     } casos[] = {
-        {d / "no-existe.mp3", "No se encuentra el archivo"},
-        {texto("vacio.mp3", ""), "El archivo no tiene audio"},
+        {d / "no-existe.mp3", "No se encuentra el archivo", T::noExiste},
+        {texto("vacio.mp3", ""), "El archivo no tiene audio", T::sinAudio},
         {pruebas::generarMedio("video.mp4", {{"-f", "lavfi", "-i", "color=c=red:s=32x32:d=1:r=10"},
                                              {"-c:v", "mpeg4"}}),
-         "El archivo no tiene audio"},
-        {entero, "No se pudo leer el audio"},
-        {texto("texto.mp3", std::string(5000, 'a')), "No se pudo leer el audio"},
-        {texto("azar.mp3", azar), "No se pudo leer el audio"},
-        {d, "No se pudo leer el audio"}, // a folder
+         "El archivo no tiene audio", T::sinAudio},
+        {entero, "No se pudo leer el audio", T::noEsAudio},
+        {texto("texto.mp3", std::string(5000, 'a')), "No se pudo leer el audio", T::noEsAudio},
+        {texto("azar.mp3", azar), "No se pudo leer el audio", T::noEsAudio},
+        {d, "No se pudo leer el audio", T::noEsAudio}, // a folder
     };
     for (const auto& c : casos) {
-        EXPECT_EQ(mensajeDe(c.fuente), c.mensaje) << c.fuente;
+        const FalloDicho f = falloDe(c.fuente);
+        EXPECT_EQ(f.mensaje, c.mensaje) << c.fuente;
+        EXPECT_EQ(f.tipo, c.tipo) << c.fuente;
         EXPECT_TRUE(enCache().empty()) << c.fuente;
     }
 }
@@ -464,10 +478,11 @@ TEST_F(DecodificacionTest, FalloDeEscrituraBorraElTemporal) {
     rlimit limitado = antes;
     limitado.rlim_cur = 65536;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limitado), 0);
-    const std::string mensaje = mensajeDe(archivo);
+    const FalloDicho fallo = falloDe(archivo);
     ::setrlimit(RLIMIT_FSIZE, &antes);
     std::signal(SIGXFSZ, senal);
-    EXPECT_EQ(mensaje, "No se pudo escribir la caché");
+    EXPECT_EQ(fallo.mensaje, "No se pudo escribir la caché");
+    EXPECT_EQ(fallo.tipo, TipoFallo::cacheNoEscrita);
     EXPECT_TRUE(enCache().empty());
     EXPECT_EQ(FuentePCM::abrir(archivo)->frames(), 44100); // the next open tries again
 }
@@ -501,5 +516,5 @@ TEST_F(DecodificacionTest, DosDecodificacionesALaVez) {
     EXPECT_EQ(quedan[0].extension(), ".pcm");
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

@@ -455,7 +455,7 @@ TEST(VistaSampler, SoltarLoQueNoPuedeSerSonidoDeUnPadSeDiceYNoCambiaNada) {
         fs::permissions(cerrado, fs::perms::none);
         soltarEnPad(QUrl::fromLocalFile(QString::fromStdString(cerrado.string())));
         EXPECT_EQ(avisoDe(f.m.motor()),
-                  "No se pudo cargar «cerrado.wav» en el pad 6: no tienes permiso para leerlo.");
+                  "No se pudo cargar «cerrado.wav» en el pad 6: no hay permiso para leerlo.");
         nadaCambio("cerrado");
     }
 }
