@@ -3,6 +3,7 @@
 #include "audio/Fallo.h"
 #include "plataforma/EscritorM4a.h"
 #include "plataforma/EscritorWav.h"
+#include "plataforma/grabacionSinAudio.h"
 
 #include <QTimer>
 
@@ -102,6 +103,10 @@ std::unique_ptr<EscritorAudio> Grabadora::cerrarArchivo() {
         archivo_->cerrar();
     } catch (const Fallo& e) {
         if (!error_) error_ = e.mensaje();
+    }
+    if (error_ && url_ && quitarGrabacionSinAudio(*url_)) {
+        archivo_.reset();
+        return nullptr;
     }
     if (error_ && archivo_->conservaLoEscrito())
         *error_ += " (lo grabado hasta entonces se guardó)";

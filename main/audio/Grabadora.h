@@ -57,7 +57,7 @@ public:
     // when it returns. An M4A, written in fragments, is then made an ordinary file on the
     // queue (the next recording waits for it). Throws Fallo with the first failure of the
     // recording (shown after "No se pudo grabar: "); the file, as far as it was written,
-    // stays.
+    // stays, unless none of the sound reached it (quitarGrabacionSinAudio).
     void terminar();
 
     bool activa() const;

@@ -3,6 +3,7 @@
 #include "plataforma/ContenedorFFmpeg.h"
 #include "plataforma/PistaAudioFFmpeg.h"
 #include "plataforma/PistaVideoFFmpeg.h"
+#include "plataforma/grabacionSinAudio.h"
 #include "plataforma/Reloj.h"
 
 #include <algorithm>
@@ -103,7 +104,7 @@ void GrabadorVideo::terminar(Completado alTerminar) {
             paso([this] { audio_->terminar(); });
         }
         paso([this] { contenedor_->cerrar(); });
-        contenedor_->terminarIndice();
+        if (!fallo_ || !quitarGrabacionSinAudio(url_)) contenedor_->terminarIndice();
         if (alTerminar) alTerminar(fallo_);
     });
 }

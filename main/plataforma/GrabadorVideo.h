@@ -72,7 +72,8 @@ public:
     void agregarAudio(const float* l, const float* r, int n);
     // Finishes the movie after everything given before and makes it an ordinary file, then
     // calls `alTerminar` on the writer's queue with the first failure of the recording, if
-    // any. Once only.
+    // any. A movie that failed before any of its sound reached the file is removed
+    // (quitarGrabacionSinAudio). Once only.
     void terminar(Completado alTerminar);
 
 private:

@@ -4,6 +4,7 @@
 #include "decks/Deck.h"
 #include "decks/Motor.h"
 #include "decks/VideoMotor.h"
+#include "library/Biblioteca.h"
 #include "plataforma/GrabacionesEnCurso.h"
 #include "soporte/AudioPrueba.h"
 #include "soporte/ContadorRT.h"
@@ -295,6 +296,49 @@ TEST(MotorGrabacion, UnDiscoLlenoDetieneLaGrabacionYLoDice) {
                 << m->aviso()->toStdString();
             EXPECT_GT(pruebas::leerMedio(*m->archivoGrabacion()).l.size(), 1000u);
         }
+    }
+}
+
+// A disk already full when the recording starts: nothing of the mix reaches the file. The
+// recording stops and says so as on any full disk, and no empty file is left to be listed as
+// a recording.
+TEST(MotorGrabacion, UnDiscoYaLlenoNoDejaUnaGrabacionVacia) {
+    const struct {
+        ModoGrabacion modo;
+        Grabadora::Formato formato;
+    } casos[] = {
+        {ModoGrabacion::audio, Grabadora::Formato::aac},
+        {ModoGrabacion::audio, Grabadora::Formato::wav},
+        {ModoGrabacion::video, Grabadora::Formato::aac},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(Grabadora::valor(c.formato)) + " " + std::to_string(int(c.modo)));
+        MotorPrueba m;
+        pruebas::sinKits(m);
+        conPrefs(m, [&](Preferencias& p) { p.formatoGrabacion = c.formato; });
+        std::filesystem::remove_all(Rutas::grabaciones());
+        Terminadas terminadas(m.motor());
+        pruebas::cargarConTempo(m, 0, 120).reproducir();
+        {
+            pruebas::DiscoLleno lleno(0);
+            m->alternarGrabacion(c.modo);
+            EXPECT_TRUE(pruebas::girarHasta([&] {
+                m->video().cuadro();
+                m.paso(6);
+                return !m->grabando();
+            }));
+            esperarPeliculas(m);
+        }
+        ASSERT_TRUE(m->aviso());
+        EXPECT_TRUE(m->aviso()->startsWith(QStringLiteral("No se pudo grabar: ")))
+            << m->aviso()->toStdString();
+        EXPECT_FALSE(m->aviso()->contains(QStringLiteral("se guardó")));
+        ASSERT_EQ(terminadas.v.size(), 1u);
+        EXPECT_FALSE(terminadas.v[0].correcta);
+        EXPECT_TRUE(m.mostrados.empty());
+        EXPECT_TRUE(std::filesystem::is_empty(Rutas::grabaciones()));
+        EXPECT_TRUE(m->biblioteca().grabaciones().empty());
+        EXPECT_TRUE(std::filesystem::is_empty(m.carpeta / "Grabaciones en curso"));
     }
 }
 
