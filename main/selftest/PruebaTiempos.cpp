@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace tarvela {
 
@@ -51,6 +53,41 @@ void medir(Deck& a, const Verdad& v, TablaErrores& errores) {
     anotar(QStringLiteral("salto −16"), std::abs(p2 - v.vt(v.vb(p1) - 16)) * 1000);
     esperar(0.05);
     a.pausar(false);
+}
+
+// Measures one track on deck A and prints its lines; its worst loop-end error, none when it
+// could not be measured (said on `salida`).
+std::optional<double> medirPista(Deck& a, const QString& ruta, const Verdad& verdad,
+                                 std::FILE* salida) {
+    const QString nombre = QFileInfo(ruta).fileName();
+    imprimir(salida, QStringLiteral("… ") + nombre);
+    cargarPista(a, ruta);
+    if (!esperarCarga(a)) {
+        imprimir(salida, QStringLiteral("no cargó ") + ruta);
+        return std::nullopt;
+    }
+    const auto nota = corregirOctava(
+        verdad.bpm, [&] { return a.bpm(); }, [&] { a.mitadBPM(); }, [&] { a.dobleBPM(); });
+    if (!nota) {
+        imprimir(salida, QStringLiteral("   ½/×2 no corrigió la octava"));
+        return std::nullopt;
+    }
+
+    TablaErrores errores;
+    const double tramo = std::min(a.duracion(), 390.0) - 60;
+    for (int k = 0; k < puntos; ++k) {
+        a.loopOff();
+        a.buscar(tramo * k / puntos + 15);
+        a.reproducir();
+        esperar(0.35);
+        medir(a, verdad, errores);
+    }
+    double peor = 0;
+    for (const auto& [etiqueta, ms] : errores)
+        if (esEtiquetaLoop(etiqueta)) peor = std::max(peor, ms);
+    const bool fijo = a.rejilla() && a.rejilla()->tempoFijo();
+    imprimir(salida, lineaTiempos(nombre, verdad.bpm, a.bpm(), fijo, *nota, errores));
+    return peor;
 }
 
 } // namespace
@@ -98,9 +135,9 @@ QString lineaTiempos(const QString& nombre, double verdad, double detectado, boo
 int pruebaTiempos(const QStringList& pistas, std::FILE* salida, std::FILE* errores) {
     // Each line shows as soon as it is known: a measurement takes minutes.
     std::setvbuf(salida, nullptr, _IONBF, 0);
-    auto motor = crearMotor(maestroTiempos);
-    Deck& a = motor->deck(0);
-    double peorTodas = 0;
+    // The tracks there is something to measure on, found before the engine is made: for none
+    // it would make its folders and library for nothing.
+    std::vector<std::pair<QString, Verdad>> medibles;
     for (const QString& ruta : pistas) {
         // A path that names no file is a mistake to tell, not a track without its truth.
         if (const QFileInfo archivo(ruta); !archivo.isFile() || !archivo.isReadable()) {
@@ -109,38 +146,27 @@ int pruebaTiempos(const QStringList& pistas, std::FILE* salida, std::FILE* error
                                   ruta);
             continue;
         }
-        const auto verdad = Verdad::leer(Verdad::archivoDe(rutaArchivo(ruta)));
-        if (!verdad) continue;
-        const QString nombre = QFileInfo(ruta).fileName();
-        imprimir(salida, QStringLiteral("… ") + nombre);
-        cargarPista(a, ruta);
-        if (!esperarCarga(a)) {
-            imprimir(salida, QStringLiteral("no cargó ") + ruta);
-            continue;
-        }
-        const auto nota = corregirOctava(
-            verdad->bpm, [&] { return a.bpm(); }, [&] { a.mitadBPM(); }, [&] { a.dobleBPM(); });
-        if (!nota) {
-            imprimir(salida, QStringLiteral("   ½/×2 no corrigió la octava"));
-            continue;
-        }
-
-        TablaErrores errores;
-        const double tramo = std::min(a.duracion(), 390.0) - 60;
-        for (int k = 0; k < puntos; ++k) {
-            a.loopOff();
-            a.buscar(tramo * k / puntos + 15);
-            a.reproducir();
-            esperar(0.35);
-            medir(a, *verdad, errores);
-        }
-        for (const auto& [etiqueta, ms] : errores)
-            if (esEtiquetaLoop(etiqueta)) peorTodas = std::max(peorTodas, ms);
-        const bool fijo = a.rejilla() && a.rejilla()->tempoFijo();
-        imprimir(salida, lineaTiempos(nombre, verdad->bpm, a.bpm(), fijo, *nota, errores));
+        if (auto verdad = Verdad::leer(Verdad::archivoDe(rutaArchivo(ruta))))
+            medibles.emplace_back(ruta, std::move(*verdad));
+    }
+    int medidas = 0;
+    double peorTodas = 0;
+    if (!medibles.empty()) {
+        auto motor = crearMotor(maestroTiempos);
+        Deck& a = motor->deck(0);
+        for (const auto& [ruta, verdad] : medibles)
+            if (const auto peor = medirPista(a, ruta, verdad, salida)) {
+                peorTodas = std::max(peorTodas, *peor);
+                ++medidas;
+            }
+        motor->detenerTodo();
+    }
+    // No figure stands for a measurement that was not made.
+    if (medidas == 0) {
+        imprimir(errores, QStringLiteral("No se midió ninguna pista."));
+        return 1;
     }
     imprimir(salida, QString::asprintf("Peor error de final de loop en todas: %.2f ms", peorTodas));
-    motor->detenerTodo();
     return 0;
 }
 

@@ -16,8 +16,9 @@ namespace tarvela {
 // each, see Verdad), measures how far from the true beat times the engine places loop ends,
 // halved and doubled loops and beat jumps when it relies on its own analysis. Prints one
 // line per track with the worst error of each kind, then the worst loop-end error over all
-// tracks. A path that names no readable file is said on `errores` and skipped. Always
-// returns 0.
+// tracks. A path that names no readable file is said on `errores` and skipped. Returns 0;
+// 1 when no track was measured, after saying so on `errores` and printing no figure (and
+// without making the engine, its folders or its library when no track had its truth).
 int pruebaTiempos(const QStringList& pistas, std::FILE* salida = stdout,
                   std::FILE* errores = stderr);
 

@@ -206,8 +206,12 @@ void ModosPrograma::SetUpTestSuite() {
         {salidas / "otra.wav"});
     uso("loop-cerrada", {u"--prueba-loop"_s, a, otra, cerradaRegistro}, 2,
         noEscribe + cerradaRegistro + usoLoop, {salidas / "otra.wav", cerrada / "registro.txt"});
-    uso("tiempos-sin-pista", {u"--prueba-tiempos"_s, falta}, 0, u"No existe la pista "_s + falta,
-        {});
+    // Nothing to measure: no figure, and the engine never made, nor its folders and library.
+    const fs::path sinPista = raiz / "tiempos-sin-pista";
+    uso("tiempos-sin-pista", {u"--prueba-tiempos"_s, falta}, 1,
+        u"No existe la pista "_s + falta + u"\nNo se midió ninguna pista.\n"_s,
+        {sinPista / "datos/biblioteca2.json", sinPista / "casa/Music",
+         sinPista / "casa/.cache/Tarvela DJ"});
 
     // The recordings take about twenty seconds each; the wrong uses end within one or two.
     correrProgramas(QStringLiteral(TARVELA_PROGRAMA), todas, 8, 300);
@@ -514,10 +518,7 @@ TEST_F(ModosPrograma, MalUsoDiceQueYNoTocaNada) {
         EXPECT_EQ(c.estado, m.estado) << c.errores.toStdString();
         EXPECT_TRUE(c.errores.startsWith(m.mensaje)) << c.errores.toStdString();
         // Standard output is for the reports only.
-        if (c.argumentos[0] == u"--prueba-tiempos"_s)
-            EXPECT_EQ(c.salida, u"Peor error de final de loop en todas: 0.00 ms\n"_s);
-        else
-            EXPECT_TRUE(c.salida.isEmpty()) << c.salida.toStdString();
+        EXPECT_TRUE(c.salida.isEmpty()) << c.salida.toStdString();
         for (const fs::path& p : m.ausentes)
             EXPECT_FALSE(fs::exists(p)) << p;
         const fs::path grabaciones = carpetaGrabaciones(c);
