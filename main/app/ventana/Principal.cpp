@@ -145,9 +145,10 @@ Principal::Principal(Motor& motor, VisibilidadZonas& zonas, QWidget* padre)
     ranuraMedio_->setContentsMargins(margenLado, margenMedio, margenLado, 0);
     ranuraSampler_ = ranura(columna);
 
-    divisorBiblioteca_ = new Divisor(
-        Divisor::Eje::horizontal,
-        enlazar(&diseno_, &Diseno::altoBiblioteca, &Diseno::ponerAltoBiblioteca), {80, 900}, -1);
+    divisorBiblioteca_ =
+        new Divisor(Divisor::Eje::horizontal,
+                    enlazar(&diseno_, &Diseno::altoBiblioteca, &Diseno::ponerAltoBiblioteca),
+                    rangoDivisor::biblioteca, -1);
     divisorBiblioteca_->ponerLimites([this] { return limitesDe(*divisorBiblioteca_); });
     columna->addWidget(divisorBiblioteca_);
     biblioteca_ = new VistaBiblioteca(motor, motor.biblioteca());
@@ -197,21 +198,8 @@ ZonasEscala Principal::zonasEscala() const {
 }
 
 ZonasEscala Principal::zonasEscala(const Diseno::Valores& v) const {
-    const auto valor = [&](Diseno::Campo c) { return v[size_t(c)]; };
-    return {motor_.disposicion(),
-            zonas_.verFX(),
-            zonas_.verSampler(),
-            zonas_.verMic(),
-            valor(Diseno::Campo::altoSampler),
-            valor(Diseno::Campo::altoPlatos),
-            valor(Diseno::Campo::altoVideo)};
-}
-
-double Principal::factorPara(int alto, const Diseno::Valores& v) const {
-    // The library's own height is counted among the fixed ones, where the factor's rule
-    // counts its least.
-    const double biblioteca = v[size_t(Diseno::Campo::altoBiblioteca)];
-    return factorEscala(alto - (biblioteca - altoMinimoBiblioteca), zonasEscala(v));
+    return zonasCon({motor_.disposicion(), zonas_.verFX(), zonas_.verSampler(), zonas_.verMic()},
+                    v);
 }
 
 std::vector<Deck*> Principal::decks(std::initializer_list<int> ids) const {
@@ -241,10 +229,6 @@ void Principal::construirMedio() {
         partes_.divisores.push_back(d);
         return d;
     };
-    const auto vertical = [&](double (Diseno::*leer)() const, void (Diseno::*poner)(double),
-                              Divisor::Rango rango, double signo) {
-        return divisor(Divisor::Eje::vertical, leer, poner, rango, signo);
-    };
     const auto fila = [](QWidget* padre = nullptr) {
         auto* l = new QHBoxLayout(padre);
         l->setContentsMargins(0, 0, 0, 0);
@@ -256,13 +240,20 @@ void Principal::construirMedio() {
     columna->setSpacing(0);
 
     const Disposicion d = construida_;
+    const auto divisorMezclador = [&](double signo) {
+        return divisor(Divisor::Eje::vertical, &Diseno::anchoMezclador,
+                       &Diseno::ponerAnchoMezclador, rangoMezclador(d), signo);
+    };
+    const auto divisorOndas = [&](double signo) {
+        return divisor(Divisor::Eje::vertical, &Diseno::anchoOndasVert,
+                       &Diseno::ponerAnchoOndasVert, rangoDivisor::ondasVerticales, signo);
+    };
     switch (d) {
     case Disposicion::unPlato: {
         partes_.fila = new QWidget;
         QHBoxLayout* l = fila(partes_.fila);
         l->addWidget(plato(0, EstiloPlato::grande), 1);
-        l->addWidget(
-            vertical(&Diseno::anchoMezclador, &Diseno::ponerAnchoMezclador, {120, 520}, -1));
+        l->addWidget(divisorMezclador(-1));
         partes_.mezclador = crearVistaMezclador(motor_, decks({0}));
         l->addWidget(partes_.mezclador);
         columna->addWidget(partes_.fila);
@@ -279,12 +270,10 @@ void Principal::construirMedio() {
         partes_.fila = new QWidget;
         QHBoxLayout* l = fila(partes_.fila);
         l->addWidget(plato(0, estilo), 1);
-        l->addWidget(
-            vertical(&Diseno::anchoMezclador, &Diseno::ponerAnchoMezclador, {200, 520}, -2));
+        l->addWidget(divisorMezclador(-2));
         partes_.mezclador = crearVistaMezclador(motor_, decks({0, 1}));
         l->addWidget(partes_.mezclador);
-        l->addWidget(
-            vertical(&Diseno::anchoMezclador, &Diseno::ponerAnchoMezclador, {200, 520}, 2));
+        l->addWidget(divisorMezclador(2));
         l->addWidget(plato(1, estilo), 1);
         columna->addWidget(partes_.fila);
         break;
@@ -293,8 +282,7 @@ void Principal::construirMedio() {
         partes_.fila = new QWidget;
         QHBoxLayout* l = fila(partes_.fila);
         l->addWidget(plato(0, EstiloPlato::vinilo), 1);
-        l->addWidget(
-            vertical(&Diseno::anchoOndasVert, &Diseno::ponerAnchoOndasVert, {90, 500}, -2));
+        l->addWidget(divisorOndas(-2));
         partes_.columnaOndas = new QWidget;
         auto* c = new QVBoxLayout(partes_.columnaOndas);
         c->setContentsMargins(0, 0, 0, 0);
@@ -308,7 +296,7 @@ void Principal::construirMedio() {
         }
         c->addLayout(ondas, 1);
         l->addWidget(partes_.columnaOndas);
-        l->addWidget(vertical(&Diseno::anchoOndasVert, &Diseno::ponerAnchoOndasVert, {90, 500}, 2));
+        l->addWidget(divisorOndas(2));
         partes_.mezclador = crearVistaMezclador(motor_, decks({0, 1}));
         l->addWidget(partes_.mezclador);
         l->addWidget(plato(1, EstiloPlato::vinilo), 1);
@@ -335,13 +323,11 @@ void Principal::construirMedio() {
             c->addWidget(plato(lado + 2, EstiloPlato::compacto));
             c->addStretch();
             if (lado == 1) {
-                l->addWidget(
-                    vertical(&Diseno::anchoMezclador, &Diseno::ponerAnchoMezclador, {260, 620}, 2));
+                l->addWidget(divisorMezclador(2));
             }
             l->addLayout(c, 1);
             if (lado == 0) {
-                l->addWidget(vertical(&Diseno::anchoMezclador, &Diseno::ponerAnchoMezclador,
-                                      {260, 620}, -2));
+                l->addWidget(divisorMezclador(-2));
                 partes_.mezclador = crearVistaMezclador(motor_, decks({0, 1, 2, 3}));
                 l->addWidget(partes_.mezclador);
             }
@@ -354,7 +340,7 @@ void Principal::construirMedio() {
         partes_.fila = partes_.video;
         columna->addWidget(partes_.video);
         columna->addWidget(divisor(Divisor::Eje::horizontal, &Diseno::altoVideo,
-                                   &Diseno::ponerAltoVideo, {200, 900}, 1));
+                                   &Diseno::ponerAltoVideo, rangoDivisor::video, 1));
         partes_.filaCompacta = new QWidget;
         QHBoxLayout* l = fila(partes_.filaCompacta);
         l->addWidget(plato(0, EstiloPlato::compacto), 1);
@@ -422,9 +408,10 @@ void Principal::construirFilaSampler() {
     filaConSampler_ = conSampler;
     filaConMic_ = conMic;
     if (!hay) return;
-    divisorSampler_ = new Divisor(
-        Divisor::Eje::horizontal,
-        enlazar(&diseno_, &Diseno::altoSampler, &Diseno::ponerAltoSampler), {70, 360}, -1);
+    divisorSampler_ =
+        new Divisor(Divisor::Eje::horizontal,
+                    enlazar(&diseno_, &Diseno::altoSampler, &Diseno::ponerAltoSampler),
+                    rangoDivisor::sampler, -1);
     divisorSampler_->ponerLimites([this] { return limitesDe(*divisorSampler_); });
     ranuraSampler_->addWidget(divisorSampler_);
     filaSampler_ = new QWidget;
@@ -438,7 +425,7 @@ void Principal::construirFilaSampler() {
     if (conSampler && conMic) {
         divisorMic_ = new Divisor(Divisor::Eje::vertical,
                                   enlazar(&diseno_, &Diseno::anchoMic, &Diseno::ponerAnchoMic),
-                                  {220, 700}, -1);
+                                  rangoDivisor::mic, -1);
         divisorMic_->ponerLimites([this] { return limitesDe(*divisorMic_); });
         l->addWidget(divisorMic_);
     }
@@ -471,11 +458,11 @@ int Principal::minimoSampler() const {
     return std::max(plegado(sampler_), plegado(microfono_));
 }
 
-EntradaReparto Principal::entradaReparto(int alto, double k, const Diseno::Valores& v) const {
-    const auto valor = [&](Diseno::Campo c) { return v[size_t(c)]; };
-    const Disposicion d = construida_;
-    EntradaReparto e;
-    e.alto = alto;
+MedidasVentana Principal::medidas() const {
+    MedidasVentana m;
+    m.zonas = {construida_, zonas_.verFX(), zonas_.verSampler(), zonas_.verMic()};
+    m.alto = height();
+    EntradaReparto& e = m.columna;
     e.fijo = altoRanura(ranuraAutomix_) + altoRanura(ranuraFX_) + margenMedio + Divisor::grosor;
     e.cabecera = {cabecera_->altoCompleto(), cabecera_->altoPlegado()};
     e.pie = {pie_->sizeHint().height(), 0, true};
@@ -488,25 +475,20 @@ EntradaReparto Principal::entradaReparto(int alto, double k, const Diseno::Valor
                           std::max({plegado(partes_.platos[0]), plegado(partes_.platos[1]),
                                     plegado(partes_.mezclador)})};
     }
-    const int minimoMedio = Principal::minimoMedio();
-    const double escalado = d == Disposicion::video ? valor(Diseno::Campo::altoVideo) * k
-                                                    : valor(Diseno::Campo::altoPlatos) * k +
-                                                          (e.ondas.preferido ? 0 : extraOndas(d));
-    e.medio = {std::max(redondo(escalado), minimoMedio), minimoMedio};
-    if (filaSampler_) {
+    e.medio.minimo = minimoMedio();
+    m.filaSampler = filaSampler_ != nullptr;
+    if (m.filaSampler) {
         e.fijo += Divisor::grosor;
-        const int minimo = minimoSampler();
-        e.sampler = {std::max(redondo(valor(Diseno::Campo::altoSampler) * k), minimo), minimo};
+        e.sampler.minimo = minimoSampler();
     }
     e.bibliotecaMinima =
         std::max(altoMinimoBiblioteca, marcoBiblioteca_->minimumSizeHint().height());
-    e.bibliotecaPreferida = redondo(valor(Diseno::Campo::altoBiblioteca));
-    return e;
+    return m;
 }
 
 void Principal::aplicarTamanos() {
     if (!partes_.fila) return;
-    const EntradaReparto e = entradaReparto(height(), k_, diseno_.valores());
+    const EntradaReparto e = entradaReparto(medidas(), k_, diseno_.valores());
     reparto_ = repartirAltos(e);
     const RepartoAltos& r = reparto_;
     cabecera_->setFixedHeight(r.cabecera);
@@ -519,11 +501,7 @@ void Principal::aplicarTamanos() {
 
     const Disposicion d = construida_;
     if (partes_.mezclador && d != Disposicion::video) {
-        const double m = diseno_.anchoMezclador();
-        const int ancho = d == Disposicion::unPlato ? redondo(m * 0.6)
-                          : d == Disposicion::cuatro
-                              ? redondo(std::max<double>(m, anchoMinimoMezclador4))
-                              : redondo(m);
+        const int ancho = redondo(anchoMezclador(d, diseno_.anchoMezclador()));
         // Never narrower than what it shows at its height.
         partes_.mezclador->setFixedWidth(std::max(ancho, anchoPara(partes_.mezclador, r.medio)));
     }
@@ -557,7 +535,7 @@ bool Principal::event(QEvent* e) {
     // The panels were measured anew (a width given to one of them reaches this layout only
     // now): the least size again.
     if (e->type() == QEvent::LayoutRequest && partes_.fila)
-        ajustarMinimo(entradaReparto(height(), k_, diseno_.valores()));
+        ajustarMinimo(entradaReparto(medidas(), k_, diseno_.valores()));
     return r;
 }
 
@@ -565,110 +543,30 @@ QSize Principal::minimumSizeHint() const {
     return minimo_.isValid() ? minimo_ : QWidget::minimumSizeHint();
 }
 
-RepartoAltos Principal::repartoCon(Diseno::Campo campo, double v) const {
-    Diseno::Valores valores = diseno_.valores();
-    valores[size_t(campo)] = v;
-    return repartirAltos(entradaReparto(height(), factorPara(height(), valores), valores));
-}
-
-namespace {
-
-// The largest whole value in lo … hi for which `vale` holds, where it holds up to a point
-// and not beyond; lo when it holds nowhere.
-template <class F> double mayorQueVale(double lo, double hi, F vale) {
-    int a = int(std::ceil(lo)), b = int(std::floor(hi));
-    if (b <= a || !vale(a)) return lo;
-    if (vale(b)) return hi;
-    while (b - a > 1) {
-        const int m = (a + b) / 2;
-        (vale(m) ? a : b) = m;
-    }
-    return a;
-}
-
-// The smallest whole value in lo … hi for which `vale` holds, where it holds from a point on;
-// hi when it holds nowhere.
-template <class F> double menorQueVale(double lo, double hi, F vale) {
-    int a = int(std::ceil(lo)), b = int(std::floor(hi));
-    if (b <= a || vale(a)) return lo;
-    if (!vale(b)) return hi;
-    while (b - a > 1) {
-        const int m = (a + b) / 2;
-        (vale(m) ? b : a) = m;
-    }
-    return b;
-}
-
-// A splitter's range: the designed one, narrowed to [minimo, maximo] where that is narrower,
-// and never empty.
-Divisor::Rango acotado(Divisor::Rango parte, double minimo, double maximo) {
-    const double lo = std::max(parte.minimo, minimo);
-    return {lo, std::max(lo, std::min(parte.maximo, maximo))};
-}
-
-} // namespace
-
 Divisor::Rango Principal::limitesDe(const Divisor& divisor) const {
-    using C = Diseno::Campo;
-    const EntradaReparto e = entradaReparto(height(), k_, diseno_.valores());
-    const RepartoAltos r = repartirAltos(e);
-    // Above the library: down to the least the library shows itself in, up to where the zones
-    // above could give no more.
-    if (&divisor == divisorBiblioteca_) {
-        const double lo = e.bibliotecaMinima;
-        const double hi = mayorQueVale(
-            lo, 900, [&](int v) { return repartoCon(C::altoBiblioteca, v).biblioteca >= v; });
-        return acotado({80, 900}, lo, hi);
-    }
-    // A scaled zone: from the size at which it shows at its least, up to the size beyond
-    // which the zones around it could give no more.
-    const auto escalada = [&](C campo, int RepartoAltos::*alto, int minimo, Divisor::Rango parte) {
-        const auto escalado = [&](int v) {
-            Diseno::Valores valores = diseno_.valores();
-            valores[size_t(campo)] = v;
-            return redondo(v * factorPara(height(), valores));
-        };
-        const double lo =
-            menorQueVale(parte.minimo, parte.maximo, [&](int v) { return escalado(v) >= minimo; });
-        const double hi = mayorQueVale(parte.minimo, parte.maximo, [&](int v) {
-            return repartoCon(campo, v).*alto >= std::max(escalado(v), minimo);
-        });
-        return acotado(parte, lo, hi);
-    };
-    if (&divisor == divisorSampler_)
-        return escalada(C::altoSampler, &RepartoAltos::sampler, minimoSampler(), {70, 360});
-    if (construida_ == Disposicion::video)
-        return escalada(C::altoVideo, &RepartoAltos::medio, minimoMedio(), {200, 900});
+    const MedidasVentana m = medidas();
+    const Diseno::Valores& v = diseno_.valores();
+    if (&divisor == divisorBiblioteca_) return limitesBiblioteca(m, v);
+    if (&divisor == divisorSampler_) return limitesEscalado(m, v, Diseno::Campo::altoSampler);
+    if (construida_ == Disposicion::video) return limitesEscalado(m, v, Diseno::Campo::altoVideo);
 
     // Side by side: each panel keeps at least its least width at the height it has.
+    const RepartoAltos r = repartirAltos(entradaReparto(m, k_, v));
     const int ancho = width() - 2 * margenLado;
-    if (&divisor == divisorMic_) {
-        const int hi = ancho - Divisor::grosor - anchoPara(sampler_, r.sampler);
-        return acotado({220, 700}, anchoPara(microfono_, r.sampler), hi);
-    }
-    int platos = 0;
+    if (&divisor == divisorMic_)
+        return limitesMic(ancho, anchoPara(sampler_, r.sampler), anchoPara(microfono_, r.sampler));
+    AnchosFila a;
+    a.ancho = ancho;
     for (QWidget* p : partes_.platos)
-        if (p) platos += anchoPara(p, r.medio);
-    platos += int(partes_.divisores.size()) * Divisor::grosor;
-    const Disposicion d = construida_;
+        a.platos.push_back(anchoPara(p, r.medio));
+    a.divisores = int(partes_.divisores.size());
     if (partes_.columnaOndas) {
-        const double libre = ancho - platos - partes_.mezclador->width();
-        return acotado({90, 500}, partes_.columnaOndas->minimumSizeHint().width(), libre);
+        a.mezclador = partes_.mezclador->width();
+        a.columnaOndasMinima = partes_.columnaOndas->minimumSizeHint().width();
+        return limitesOndasVerticales(a);
     }
-    const double mezclador = anchoPara(partes_.mezclador, r.medio);
-    double libre = ancho - platos;
-    if (d == Disposicion::cuatro) {
-        // Two columns of two decks: each as wide as the wider of its two.
-        libre = ancho - 2 * Divisor::grosor;
-        for (int lado : {0, 1})
-            libre -= std::max(anchoPara(partes_.platos[size_t(lado)], r.medio),
-                              anchoPara(partes_.platos[size_t(lado + 2)], r.medio));
-    }
-    const double factor = d == Disposicion::unPlato ? 0.6 : 1;
-    const Divisor::Rango parte = d == Disposicion::unPlato  ? Divisor::Rango{120, 520}
-                                 : d == Disposicion::cuatro ? Divisor::Rango{260, 620}
-                                                            : Divisor::Rango{200, 520};
-    return acotado(parte, std::ceil(mezclador / factor), libre / factor);
+    a.mezcladorMinimo = anchoPara(partes_.mezclador, r.medio);
+    return limitesMezclador(construida_, a);
 }
 
 void Principal::recalcular() {

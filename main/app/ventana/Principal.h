@@ -3,6 +3,7 @@
 // Main thread.
 
 #include "app/ventana/escalaVentana.h"
+#include "app/ventana/limitesDivisores.h"
 #include "app/ventana/repartoAltos.h"
 
 #include "ui/controls/Diseno.h"
@@ -62,9 +63,8 @@ public:
     static constexpr int altoFilaOndasMinimo = 64;
     static constexpr int altoOndasCuatroMinimo = 64;
     static constexpr int bajoOndas = 6; // below the waveform row
-    static constexpr int altoMinimoBiblioteca = 110;
+    static constexpr int altoMinimoBiblioteca = altoMinimoBibliotecaVentana;
     static constexpr qreal radioBiblioteca = 6;
-    static constexpr int anchoMinimoMezclador4 = 330;
     static inline const QString textoPie =
         QStringLiteral("Arrastra las líneas para cambiar el tamaño de cada zona · Vista > "
                        "Restablecer diseño");
@@ -149,18 +149,14 @@ private:
     void aplicarVisorVertical();
     // Every size that comes from the zone sizes, k and the window's size.
     void aplicarTamanos();
-    // What the height is shared among, for the height given and the zone sizes.
-    EntradaReparto entradaReparto(int alto, double k, const Diseno::Valores& v) const;
+    // The zones as measured now.
+    MedidasVentana medidas() const;
     // The least height the middle of the layout can show itself in, and the sampler row.
     int minimoMedio() const;
     int minimoSampler() const;
     // A splitter's range for the window as it is, asked at each press: what its zones can
     // show at the least, and at the most what the zones around can give.
     Divisor::Rango limitesDe(const Divisor& divisor) const;
-    // How the height would be shared with one zone size set to v (the rest as they are).
-    RepartoAltos repartoCon(Diseno::Campo campo, double v) const;
-    // The factor for a height and the zone sizes (without the hysteresis of k()).
-    double factorPara(int alto, const Diseno::Valores& v) const;
     // The least size the zones need as they are measured now.
     void ajustarMinimo(const EntradaReparto& e);
     // k for the current height; the sizes again when it moved.

@@ -2,6 +2,8 @@
 
 // Main thread.
 
+#include "ui/controls/rangosDivisores.h"
+
 #include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
@@ -50,19 +52,18 @@ public:
     // What a stored size is brought into when read: for a zone with splitters, the widest of
     // their ranges; for the others, what a window can show. A value from a damaged or
     // hand-edited file (1e308, 3e9) would otherwise push the zones off screen or overflow.
-    struct Rango {
-        double minimo;
-        double maximo;
-    };
-    static constexpr std::array<Rango, numCampos> rangos{{{40, 400},
-                                                          {200, 1600},
-                                                          {120, 620},
-                                                          {90, 500},
-                                                          {70, 360},
-                                                          {220, 700},
-                                                          {80, 900},
-                                                          {200, 900},
-                                                          {150, 480}}};
+    using Rango = RangoTamano;
+    static constexpr std::array<Rango, numCampos> rangos{
+        {{40, 400},
+         {200, 1600},
+         abarca(abarca(rangoDivisor::mezcladorUnPlato, rangoDivisor::mezclador),
+                rangoDivisor::mezcladorCuatro),
+         rangoDivisor::ondasVerticales,
+         rangoDivisor::sampler,
+         rangoDivisor::mic,
+         rangoDivisor::biblioteca,
+         rangoDivisor::video,
+         rangoDivisor::lateral}};
     static constexpr int intervaloGuardado = 250; // ms between saves during a drag
     // The library's default: this part of the screen's height, at least 200; a 1080-line
     // screen then starts with ten rows of tracks under every other zone.

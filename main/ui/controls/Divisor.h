@@ -3,6 +3,7 @@
 // Main thread.
 
 #include "ui/controls/Enlace.h"
+#include "ui/controls/rangosDivisores.h"
 
 #include <QWidget>
 
@@ -23,10 +24,7 @@ public:
     // `horizontal`: a bar across the window between a zone above and one below, dragged up
     // and down; `vertical`: a bar between a zone on the left and one on the right.
     enum class Eje { horizontal, vertical };
-    struct Rango {
-        double minimo;
-        double maximo;
-    };
+    using Rango = RangoTamano;
     static constexpr int grosor = 7;
 
     Divisor(Eje eje, Enlace<double> valor, Rango rango, double signo = 1, QWidget* padre = nullptr);

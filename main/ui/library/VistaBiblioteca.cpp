@@ -49,7 +49,7 @@ VistaBiblioteca::VistaBiblioteca(Motor& motor, Biblioteca& biblioteca, QWidget* 
       barra_(new BarraLateral(motor, biblioteca)),
       divisor_(new Divisor(Divisor::Eje::vertical,
                            enlazar(&diseno_, &Diseno::anchoLateral, &Diseno::ponerAnchoLateral),
-                           {anchoMinimo, anchoMaximo})),
+                           rangoDivisor::lateral)),
       resalte_(new Resalte(this)) {
     setAcceptDrops(true);
     auto* fila = new QHBoxLayout(this);

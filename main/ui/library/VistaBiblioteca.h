@@ -18,8 +18,9 @@ class Divisor;
 class Motor;
 
 // The main window's library zone: the sidebar, as wide as the zone sizes say, a splitter
-// that sets that width (150 … 480), and the recordings list while the sidebar's selection is
-// the recordings, the track list for every other one (a new one each time it comes back).
+// that sets that width (within rangoDivisor::lateral), and the recordings list while the
+// sidebar's selection is the recordings, the track list for every other one (a new one each
+// time it comes back).
 // Files and folders dragged in from the desktop are dropped anywhere on it, always as a
 // copy; each is checked off the main thread and, when usable, imported by its own call of
 // agregarURLs, and those that are not (no audio or video, damaged, unreadable, gone) end in
@@ -28,9 +29,6 @@ class VistaBiblioteca : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr double anchoMinimo = 150;
-    static constexpr double anchoMaximo = 480;
-
     VistaBiblioteca(Motor& motor, Biblioteca& biblioteca, QWidget* padre = nullptr);
 
     BarraLateral& barra() const { return *barra_; }
