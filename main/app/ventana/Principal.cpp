@@ -548,13 +548,14 @@ Divisor::Rango Principal::limitesDe(const Divisor& divisor) const {
     const Diseno::Valores& v = diseno_.valores();
     if (&divisor == divisorBiblioteca_) return limitesBiblioteca(m, v);
     if (&divisor == divisorSampler_) return limitesEscalado(m, v, Diseno::Campo::altoSampler);
-    if (construida_ == Disposicion::video) return limitesEscalado(m, v, Diseno::Campo::altoVideo);
 
     // Side by side: each panel keeps at least its least width at the height it has.
     const RepartoAltos r = repartirAltos(entradaReparto(m, k_, v));
     const int ancho = width() - 2 * margenLado;
     if (&divisor == divisorMic_)
         return limitesMic(ancho, anchoPara(sampler_, r.sampler), anchoPara(microfono_, r.sampler));
+    // The video page's bar, the one splitter of the middle in "Video".
+    if (construida_ == Disposicion::video) return limitesEscalado(m, v, Diseno::Campo::altoVideo);
     AnchosFila a;
     a.ancho = ancho;
     for (QWidget* p : partes_.platos)

@@ -231,6 +231,36 @@ TEST(Principal, UnDivisorSeDetieneDondeLasZonasVecinasNoDanMas) {
     EXPECT_TRUE(revisarVentana(v).isEmpty()) << revisarVentana(v).join(u'\n').toStdString();
 }
 
+// In "Video" the microphone's bar beside the sampler keeps to the microphone's own widths, as
+// in every other layout, not to the video page's heights.
+TEST(Principal, LaBarraDelMicrofonoGuardaSusAnchosEnVideo) {
+    EscenaPrincipal e;
+    e.m->ponerDisposicion(Disposicion::video);
+    e.crear();
+    e.ventana->resize(1440, 900);
+    e.ventana->show();
+    e.asentar();
+    Principal& v = *e.ventana;
+    ASSERT_NE(v.divisorMic(), nullptr);
+    Divisor& mic = *v.divisorMic();
+    const auto minimo = [](QWidget* w) {
+        return dynamic_cast<Plegable&>(*w).anchoPara(w->height());
+    };
+    // Narrower than the microphone can show itself: it stops at its least width.
+    arrastrar(mic, {3, 20}, {3 + 900, 20});
+    e.asentar();
+    EXPECT_EQ(e.diseno.anchoMic(), mic.rango().minimo);
+    EXPECT_EQ(v.microfono()->width(), std::max(220, minimo(v.microfono())));
+    EXPECT_EQ(v.microfono()->width(), mic.rango().minimo);
+    // Wider: up to where the sampler beside it is at its least.
+    arrastrar(mic, {3, 20}, {3 - 900, 20});
+    e.asentar();
+    EXPECT_EQ(e.diseno.anchoMic(), mic.rango().maximo);
+    EXPECT_LE(mic.rango().maximo, rangoDivisor::mic.maximo);
+    EXPECT_EQ(v.sampler()->width(), minimo(v.sampler()));
+    EXPECT_TRUE(revisarVentana(v).isEmpty()) << revisarVentana(v).join(u'\n').toStdString();
+}
+
 // A 1080-line screen less a 30-pixel panel: the body of a window that fills it, under its
 // 24-pixel menu bar, with the zone sizes of a first start there.
 TEST(Principal, UnPrimerArranqueEnUnaPantallaDe1080LineasMuestraDiezPistas) {
