@@ -172,7 +172,11 @@ void Motor::ponerDisposicion(Disposicion d) {
 }
 
 void Motor::ponerAviso(std::optional<QString> v) {
-    aviso_ = std::move(v);
+    const double ahora = reloj_->monotono();
+    if (v ? avisos_.poner(std::move(*v), ahora) : avisos_.descartar(ahora)) avisoMostrado();
+}
+
+void Motor::avisoMostrado() {
     emit avisoCambiado();
     emit cambio();
 }

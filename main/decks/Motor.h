@@ -3,6 +3,7 @@
 // Main thread: construction, every operation and every published member. The real-time
 // mixer and the decks' players are written only inside their own locks.
 
+#include "decks/ColaAvisos.h"
 #include "decks/Disposicion.h"
 #include "decks/EntornoMotor.h"
 #include "decks/Preferencias.h"
@@ -63,6 +64,8 @@ public:
     // The largest time step handed to the decks: a longer stall of the main thread moves
     // their own clocks by this much only.
     static constexpr double pasoMaximo = 0.1;
+    // The least time a warning shows before a newer one takes its place, in seconds.
+    static constexpr double lecturaAviso = 5;
 
     // Builds the whole engine, in this order: library, meter, controls, preferences,
     // layout, decks, mixer, output, recorder, video engine, sampler; then applies
@@ -96,9 +99,13 @@ public:
     // Every assignment is stored under "disposicion".
     Disposicion disposicion() const { return disposicion_; }
     void ponerDisposicion(Disposicion d);
-    // The window's warning; a new one replaces the old, only the window clears it.
-    const std::optional<QString>& aviso() const { return aviso_; }
+    // The window's warning. A new one replaces the old once that has shown lecturaAviso
+    // seconds, waiting its turn until then (see ColaAvisos); only the window clears it, and
+    // the next waiting then shows.
+    const std::optional<QString>& aviso() const { return avisos_.actual(); }
     void ponerAviso(std::optional<QString> v);
+    // Warnings waiting behind the one shown.
+    size_t avisosEnEspera() const { return avisos_.enEspera(); }
     // The video mix follows its own crossfader.
     bool separarAV() const { return separarAV_; }
     void ponerSepararAV(bool v);
@@ -288,6 +295,8 @@ private:
     };
 
     void programarTick();
+    // The warning shown changed: said to whoever shows it.
+    void avisoMostrado();
     // The decoded preview arrived: played when that track is still the one asked for.
     void instalarPreview(const QUuid& id, std::shared_ptr<const FuentePCM> fuente);
     // The movie's writer finished (on the main thread).
@@ -322,7 +331,7 @@ private:
     bool separarAV_ = false;
     TransicionVideo transicionVideo_ = TransicionVideo::blend;
     std::optional<ModoGrabacion> grabando_;
-    std::optional<QString> aviso_;
+    ColaAvisos avisos_{lecturaAviso};
     std::optional<int> masterID_;
     std::optional<int> masterFijo_;
     std::optional<Pista> previewPista_;

@@ -96,6 +96,7 @@ void Motor::tick() {
     if (automix_) automix_->tick();
     video_->tick();
     sampler_->tick();
+    if (avisos_.avanzar(ahora)) avisoMostrado();
 }
 
 void Motor::animarCrossfader(double a, double segundos) {

@@ -74,6 +74,7 @@ TEST(AlmacenQueFalla, CadaControlQueGuardaSigueYLoDice) {
     EXPECT_TRUE(e.aviso().startsWith("No se pudo guardar qué zonas de la ventana se muestran: "))
         << e.aviso().toStdString();
 
+    e.m->ponerAviso(std::nullopt);
     e.m->ponerDisposicion(Disposicion::cuatro);
     EXPECT_EQ(e.m->disposicion(), Disposicion::cuatro);
     EXPECT_EQ(e.aviso(), "No se pudo guardar la disposición: No se pudo escribir ajustes.ini.");
@@ -110,9 +111,9 @@ TEST(AplicacionSegura, UnaExcepcionQueLlegaAlBucleSeDice) {
         EXPECT_EQ(mensajeExcepcion(c.e), c.mensaje);
         decirExcepcion(c.e);
         EXPECT_EQ(m->aviso().value_or(""), c.mensaje);
+        m->ponerAviso(std::nullopt);
     }
     // From another thread: set on the main thread, at its next turn.
-    m->ponerAviso(std::nullopt);
     std::thread([] {
         decirExcepcion(std::make_exception_ptr(Fallo("Fallo en una cola.")));
     }).join();

@@ -390,6 +390,53 @@ TEST(Motor, UnNumeroNoFinitoConservaElValorAnterior) {
     EXPECT_FALSE(Preferencias::cargar(*m.ajustes).autoGain);
 }
 
+// A burst of warnings leaves each on screen long enough to read: a newer one waits its turn
+// until the one shown has had lecturaAviso seconds, unless the DJ dismisses it; a reason given
+// again while shown or waiting is the same warning; the last stays until dismissed.
+TEST(Motor, CadaAvisoQuedaElTiempoDeLeerlo) {
+    MotorPrueba m;
+    int cambios = 0;
+    QObject::connect(&m.motor(), &Motor::avisoCambiado, [&] { ++cambios; });
+    const auto esperar = [&](const char* aviso, size_t enEspera) {
+        EXPECT_EQ(m->aviso(), aviso ? std::optional(QString(aviso)) : std::nullopt);
+        EXPECT_EQ(m->avisosEnEspera(), enEspera);
+    };
+    const double t = Motor::lecturaAviso;
+    m->ponerAviso(QStringLiteral("A"));
+    m.reloj->avanzar(1);
+    for (const char* aviso : {"B", "C", "B", "A"})
+        m->ponerAviso(QString(aviso));
+    esperar("A", 2);
+    EXPECT_EQ(cambios, 1);
+    m.reloj->avanzar(t - 1.01);
+    m->tick();
+    esperar("A", 2);
+    m.reloj->avanzar(0.02);
+    m->tick();
+    esperar("B", 1);
+    // Dismissed: the next shows at once, for its own full time.
+    m->ponerAviso(std::nullopt);
+    esperar("C", 0);
+    m.reloj->avanzar(t - 0.01);
+    m->ponerAviso(QStringLiteral("D"));
+    m->tick();
+    esperar("C", 1);
+    m.reloj->avanzar(0.02);
+    m->tick();
+    esperar("D", 0);
+    EXPECT_EQ(cambios, 4);
+    // The last one stays; once it has had its time a newer one takes its place at once.
+    m.reloj->avanzar(10 * t);
+    m->tick();
+    esperar("D", 0);
+    m->ponerAviso(QStringLiteral("E"));
+    esperar("E", 0);
+    m->ponerAviso(std::nullopt);
+    esperar(nullptr, 0);
+    m->ponerAviso(std::nullopt);
+    EXPECT_EQ(cambios, 6);
+}
+
 // A save that fails says so in the window's warning, and what was stored before stays; the
 // change itself is in use until the program ends.
 TEST(Motor, CadaGuardadoFallidoLoDiceElAviso) {

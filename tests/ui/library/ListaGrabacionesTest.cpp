@@ -290,9 +290,9 @@ TEST(ListaGrabaciones, InterrumpidasLoDicen) {
         e.fila(nombre).agregar->click();
         calmar(e.m);
         EXPECT_EQ(e.m->aviso(), aviso);
+        e.m->ponerAviso(std::nullopt);
     }
     EXPECT_TRUE(e.b.pistas().empty());
-    e.m->ponerAviso(std::nullopt);
     e.fila("salvada.wav").agregar->click();
     calmar(e.m);
     EXPECT_EQ(e.b.pistas().size(), 1u);
