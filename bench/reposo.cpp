@@ -13,6 +13,15 @@
 //                              threads and its memory helper) with the two clips paused and
 //                              no window, percent of one core (goal: under 2); "clips" is the
 //                              clip decoders' own
+//   reposo/pausa/<scene>/<layout>
+//                              the window in each layout with decks 1 and 2 played a second,
+//                              then paused and left to settle (a generated visual's decays last
+//                              some 2.5 s): "principal" the main thread's CPU, "video" the video
+//                              engine's, percent of one core (goals: under 2 each), and the
+//                              frames composed per second. Scenes: clip_mp3 (a clip on deck 1,
+//                              an MP3 on deck 2), dos_mp3 (an MP3 on each)
+//   reposo/tocando/dos_mp3     the same in "Video" with both MP3s playing: the visuals move,
+//                              so the engine composes every frame (about 30 a second)
 //   reposo/fallosRT            minor page faults the render thread takes per minute with the
 //                              window open in "4 platos" and the four decks playing, read by
 //                              that thread itself (getrusage, RUSAGE_THREAD) after a warm-up
@@ -25,7 +34,7 @@
 //                              the keeper maps them again once a second, and a pressure this
 //                              steady still makes the render fault between its passes
 //
-// Each run lasts --segundos=N (10) after a settling second.
+// Each run lasts --segundos=N (10) after a settling second (the paused scenes: five).
 
 #include "app/ventana/VentanaPrincipal.h"
 #include "audio/Fallo.h"
@@ -56,6 +65,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -104,8 +114,15 @@ ProveedorContado& proveedor() {
     return p;
 }
 
+// The files on decks 1 and 2 of the scenes: the generated clip, and the generated tracks'
+// sound as MP3s.
+constexpr const char* clip = "pista-b.mp4";
+constexpr const char* mp3a = "pista-a.mp3";
+constexpr const char* mp3b = "pista-b.mp3";
+
 struct Escena {
     std::unique_ptr<Motor> motor;
+    std::array<std::string, 2> enPlatos{clip, clip};
 
     Escena() {
         EntornoMotor e;
@@ -115,9 +132,32 @@ struct Escena {
         e.audio = &proveedor();
         e.mostrarArchivo = [](const fs::path&) {};
         motor = std::make_unique<Motor>(std::move(e));
-        bench::cargarPistasGeneradas(*motor, casa().raiz / "pistas",
-                                     {"pista-b.mp4", "pista-b.mp4", "pista-a.wav", "pista-a.wav"});
+        bench::cargarPistasGeneradas(*motor, carpeta(), {clip, clip, "pista-a.wav", "pista-a.wav"});
+        for (const auto& [desde, hacia] : {std::pair{"pista-a.wav", mp3a}, {clip, mp3b}}) {
+            const std::string orden = "ffmpeg -v error -y -i '" + (carpeta() / desde).string() +
+                                      "' -vn -c:a libmp3lame -b:a 192k '" +
+                                      (carpeta() / hacia).string() + "'";
+            if (std::system(orden.c_str()) != 0) std::exit(1);
+        }
         motor->ponerDisposicion(Disposicion::vinilo);
+    }
+
+    static fs::path carpeta() { return casa().raiz / "pistas"; }
+
+    // Decks 1 and 2 hold these files (loaded only where they hold another).
+    void platos(const char* uno, const char* dos) {
+        const std::array<const char*, 2> archivos{uno, dos};
+        for (int i = 0; i < 2; ++i) {
+            if (enPlatos[size_t(i)] == archivos[size_t(i)]) continue;
+            Deck& d = motor->deck(i);
+            d.pausar(false);
+            cargarPista(d, QString::fromStdString((carpeta() / archivos[size_t(i)]).string()));
+            if (!esperarCarga(d)) {
+                std::fprintf(stderr, "No se cargó %s en el plato %d\n", archivos[size_t(i)], i + 1);
+                std::exit(1);
+            }
+            enPlatos[size_t(i)] = archivos[size_t(i)];
+        }
     }
 };
 
@@ -171,6 +211,7 @@ void tocar(Escena& e, std::initializer_list<int> platos, bool si) {
 void BM_Ventana(benchmark::State& estado) {
     const auto d = static_cast<Disposicion>(estado.range(0));
     estado.SetLabel(textoCrudo(d).toStdString());
+    escena().platos(clip, clip);
     const auto v = ventanaEn(estado, d);
     if (!v) return;
     esperar(1);
@@ -178,15 +219,28 @@ void BM_Ventana(benchmark::State& estado) {
         medirPrincipal(estado);
 }
 
-void BM_ViniloTocando(benchmark::State& estado) {
+// Decks 1 and 2 hold `uno` and `dos`, the window in that layout. They play a second, then play
+// on or, `enPausa`, are paused and left five seconds to settle (a generated visual's decays
+// last some 2.5 s); then `medir` runs.
+void platosEn(benchmark::State& estado, Disposicion d, const char* uno, const char* dos,
+              bool enPausa, void (*medir)(benchmark::State&)) {
     Escena& e = escena();
-    const auto v = ventanaEn(estado, Disposicion::vinilo);
+    e.platos(uno, dos);
+    const auto v = ventanaEn(estado, d);
     if (!v) return;
     tocar(e, {0, 1}, true);
     esperar(1);
+    if (enPausa) {
+        tocar(e, {0, 1}, false);
+        esperar(5);
+    }
     for (auto _ : estado)
-        medirPrincipal(estado);
+        medir(estado);
     tocar(e, {0, 1}, false);
+}
+
+void BM_ViniloTocando(benchmark::State& estado) {
+    platosEn(estado, Disposicion::vinilo, clip, clip, false, medirPrincipal);
 }
 
 double cpuVideo() {
@@ -196,6 +250,7 @@ double cpuVideo() {
 
 void BM_Video(benchmark::State& estado) {
     Escena& e = escena();
+    e.platos(clip, clip);
     // No window: the clips loaded on decks 1 and 2 are what asks for frames.
     e.motor->ponerDisposicion(Disposicion::vinilo);
     esperar(1);
@@ -209,6 +264,33 @@ void BM_Video(benchmark::State& estado) {
         estado.counters["nucleo_pct"] = 100 * (cpuVideo() - v0) / s;
         estado.counters["clips_pct"] = 100 * (bench::cpuHilos("dj.clip") - c0) / s;
     }
+}
+
+// Main-thread and video-engine CPU over `segundos` of the event loop, percent of one core,
+// and the frames the engine composed per second; the run's length.
+void medirPrincipalYVideo(benchmark::State& estado) {
+    VideoMotor& video = escena().motor->video();
+    QElapsedTimer reloj;
+    reloj.start();
+    const double p0 = bench::cpuHilo(), v0 = cpuVideo();
+    const long c0 = video.compuestos();
+    esperar(segundos);
+    const double s = double(reloj.nsecsElapsed()) * 1e-9;
+    estado.SetIterationTime(s);
+    estado.counters["principal_pct"] = 100 * (bench::cpuHilo() - p0) / s;
+    estado.counters["video_pct"] = 100 * (cpuVideo() - v0) / s;
+    estado.counters["cuadros_s"] = double(video.compuestos() - c0) / s;
+}
+
+// Paused in the layout of the range, once settled.
+void BM_Pausa(benchmark::State& estado, const char* uno, const char* dos) {
+    const auto d = static_cast<Disposicion>(estado.range(0));
+    estado.SetLabel(textoCrudo(d).toStdString());
+    platosEn(estado, d, uno, dos, true, medirPrincipalYVideo);
+}
+
+void BM_Tocando(benchmark::State& estado) {
+    platosEn(estado, Disposicion::video, mp3a, mp3b, false, medirPrincipalYVideo);
 }
 
 // Every page of the mapped ".pcm" files unmapped from the process, as reclaim would (the
@@ -248,6 +330,7 @@ private:
 
 void BM_FallosRT(benchmark::State& estado, bool conPresion) {
     Escena& e = escena();
+    e.platos(clip, clip);
     const auto v = ventanaEn(estado, Disposicion::cuatro);
     if (!v) return;
     tocar(e, {0, 1, 2, 3}, true);
@@ -274,32 +357,25 @@ void BM_FallosRT(benchmark::State& estado, bool conPresion) {
     tocar(e, {0, 1, 2, 3}, false);
 }
 
-BENCHMARK(BM_Ventana)
-    ->Name("reposo/ventana")
+// Every benchmark here is one run that times itself.
+void unaMedida(benchmark::internal::Benchmark* b) {
+    b->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_Ventana)->Name("reposo/ventana")->DenseRange(0, 6)->Apply(unaMedida);
+BENCHMARK(BM_ViniloTocando)->Name("reposo/vinilo_tocando")->Apply(unaMedida);
+BENCHMARK(BM_Video)->Name("reposo/video")->Apply(unaMedida);
+BENCHMARK_CAPTURE(BM_Pausa, clipYMP3, clip, mp3a)
+    ->Name("reposo/pausa/clip_mp3")
     ->DenseRange(0, 6)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ViniloTocando)
-    ->Name("reposo/vinilo_tocando")
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Video)
-    ->Name("reposo/video")
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FallosRT, sinPresion, false)
-    ->Name("reposo/fallosRT")
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FallosRT, presion, true)
-    ->Name("reposo/fallosRT/presion")
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(unaMedida);
+BENCHMARK_CAPTURE(BM_Pausa, dosMP3, mp3a, mp3b)
+    ->Name("reposo/pausa/dos_mp3")
+    ->DenseRange(0, 6)
+    ->Apply(unaMedida);
+BENCHMARK(BM_Tocando)->Name("reposo/tocando/dos_mp3")->Apply(unaMedida);
+BENCHMARK_CAPTURE(BM_FallosRT, sinPresion, false)->Name("reposo/fallosRT")->Apply(unaMedida);
+BENCHMARK_CAPTURE(BM_FallosRT, presion, true)->Name("reposo/fallosRT/presion")->Apply(unaMedida);
 
 } // namespace
 } // namespace tarvela
