@@ -142,18 +142,20 @@ std::optional<Imagen> VideoMotor::foto(int i) {
     return fotosCache_->foto(i);
 }
 
-EstadoCanal VideoMotor::estadoCanal(Deck& deck) {
+void VideoMotor::estadoCanal(Deck& deck, EstadoVideo& e) {
     const auto i = std::size_t(deck.id);
-    EstadoCanal c;
+    FormaCanal& c = e.forma.canales[i];
+    PulsoCanal& p = e.pulsos[i];
     c.conPista = deck.pista().has_value() || deck.videoURL().has_value();
     c.tieneVideo = canales_[i]->salida() != nullptr;
-    c.beat = deck.beat();
+    p.tocando = deck.tocando();
+    p.beat = deck.beat();
 
     // The levels: fresh when a block of sound has arrived, else the last ones; a stopped
     // deck's fade away.
     const auto fresco = fft_.analizar(deck.rt().anilloNiveles);
     NivelesAudio n = fresco ? *fresco : nivelesPrevios_[i];
-    if (!deck.tocando()) {
+    if (!p.tocando) {
         n.graves *= 0.9f;
         n.medios *= 0.9f;
         n.agudos *= 0.9f;
@@ -164,12 +166,11 @@ EstadoCanal VideoMotor::estadoCanal(Deck& deck) {
     nivelesPrevios_[i] = n;
 
     // A playing deck with a tempo that crosses a whole beat strikes in this tick only.
-    const double b = deck.beat();
-    if (deck.tocando() && deck.bpm() > 0 && std::floor(b) != std::floor(ultimoBeat_[i]))
+    if (p.tocando && deck.bpm() > 0 && std::floor(p.beat) != std::floor(ultimoBeat_[i]))
         n.golpe = true;
-    ultimoBeat_[i] = b;
+    ultimoBeat_[i] = p.beat;
 
-    c.niveles = std::move(n);
+    p.niveles = std::move(n);
     c.fuente = fuenteSinVideo_[i];
     c.visualizacion = visualizacion_[i];
     c.visuales = deck.visuales();
@@ -183,10 +184,9 @@ EstadoCanal VideoMotor::estadoCanal(Deck& deck) {
         c.mezclaAV = s != fx.end() ? s->mezcla : 1.0;
     }
     c.color = deck.id == 0 ? ColorRGBA{0.24, 0.55, 1.0, 1} : ColorRGBA{0.96, 0.27, 0.27, 1};
-    return c;
 }
 
-void VideoMotor::pasoFotos(EstadoVideo& e) {
+void VideoMotor::pasoFotos(FormaCuadro& f) {
     const int n = int(fotos_.size());
     const Deck* master = motor_.master();
     // The master's beats, or two beats a second of the wall clock without a master.
@@ -203,37 +203,38 @@ void VideoMotor::pasoFotos(EstadoVideo& e) {
         fotoMostrada_ = std::move(actual);
     else if (fotosCache_->fallida(indiceFoto_))
         fotoMostrada_.reset();
-    e.fotoActual = fotoMostrada_;
-    e.fotoSiguiente = foto((indiceFoto_ + 1) % n);
+    f.fotoActual = fotoMostrada_;
+    f.fotoSiguiente = foto((indiceFoto_ + 1) % n);
     const double p = (r - beatFoto_) / cada;
-    e.progresoFoto = p > 0.85 ? (p - 0.85) / 0.15 : 0;
+    f.progresoFoto = p > 0.85 ? (p - 0.85) / 0.15 : 0;
 }
 
 void VideoMotor::tick() {
     EstadoVideo e;
+    FormaCuadro& f = e.forma;
     const QSize q = tamano(motor_.prefs().calidadVideo);
-    e.tamano = {double(q.width()), double(q.height())};
+    f.tamano = {double(q.width()), double(q.height())};
 
     const double c = motor_.separarAV() ? motor_.crossfaderVideo() : motor_.crossfader();
-    e.x = (c + 1) * 0.5;
-    e.transicion = motor_.transicionVideo();
+    f.x = (c + 1) * 0.5;
+    f.transicion = motor_.transicionVideo();
 
     for (const CapaTexto& t : capasTexto_)
-        if (t.visible) e.textos.push_back(t);
-    e.visualesMaster = visualesMaster_;
+        if (t.visible) f.textos.push_back(t);
+    f.visualesMaster = visualesMaster_;
 
     bool conClip = false;
     for (int k = 0; k < 2 && k < int(motor_.decks().size()); ++k) {
         Deck& deck = *motor_.decks()[std::size_t(k)];
         if (deck.id < 0 || deck.id > 1) continue;
         sincronizar(deck, false);
-        e.canales[std::size_t(deck.id)] = estadoCanal(deck);
+        estadoCanal(deck, e);
         conClip = conClip || deck.videoURL().has_value();
     }
 
     const Deck* master = motor_.master();
     e.beatMaster = master ? master->beat() : 0;
-    e.nivelesMaster = master ? e.canales[0].niveles : NivelesAudio{};
+    e.nivelesMaster = master ? e.pulsos[0].niveles : NivelesAudio{};
 
     // A picture is left out until it is decoded in the background; one that cannot be is
     // left out and looked at again now and then (CacheCapas).
@@ -241,9 +242,19 @@ void VideoMotor::tick() {
     for (const CapaImagen& capa : capasImagen_)
         if (capa.visible)
             if (auto img = imagenesCache_->imagen(capa.ruta, ahora))
-                e.imagenes.emplace_back(capa, std::move(*img));
+                f.imagenes.emplace_back(capa, std::move(*img));
 
-    if (!fotos_.empty()) pasoFotos(e);
+    if (!fotos_.empty()) {
+        pasoFotos(f);
+        // The slideshow goes on unseen; only a channel that shows it makes it the frame's.
+        if (std::none_of(f.canales.begin(), f.canales.end(), [](const FormaCanal& k) {
+                return muestraFuente(k, FuenteSinVideo::fotos);
+            })) {
+            f.fotoActual.reset();
+            f.fotoSiguiente.reset();
+            f.progresoFoto = 0;
+        }
+    }
 
     const bool necesita = motor_.disposicion() == Disposicion::video ||
                           SalidaPantalla::compartida().abierta() || grabador() != nullptr ||

@@ -198,8 +198,9 @@ private:
     // Main thread.
     void guardarCapas();
     void ponerFpsReal(double v);
-    EstadoCanal estadoCanal(Deck& deck);
-    void pasoFotos(EstadoVideo& e);
+    // The deck's channel in the snapshot: what it is made of and what its deck does.
+    void estadoCanal(Deck& deck, EstadoVideo& e);
+    void pasoFotos(FormaCuadro& f);
 
     // The video queue.
     void arrancar();
@@ -212,7 +213,7 @@ private:
     void contarCuadro();
     Imagen imagenLogo(Tamano tamano);
     Imagen imagenCanal(int i, const EstadoVideo& e, double t, Tamano tamano);
-    Imagen capas(const Imagen& imagen, DestinoCapa destino, const EstadoVideo& e);
+    Imagen capas(const Imagen& imagen, DestinoCapa destino, const FormaCuadro& f);
     ContextoRender& contexto();
 
     Motor& motor_;

@@ -76,29 +76,31 @@ Imagen VideoMotor::imagenLogo(Tamano tamano) {
     return logoEscalado_;
 }
 
-Imagen VideoMotor::capas(const Imagen& imagen, DestinoCapa destino, const EstadoVideo& e) {
+Imagen VideoMotor::capas(const Imagen& imagen, DestinoCapa destino, const FormaCuadro& f) {
     Imagen r = imagen;
-    for (const auto& [capa, picture] : e.imagenes)
+    for (const auto& [capa, picture] : f.imagenes)
         if (capa.destino == destino)
             r = Superposiciones::superponer(
                 picture, r, capa.escala, capa.opacidad,
-                alineacionDesdeValor(capa.alineacion).value_or(AlineacionCapa::centro), e.tamano);
+                alineacionDesdeValor(capa.alineacion).value_or(AlineacionCapa::centro), f.tamano);
     // Captions above the pictures of the same place.
-    for (const CapaTexto& capa : e.textos) {
+    for (const CapaTexto& capa : f.textos) {
         if (capa.destino != destino || capa.texto.isEmpty()) continue;
         const Imagen texto =
             Superposiciones::texto(capa.texto, capa.fuente, capa.tamano,
-                                   ColorRGBA{capa.rojo, capa.verde, capa.azul, 1}, e.tamano);
+                                   ColorRGBA{capa.rojo, capa.verde, capa.azul, 1}, f.tamano);
         // Scale 0: the caption at its own size.
         r = Superposiciones::superponer(
             texto, r, 0, capa.opacidad,
-            alineacionDesdeValor(capa.alineacion).value_or(AlineacionCapa::abajo), e.tamano);
+            alineacionDesdeValor(capa.alineacion).value_or(AlineacionCapa::abajo), f.tamano);
     }
     return r;
 }
 
-Imagen VideoMotor::imagenCanal(int i, const EstadoVideo& e, double t, Tamano tamano) {
-    const EstadoCanal& ec = e.canales[std::size_t(i)];
+Imagen VideoMotor::imagenCanal(int i, const EstadoVideo& estado, double t, Tamano tamano) {
+    const FormaCuadro& e = estado.forma;
+    const FormaCanal& ec = e.canales[std::size_t(i)];
+    const PulsoCanal& pulso = estado.pulsos[std::size_t(i)];
     CanalVideo& canal = *canales_[std::size_t(i)];
     const double W = tamano.ancho, H = tamano.alto;
     if (canal.tomarReinicio())
@@ -117,7 +119,7 @@ Imagen VideoMotor::imagenCanal(int i, const EstadoVideo& e, double t, Tamano tam
         case FuenteSinVideo::visualizador:
             // Always drawn at the preview size and stretched to the frame.
             p = canal.visualizador
-                    .imagen(ec.visualizacion, {anchoPlato, altoPlato}, ec.niveles, ec.beat, t,
+                    .imagen(ec.visualizacion, {anchoPlato, altoPlato}, pulso.niveles, pulso.beat, t,
                             ec.color)
                     .conMuestreoLineal()
                     .escalada(W / anchoPlato, H / altoPlato);
@@ -147,12 +149,12 @@ Imagen VideoMotor::imagenCanal(int i, const EstadoVideo& e, double t, Tamano tam
     for (std::size_t k = 0; k < ec.visuales.size() && k < 2; ++k) {
         const SlotVisual& s = ec.visuales[k];
         if (s.efecto && s.activo)
-            p = canal.procesadores[k].aplicar(p, *s.efecto, s.cantidad, s.parametro, ec.beat,
-                                              ec.niveles, t, tamano);
+            p = canal.procesadores[k].aplicar(p, *s.efecto, s.cantidad, s.parametro, pulso.beat,
+                                              pulso.niveles, t, tamano);
     }
     if (ec.efectoAV)
-        p = canal.procesadores[2].aplicar(p, *ec.efectoAV, ec.mezclaAV, 0.5, ec.beat, ec.niveles, t,
-                                          tamano);
+        p = canal.procesadores[2].aplicar(p, *ec.efectoAV, ec.mezclaAV, 0.5, pulso.beat,
+                                          pulso.niveles, t, tamano);
     return capas(p, i == 0 ? DestinoCapa::plato1 : DestinoCapa::plato2, e)
         .recortada(UtilVideo::rect(tamano));
 }
@@ -161,20 +163,27 @@ bool VideoMotor::cambiaCuadro(const EstadoVideo& e, double t) {
     bool cambia = !compuesto_;
     for (std::size_t i = 0; i < canales_.size(); ++i) {
         CanalVideo& canal = *canales_[i];
+        const FormaCanal& forma = e.forma.canales[i];
         const std::shared_ptr<SalidaClip> salida = canal.salida();
         // Another clip output (or none any more): its picture is not the one shown.
         const std::weak_ptr<SalidaClip>& antes = salidasCompuestas_[i];
         if (salida.owner_before(antes) || antes.owner_before(salida)) cambia = true;
         // The clip's new picture is taken here, where a still clip is seen to be still;
         // composing uses the channel's last picture.
-        if (e.canales[i].tieneVideo && salida)
+        if (forma.tieneVideo && salida)
             if (auto nuevo = salida->cuadroNuevo(t)) {
                 canal.ponerUltimo(std::move(nuevo));
                 cambia = true;
             }
         if (canal.reinicioPedido()) cambia = true;
+        // A visual moves while its deck plays, and after it until its decays have settled.
+        const PulsoCanal& pulso = e.pulsos[i];
+        if (muestraFuente(forma, FuenteSinVideo::visualizador) &&
+            (pulso.tocando ||
+             !canal.visualizador.quieto(forma.visualizacion, pulso.niveles, pulso.beat)))
+            cambia = true;
     }
-    return cambia || cuadroAnimado(e) || !mismoCuadro(e, *compuesto_);
+    return cambia || cuadroAnimado(e) || !(e.forma == compuesto_->forma);
 }
 
 void VideoMotor::cuadro() {
@@ -216,17 +225,18 @@ bool VideoMotor::componer(const EstadoVideo& e, double t,
                           const std::shared_ptr<ReceptorCuadros>& grabador) {
     contexto(); // before the effects run, so that they use it
 
-    if (!(tamanoPool_ == e.tamano)) {
-        poolMaster_ = std::make_unique<PoolBuffers>(int(std::lround(e.tamano.ancho)),
-                                                    int(std::lround(e.tamano.alto)));
-        poolCanal_ = std::make_unique<PoolBuffers>(int(std::lround(e.tamano.ancho)),
-                                                   int(std::lround(e.tamano.alto)));
+    const FormaCuadro& f = e.forma;
+    if (!(tamanoPool_ == f.tamano)) {
+        poolMaster_ = std::make_unique<PoolBuffers>(int(std::lround(f.tamano.ancho)),
+                                                    int(std::lround(f.tamano.alto)));
+        poolCanal_ = std::make_unique<PoolBuffers>(int(std::lround(f.tamano.ancho)),
+                                                   int(std::lround(f.tamano.alto)));
         poolPlato_ = std::make_unique<PoolBuffers>(anchoPlato, altoPlato);
-        tamanoPool_ = e.tamano;
+        tamanoPool_ = f.tamano;
         // Memory for effects switched on later, made ready while none is on.
-        contexto().preparar(int(std::lround(e.tamano.ancho)), int(std::lround(e.tamano.alto)));
+        contexto().preparar(int(std::lround(f.tamano.ancho)), int(std::lround(f.tamano.alto)));
     }
-    const Tamano tamano = e.tamano;
+    const Tamano tamano = f.tamano;
     const Rectangulo R = UtilVideo::rect(tamano);
     for (std::size_t i = 0; i < canales_.size(); ++i)
         salidasCompuestas_[i] = canales_[i]->salida();
@@ -239,14 +249,14 @@ bool VideoMotor::componer(const EstadoVideo& e, double t,
             contexto().renderizar(canal, R, *c);
             canal = Imagen::desdeBuffer(std::move(c));
         }
-    Imagen m = Transiciones::componer(p[0], p[1], e.x, e.transicion, tamano);
-    for (std::size_t k = 0; k < e.visualesMaster.size() && k < procesadorMaster_.size(); ++k) {
-        const SlotVisual& s = e.visualesMaster[k];
+    Imagen m = Transiciones::componer(p[0], p[1], f.x, f.transicion, tamano);
+    for (std::size_t k = 0; k < f.visualesMaster.size() && k < procesadorMaster_.size(); ++k) {
+        const SlotVisual& s = f.visualesMaster[k];
         if (s.efecto && s.activo)
             m = procesadorMaster_[k].aplicar(m, *s.efecto, s.cantidad, s.parametro, e.beatMaster,
                                              e.nivelesMaster, t, tamano);
     }
-    m = capas(m, DestinoCapa::master, e).recortada(R);
+    m = capas(m, DestinoCapa::master, f).recortada(R);
 
     std::shared_ptr<const BufferBGRA> programa;
     if (std::shared_ptr<BufferBGRA> b = poolMaster_->tomar()) {

@@ -15,19 +15,36 @@ namespace {
 constexpr int maxLado = 16384;
 
 struct Acabado {
-    double desvanecer; // fade opacity per frame; negative: the canvas is cleared instead
-    double brillo;     // base glow intensity
+    double desvanecer;  // fade opacity per frame; negative: the canvas is cleared instead
+    double brillo;      // base glow intensity
+    bool soloConSonido; // the picture moves only with the levels and hits
 };
 
 // By Visualizacion, in declaration order.
 constexpr Acabado acabados[] = {
-    {0.40, 0.9},  // cube
-    {0.55, 0.9},  // halos
-    {-1, 0.5},    // levels
-    {0.22, 0.9},  // particles
-    {0.45, 0.9},  // triangles
-    {0.012, 0.35} // painting
+    {0.40, 0.9, false},  // cube
+    {0.55, 0.9, true},   // halos
+    {-1, 0.5, true},     // levels
+    {0.22, 0.9, false},  // particles
+    {0.45, 0.9, false},  // triangles
+    {0.012, 0.35, false} // painting
 };
+
+// A decaying level, peak or flash below this moves nothing the drawing can show: at 640 × 360
+// the widest spectrum ring of Halos moves by under 0.01 pixel, and Levels' bars are already at
+// their least height.
+constexpr double umbralQuieto = 1.0 / 4096;
+
+bool bajo(double v) {
+    return v < umbralQuieto; // NaN is not
+}
+
+// Frames of fading until anything drawn before is gone: every fade truncates each 8-bit
+// component to its kept fraction, so 255 reaches 0 once 255·(1 − a)ⁿ < 1.
+int cuadrosRastro(const Acabado& a) {
+    if (!(a.desvanecer > 0 && a.desvanecer < 1)) return 1; // cleared every frame
+    return int(std::log(255.0) / -std::log(1 - a.desvanecer)) + 1;
+}
 
 // A side rounded to whole pixels (halves away from zero), at least 1.
 int lado(double v) {
@@ -46,12 +63,39 @@ double Visualizador::r() {
     return UtilVideo::hash(++e_.semilla);
 }
 
+bool Visualizador::golpeCon(const NivelesAudio& niveles, double beat) const {
+    // A whole beat crossed by playing (not by a jump of two beats or more), or the engine's
+    // trigger.
+    if (niveles.golpe) return true;
+    return std::isfinite(beat) && std::isfinite(e_.ultimoBeat) &&
+           std::floor(beat) != std::floor(e_.ultimoBeat) && std::abs(beat - e_.ultimoBeat) < 2;
+}
+
+bool Visualizador::decaido(double flash) const {
+    return bajo(flash) && std::all_of(e_.bandas.begin(), e_.bandas.end(), bajo) &&
+           std::all_of(e_.picos.begin(), e_.picos.end(), bajo) && bajo(e_.graves) &&
+           bajo(e_.medios) && bajo(e_.agudos) && bajo(e_.total);
+}
+
+bool Visualizador::quieto(Visualizacion tipo, const NivelesAudio& niveles, double beat) const {
+    const Acabado& a = acabados[static_cast<std::size_t>(tipo)];
+    if (!a.soloConSonido || e_.ultimoTipo != tipo || golpeCon(niveles, beat)) return false;
+    // The next frame takes these levels in.
+    for (std::size_t i = 0; i < NivelesAudio::bandas; ++i)
+        if (!bajo(UtilVideo::limitar(double(niveles.banda(i)), 0, 1))) return false;
+    for (const float v : {niveles.graves, niveles.medios, niveles.agudos, niveles.total})
+        if (!bajo(v)) return false;
+    return e_.asentados >= cuadrosRastro(a);
+}
+
 Imagen Visualizador::imagen(Visualizacion tipo, Tamano tamano, const NivelesAudio& niveles,
                             double beat, double tiempo, const ColorRGBA& color) {
     // The canvas, remade when the pixel size changes.
     const int W = lado(tamano.ancho), H = lado(tamano.alto);
     const Rectangulo resultado = UtilVideo::rect(tamano);
     if (!lienzo_.valido() || lienzo_.ancho() != W || lienzo_.alto() != H) {
+        // A new canvas holds no trails: what it shows settles again from nothing.
+        e_.asentados = 0;
         if (!lienzo_.crear(W <= maxLado && H <= maxLado ? W : 0, H))
             return UtilVideo::negro(tamano);
     }
@@ -94,6 +138,7 @@ Imagen Visualizador::imagen(Visualizacion tipo, Tamano tamano, const NivelesAudi
         e_.particulas.clear();
         e_.halos.clear();
         e_.ultimoTipo = tipo;
+        e_.asentados = 0;
     }
 
     // The colours all derive from the channel colour's hue and saturation.
@@ -126,6 +171,7 @@ Imagen Visualizador::imagen(Visualizacion tipo, Tamano tamano, const NivelesAudi
         dibujarPintura(c);
         break;
     }
+    e_.asentados = !golpe && e_.halos.empty() && decaido(flash) ? e_.asentados + 1 : 0;
 
     // Finish: a dark radial background that glows a little on every hit, and the canvas
     // with a glow over it.

@@ -49,6 +49,7 @@ public:
         std::vector<Halo> halos;
         double giro = 0;     // accumulated rotation of Cube and Triangles, radians
         int64_t semilla = 1; // counter of the pseudo-random numbers
+        int asentados = 0;   // frames in a row drawn with every decay settled
     };
 
     // Particles alive at most.
@@ -61,6 +62,13 @@ public:
     // `tiempo` in seconds (steadily increasing) and the channel's colour.
     Imagen imagen(Visualizacion tipo, Tamano tamano, const NivelesAudio& niveles, double beat,
                   double tiempo, const ColorRGBA& color);
+
+    // Whether a frame of `tipo` with these levels and beat position would show the picture
+    // the last frame showed: the kind moves only with the sound (Halos, Levels; the others
+    // move on their own clock too), the last frame drew it, no hit comes, the levels are
+    // silent, and the decays (halos, flash, smoothed levels, peaks) have been settled for as
+    // many frames as the kind's trails take to fade away.
+    bool quieto(Visualizacion tipo, const NivelesAudio& niveles, double beat) const;
 
     const Estado& estado() const { return e_; }
     // The canvas as the last frame left it (rows top first, y up in the drawing).
@@ -79,6 +87,10 @@ private:
 
     // The next pseudo-random number in [0, 1).
     double r();
+    // Whether a frame with these inputs is a beat hit.
+    bool golpeCon(const NivelesAudio& niveles, double beat) const;
+    // Every smoothed value and the flash have decayed below what the drawing can show.
+    bool decaido(double flash) const;
     void dibujarCube(const Cuadro& c);
     void dibujarCubo(const Cuadro& c, double tam, double a1, double a2, double a3, double tono,
                      double u);

@@ -115,7 +115,7 @@ TEST_F(SeguirClip, SigueAlPlatoConPitchYBusquedas) {
     ASSERT_TRUE(c.player->listo());
     EXPECT_EQ(c.url, d.videoURL());
     m->tick();
-    EXPECT_TRUE(v.instantanea().canales[0].tieneVideo);
+    EXPECT_TRUE(v.instantanea().forma.canales[0].tieneVideo);
     EXPECT_EQ(mostrado(), 0);
 
     d.ponerPitch(0.08);
@@ -367,8 +367,8 @@ TEST_F(SeguirClip, ClipQueNoAbreYCargaFallida) {
     EXPECT_FALSE(v.canal(0).salida());
     EXPECT_EQ(d.duracion(), 0);
     m.paso();
-    EXPECT_FALSE(v.instantanea().canales[0].conPista);
-    EXPECT_FALSE(v.instantanea().canales[0].tieneVideo);
+    EXPECT_FALSE(v.instantanea().forma.canales[0].conPista);
+    EXPECT_FALSE(v.instantanea().forma.canales[0].tieneVideo);
 }
 
 } // namespace TARVELA_PRUEBA_ID

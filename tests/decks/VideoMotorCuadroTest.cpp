@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -303,7 +304,8 @@ TEST(VideoMotorCuadro, UnClipEnPausaSeComponeUnaVezYSigueTrasUnaCapa) {
     EXPECT_EQ(en(v.ultimoBuffer(Fuente::master()), 640, 360), azul);
 }
 
-// What moves with time alone is composed at every slot: a generated visual, an effect on.
+// What moves with time alone is composed at every slot: a visual with a clock of its own, an
+// effect on.
 TEST(VideoMotorCuadro, LoQueSeMueveSeComponeEnCadaRanura) {
     MotorPrueba m(conLogo(lleno(200, 100, Qt::red)));
     VideoMotor& v = m->video();
@@ -317,6 +319,7 @@ TEST(VideoMotorCuadro, LoQueSeMueveSeComponeEnCadaRanura) {
         }
         return v.compuestos() - antes;
     };
+    v.ponerVisualizacion({Visualizacion::cube, Visualizacion::levels});
     v.ponerFuenteSinVideo({FuenteSinVideo::visualizador, FuenteSinVideo::logo});
     EXPECT_EQ(ranuras(3), 3);
     v.ponerFuenteSinVideo({FuenteSinVideo::logo, FuenteSinVideo::logo});
@@ -325,6 +328,34 @@ TEST(VideoMotorCuadro, LoQueSeMueveSeComponeEnCadaRanura) {
     EXPECT_EQ(ranuras(3), 3);
     v.ponerVisualesMaster({SlotVisual{EfectoVisual::strobeAV, false, 1.0, 0.5}, SlotVisual{}});
     EXPECT_EQ(ranuras(3), 1);
+}
+
+// A visual that moves only with the sound (Halos) is composed while its deck plays; paused,
+// until its decays have settled (its last ring lives 2.5 s), then no more until the deck
+// plays again. (A visual with a clock of its own is composed paused too, above.)
+TEST(VideoMotorCuadro, UnVisualEnPausaSeAsienta) {
+    MotorPrueba m(conLogo(lleno(200, 100, Qt::red)));
+    VideoMotor& v = m->video();
+    m->ponerDisposicion(Disposicion::video);
+    Deck& d = pruebas::cargarConTempo(m, 0, 120);
+    v.ponerFuenteSinVideo({FuenteSinVideo::visualizador, FuenteSinVideo::logo});
+    ASSERT_EQ(v.visualizacion()[0], Visualizacion::halos);
+    // Frames composed in that many seconds of slots, one every other engine step.
+    const auto compuestos = [&](double s) {
+        const long antes = v.compuestos();
+        for (int i = 0; i < std::lround(30 * s); ++i) {
+            m.paso(2);
+            v.cuadro();
+        }
+        return v.compuestos() - antes;
+    };
+    d.reproducir();
+    EXPECT_EQ(compuestos(1), 30);
+    d.pausar(false);
+    EXPECT_GT(compuestos(3.2), 60); // the last ring, born at most a beat before, for 2 s more
+    EXPECT_EQ(compuestos(1), 0);
+    d.reproducir();
+    EXPECT_EQ(compuestos(0.5), 15);
 }
 
 TEST(VideoMotorCuadro, CapasPorDestino) {

@@ -61,10 +61,10 @@ TEST(VideoMotor, InstantaneaAntesDelPrimerTick) {
     VideoMotor& v = m->video();
     EXPECT_TRUE(v.necesitado());
     const EstadoVideo e = estado(m);
-    EXPECT_EQ(e.tamano, (Tamano{1280, 720}));
-    EXPECT_EQ(e.x, 0.5);
-    EXPECT_EQ(e.transicion, TransicionVideo::blend);
-    for (const EstadoCanal& c : e.canales) {
+    EXPECT_EQ(e.forma.tamano, (Tamano{1280, 720}));
+    EXPECT_EQ(e.forma.x, 0.5);
+    EXPECT_EQ(e.forma.transicion, TransicionVideo::blend);
+    for (const FormaCanal& c : e.forma.canales) {
         EXPECT_FALSE(c.conPista);
         EXPECT_FALSE(c.tieneVideo);
         EXPECT_EQ(c.fuente, FuenteSinVideo::visualizador);
@@ -93,23 +93,23 @@ TEST(VideoMotor, CrossfaderTransicionCalidadYCapasVisibles) {
     v.ponerVisualesMaster(master);
     tick(m);
     EstadoVideo e = estado(m);
-    EXPECT_EQ(e.x, 0);
-    EXPECT_EQ(e.transicion, TransicionVideo::push);
-    EXPECT_EQ(e.tamano, (Tamano{1920, 1080}));
-    EXPECT_EQ(e.textos, (std::vector<CapaTexto>{a, b}));
-    EXPECT_EQ(e.visualesMaster, master);
+    EXPECT_EQ(e.forma.x, 0);
+    EXPECT_EQ(e.forma.transicion, TransicionVideo::push);
+    EXPECT_EQ(e.forma.tamano, (Tamano{1920, 1080}));
+    EXPECT_EQ(e.forma.textos, (std::vector<CapaTexto>{a, b}));
+    EXPECT_EQ(e.forma.visualesMaster, master);
 
     // With the video on its own crossfader the audio one no longer moves the picture.
     m->ponerSepararAV(true);
     m->ponerCrossfaderVideo(0);
     tick(m);
-    EXPECT_EQ(estado(m).x, 0.5);
+    EXPECT_EQ(estado(m).forma.x, 0.5);
     m->ponerCrossfader(1);
     tick(m);
-    EXPECT_EQ(estado(m).x, 0.5);
+    EXPECT_EQ(estado(m).forma.x, 0.5);
     m->ponerCrossfaderVideo(0.5);
     tick(m);
-    EXPECT_EQ(estado(m).x, 0.75);
+    EXPECT_EQ(estado(m).forma.x, 0.75);
 }
 
 TEST(VideoMotor, CanalesSiguenASusPlatos) {
@@ -124,22 +124,22 @@ TEST(VideoMotor, CanalesSiguenASusPlatos) {
     v.canal(0).ponerSalida(std::make_shared<Clip>());
     tick(m);
     const EstadoVideo e = estado(m);
-    EXPECT_FALSE(e.canales[0].conPista);
-    EXPECT_TRUE(e.canales[0].tieneVideo);
-    EXPECT_TRUE(e.canales[1].conPista);
-    EXPECT_FALSE(e.canales[1].tieneVideo);
-    EXPECT_EQ(e.canales[0].fuente, FuenteSinVideo::fotos);
-    EXPECT_EQ(e.canales[1].fuente, FuenteSinVideo::negro);
-    EXPECT_EQ(e.canales[0].visualizacion, Visualizacion::cube);
-    EXPECT_EQ(e.canales[1].visualizacion, Visualizacion::painting);
-    EXPECT_EQ(e.canales[0].color, (ColorRGBA{0.24, 0.55, 1.0, 1}));
-    EXPECT_EQ(e.canales[1].color, (ColorRGBA{0.96, 0.27, 0.27, 1}));
-    EXPECT_FALSE(e.canales[1].efectoAV);
+    EXPECT_FALSE(e.forma.canales[0].conPista);
+    EXPECT_TRUE(e.forma.canales[0].tieneVideo);
+    EXPECT_TRUE(e.forma.canales[1].conPista);
+    EXPECT_FALSE(e.forma.canales[1].tieneVideo);
+    EXPECT_EQ(e.forma.canales[0].fuente, FuenteSinVideo::fotos);
+    EXPECT_EQ(e.forma.canales[1].fuente, FuenteSinVideo::negro);
+    EXPECT_EQ(e.forma.canales[0].visualizacion, Visualizacion::cube);
+    EXPECT_EQ(e.forma.canales[1].visualizacion, Visualizacion::painting);
+    EXPECT_EQ(e.forma.canales[0].color, (ColorRGBA{0.24, 0.55, 1.0, 1}));
+    EXPECT_EQ(e.forma.canales[1].color, (ColorRGBA{0.96, 0.27, 0.27, 1}));
+    EXPECT_FALSE(e.forma.canales[1].efectoAV);
 
     // A clip alone (no track) counts as holding something.
     m->deck(0).ponerVideoURL(QUrl::fromLocalFile("/clips/a.mp4"));
     tick(m);
-    EXPECT_TRUE(estado(m).canales[0].conPista);
+    EXPECT_TRUE(estado(m).forma.canales[0].conPista);
 }
 
 TEST(VideoMotor, SlotsVisualesYEfectoAVDelPlato) {
@@ -154,7 +154,7 @@ TEST(VideoMotor, SlotsVisualesYEfectoAVDelPlato) {
     fx[2] = {QStringLiteral("Crush AV"), true, 0.4, 0.5};
     d.ponerFx(fx);
     tick(m);
-    EstadoCanal c = estado(m).canales[1];
+    FormaCanal c = estado(m).forma.canales[1];
     EXPECT_EQ(c.visuales, visuales);
     EXPECT_EQ(c.efectoAV, EfectoVisual::crushAV);
     EXPECT_EQ(c.mezclaAV, 0.4);
@@ -162,10 +162,10 @@ TEST(VideoMotor, SlotsVisualesYEfectoAVDelPlato) {
     fx[0].activo = true;
     d.ponerFx(fx);
     tick(m);
-    c = estado(m).canales[1];
+    c = estado(m).forma.canales[1];
     EXPECT_EQ(c.efectoAV, EfectoVisual::echoAV);
     EXPECT_EQ(c.mezclaAV, 0.2);
-    EXPECT_FALSE(estado(m).canales[0].efectoAV);
+    EXPECT_FALSE(estado(m).forma.canales[0].efectoAV);
 }
 
 TEST(VideoMotor, NivelesDeUnPlatoParadoSeApagan) {
@@ -178,7 +178,7 @@ TEST(VideoMotor, NivelesDeUnPlatoParadoSeApagan) {
     ASSERT_GT(n.espectro[17], 0.5f);
 
     tick(m);
-    NivelesAudio a = estado(m).canales[0].niveles;
+    NivelesAudio a = estado(m).pulsos[0].niveles;
     ASSERT_EQ(a.espectro.size(), 32u);
     for (std::size_t b = 0; b < 32; ++b)
         EXPECT_EQ(a.espectro[b], n.espectro[b] * 0.9f) << b;
@@ -190,7 +190,7 @@ TEST(VideoMotor, NivelesDeUnPlatoParadoSeApagan) {
 
     // Nothing more arrives: the last levels fall by the same factor every tick.
     tick(m);
-    const NivelesAudio b = estado(m).canales[0].niveles;
+    const NivelesAudio b = estado(m).pulsos[0].niveles;
     EXPECT_EQ(b.espectro[17], n.espectro[17] * 0.9f * 0.9f);
     EXPECT_EQ(b.total, n.total * 0.9f * 0.9f);
     // Without a master deck the master effects see no sound.
@@ -216,13 +216,13 @@ TEST(VideoMotor, GolpeAlCruzarCadaBeat) {
             const double b = d.beat();
             const bool cruza = c.bpm > 0 && std::floor(b) != std::floor(anterior);
             const EstadoVideo e = estado(m);
-            EXPECT_EQ(e.canales[0].niveles.golpe, cruza) << c.bpm << " tick " << i;
+            EXPECT_EQ(e.pulsos[0].niveles.golpe, cruza) << c.bpm << " tick " << i;
             golpes += cruza;
             anterior = b;
             if (c.bpm > 0) {
                 // The playing deck is the master: its beat and channel 0's levels.
                 EXPECT_EQ(e.beatMaster, b);
-                EXPECT_EQ(e.nivelesMaster.espectro, e.canales[0].niveles.espectro);
+                EXPECT_EQ(e.nivelesMaster.espectro, e.pulsos[0].niveles.espectro);
             }
         }
         EXPECT_GE(golpes, c.golpesMinimos) << c.bpm;
@@ -343,14 +343,14 @@ TEST(VideoMotor, CapaDeImagenSinArchivoFaltaHastaQueAparece) {
     v.ponerCapasImagen({a, b, oculta});
     // Pictures are decoded in the background, never by the tick itself.
     tick(m);
-    EXPECT_TRUE(estado(m).imagenes.empty());
+    EXPECT_TRUE(estado(m).forma.imagenes.empty());
     m.ejecutarTrabajos();
     tick(m);
     EstadoVideo e = estado(m);
-    ASSERT_EQ(e.imagenes.size(), 1u);
-    EXPECT_EQ(e.imagenes[0].first, b);
-    EXPECT_EQ(e.imagenes[0].second.extension(), Rectangulo::de(0, 0, 8, 4));
-    const Imagen decodificada = e.imagenes[0].second;
+    ASSERT_EQ(e.forma.imagenes.size(), 1u);
+    EXPECT_EQ(e.forma.imagenes[0].first, b);
+    EXPECT_EQ(e.forma.imagenes[0].second.extension(), Rectangulo::de(0, 0, 8, 4));
+    const Imagen decodificada = e.forma.imagenes[0].second;
     EXPECT_EQ(m->aviso(), QStringLiteral("No se pudo abrir la imagen falta.png"));
 
     // The missing file is looked for again now and then: once it is there it shows, and a
@@ -358,16 +358,16 @@ TEST(VideoMotor, CapaDeImagenSinArchivoFaltaHastaQueAparece) {
     pequena.scaled(2, 2).save(falta);
     ticksConTrabajos(m, 1.5);
     e = estado(m);
-    ASSERT_EQ(e.imagenes.size(), 2u);
-    EXPECT_EQ(e.imagenes[0].first, a);
-    EXPECT_EQ(e.imagenes[1].second, decodificada);
+    ASSERT_EQ(e.forma.imagenes.size(), 2u);
+    EXPECT_EQ(e.forma.imagenes[0].first, a);
+    EXPECT_EQ(e.forma.imagenes[1].second, decodificada);
 
     // A new list decodes its pictures afresh.
     v.ponerCapasImagen({b});
     ticksConTrabajos(m, 0.1);
     e = estado(m);
-    ASSERT_EQ(e.imagenes.size(), 1u);
-    EXPECT_FALSE(e.imagenes[0].second == decodificada);
+    ASSERT_EQ(e.forma.imagenes.size(), 1u);
+    EXPECT_FALSE(e.forma.imagenes[0].second == decodificada);
 }
 
 // A picture that does not decode (a PNG cut in half) is said once and tried again only when
@@ -394,7 +394,7 @@ TEST(VideoMotor, CapaDeImagenDanadaSeReintentaSoloSiCambiaElArchivo) {
     m->ponerAviso(std::nullopt);
     ticksConTrabajos(m, 5);
     EXPECT_EQ(m->aviso(), std::nullopt) << "decoded again though the file did not change";
-    EXPECT_TRUE(estado(m).imagenes.empty());
+    EXPECT_TRUE(estado(m).forma.imagenes.empty());
 
     // Another damaged copy: tried, and said, again.
     escribir(png.size() / 2 + 10);
@@ -403,8 +403,8 @@ TEST(VideoMotor, CapaDeImagenDanadaSeReintentaSoloSiCambiaElArchivo) {
     // Mended: it shows.
     escribir(png.size());
     ticksConTrabajos(m, 1.5);
-    ASSERT_EQ(estado(m).imagenes.size(), 1u);
-    EXPECT_EQ(estado(m).imagenes[0].second.extension(), Rectangulo::de(0, 0, 64, 64));
+    ASSERT_EQ(estado(m).forma.imagenes.size(), 1u);
+    EXPECT_EQ(estado(m).forma.imagenes[0].second.extension(), Rectangulo::de(0, 0, 64, 64));
 }
 
 class Diapositivas : public ::testing::Test {
@@ -422,6 +422,9 @@ protected:
         p.fotosCadaBeats = 0.25; // counts as 1
         m->ponerPrefs(p);
         ruta = [carpeta](const char* n) { return QString::fromStdString((carpeta / n).string()); };
+        // Channel 1 shows the slideshow: a deck without a tempo, so the wall clock paces it.
+        m->video().ponerFuenteSinVideo({FuenteSinVideo::logo, FuenteSinVideo::fotos});
+        pruebas::cargarConTempo(m, 1, 0);
     }
 
     // A tick at the wall-clock second s: without a master deck the slideshow counts two
@@ -441,8 +444,8 @@ protected:
     }
     bool muestra(const EstadoVideo& e, int actual) {
         VideoMotor& v = m->video();
-        return e.fotoActual && *e.fotoActual == *v.foto(actual) && e.fotoSiguiente &&
-               *e.fotoSiguiente == *v.foto((actual + 1) % 3);
+        return e.forma.fotoActual && *e.forma.fotoActual == *v.foto(actual) &&
+               e.forma.fotoSiguiente && *e.forma.fotoSiguiente == *v.foto((actual + 1) % 3);
     }
 
     MotorPrueba m;
@@ -461,13 +464,13 @@ TEST_F(Diapositivas, AvanzaCadaBeatYFundeAlFinal) {
     // The first tick finds the clock far past the start: the next photo.
     EstadoVideo e = en(t0);
     EXPECT_TRUE(muestra(e, 1));
-    EXPECT_EQ(e.progresoFoto, 0);
+    EXPECT_EQ(e.forma.progresoFoto, 0);
     e = en(t0 + 0.25); // half a beat
     EXPECT_TRUE(muestra(e, 1));
-    EXPECT_EQ(e.progresoFoto, 0);
+    EXPECT_EQ(e.forma.progresoFoto, 0);
     e = en(t0 + 0.45); // 90 % of the photo's time: a third of the fade
     EXPECT_TRUE(muestra(e, 1));
-    EXPECT_NEAR(e.progresoFoto, 1.0 / 3, 1e-5);
+    EXPECT_NEAR(e.forma.progresoFoto, 1.0 / 3, 1e-5);
     EXPECT_TRUE(muestra(en(t0 + 0.5), 2));
     EXPECT_TRUE(muestra(en(t0 + 1.0), 0));
     EXPECT_TRUE(muestra(en(t0 + 1.5), 1));
@@ -480,6 +483,19 @@ TEST_F(Diapositivas, AvanzaCadaBeatYFundeAlFinal) {
     EXPECT_TRUE(muestra(en(t0 + 0.9), 2));
 }
 
+// An unseen slideshow goes on, but is no part of the frame: only while a channel shows it
+// are its photos in the snapshot.
+TEST_F(Diapositivas, SoloEnElCuadroSiUnCanalLasMuestra) {
+    const double t0 = 800'000'000;
+    EXPECT_TRUE(muestra(en(t0), 1));
+    m->video().ponerFuenteSinVideo({FuenteSinVideo::logo, FuenteSinVideo::logo});
+    const EstadoVideo e = en(t0 + 0.5);
+    EXPECT_FALSE(e.forma.fotoActual);
+    EXPECT_FALSE(e.forma.fotoSiguiente);
+    m->video().ponerFuenteSinVideo({FuenteSinVideo::logo, FuenteSinVideo::fotos});
+    EXPECT_TRUE(muestra(en(t0 + 1.0), 0));
+}
+
 TEST_F(Diapositivas, SeDecodificanAparteYLaAnteriorSigueHastaTenerLaSiguiente) {
     // The second photo cannot be decoded.
     std::ofstream(ruta("foto2.png").toStdString()) << "no es una imagen";
@@ -488,35 +504,35 @@ TEST_F(Diapositivas, SeDecodificanAparteYLaAnteriorSigueHastaTenerLaSiguiente) {
     // The first tick asks for photo 1 (the broken one) and photo 2 and decodes nothing
     // itself: nothing to show yet.
     EstadoVideo e = tickEn(t0);
-    EXPECT_FALSE(e.fotoActual);
-    EXPECT_FALSE(e.fotoSiguiente);
+    EXPECT_FALSE(e.forma.fotoActual);
+    EXPECT_FALSE(e.forma.fotoSiguiente);
     EXPECT_EQ(m.fondo->pendientes(), 2u);
-    EXPECT_EQ(tickEn(t0 + 0.01).fotoActual, std::nullopt);
+    EXPECT_EQ(tickEn(t0 + 0.01).forma.fotoActual, std::nullopt);
     EXPECT_EQ(m.fondo->pendientes(), 2u); // asked once
     m.ejecutarTrabajos();
     // A photo that cannot be decoded shows nothing and is not tried again at every tick.
     e = tickEn(t0 + 0.02);
-    EXPECT_FALSE(e.fotoActual);
-    EXPECT_EQ(e.fotoSiguiente, v.foto(2));
+    EXPECT_FALSE(e.forma.fotoActual);
+    EXPECT_EQ(e.forma.fotoSiguiente, v.foto(2));
     EXPECT_EQ(m.fondo->pendientes(), 0u);
 
     // Photo 2 was decoded ahead: it shows at once. Photo 0 is asked for now.
     e = tickEn(t0 + 0.5);
-    EXPECT_EQ(e.fotoActual, v.foto(2));
-    EXPECT_FALSE(e.fotoSiguiente);
+    EXPECT_EQ(e.forma.fotoActual, v.foto(2));
+    EXPECT_FALSE(e.forma.fotoSiguiente);
     // Its turn comes before it is decoded: photo 2 stays on screen until it is.
     e = tickEn(t0 + 1.0);
-    EXPECT_EQ(e.fotoActual, v.foto(2));
+    EXPECT_EQ(e.forma.fotoActual, v.foto(2));
     m.ejecutarTrabajos();
     e = tickEn(t0 + 1.01);
-    ASSERT_TRUE(e.fotoActual);
-    EXPECT_EQ(e.fotoActual, v.foto(0));
-    EXPECT_FALSE(e.fotoActual == v.foto(2));
+    ASSERT_TRUE(e.forma.fotoActual);
+    EXPECT_EQ(e.forma.fotoActual, v.foto(0));
+    EXPECT_FALSE(e.forma.fotoActual == v.foto(2));
     // The broken one comes round again: tried once more, the last photo showing meanwhile.
     e = tickEn(t0 + 1.5);
-    EXPECT_EQ(e.fotoActual, v.foto(0));
+    EXPECT_EQ(e.forma.fotoActual, v.foto(0));
     m.ejecutarTrabajos();
-    EXPECT_FALSE(tickEn(t0 + 1.51).fotoActual);
+    EXPECT_FALSE(tickEn(t0 + 1.51).forma.fotoActual);
 }
 
 TEST_F(Diapositivas, CarpetaVaciaVaciaLaLista) {
@@ -526,8 +542,8 @@ TEST_F(Diapositivas, CarpetaVaciaVaciaLaLista) {
     m->ponerPrefs(p);
     EXPECT_TRUE(m->video().fotos().empty());
     const EstadoVideo e = en(800'000'010);
-    EXPECT_FALSE(e.fotoActual);
-    EXPECT_FALSE(e.fotoSiguiente);
+    EXPECT_FALSE(e.forma.fotoActual);
+    EXPECT_FALSE(e.forma.fotoSiguiente);
 }
 
 } // namespace TARVELA_PRUEBA_ID

@@ -262,6 +262,66 @@ TEST(Visualizador, FondoRadialDondeNoHayDibujo) {
     EXPECT_EQ(esquina.a, 255);
 }
 
+// Halos and Levels move only with the sound: once it stops and their decays have settled (the
+// last halo lives 2.5 s, then its trail fades) the picture stays as it is until a sound, a hit
+// or a beat crossed wakes it. The other kinds move on their own clock and never settle.
+TEST(Visualizador, SeAsientaTrasElSonido) {
+    NivelesAudio fuerte;
+    fuerte.espectro.assign(32, 0.8f);
+    fuerte.graves = fuerte.medios = fuerte.agudos = fuerte.total = 0.8f;
+    const double cuadro = 1 / 30.0;
+    ContextoRender ctx(1);
+    for (Visualizacion tipo : todasLasVisualizaciones) {
+        SCOPED_TRACE(valorCrudo(tipo));
+        const bool seAsienta = tipo == Visualizacion::halos || tipo == Visualizacion::levels;
+        Visualizador v;
+        double t = 100, beat = 0;
+        Imagen img;
+        // Two seconds of sound, a beat every half second.
+        for (int k = 0; k < 60; ++k, t += cuadro) {
+            beat += 2 * cuadro;
+            img = v.imagen(tipo, tam, fuerte, beat, t, azul);
+        }
+        EXPECT_FALSE(v.quieto(tipo, silencio(), beat));
+        // Silence, the position still.
+        int cuadros = 0;
+        for (; cuadros < 150 && !v.quieto(tipo, silencio(), beat); ++cuadros, t += cuadro)
+            img = v.imagen(tipo, tam, silencio(), beat, t, azul);
+        if (!seAsienta) {
+            EXPECT_EQ(cuadros, 150);
+            continue;
+        }
+        const double espera = cuadros * cuadro;
+        if (tipo == Visualizacion::halos) {
+            EXPECT_GT(espera, 2.5);
+        }
+        EXPECT_LT(espera, 3.2);
+
+        // Ten seconds more draw the same picture.
+        const Pixeles quieta = render(ctx, img, 0, 0, 640, 360);
+        for (int k = 0; k < 300; ++k, t += cuadro)
+            img = v.imagen(tipo, tam, silencio(), beat, t, azul);
+        const Pixeles despues = render(ctx, img, 0, 0, 640, 360);
+        int diferencia = 0;
+        for (std::size_t i = 0; i < quieta.p.size(); ++i) {
+            const P a = quieta.p[i], b = despues.p[i];
+            for (auto [x, y] : {std::pair{a.b, b.b}, {a.g, b.g}, {a.r, b.r}, {a.a, b.a}})
+                diferencia = std::max(diferencia, std::abs(int(x) - int(y)));
+        }
+        EXPECT_LE(diferencia, 1);
+        EXPECT_TRUE(v.quieto(tipo, silencio(), beat));
+
+        // What wakes it, and another kind, which has not been drawn.
+        EXPECT_FALSE(v.quieto(tipo, golpe(), beat));
+        EXPECT_FALSE(v.quieto(tipo, fuerte, beat));
+        EXPECT_FALSE(v.quieto(tipo, silencio(), std::floor(beat) + 1.01));
+        EXPECT_TRUE(v.quieto(tipo, silencio(), std::floor(beat) + 5.5)) << "a seek is no hit";
+        const Visualizacion otro =
+            tipo == Visualizacion::halos ? Visualizacion::levels : Visualizacion::halos;
+        EXPECT_FALSE(v.quieto(otro, silencio(), beat));
+    }
+}
+
 // The same frame sequence gives the same pixels on every run and on any number of threads.
 TEST(Visualizador, SecuenciaRepetible) {
     const auto huella = [](Visualizacion tipo, int hilos) {
