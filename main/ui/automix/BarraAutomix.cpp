@@ -4,6 +4,7 @@
 #include "decks/Deck.h"
 #include "decks/Motor.h"
 #include "plataforma/Temporizador.h"
+#include "ui/automix/tituloSiguiente.h"
 #include "ui/controls/BarraProgreso.h"
 #include "ui/controls/BotonDJ.h"
 #include "ui/controls/Color.h"
@@ -49,8 +50,8 @@ QString BarraAutomix::textoSonando(const Deck* deck) {
     return u"Sonando: "_s + (deck && deck->pista() ? deck->pista()->titulo : u"—"_s);
 }
 
-QString BarraAutomix::textoSigue(const std::optional<Pista>& siguiente) {
-    return u"Sigue: "_s + (siguiente ? siguiente->titulo : u"se elige al acercarse el final"_s);
+QString BarraAutomix::textoSigue(const Automix& automix) {
+    return u"Sigue: "_s + tituloSiguiente(automix);
 }
 
 QString BarraAutomix::textoMezclando(const std::optional<TransicionAutomix>& estilo) {
@@ -157,7 +158,7 @@ void BarraAutomix::refrescar() {
     ++refrescos_;
     const Automix& a = *automix_;
     sonando_->ponerTexto(textoSonando(a.audible()));
-    sigue_->ponerTexto(textoSigue(a.siguiente()));
+    sigue_->ponerTexto(textoSigue(a));
     const bool mezclando = a.transicionando();
     const std::optional<double> falta = mezclando ? std::nullopt : a.faltaParaMezcla();
     if (mezclando) {

@@ -3,7 +3,6 @@
 // Main thread: every member; the half-second refresh runs on the main thread too.
 
 #include "decks/Preferencias.h"
-#include "library/Pista.h"
 
 #include <QPointer>
 #include <QString>
@@ -47,7 +46,8 @@ public:
 
     // The texts of the bar.
     static QString textoSonando(const Deck* deck);
-    static QString textoSigue(const std::optional<Pista>& siguiente);
+    // "Sigue: " and the track the Automix page also names next (tituloSiguiente).
+    static QString textoSigue(const Automix& automix);
     static QString textoMezclando(const std::optional<TransicionAutomix>& estilo);
     static QString textoCuenta(double segundos, const Preferencias& prefs);
 

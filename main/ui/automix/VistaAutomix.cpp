@@ -6,6 +6,7 @@
 #include "decks/Motor.h"
 #include "library/Biblioteca.h"
 #include "ui/automix/AjustesAutomix.h"
+#include "ui/automix/tituloSiguiente.h"
 #include "ui/controls/BarraProgreso.h"
 #include "ui/controls/BotonEtiqueta.h"
 #include "ui/controls/Color.h"
@@ -59,11 +60,6 @@ void mostrarEnPagina(QWidget* w, bool visible) {
 }
 
 } // namespace
-
-QString VistaAutomix::tituloSiguiente(const Automix& automix) {
-    const std::optional<Pista> p = automix.prevista();
-    return p ? p->titulo : u"se elige al acercarse el final"_s;
-}
 
 QString VistaAutomix::textoFusion(bool transicionando, const Automix& automix) {
     if (!transicionando || !automix.estiloActual()) return {};

@@ -50,9 +50,6 @@ public:
 
     VistaAutomix(Motor& motor, Automix& automix, Biblioteca& biblioteca, QWidget* padre = nullptr);
 
-    // The title of the track that comes next as far as Automix can tell now
-    // (Automix::prevista), else "se elige al acercarse el final".
-    static QString tituloSiguiente(const Automix& automix);
     static QString textoFusion(bool transicionando, const Automix& automix);
 
     // The deck the card shows now; none while nothing sounds.

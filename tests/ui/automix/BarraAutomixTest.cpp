@@ -51,7 +51,8 @@ TEST(BarraAutomix, ApagadaNoOcupaNadaYDetenerLaQuita) {
     EXPECT_TRUE(e.deck(0).cargando());
     EXPECT_GE(e.barra->height(), 24);
     EXPECT_EQ(e.barra->sonando().texto(), u"Sonando: —"_s);
-    EXPECT_EQ(e.barra->sigue().texto(), u"Sigue: se elige al acercarse el final"_s);
+    // The first track comes next: what the Automix page names too.
+    EXPECT_EQ(e.barra->sigue().texto(), u"Sigue: Alba"_s);
     EXPECT_FALSE(e.visible(e.barra->cuenta()));
     EXPECT_FALSE(e.visible(e.barra->progreso()));
     EXPECT_TRUE(e.visible(e.barra->mezclarYa()));
