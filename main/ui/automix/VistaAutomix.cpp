@@ -23,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace tarvela {
@@ -59,6 +60,13 @@ void mostrarEnPagina(QWidget* w, bool visible) {
     if (w->isVisibleTo(w->parentWidget()) != visible) w->setVisible(visible);
 }
 
+// Hidden, the part keeps its room: the rows below it stay where they are.
+void guardarSitio(QWidget* w) {
+    QSizePolicy p = w->sizePolicy();
+    p.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(p);
+}
+
 } // namespace
 
 QString VistaAutomix::textoFusion(bool transicionando, const Automix& automix) {
@@ -82,26 +90,38 @@ VistaAutomix::VistaAutomix(Motor& motor, Automix& automix, Biblioteca& bibliotec
     cabecera->addStretch(1);
     fusion_ = new Marbete(
         {}, {.fuente = dibujo::fuente(letraPieAutomix, QFont::Bold), .tinta = Color::morado});
+    guardarSitio(fusion_);
     cabecera->addWidget(fusion_);
     ahora->addLayout(cabecera);
+    // The sounding deck's header and waveforms, or "Nada sonando" in the same room (a stack
+    // is as tall as its tallest page). One of the two headers always takes its place in the
+    // deck's page, so that the page measures the same whichever shows.
+    platoSonando_ = new QWidget;
+    auto* plato = new QVBoxLayout(platoSonando_);
+    plato->setContentsMargins(0, 0, 0, 0);
+    plato->setSpacing(6);
     for (int i = 0; i < 2; ++i) {
         encabezados_[size_t(i)] = new EncabezadoPlato(motor.deck(i));
-        encabezados_[size_t(i)]->hide();
-        ahora->addWidget(encabezados_[size_t(i)]);
+        plato->addWidget(encabezados_[size_t(i)]);
     }
+    encabezados_[1]->hide();
     general_ = new OndaGeneral(motor.deck(0));
     general_->setFixedHeight(altoGeneral);
-    ahora->addWidget(general_);
+    plato->addWidget(general_);
     detalle_ = new OndaDetalle(motor.deck(0), false, enlazarLocal(&zoom_));
     detalle_->ponerZoom(zoom_);
     detalle_->setFixedHeight(altoDetalle);
-    ahora->addWidget(detalle_);
+    plato->addWidget(detalle_);
     nada_ = rotulo(u"Nada sonando"_s, letraNadaSonando, Color::texto2);
     nada_->setAlignment(Qt::AlignCenter);
     nada_->setMinimumHeight(altoNadaSonando);
     nada_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    ahora->addWidget(nada_);
+    zonaSonando_ = new QStackedWidget;
+    zonaSonando_->addWidget(platoSonando_);
+    zonaSonando_->addWidget(nada_);
+    ahora->addWidget(zonaSonando_);
     progreso_ = new BarraProgreso(Color::morado);
+    guardarSitio(progreso_);
     ahora->addWidget(progreso_);
     tarjetaSonando_ = new Panel(ahora);
 
@@ -166,7 +186,6 @@ VistaAutomix::VistaAutomix(Motor& motor, Automix& automix, Biblioteca& bibliotec
     connect(&motor.controles(), &ControlesMezcla::cambio, this, &VistaAutomix::refrescar);
     for (int i = 0; i < 2; ++i)
         connect(&motor.deck(i), &Deck::cambio, this, &VistaAutomix::refrescar);
-    sonando_ = &motor.deck(0); // so that the first refresh lays the card out
     refrescar();
 }
 
@@ -179,17 +198,16 @@ void VistaAutomix::refrescar() {
     const Automix& a = *automix_;
 
     Deck* s = a.audible();
-    if (s != sonando_) {
+    if (s != sonando_ || !dispuesta_) {
         sonando_ = s;
-        for (int i = 0; i < 2; ++i)
-            mostrarEnPagina(encabezados_[size_t(i)], s && s->id == i);
+        dispuesta_ = true;
         if (s) {
+            for (int i = 0; i < 2; ++i)
+                mostrarEnPagina(encabezados_[size_t(i)], s->id == i);
             general_->ponerDeck(s);
             detalle_->ponerDeck(s);
         }
-        mostrarEnPagina(general_, s);
-        mostrarEnPagina(detalle_, s);
-        mostrarEnPagina(nada_, !s);
+        zonaSonando_->setCurrentWidget(s ? platoSonando_ : static_cast<QWidget*>(nada_));
     }
 
     const bool transicionando = a.transicionando();

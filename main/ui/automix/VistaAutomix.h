@@ -10,7 +10,7 @@
 
 class QLabel;
 class QScrollArea;
-class QVBoxLayout;
+class QStackedWidget;
 
 namespace tarvela {
 
@@ -36,7 +36,9 @@ class VistaMezclador;
 // Everything it shows is read from the engine, Automix and the library whenever one of them
 // (or deck 1 or 2, or the crossfader) publishes a change; the sounding deck is worked out
 // anew each time. The only state of its own is the zoom of its close-up, 10 s when the page
-// is made.
+// is made. Its rows keep their place whatever the cards show: the sounding deck and "Nada
+// sonando" share one height, and the transition's tag and bar keep theirs while hidden, so
+// that nothing moves under the pointer when a track comes in.
 class VistaAutomix : public QWidget {
     Q_OBJECT
 
@@ -82,10 +84,13 @@ private:
     QPointer<Biblioteca> biblioteca_;
     double zoom_ = zoomInicial;
     Deck* sonando_ = nullptr;
+    bool dispuesta_ = false; // the card has been laid out for sonando_ once
     bool activoMostrado_ = false;
 
     Panel* tarjetaSonando_;
     Marbete* fusion_;
+    QStackedWidget* zonaSonando_; // the sounding deck's parts, or "Nada sonando"
+    QWidget* platoSonando_;
     std::array<EncabezadoPlato*, 2> encabezados_{};
     OndaGeneral* general_;
     OndaDetalle* detalle_;

@@ -1,7 +1,9 @@
 #include "ui/automix/VistaAutomix.h"
 
 #include "escenaAutomix.h"
+#include "soporte/TemporizadorManual.h"
 #include "ui/automix/AjustesAutomix.h"
+#include "ui/automix/BarraAutomix.h"
 #include "ui/controls/BarraProgreso.h"
 #include "ui/controls/BotonEtiqueta.h"
 #include "ui/controls/Interruptor.h"
@@ -88,6 +90,64 @@ TEST(VistaAutomix, PlatoQueSuena) {
         EXPECT_EQ(e.pagina.mezclador().canales()[1]->deckID(), 1);
         if (c.tocando.empty()) e.guardarPagina(u"pagina-nada"_s);
     }
+}
+
+// A page made while deck 1 plays (the DJ's own track before Automix starts, or Automix's when
+// the DJ comes back to the page) shows that deck, and not "Nada sonando" under it.
+TEST(VistaAutomix, HechaConUnPlatoSonando) {
+    EscenaAutomix e;
+    e.tocar(0, e.a, 10);
+    e.m->ponerCrossfader(-1);
+    VistaAutomix pagina(e.m.motor(), e.am(), e.m->biblioteca());
+    mostrar(pagina, QSize(1180, 560));
+    EXPECT_EQ(pagina.sonando(), &e.deck(0));
+    ASSERT_NE(pagina.encabezado(), nullptr);
+    EXPECT_TRUE(pagina.encabezado()->isVisibleTo(&pagina));
+    EXPECT_TRUE(pagina.general().isVisibleTo(&pagina));
+    EXPECT_TRUE(pagina.detalle().isVisibleTo(&pagina));
+    EXPECT_FALSE(pagina.nadaSonando().isVisibleTo(&pagina));
+}
+
+// The rows keep their place whatever the cards show (nothing, the DJ's own track, Automix's
+// transition with its tag and bar, Automix's track on the other deck), so that a second click
+// lands where the first did; and the page and the 2-deck bar name the same next track.
+TEST(VistaAutomix, LasFilasSeQuedanEnSuSitio) {
+    EscenaPagina e;
+    TemporizadorManual temporizador;
+    BarraAutomix barra(e.m.motor(), e.am(), temporizador);
+    conPrefs(e.m, [](Preferencias& p) { p.automixTransicion = TransicionAutomix::eco; });
+    const auto sitio = [&] {
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return std::pair{e.pagina.mezclarYa().mapTo(&e.pagina, QPoint(0, 0)),
+                         e.pagina.tarjetaSonando().height()};
+    };
+    const auto mismaSiguiente = [&] {
+        EXPECT_EQ(barra.sigue().texto(), u"Sigue: "_s + e.pagina.siguiente().texto());
+    };
+    const auto antes = sitio();
+
+    e.m->biblioteca().ponerCola({e.b.id, e.a.id});
+    e.tocar(0, e.a, 30);
+    e.m->ponerCrossfader(-1);
+    EXPECT_EQ(sitio(), antes) << "the DJ's own track";
+    e.guardarPagina(u"filas-antes"_s);
+    clic(e.pagina.empezar(), QPointF(10, 10));
+    correr(e.m, 2);
+    EXPECT_EQ(sitio(), antes) << "Automix on";
+    mismaSiguiente();
+    EXPECT_EQ(e.pagina.siguiente().texto(), u"Brisa"_s);
+
+    clic(e.pagina.mezclarYa(), QPointF(10, 10));
+    correr(e.m, 60);
+    ASSERT_TRUE(e.am().transicionando());
+    EXPECT_EQ(sitio(), antes) << "a transition";
+    mismaSiguiente();
+    while (e.am().transicionando())
+        correr(e.m, 30);
+    ASSERT_EQ(e.pagina.sonando(), &e.deck(1));
+    EXPECT_EQ(sitio(), antes) << "Automix's first track in";
+    mismaSiguiente();
+    e.guardarPagina(u"filas-despues"_s);
 }
 
 // The card names the track Automix would take next: never the one playing (the queue's first
