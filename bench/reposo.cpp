@@ -38,6 +38,7 @@
 
 #include "app/ventana/VentanaPrincipal.h"
 #include "audio/Fallo.h"
+#include "automix/Automix.h"
 #include "decks/Deck.h"
 #include "decks/Motor.h"
 #include "decks/VideoMotor.h"
@@ -132,6 +133,7 @@ struct Escena {
         e.audio = &proveedor();
         e.mostrarArchivo = [](const fs::path&) {};
         motor = std::make_unique<Motor>(std::move(e));
+        acoplarAutomix(*motor);
         bench::cargarPistasGeneradas(*motor, carpeta(), {clip, clip, "pista-a.wav", "pista-a.wav"});
         for (const auto& [desde, hacia] : {std::pair{"pista-a.wav", mp3a}, {clip, mp3b}}) {
             const std::string orden = "ffmpeg -v error -y -i '" + (carpeta() / desde).string() +
