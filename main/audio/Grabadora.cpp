@@ -7,6 +7,7 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <vector>
 
 namespace tarvela {
@@ -69,22 +70,34 @@ void Grabadora::empezar(const std::filesystem::path& url, Formato formato) {
     });
     fallida_ = false;
     url_ = url;
+    limite_.reset();
+    cuadros_ = 0;
     anillo_.vaciar();
     hilo_->start(periodoArchivo);
 }
 
 void Grabadora::empezarSoloReceptor() {
     if (activa()) terminar();
+    limite_.reset();
+    cuadros_ = 0;
     anillo_.vaciar();
     hilo_->start(periodoReceptor);
 }
 
 void Grabadora::vaciar() {
-    const int64_t n = anillo_.disponibles();
-    if (n <= 0) return;
+    const int64_t disponibles = anillo_.disponibles();
+    const int64_t n =
+        limite_ ? std::clamp<int64_t>(*limite_ - cuadros_, 0, disponibles) : disponibles;
+    if (n <= 0) {
+        anillo_.descartar(disponibles);
+        return;
+    }
+    cuadros_ += n;
     // Each block is its own buffer: the queue may still be writing the previous ones.
     std::vector<float> l(n), r(n);
     anillo_.leer(l.data(), r.data(), n);
+    // What came after the limit is not the recording's.
+    if (n < disponibles) anillo_.descartar(disponibles - n);
     if (receptorExtra) receptorExtra(l.data(), r.data(), n);
     cola_.enviar([this, l = std::move(l), r = std::move(r)] {
         if (!archivo_) return;

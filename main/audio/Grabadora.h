@@ -61,6 +61,12 @@ public:
     void terminar();
 
     bool activa() const;
+    // Keeps only the first `cuadros` frames of the running recording and drops what the mix
+    // brings after them, so that its length is exact however late the timer drains; none:
+    // every frame. Each recording starts without a limit.
+    void limitar(std::optional<int64_t> cuadros) { limite_ = cuadros; }
+    // The frames the running (or last) recording has taken.
+    int64_t cuadros() const { return cuadros_; }
     // A write of the running recording has failed (a full disk); false again once it ends.
     bool fallida() const { return fallida_.load(std::memory_order_relaxed); }
     // The file of the current or last recording.
@@ -81,6 +87,8 @@ private:
     std::unique_ptr<EscritorAudio> archivo_;
     std::optional<std::string> error_;
     std::atomic<bool> fallida_{false};
+    std::optional<int64_t> limite_;
+    int64_t cuadros_ = 0;
     // Last, so that it ends (running what it holds) before the fields its jobs use.
     ColaSerie cola_{"dj.grabacion"};
 };

@@ -1,9 +1,13 @@
 #include "selftest/PruebaSync.h"
 
+#include "audio/unidades.h"
 #include "decks/Deck.h"
 #include "decks/Motor.h"
 #include "selftest/Arnes.h"
 
+#include <chrono>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace tarvela {
@@ -11,6 +15,10 @@ namespace tarvela {
 namespace {
 
 constexpr double maestroSync = 0.5;
+// The recording: four seconds of the mix, counted in its frames, not by the clock.
+constexpr int64_t cuadrosGrabacion = 4 * static_cast<int64_t>(frecuenciaMotor);
+// How long the recording may take to gather them on a machine too busy to keep pace.
+constexpr double esperaMaximaGrabacion = 60;
 
 } // namespace
 
@@ -43,7 +51,23 @@ int pruebaSync(const QString& pistaA, const QString& pistaB, const QString& sali
     esperar(1.0);
 
     if (!empezarGrabacion(m, *formato, consola)) return 1;
-    esperar(4.0);
+    Grabadora& g = m.grabadora();
+    g.limitar(cuadrosGrabacion);
+    using Reloj = std::chrono::steady_clock;
+    const auto limite = Reloj::now() + std::chrono::duration_cast<Reloj::duration>(
+                                           std::chrono::duration<double>(esperaMaximaGrabacion));
+    while (g.cuadros() < cuadrosGrabacion && Reloj::now() < limite)
+        esperar(0.05);
+    if (g.cuadros() < cuadrosGrabacion) {
+        imprimir(consola, QStringLiteral("La grabación no reunió sus cuatro segundos"));
+        m.terminarGrabacion();
+        if (const auto archivo = m.archivoGrabacion()) {
+            std::error_code ec;
+            std::filesystem::remove(*archivo, ec);
+        }
+        m.detenerTodo();
+        return 1;
+    }
     const bool entregada = entregarGrabacion(m, salida, consola);
 
     m.detenerTodo();

@@ -107,6 +107,31 @@ TEST_F(Grabacion, M4aPorLaSalidaSilenciosa) {
     EXPECT_LT(pico, 0.75f);
 }
 
+// Limited to a tenth of a second from its start, the recording holds exactly those frames
+// however late its timer drains, and then nothing more of the mix that keeps coming.
+TEST_F(Grabacion, UnLimiteGrabaJustoEsosCuadros) {
+    MezclaPrueba m(MezclaPrueba::Senal::contador, &anillo);
+    const auto ruta = pruebas::carpetaTemporal("grab") / "limitada.wav";
+    SalidaAudio salida(m, proveedorSistema());
+    m.grabando = true;
+    salida.iniciar(Dispositivos::idSinSalida);
+    Grabadora g(anillo);
+    g.empezar(ruta, Grabadora::Formato::wav);
+    g.limitar(4410);
+    inicio = anillo.totalEscrito() - anillo.disponibles();
+    // The mix runs on well past the limit before the timer gets a turn.
+    EXPECT_TRUE(pruebas::girarHasta([&] { return anillo.totalEscrito() - inicio > 3 * 4410; }));
+    EXPECT_TRUE(pruebas::girarHasta([&] { return g.cuadros() == 4410; }));
+    pruebas::girarEventos(150);
+    salida.detener();
+    g.terminar();
+    EXPECT_EQ(g.cuadros(), 4410);
+    const auto leido = pruebas::leerMedio(ruta);
+    ASSERT_EQ(leido.enteros.size(), 4410u);
+    for (int64_t i = 0; i < 4410; ++i)
+        ASSERT_EQ(leido.enteros[i], (inicio + i) % 65536 - 32768) << i;
+}
+
 TEST(Grabadora, SoloReceptorNoCreaArchivoYRecibeBloquesPequenos) {
     AnilloAudio anillo(441000);
     Grabadora g(anillo);

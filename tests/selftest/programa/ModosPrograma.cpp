@@ -297,9 +297,9 @@ TEST_F(ModosPrograma, SyncGrabaLosBeatsDeBSobreLosDeA) {
     const fs::path salida = raiz / "salidas/sync.wav";
     ASSERT_NO_FATAL_FAILURE(grabacionEntregada(c, salida));
 
-    // Four seconds, within a block.
+    // Four seconds to the frame: the mode counts the frames it records.
     const std::vector<float> rec = leerMono(salida);
-    EXPECT_NEAR(double(rec.size()), 4 * sr, bloque);
+    EXPECT_EQ(rec.size(), size_t(4 * sr));
 
     const MedidaSync m = medirSync(rec, leerMono(pistaA));
     ASSERT_GT(m.parecidoCharles, 0.8) << "A no está en la grabación";
