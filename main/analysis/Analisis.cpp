@@ -116,8 +116,8 @@ std::optional<Analisis> Analisis::desdeJson(std::string_view json) {
     const QJsonArray lista = beats.toArray();
     a.beats.reserve(lista.size());
     // The track's length by the record itself: its duration or its peaks, whichever is
-    // longer. The grid-phase correction moves beats by a tenth of a second at most, and
-    // the tracker finds none outside the audio, so a beat more than a second away from the
+    // longer. The placement on the kicks moves beats by half a beat at most, and the
+    // tracker finds none outside the audio, so a beat more than a second away from the
     // audio (or not finite) only comes from a damaged file.
     const double margen = 1;
     const double largo = std::max(a.duracion, static_cast<double>(a.picos.size()) / porSegundo);

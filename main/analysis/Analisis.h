@@ -17,7 +17,7 @@ class SenalMono;
 
 // What the analysis knows of one file's content.
 struct Analisis {
-    static constexpr int version = 5;      // names the cache folder, "analisis5"
+    static constexpr int version = 6;      // names the cache folder, "analisis6"
     static constexpr int porSegundo = 100; // picos per second, and groups of four bandas
 
     double bpm = 0; // 0: no tempo
@@ -52,7 +52,7 @@ struct Analisis {
 
 // The analysis of a decoded track whose source has the content key `clave`: from the
 // cache when it holds one, else brought up to date from a record of an earlier version
-// (versions 4 and 3), else computed; stored in the cache unless read from it. Never fails;
+// (versions 5, 4 and 3), else computed; stored in the cache unless read from it. Never fails;
 // CPU-heavy when it computes (call it off the main thread).
 Analisis analizar(const FuentePCM& pista, const std::string& clave);
 
@@ -65,11 +65,6 @@ bool hayAnalisisAnteriores();
 // Mean of the two channels, scaled to ±1: (left + right) / 65536.
 std::vector<float> monoDe(const FuentePCM& pista);
 std::vector<float> monoDe(const int16_t* datos, int64_t frames);
-
-// Constant delay in seconds between detected beats and the attacks in the audio, to add to
-// every beat; 0 when no reliable correction is found. Reads only the audio around the beats.
-double faseRejilla(std::span<const double> beats, const SenalMono& mono, double sr);
-double faseRejilla(std::span<const double> beats, std::span<const float> mono, double sr);
 
 // Steps of the computation, public so that they can be checked one by one.
 namespace pasosAnalisis {

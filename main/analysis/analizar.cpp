@@ -56,11 +56,6 @@ void guardarCache(const std::filesystem::path& ruta, const Analisis& a) {
     f.commit(); // after cancelWriting, or on any failure, the temporary file is removed
 }
 
-void desplazar(std::vector<double>& beats, double d) {
-    for (double& b : beats)
-        b += d;
-}
-
 // Every step reads the mapped samples in pieces of its own: a long track is never copied
 // whole. The peaks, the beats and the musical measures depend on nothing but the samples,
 // so they are computed at once.
@@ -79,9 +74,7 @@ Analisis calcular(const FuentePCM& pista) {
         },
         [&] {
             tb = tempoYBeats(envolventeGolpes(mono, sr));
-            beats = tb.beats;
-            desplazar(beats, faseRejilla(beats, mono, sr));
-            beats = alinearConGolpes(beats, mono, sr);
+            beats = alinearConGolpes(tb.beats, mono, sr);
         },
         [&] { m = AnalisisMusical::analizar(mono, sr, Analisis::porSegundo); },
     });
@@ -106,22 +99,15 @@ Analisis calcular(const FuentePCM& pista) {
 
 // The versions whose records are brought up to date rather than computed again, the newest
 // first.
-constexpr int versionesAnteriores[] = {4, 3};
+constexpr int versionesAnteriores[] = {5, 4, 3};
 
-// A record of an earlier version lacks only the later corrections of its beats: the
-// grid-phase correction (before version 4) and the grid's phase found on the onsets (before
-// version 5). Its tempo, key and measures stand as they are.
-void actualizar(Analisis& a, int version, const FuentePCM& pista) {
+// A record of an earlier version lacks only the placement of its beats on the kicks, which
+// reads the beats against their own grid and moves them by less than half a beat: it is
+// done again on the stored beats, whatever earlier correction they carry. The tempo, key
+// and measures stand as they are.
+void actualizar(Analisis& a, const FuentePCM& pista) {
     if (a.beats.empty()) return;
-    const SenalMono mono(pista);
-    if (version < 4) {
-        const double d = faseRejilla(a.beats, mono, frecuenciaMotor);
-        if (d != 0) {
-            desplazar(a.beats, d);
-            if (a.bpm > 0) a.primerBeat = pasosAnalisis::enPrimerPeriodo(a.primerBeat + d, a.bpm);
-        }
-    }
-    std::vector<double> beats = alinearConGolpes(a.beats, mono, frecuenciaMotor);
+    std::vector<double> beats = alinearConGolpes(a.beats, SenalMono(pista), frecuenciaMotor);
     if (beats == a.beats) return;
     a.beats = std::move(beats);
     if (a.bpm > 0) a.primerBeat = pasosAnalisis::enPrimerPeriodo(a.beats.front(), a.bpm);
@@ -135,7 +121,7 @@ Analisis analizar(const FuentePCM& pista, const std::string& clave) {
     std::optional<Analisis> a;
     for (const int v : versionesAnteriores) {
         if ((a = leerCache(rutaCache(v, clave)))) {
-            actualizar(*a, v, pista);
+            actualizar(*a, pista);
             break;
         }
     }
@@ -169,68 +155,6 @@ std::vector<float> monoDe(const int16_t* datos, int64_t frames) {
     std::vector<float> mono(senal.size());
     senal.leer(0, senal.size(), mono.data());
     return mono;
-}
-
-double faseRejilla(std::span<const double> beats, std::span<const float> x, double sr) {
-    return faseRejilla(beats, SenalMono(x), sr);
-}
-
-double faseRejilla(std::span<const double> beats, const SenalMono& x, double sr) {
-    const int64_t L = std::max<int64_t>(1, std::llround(64 * sr / 22050));
-    const int64_t N = x.size() / L;
-    if (N <= 100 || beats.size() <= 32) return 0;
-
-    // For each beat, where within ±100 ms the level rises most steeply. The levels of the
-    // blocks s − 3 … s + 2m that a beat looks at are measured for that beat alone.
-    const int64_t m = static_cast<int64_t>(0.1 * sr / static_cast<double>(L));
-    std::vector<float> trozo((2 * m + 4) * L), e(2 * m + 4);
-    std::vector<int> h(2 * m + 1, 0);
-    int c = 0;
-    for (const double b : beats) {
-        // A beat outside the audio has no blocks around it; skipping it here also keeps
-        // the rounding below within range, whatever the caller passes.
-        const double posicion = b * sr / static_cast<double>(L);
-        if (!(posicion >= 0 && posicion < static_cast<double>(N))) continue;
-        const int64_t v = std::llround(posicion);
-        const int64_t s = v - m;
-        if (s < 3 || v + m >= N) continue;
-        const float* y = x.leer((s - 3) * L, (2 * m + 4) * L, trozo.data());
-        for (int64_t i = 0; i < 2 * m + 4; ++i) {
-            float q = 0;
-            for (int64_t j = i * L; j < (i + 1) * L; ++j)
-                q += y[j] * y[j];
-            e[i] = 10 * std::log10(q / static_cast<float>(L) + 1e-10f);
-        }
-        float mayor = 0;
-        int64_t donde = -1;
-        for (int64_t k = s; k <= s + 2 * m; ++k) {
-            const float subida = e[k - s + 3] - e[k - s];
-            if (subida > mayor) {
-                mayor = subida;
-                donde = k;
-            }
-        }
-        if (donde >= 0 && mayor >= 3) {
-            ++h[donde - s];
-            ++c;
-        }
-    }
-    if (c < 32) return 0;
-
-    int64_t pico = 0, mejor = -1;
-    for (int64_t k = 0; k <= 2 * m; ++k) {
-        int64_t S = 0;
-        for (int64_t j = std::max<int64_t>(0, k - 2); j <= std::min(2 * m, k + 2); ++j)
-            S += h[j];
-        if (S > mejor) {
-            mejor = S;
-            pico = k;
-        }
-    }
-    if (static_cast<double>(mejor) / c < 0.3) return 0;
-    // The 11 ms are where an attack's steepest rise sits after its onset.
-    const double d = static_cast<double>((pico - m) * L) / sr + 0.011;
-    return std::fabs(d) > 0.02 ? d : 0;
 }
 
 namespace {

@@ -12,23 +12,24 @@ namespace tarvela {
 
 class SenalMono;
 
-// Where the onsets of a signal start against a beat grid, in beats after the grid's beats.
-struct FaseGolpes {
-    double fase = 0.0;    // −0.5 … 0.5
-    bool delBajo = false; // found in the low band (the kick), else in the whole band
-};
+// Where the main kick of the signal starts (LecturaGolpes), in beats after the beats of the
+// grid that `beatDe` gives (the fractional beat number at a time in seconds from the
+// signal's start; `periodo` is its mean beat period in seconds), −0.5 … 0.5; on a track
+// without kicks, its strongest attack. No value when the signal holds no attack.
+std::optional<double> faseDeGolpes(const SenalMono& x, double sr,
+                                   const std::function<double(double)>& beatDe, double periodo);
 
-// The phase at which the onsets of the signal start, folded over the beat grid that
-// `beatDe` gives (the fractional beat number at a time in seconds from the signal's start;
-// `periodo` is its mean beat period in seconds): the low band's (kick) pulse when one
-// stands out over the whole beat, else the whole band's, else of the pulses near the
-// grid's own beats the strongest. The line goes where the attack starts, not where its
-// energy peaks. No value when neither band shows a pulse.
-std::optional<FaseGolpes> faseDeGolpes(const SenalMono& x, double sr,
-                                       const std::function<double(double)>& beatDe, double periodo);
-
-// The beats moved along their own grid onto the phase faseDeGolpes finds: each by at most
-// half its beat. Unchanged with fewer than 8 beats or without a pulse.
+// The beats of a tracker (ascending, seconds) moved onto the kicks' attacks, stretch by
+// stretch. Where the beats keep one tempo, even across jumps of their phase, they are read
+// against one straight line, else against their own grid. The track is read in windows of
+// eight beats; the stretches are the runs of windows whose kicks keep one phase
+// (TramosGolpes), each placed on its kicks as a whole, its tempo from the kick of each of
+// its windows; beats before, between and after the stretches follow the nearest one's line,
+// so that an intro without kicks continues the grid of the part with them. The beats come
+// out as the reference's beats at those phases, over the span of the given ones: continuous,
+// each from the next at least half a beat and at most one and a half. Unchanged with fewer
+// than 8 beats, beats out of order or far outside the signal, or without a stretch of kicks
+// or other attacks.
 std::vector<double> alinearConGolpes(std::span<const double> beats, const SenalMono& x, double sr);
 
 } // namespace tarvela

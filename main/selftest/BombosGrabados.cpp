@@ -29,7 +29,7 @@ std::optional<double> msBombosRejilla(const int16_t* estereo, int64_t desde, int
     const auto f = faseDeGolpes(
         mezcla, sr, [&](double t) { return beatDe(static_cast<double>(desde) + t * sr); }, periodo);
     if (!f) return std::nullopt;
-    return f->fase * periodo * 1000;
+    return *f * periodo * 1000;
 }
 
 } // namespace tarvela

@@ -148,54 +148,11 @@ TEST(Analisis, Picos) {
     EXPECT_EQ(monoDe(estereo, 3), (std::vector<float>{65534 / 65536.0f, -0.5f, 0.0f}));
 }
 
-// Clicks of 10 ms every half second starting at 0.25 s: an attack at each click.
-std::vector<float> clics(double segundos, double cada = 0.5, double primero = 0.25) {
-    std::vector<float> x(static_cast<size_t>(segundos * 44100), 0.0f);
-    for (double t = primero; t < segundos - 0.02; t += cada) {
-        const auto i0 = static_cast<size_t>(std::llround(t * 44100));
-        for (size_t i = 0; i < 441; ++i)
-            x[i0 + i] = 0.5f * std::sin(2 * M_PI * 1000 * i / 44100.0);
-    }
-    return x;
-}
-
 std::vector<double> rejilla(int cuantos, double primero, double cada = 0.5) {
     std::vector<double> b;
     for (int i = 0; i < cuantos; ++i)
         b.push_back(primero + cada * i);
     return b;
-}
-
-TEST(Analisis, FaseRejilla) {
-    const auto x = clics(30);
-    // Beats 50 ms before the clicks are moved onto them (plus the rise's own delay).
-    const double d = faseRejilla(rejilla(50, 0.2), x, 44100);
-    EXPECT_GT(d, 0.04);
-    EXPECT_LT(d, 0.07);
-    EXPECT_NEAR(faseRejilla(rejilla(50, 0.3), x, 44100), d - 0.1, 0.004);
-    struct Caso {
-        const char* que;
-        std::vector<double> beats;
-        size_t muestras;
-    };
-    const Caso casos[] = {
-        {"beats on the clicks", rejilla(50, 0.25), x.size()},
-        {"32 beats", rejilla(32, 0.2), x.size()},
-        {"100 blocks", rejilla(50, 0.2), 100 * 128 + 127},
-        {"beats between the clicks", rejilla(50, 0.45), x.size()}, // no rise within ±100 ms
-    };
-    for (const Caso& c : casos) {
-        EXPECT_EQ(faseRejilla(c.beats, std::span(x.data(), c.muestras), 44100), 0) << c.que;
-    }
-    // Beats beyond any audio, or not numbers, are left out: the result stays the same.
-    std::vector<double> conMalos = rejilla(50, 0.2);
-    for (const double malo : {3e16, -3e16, 1e300, -1e300, double(INFINITY), double(NAN)})
-        conMalos.push_back(malo);
-    EXPECT_EQ(faseRejilla(conMalos, x, 44100), d);
-    // Fewer than 32 beats show a rise of 3 dB: only 31 clicks lie within reach.
-    const auto pocos = clics(30, 0.5, 14.75);
-    EXPECT_EQ(faseRejilla(rejilla(59, 0.2), pocos, 44100), 0);
-    EXPECT_EQ(faseRejilla(rejilla(59, 0.2), clics(30, 0.5, 14.25), 44100), 0);
 }
 
 class AnalisisCache : public testing::Test {
@@ -211,6 +168,7 @@ protected:
         pista_ = FuentePCM::abrir(audio_);
         clave_ = Rutas::clave(audio_);
         actual_ = ruta(Analisis::version);
+        v5_ = ruta(5);
         v4_ = ruta(4);
         v3_ = ruta(3);
     }
@@ -219,7 +177,7 @@ protected:
         return Rutas::soporte() / ("analisis" + std::to_string(version)) / (clave_ + ".json");
     }
 
-    fs::path carpeta_, audio_, actual_, v4_, v3_;
+    fs::path carpeta_, audio_, actual_, v5_, v4_, v3_;
     std::shared_ptr<const FuentePCM> pista_;
     std::string clave_;
 };
@@ -264,8 +222,9 @@ TEST_F(AnalisisCache, UnArchivoIncompletoSeRecalcula) {
 }
 
 // A record of an earlier version has its beats brought onto the kicks (at 0.25 s and every
-// half second after) and is stored under the current version; the rest stays as read, and
-// the old file stays in place. Of two earlier versions the later one is read.
+// half second after), whatever correction they carried, and is stored under the current
+// version; the rest stays as read, and the old file stays in place. Of two earlier versions
+// the later one is read.
 TEST_F(AnalisisCache, VersionAnteriorSeActualiza) {
     Analisis viejo = ejemplo();
     viejo.bpm = 120.02;
@@ -274,22 +233,23 @@ TEST_F(AnalisisCache, VersionAnteriorSeActualiza) {
         int version;
         double fuera; // seconds from the kicks
         double primerBeat;
-    } casos[] = {{4, 0.23, 0.48}, {4, -0.1, 0.15}, {3, -0.05, 0.2}, {3, 0.2, 0.45}};
+    } casos[] = {{5, 0.12, 0.37}, {5, -0.24, 0.01}, {4, 0.23, 0.48},
+                 {4, -0.1, 0.15}, {3, -0.05, 0.2},  {3, 0.2, 0.45}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.version);
         SCOPED_TRACE(c.fuera);
-        for (const fs::path& p : {actual_, v4_, v3_})
+        for (const fs::path& p : {actual_, v5_, v4_, v3_})
             fs::remove(p);
         viejo.beats = rejilla(39, 0.25 + c.fuera);
         viejo.primerBeat = c.primerBeat;
         escribir(ruta(c.version), *viejo.aJson());
-        if (c.version == 3) {
-            // Under a version-4 record it would not be read.
+        if (c.version < 5) {
+            // Under a record of the next version it would not be read.
             Analisis otro = viejo;
             otro.lufs = -3;
-            escribir(v4_, *otro.aJson());
+            escribir(ruta(c.version + 1), *otro.aJson());
             EXPECT_EQ(analizar(*pista_, clave_).lufs, -3);
-            fs::remove(v4_);
+            fs::remove(ruta(c.version + 1));
             fs::remove(actual_);
         }
         const Analisis a = analizar(*pista_, clave_);
@@ -312,11 +272,11 @@ TEST_F(AnalisisCache, VersionAnteriorSeActualiza) {
 
 // Whether the cache holds only records of earlier versions is told by the files alone.
 TEST_F(AnalisisCache, AnalisisAnteriores) {
-    for (const int v : {3, 4})
+    for (const int v : {3, 4, 5})
         fs::remove_all(Rutas::soporte() / ("analisis" + std::to_string(v)));
     EXPECT_FALSE(hayAnalisisAnteriores());
     EXPECT_FALSE(analisisAnterior(clave_));
-    escribir(v3_, "{}");
+    escribir(v5_, "{}");
     EXPECT_TRUE(hayAnalisisAnteriores());
     EXPECT_TRUE(analisisAnterior(clave_));
     EXPECT_FALSE(analisisAnterior("otraclave"));
@@ -324,7 +284,7 @@ TEST_F(AnalisisCache, AnalisisAnteriores) {
     EXPECT_FALSE(analisisAnterior(clave_));
 }
 
-// A record (of either version) whose beats are not finite or lie far outside the track is
+// A record (of any earlier version) whose beats are not finite or lie far outside the track is
 // damaged: it counts as absent, and the track is analysed again.
 TEST_F(AnalisisCache, BeatsFueraDeLaPistaSeRecalculan) {
     const Analisis calculado = analizar(*pista_, clave_);
@@ -347,8 +307,8 @@ TEST_F(AnalisisCache, BeatsFueraDeLaPistaSeRecalculan) {
         {"-1.01", false},  {"20.99", true},    {"-0.99", true},
     };
     for (const auto& c : casos) {
-        for (const fs::path& ruta : {v3_, v4_}) {
-            for (const fs::path& p : {actual_, v4_, v3_})
+        for (const fs::path& ruta : {v3_, v4_, v5_}) {
+            for (const fs::path& p : {actual_, v5_, v4_, v3_})
                 fs::remove(p);
             escribir(ruta, conBeat(c.beat));
             const Analisis a = analizar(*pista_, clave_);

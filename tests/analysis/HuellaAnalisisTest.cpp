@@ -9,6 +9,7 @@
 #include "analysis/AnalisisMusical.h"
 #include "analysis/Golpes.h"
 #include "analysis/SenalMono.h"
+#include "analysis/faseGolpes.h"
 #include "audio/FuentePCM.h"
 #include "audio/Rutas.h"
 #include "soporte/FuentePrueba.h"
@@ -116,8 +117,8 @@ TEST(HuellaAnalisis, PistasDecodificadas) {
         uint64_t analisis, golpes;
     };
     const Caso casos[] = {
-        {"ritmo", pistaRitmo(), 0xf94a546a16c9453f, 0x17bf82f87551b519},
-        {"creciente", pistaCreciente(), 0x1a5cc911eb308536, 0xa7a9eba828631c42},
+        {"ritmo", pistaRitmo(), 0xf85422b3a0c81cf8, 0x17bf82f87551b519},
+        {"creciente", pistaCreciente(), 0xf78320fa7a36a347, 0xa7a9eba828631c42},
         {"silencio",
          pruebas::fuentePrueba("silencio", 44100 * 20 + 3,
                                [](int64_t) { return std::pair<int16_t, int16_t>{}; }),
@@ -133,11 +134,13 @@ TEST(HuellaAnalisis, PistasDecodificadas) {
         EXPECT_EQ(huella(envolventeGolpes(SenalMono(*c.pista), 44100)), c.golpes);
     }
 
-    // Beats 50 ms ahead of the kicks get a phase correction.
+    // Beats 50 ms ahead of the kicks are moved onto them.
     std::vector<double> beats;
     for (double t = 4 * 60.0 / 124; t < 85; t += 60.0 / 124)
         beats.push_back(t - 0.05);
-    EXPECT_EQ(faseRejilla(beats, SenalMono(*casos[0].pista), 44100), 0x1.ee533144a22fcp-5);
+    Huella h;
+    h << alinearConGolpes(beats, SenalMono(*casos[0].pista), 44100);
+    EXPECT_EQ(h.valor(), 0x9466be98a3115504u);
 }
 
 // Other sample rates reach the paths a decoded track never takes (no decimation for the
@@ -167,5 +170,5 @@ TEST(HuellaAnalisis, OtrasFrecuencias) {
     }
 }
 
-} // namespace
+} // namespace TARVELA_PRUEBA_ID
 } // namespace tarvela

@@ -108,9 +108,9 @@ TEST_F(AnalisisTest, ArchivoBorradoYPasadasSiguientes) {
     ASSERT_TRUE(esperarAnalisis());
 }
 
-// A track analysed by an earlier version of the analysis (its kicks at 0.25 s and every half
-// second after, its stored beats nearly half a beat away) is brought up to date once, in the
-// background, when the library next starts; the grid the user set by hand stays.
+// A track analysed by the previous version of the analysis (its kicks at 0.25 s and every
+// half second after, its stored beats nearly half a beat away) is brought up to date once, in
+// the background, when the library next starts; the grid the user set by hand stays.
 TEST(AnalisisAnterior, SeActualizaUnaVezEnSegundoPlano) {
     const fs::path dir = pruebas::carpetaTemporal("anterior");
     const fs::path audio = pruebas::carpetaTemporal("anterior-medios") / "bombos.wav";
@@ -127,9 +127,10 @@ TEST(AnalisisAnterior, SeActualizaUnaVezEnSegundoPlano) {
     viejo.lufs = -12;
     for (int i = 0; i < 39; ++i)
         viejo.beats.push_back(0.48 + 0.5 * i);
-    const fs::path v4 = Rutas::soporte() / "analisis4" / (clave + ".json");
-    fs::create_directories(v4.parent_path());
-    std::ofstream(v4) << *viejo.aJson();
+    const fs::path previa =
+        Rutas::soporte() / ("analisis" + std::to_string(Analisis::version - 1)) / (clave + ".json");
+    fs::create_directories(previa.parent_path());
+    std::ofstream(previa) << *viejo.aJson();
 
     Pista p = pistaEn(q(audio));
     p.bpm = 120.01;
@@ -155,7 +156,7 @@ TEST(AnalisisAnterior, SeActualizaUnaVezEnSegundoPlano) {
     EXPECT_EQ(actual->bpm, viejo.bpm);
     EXPECT_NEAR(actual->beats[0], 0.25, 0.004);
     EXPECT_NEAR(actual->primerBeat, 0.25, 0.004);
-    EXPECT_TRUE(fs::exists(v4));
+    EXPECT_TRUE(fs::exists(previa));
     const Pista r = *b.pista(p.id);
     EXPECT_EQ(r.bpmManual, 121);
     EXPECT_EQ(r.primerBeatManual, 0.123);
