@@ -29,7 +29,6 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -317,24 +316,13 @@ TEST_F(ModosPrograma, SyncGrabaLosBeatsDeBSobreLosDeA) {
     ASSERT_TRUE(a && b) << "sin los análisis de las pistas";
     const double rejillaA = rejillaTrasBombos(*a), rejillaB = rejillaTrasBombos(*b);
     const double previstoMs = (rejillaA - rejillaB * b->bpm / a->bpm) * 1000;
-    // Within 3 ms, and one output block more: in one run of eight on a busy machine the
-    // alignment landed a block (11.4 ms) away from where the grids put it, every beat alike,
-    // which is the engine's to mend; a block is 11.6 ms.
-    constexpr double margenMs = 3 + 1000.0 * bloque / sr;
     for (const double d : m.desfasesMs)
-        EXPECT_NEAR(d, previstoMs, margenMs) << "donde las rejillas ponen los bombos de B";
-
-    // Beats on beats: B's kicks on A's (with the same margin). That needs both grids on their
-    // kicks' attack, which the analysis finds: a grid away from its kicks is said, and the
-    // check left to the line above.
-    constexpr double enElBombo = 0.025;
-    if (std::fabs(rejillaA) > enElBombo || std::fabs(rejillaB) > enElBombo)
-        std::cout << "[ AVISO    ] rejillas fuera de los bombos (A " << rejillaA * 1000 << " ms, B "
-                  << rejillaB * 1000 << " ms): B suena a " << previstoMs
-                  << " ms de A; bombo sobre bombo se comprueba cuando estén en ellos\n";
-    else
-        for (const double d : m.desfasesMs)
-            EXPECT_LE(std::fabs(d), margenMs) << "los bombos de B lejos de los de A";
+        EXPECT_NEAR(d, previstoMs, 3.0) << "donde las rejillas ponen los bombos de B";
+    // Beats on beats: both grids on their kicks' attack, so B's kicks on A's.
+    SCOPED_TRACE("rejillas tras sus bombos (ms): A " + std::to_string(rejillaA * 1000) + ", B " +
+                 std::to_string(rejillaB * 1000));
+    for (const double d : m.desfasesMs)
+        EXPECT_LE(std::fabs(d), 5.0) << "los bombos de B lejos de los de A";
 }
 
 // ---- The loop recording ----
