@@ -283,6 +283,10 @@ public:
     void duplicar(Deck& otro);
     // The position heard now, exactly, in seconds.
     double posicionAhora() const;
+    // Frames the output has taken from this deck so far. The heard position is traced from
+    // the last block rendered; two readings of this around two positions tell whether both
+    // were traced from the same block.
+    int64_t cuadrosSalida() const;
     // t snapped to the nearest beat, when a tempo is known and either `siempre` or the
     // loop-quantise preference is on.
     double cuantizar(double t, bool siempre = false) const;

@@ -25,6 +25,10 @@ double Deck::posicionAhora() const {
     return rt_->candado.con([&] { return rt_->posicionOida() / rt_->sr; });
 }
 
+int64_t Deck::cuadrosSalida() const {
+    return rt_->candado.con([&] { return rt_->salidas; });
+}
+
 double Deck::cuantizar(double t, bool siempre) const {
     if (!(bpm() > 0)) return t;
     if (!siempre && (!motor_ || !motor_->prefs().cuantizarLoops)) return t;

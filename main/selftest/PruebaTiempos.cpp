@@ -20,6 +20,23 @@ constexpr double maestroTiempos = 0.02;
 // Positions measured in each track.
 constexpr int puntos = 10;
 
+// The heard positions right before and right after a jump of the deck's jump size in
+// `sentido`. When the output renders a block between the two readings, the second is traced
+// from that block's own timing against the clock, which can be a block off on a busy machine:
+// such a pair is jumped back and read again, a few times at most.
+std::pair<double, double> posicionesAlrededorDelSalto(Deck& a, int sentido) {
+    std::pair<double, double> p;
+    for (int intento = 0; intento < 5; ++intento) {
+        if (intento > 0) a.saltar(-sentido);
+        const int64_t bloque = a.cuadrosSalida();
+        p.first = a.posicionAhora();
+        a.saltar(sentido);
+        p.second = a.posicionAhora();
+        if (a.cuadrosSalida() == bloque) break;
+    }
+    return p;
+}
+
 // The measures at one position of deck A, raising the table's worst values.
 void medir(Deck& a, const Verdad& v, TablaErrores& errores) {
     const auto anotar = [&](const QString& etiqueta, double ms) {
@@ -43,14 +60,11 @@ void medir(Deck& a, const Verdad& v, TablaErrores& errores) {
            std::abs(a.loopFin() - v.vt(v.vb(a.loopIni()) + 32)) * 1000);
 
     a.loopOff();
-    const double p0 = a.posicionAhora();
     a.ponerSaltoBeats(16);
-    a.saltar(1);
-    const double p1 = a.posicionAhora();
+    const auto [p0, p1] = posicionesAlrededorDelSalto(a, 1);
     anotar(QStringLiteral("salto 16"), std::abs(p1 - v.vt(v.vb(p0) + 16)) * 1000);
-    a.saltar(-1);
-    const double p2 = a.posicionAhora();
-    anotar(QStringLiteral("salto −16"), std::abs(p2 - v.vt(v.vb(p1) - 16)) * 1000);
+    const auto [q1, p2] = posicionesAlrededorDelSalto(a, -1);
+    anotar(QStringLiteral("salto −16"), std::abs(p2 - v.vt(v.vb(q1) - 16)) * 1000);
     esperar(0.05);
     a.pausar(false);
 }
