@@ -67,9 +67,11 @@ constexpr double decimaDeMs = sr / 10000;
 // The largest error the timing measurement may report for a loop's end on tracks of one
 // steady, known tempo: 0.1 ms, as for the loops the loop recording makes.
 constexpr double cotaLoopsMs = 0.1;
-// A jump's figure compares two heard positions read around it; when the output renders a
-// block between the two reads, the estimate of what is heard moves by that block's own timing
-// against the clock. So a jump lands within one block (512 frames) of 16 beats.
+// A jump's figure compares two heard positions read around it: it grows by the time between
+// the two reads, and when the output renders a block between them, by that block's own timing
+// against the clock. The mode reads such a pair again, a few times at most, but a busy machine
+// can still put a block between the last two; so a jump lands within one block (512 frames)
+// of 16 beats.
 constexpr double cotaSaltosMs = 1000.0 * 512 / sr;
 
 std::string leerTodo(const fs::path& p) {
