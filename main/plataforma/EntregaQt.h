@@ -43,21 +43,21 @@ template <class T> void recibidoPorQt([[maybe_unused]] T* const& cola) {
 }
 
 // Runs fn on the thread of `contexto` after its current event (a queued call), unless
-// `contexto` is gone by then. Qt builds the call's own storage inside invokeMethod, after the
-// sender's mark: the sanitizer does not watch the sending thread's accesses while it does,
-// and the receiver reads that storage only (what it points to was written before the mark).
+// `contexto` is gone by then. The job (fn and its captures) is built first, watched like any
+// code of ours, and the sender's mark follows it. Qt builds the call's own storage inside
+// invokeMethod, after the mark: the sanitizer does not watch the sending thread's accesses
+// while it does (the job moved into that storage from this thread's own copy, and Qt's
+// allocation and posting), and the receiver reads that storage only.
 template <class F> void llamadaEnCola(QObject* contexto, F&& fn) {
+    auto trabajo = [contexto, fn = std::forward<F>(fn)]() mutable {
+        recibidoPorQt(contexto);
+        fn();
+    };
     entregadoPorQt(contexto);
 #if defined(__SANITIZE_THREAD__)
     __tsan_ignore_thread_begin();
 #endif
-    QMetaObject::invokeMethod(
-        contexto,
-        [contexto, fn = std::forward<F>(fn)]() mutable {
-            recibidoPorQt(contexto);
-            fn();
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(contexto, std::move(trabajo), Qt::QueuedConnection);
 #if defined(__SANITIZE_THREAD__)
     __tsan_ignore_thread_end();
 #endif
