@@ -166,9 +166,11 @@ void Biblioteca::agregar(std::vector<QUrl> urls, std::function<void(std::vector<
             nuevas.push_back(std::move(*p));
             return false;
         });
-        enHiloPrincipal(yo, [nuevas, encontradas, listo](Biblioteca& b) {
-            b.terminarImportacion(nuevas, encontradas, listo);
-        });
+        // Handed over whole: this thread keeps no share of the paths that the main thread
+        // reads, so that none is freed here while that thread reads it.
+        enHiloPrincipal(yo,
+                        [nuevas = std::move(nuevas), encontradas = std::move(encontradas), listo](
+                            Biblioteca& b) { b.terminarImportacion(nuevas, encontradas, listo); });
     });
 }
 
