@@ -1,16 +1,27 @@
-// A race of our own that the ThreadSanitizer build must report with its list of known library
-// reports in force: two of our functions write one plain int, one on a Qt thread and one from
-// a callback of Qt's event loop, so that every stack of the report passes through Qt's
+// Races of our own that the ThreadSanitizer build must report with its list of known library
+// reports in force, one case a run (its argument), each a report the test reads from the
+// output; the program's own status does not count.
+//
+// "bucle": two of our functions write one plain int, one on a Qt thread and one from a
+// callback of Qt's event loop, so that every stack of the report passes through Qt's
 // libraries. A known-report line that matched any frame of a stack (not only its top) would
-// silence it, and with it every race of ours under Qt's event loop. The test passes when the
-// report appears; the program's own status does not count.
+// silence it, and with it every race of ours under Qt's event loop.
+//
+// "captura": our thread writes a job while the main thread queues a copy of it
+// (llamadaEnCola). The sanitizer is told to look away while Qt stores the queued call; the
+// copy of the job is ours and must be watched.
 
+#include "plataforma/EntregaQt.h"
+
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QThread>
 #include <QTimer>
 
 #include <atomic>
+#include <cstdio>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -29,10 +40,7 @@ __attribute__((noinline)) void escribirDesdeBucleQt() {
     compartido = 2;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+int carreraEnBucleQt(QCoreApplication& app) {
     std::unique_ptr<QThread> hilo(QThread::create([] {
         escribirEnHiloQt();
         hiloEscribio.store(true, std::memory_order_relaxed);
@@ -52,4 +60,45 @@ int main(int argc, char** argv) {
     app.exec();
     hilo->wait();
     return compartido == 0 ? 1 : 0;
+}
+
+// A queued job that holds a value, as our jobs hold what they carry to the other thread.
+struct Trabajo {
+    int valor = 0;
+    void operator()() const {}
+};
+Trabajo trabajo;
+
+__attribute__((noinline)) void escribirTrabajoEnHiloPropio() {
+    trabajo.valor = 7;
+}
+
+// Our thread writes, then the main thread copies what it wrote. A relaxed flag tells the
+// main thread when, without ordering anything for the sanitizer.
+template <class Escritura, class Copia> int carreraEnCopia(Escritura escribir, Copia copiar) {
+    std::atomic<bool> escrito{false};
+    std::thread hilo([&] {
+        escribir();
+        escrito.store(true, std::memory_order_relaxed);
+    });
+    while (!escrito.load(std::memory_order_relaxed))
+        std::this_thread::yield();
+    const int resultado = copiar();
+    hilo.join();
+    return resultado;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QByteArray caso = argc > 1 ? QByteArray(argv[1]) : QByteArray("bucle");
+    if (caso == "bucle") return carreraEnBucleQt(app);
+    if (caso == "captura")
+        return carreraEnCopia(escribirTrabajoEnHiloPropio, [&app] {
+            tarvela::llamadaEnCola(&app, trabajo);
+            return 0;
+        });
+    std::fprintf(stderr, "Caso desconocido: %s\n", caso.constData());
+    return 2;
 }
