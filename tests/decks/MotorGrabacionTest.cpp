@@ -71,6 +71,17 @@ void esperarPeliculas(MotorPrueba& m) {
 // The whole path of a movie through the engine: the program frames from the video engine,
 // the master mix from the render thread through the recording ring, the audio timeline
 // tied to the frames the mix delivered, and the file read back with FFmpeg.
+// The recording's warning among those the DJ reads in turn, each dismissed once read: on a
+// full disk the library's save can fail too, and its warning may come first.
+std::optional<QString> avisoDeGrabacion(MotorPrueba& m) {
+    std::optional<QString> grabacion;
+    for (int i = 0; i < 8 && m->aviso(); ++i) {
+        if (m->aviso()->startsWith(QStringLiteral("No se pudo grabar: "))) grabacion = m->aviso();
+        m->ponerAviso(std::nullopt);
+    }
+    return grabacion;
+}
+
 TEST(MotorGrabacion, PeliculaDelProgramaConLaMezcla) {
     MotorPrueba m;
     pruebas::sinKits(m);
@@ -288,12 +299,11 @@ TEST(MotorGrabacion, UnDiscoLlenoDetieneLaGrabacionYLoDice) {
         EXPECT_FALSE(terminadas.v[0].correcta);
         EXPECT_EQ(terminadas.v[0].ruta, texto(*m->archivoGrabacion()));
         EXPECT_TRUE(m.mostrados.empty());
-        ASSERT_TRUE(m->aviso());
-        EXPECT_TRUE(m->aviso()->startsWith(QStringLiteral("No se pudo grabar: ")))
-            << m->aviso()->toStdString();
+        const std::optional<QString> aviso = avisoDeGrabacion(m);
+        ASSERT_TRUE(aviso);
         if (modo == ModoGrabacion::audio) {
-            EXPECT_TRUE(m->aviso()->contains(QStringLiteral("lo grabado hasta entonces se guardó")))
-                << m->aviso()->toStdString();
+            EXPECT_TRUE(aviso->contains(QStringLiteral("lo grabado hasta entonces se guardó")))
+                << aviso->toStdString();
             EXPECT_GT(pruebas::leerMedio(*m->archivoGrabacion()).l.size(), 1000u);
         }
     }
@@ -329,10 +339,9 @@ TEST(MotorGrabacion, UnDiscoYaLlenoNoDejaUnaGrabacionVacia) {
             }));
             esperarPeliculas(m);
         }
-        ASSERT_TRUE(m->aviso());
-        EXPECT_TRUE(m->aviso()->startsWith(QStringLiteral("No se pudo grabar: ")))
-            << m->aviso()->toStdString();
-        EXPECT_FALSE(m->aviso()->contains(QStringLiteral("se guardó")));
+        const std::optional<QString> aviso = avisoDeGrabacion(m);
+        ASSERT_TRUE(aviso);
+        EXPECT_FALSE(aviso->contains(QStringLiteral("se guardó"))) << aviso->toStdString();
         ASSERT_EQ(terminadas.v.size(), 1u);
         EXPECT_FALSE(terminadas.v[0].correcta);
         EXPECT_TRUE(m.mostrados.empty());
