@@ -4,7 +4,7 @@
 // benchmarks of the library store.
 
 #include "library/ArchivoBiblioteca.h"
-#include "library/escrituraAtomica.h"
+#include "plataforma/escrituraAtomica.h"
 
 #include <QCoreApplication>
 

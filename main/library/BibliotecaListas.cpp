@@ -2,8 +2,8 @@
 
 #include "library/Biblioteca.h"
 
-#include "library/escrituraAtomica.h"
 #include "library/historialCSV.h"
+#include "plataforma/escrituraAtomica.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "library/GuardadoEnFondo.h"
 
 #include "audio/Fallo.h"
-#include "library/escrituraAtomica.h"
+#include "plataforma/escrituraAtomica.h"
 
 #include <algorithm>
 #include <utility>

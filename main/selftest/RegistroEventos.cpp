@@ -1,6 +1,6 @@
 #include "selftest/RegistroEventos.h"
 
-#include "library/escrituraAtomica.h"
+#include "plataforma/escrituraAtomica.h"
 
 #include <charconv>
 

@@ -5,7 +5,7 @@
 #include "automix/Automix.h"
 #include "decks/Deck.h"
 #include "library/ArchivoBiblioteca.h"
-#include "library/escrituraAtomica.h"
+#include "plataforma/escrituraAtomica.h"
 #include "soporte/Temporal.h"
 
 #include <algorithm>
