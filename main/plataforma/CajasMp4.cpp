@@ -1,6 +1,9 @@
 #include "plataforma/CajasMp4.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 
 namespace tarvela {
 
@@ -116,6 +119,45 @@ Caja cajaHoja(uint32_t tipo, std::vector<uint8_t> datos) {
     c.tipo = tipo;
     c.datos = std::move(datos);
     return c;
+}
+
+bool leerExacto(int fd, void* destino, size_t n, uint64_t pos) {
+    auto* p = static_cast<uint8_t*>(destino);
+    while (n > 0) {
+        const ssize_t r = ::pread(fd, p, n, off_t(pos));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        p += r;
+        pos += uint64_t(r);
+        n -= size_t(r);
+    }
+    return true;
+}
+
+std::optional<CabeceraCaja> cabeceraEn(int fd, uint64_t pos, uint64_t fin) {
+    uint8_t b[16];
+    if (pos > fin || fin - pos < 8 || !leerExacto(fd, b, 8, pos)) return std::nullopt;
+    LectorBE l(b, 8);
+    CabeceraCaja c{pos, l.u32(), l.u32()};
+    if (c.tamano == 1) {
+        if (fin - pos < 16 || !leerExacto(fd, b + 8, 8, pos + 8)) return std::nullopt;
+        c.tamano = LectorBE(b + 8, 8).u64();
+        c.largo = 16;
+        if (c.tamano < 16) return std::nullopt;
+    } else if (c.tamano == 0) {
+        c.tamano = fin - pos;
+    } else if (c.tamano < 8) {
+        return std::nullopt;
+    }
+    if (c.tamano > fin - pos) return std::nullopt;
+    return c;
+}
+
+std::optional<Caja> leerCajaEn(int fd, const CabeceraCaja& c) {
+    if (c.tamano > maxIndice) return std::nullopt;
+    std::vector<uint8_t> bytes(size_t(c.tamano));
+    if (!leerExacto(fd, bytes.data(), bytes.size(), c.pos)) return std::nullopt;
+    return leerCaja(bytes.data(), bytes.size());
 }
 
 } // namespace tarvela

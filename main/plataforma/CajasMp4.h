@@ -81,4 +81,24 @@ std::vector<uint8_t> bytesDeCaja(const Caja& c);
 // A leaf box with that payload.
 Caja cajaHoja(uint32_t tipo, std::vector<uint8_t> datos);
 
+// Boxes in a file, read with pread at their offsets.
+
+struct CabeceraCaja {
+    uint64_t pos = 0;
+    uint64_t tamano = 0; // header included
+    uint32_t tipo = 0;
+    uint32_t largo = 8; // of the header
+};
+
+// The `n` bytes at `pos`; false when the file ends before them, or cannot be read.
+bool leerExacto(int fd, void* destino, size_t n, uint64_t pos);
+// The box that starts at `pos`, when its header is whole and the box ends within `fin`.
+std::optional<CabeceraCaja> cabeceraEn(int fd, uint64_t pos, uint64_t fin);
+
+// A header or a fragment's index larger than this is no recording's: the file is damaged.
+constexpr uint64_t maxIndice = 64 << 20;
+
+// The whole box that `c` names, when it fits together and is no larger than maxIndice.
+std::optional<Caja> leerCajaEn(int fd, const CabeceraCaja& c);
+
 } // namespace tarvela

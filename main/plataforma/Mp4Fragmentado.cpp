@@ -2,6 +2,7 @@
 
 #include "audio/Fallo.h"
 #include "plataforma/CajasMp4.h"
+#include "plataforma/FragmentosMp4.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,9 +23,7 @@ constexpr uint32_t moov = tipoCaja("moov"), mvhd = tipoCaja("mvhd"), trak = tipo
                    stbl = tipoCaja("stbl"), stsd = tipoCaja("stsd"), stts = tipoCaja("stts"),
                    ctts = tipoCaja("ctts"), stss = tipoCaja("stss"), stsc = tipoCaja("stsc"),
                    stsz = tipoCaja("stsz"), stco = tipoCaja("stco"), co64 = tipoCaja("co64"),
-                   mvex = tipoCaja("mvex"), trex = tipoCaja("trex"), moof = tipoCaja("moof"),
-                   traf = tipoCaja("traf"), tfhd = tipoCaja("tfhd"), tfdt = tipoCaja("tfdt"),
-                   trun = tipoCaja("trun"), mfra = tipoCaja("mfra"), mdat = tipoCaja("mdat");
+                   mvex = tipoCaja("mvex"), trex = tipoCaja("trex"), mdat = tipoCaja("mdat");
 // Sample-table boxes the new index replaces (the empty ones of the fragmented header, and
 // sample groups that would no longer match the samples).
 constexpr uint32_t tablasDeMuestras[] = {stts,
@@ -38,51 +37,6 @@ constexpr uint32_t tablasDeMuestras[] = {stts,
                                          tipoCaja("sgpd"),
                                          tipoCaja("sbgp"),
                                          tipoCaja("sdtp")};
-constexpr uint32_t maxMuestrasPorCorrida = 1 << 20;
-// sample_is_non_sync_sample in the sample flags of a fragment.
-constexpr uint32_t noEsSincronia = 0x00010000;
-
-// The flags of a track fragment header (tfhd), by their names in ISO/IEC 14496-12: which of
-// its optional fields are present, and where its data is counted from.
-namespace banderasTfhd {
-constexpr uint32_t baseDataOffsetPresent = 0x000001;
-constexpr uint32_t sampleDescriptionIndexPresent = 0x000002;
-constexpr uint32_t defaultSampleDurationPresent = 0x000008;
-constexpr uint32_t defaultSampleSizePresent = 0x000010;
-constexpr uint32_t defaultSampleFlagsPresent = 0x000020;
-constexpr uint32_t durationIsEmpty = 0x010000;
-constexpr uint32_t defaultBaseIsMoof = 0x020000;
-} // namespace banderasTfhd
-
-// The flags of a track run (trun): its optional fields, and the fields each sample has.
-namespace banderasTrun {
-constexpr uint32_t dataOffsetPresent = 0x000001;
-constexpr uint32_t firstSampleFlagsPresent = 0x000004;
-constexpr uint32_t sampleDurationPresent = 0x000100;
-constexpr uint32_t sampleSizePresent = 0x000200;
-constexpr uint32_t sampleFlagsPresent = 0x000400;
-constexpr uint32_t sampleCompositionTimeOffsetsPresent = 0x000800;
-} // namespace banderasTrun
-
-struct Cabecera {
-    uint64_t pos = 0;
-    uint64_t tamano = 0; // header included
-    uint32_t tipo = 0;
-    uint32_t largo = 8; // of the header
-};
-
-bool leerExacto(int fd, void* destino, size_t n, uint64_t pos) {
-    auto* p = static_cast<uint8_t*>(destino);
-    while (n > 0) {
-        const ssize_t r = ::pread(fd, p, n, off_t(pos));
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) return false;
-        p += r;
-        pos += uint64_t(r);
-        n -= size_t(r);
-    }
-    return true;
-}
 
 // 0, or the error that stopped the write.
 int escribirExacto(int fd, const std::vector<uint8_t>& bytes, uint64_t pos) {
@@ -100,36 +54,6 @@ int escribirExacto(int fd, const std::vector<uint8_t>& bytes, uint64_t pos) {
     return 0;
 }
 
-// The box that starts at `pos`, when its header is whole and the box ends within `fin`.
-std::optional<Cabecera> cabeceraEn(int fd, uint64_t pos, uint64_t fin) {
-    uint8_t b[16];
-    if (fin - pos < 8 || !leerExacto(fd, b, 8, pos)) return std::nullopt;
-    LectorBE l(b, 8);
-    Cabecera c{pos, l.u32(), l.u32()};
-    if (c.tamano == 1) {
-        if (fin - pos < 16 || !leerExacto(fd, b + 8, 8, pos + 8)) return std::nullopt;
-        c.tamano = LectorBE(b + 8, 8).u64();
-        c.largo = 16;
-        if (c.tamano < 16) return std::nullopt;
-    } else if (c.tamano == 0) {
-        c.tamano = fin - pos;
-    } else if (c.tamano < 8) {
-        return std::nullopt;
-    }
-    if (c.tamano > fin - pos) return std::nullopt;
-    return c;
-}
-
-// A header or a fragment's index larger than this is no recording's: the file is damaged.
-constexpr uint64_t maxIndice = 64 << 20;
-
-std::optional<Caja> leerCajaEn(int fd, const Cabecera& c) {
-    if (c.tamano > maxIndice) return std::nullopt;
-    std::vector<uint8_t> bytes(size_t(c.tamano));
-    if (!leerExacto(fd, bytes.data(), bytes.size(), c.pos)) return std::nullopt;
-    return leerCaja(bytes.data(), bytes.size());
-}
-
 uint64_t tamanoDe(int fd) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) return 0;
@@ -137,9 +61,9 @@ uint64_t tamanoDe(int fd) {
 }
 
 // The first whole movie header among the top-level boxes.
-std::optional<Cabecera> primerMoov(int fd, uint64_t fin) {
+std::optional<CabeceraCaja> primerMoov(int fd, uint64_t fin) {
     for (uint64_t pos = 0;;) {
-        const std::optional<Cabecera> c = cabeceraEn(fd, pos, fin);
+        const std::optional<CabeceraCaja> c = cabeceraEn(fd, pos, fin);
         if (!c) return std::nullopt;
         if (c->tipo == moov) return c;
         pos += c->tamano;
@@ -147,9 +71,9 @@ std::optional<Cabecera> primerMoov(int fd, uint64_t fin) {
 }
 
 // Does the movie header that `c` names hold a movie-extends box (a fragmented file)?
-bool tieneMvex(int fd, const Cabecera& c) {
+bool tieneMvex(int fd, const CabeceraCaja& c) {
     for (uint64_t pos = c.pos + c.largo; pos < c.pos + c.tamano;) {
-        const std::optional<Cabecera> h = cabeceraEn(fd, pos, c.pos + c.tamano);
+        const std::optional<CabeceraCaja> h = cabeceraEn(fd, pos, c.pos + c.tamano);
         if (!h) return false;
         if (h->tipo == mvex) return true;
         pos += h->tamano;
@@ -209,104 +133,11 @@ uint64_t reescalar(uint64_t v, uint32_t de, uint32_t a) {
     return uint64_t((unsigned __int128)(v)*a / de + ((unsigned __int128)(v)*a % de * 2 >= de));
 }
 
-struct Muestra {
-    uint64_t pos;
-    uint32_t tamano;
-    uint32_t duracion;
-    int32_t desfase; // composition minus decoding time
-    bool sincronia;
-    uint32_t corrida; // samples of one run lie one after another
-};
-
-struct Pista {
-    uint32_t id = 0;
-    uint32_t escala = 0;
-    uint32_t duracionDef = 0, tamanoDef = 0, banderasDef = 0;
-    std::vector<Muestra> muestras;
-    uint64_t siguienteDts = 0;
-};
-
-// The samples of one fragment, added to their tracks; those not whole within `fin` are left
-// out. A sample takes at least one byte of the file and no two share one, so all the samples
-// of a file take at most its size: `bytesLibres` is what the samples before these left. A
-// sample of no bytes, or of more than are left, is damage, and so is the rest of its run.
-void leerFragmento(const Caja& f, uint64_t posFragmento, uint64_t fin, std::vector<Pista>& pistas,
-                   uint32_t& corridas, uint64_t& bytesLibres) {
-    uint64_t finAnterior = posFragmento;
-    bool primera = true;
-    for (const Caja& tf : f.hijas) {
-        if (tf.tipo != traf) continue;
-        const Caja* h = tf.hija(tfhd);
-        if (!h) continue;
-        LectorBE l(h->datos);
-        const uint32_t banderas = l.u32() & 0xFFFFFF;
-        const uint32_t id = l.u32();
-        auto pista =
-            std::find_if(pistas.begin(), pistas.end(), [&](const Pista& p) { return p.id == id; });
-        if (pista == pistas.end()) continue;
-        using namespace banderasTfhd;
-        uint64_t base = primera || (banderas & defaultBaseIsMoof) ? posFragmento : finAnterior;
-        if (banderas & baseDataOffsetPresent) base = l.u64();
-        if (banderas & sampleDescriptionIndexPresent) l.u32();
-        const uint32_t duracionDef =
-            banderas & defaultSampleDurationPresent ? l.u32() : pista->duracionDef;
-        const uint32_t tamanoDef = banderas & defaultSampleSizePresent ? l.u32() : pista->tamanoDef;
-        const uint32_t banderasDef =
-            banderas & defaultSampleFlagsPresent ? l.u32() : pista->banderasDef;
-        if (l.fallido()) continue;
-        primera = false;
-        if (const Caja* t = tf.hija(tfdt)) {
-            LectorBE lt(t->datos);
-            const uint64_t dts = lt.u32() >> 24 == 1 ? lt.u64() : lt.u32();
-            // A gap in decoding time lengthens the sample before it.
-            if (!lt.fallido() && dts > pista->siguienteDts && !pista->muestras.empty()) {
-                Muestra& m = pista->muestras.back();
-                m.duracion = uint32_t(std::min<uint64_t>(UINT32_MAX, uint64_t(m.duracion) + dts -
-                                                                         pista->siguienteDts));
-                pista->siguienteDts = dts;
-            }
-        }
-        uint64_t cursor = base;
-        for (const Caja& r : tf.hijas) {
-            if (r.tipo != trun) continue;
-            LectorBE lr(r.datos);
-            const uint32_t vb = lr.u32();
-            const uint32_t br = vb & 0xFFFFFF;
-            const uint32_t n = lr.u32();
-            // A second of any recording is far fewer samples: a larger count is damage.
-            if (n > maxMuestrasPorCorrida) break;
-            using namespace banderasTrun;
-            if (br & dataOffsetPresent) cursor = base + uint64_t(int64_t(int32_t(lr.u32())));
-            const bool hayPrimeras = br & firstSampleFlagsPresent;
-            const uint32_t primeras = hayPrimeras ? lr.u32() : 0;
-            const uint32_t corrida = corridas++;
-            for (uint32_t i = 0; i < n; ++i) {
-                Muestra m{cursor, tamanoDef, duracionDef, 0, false, corrida};
-                uint32_t b = banderasDef;
-                if (br & sampleDurationPresent) m.duracion = lr.u32();
-                if (br & sampleSizePresent) m.tamano = lr.u32();
-                if (br & sampleFlagsPresent) b = lr.u32();
-                if (br & sampleCompositionTimeOffsetsPresent) m.desfase = int32_t(lr.u32());
-                if (i == 0 && hayPrimeras) b = primeras;
-                if (lr.fallido()) break;
-                m.sincronia = !(b & noEsSincronia);
-                if (m.pos > fin || m.tamano > fin - m.pos) break;
-                if (m.tamano == 0 || m.tamano > bytesLibres) break;
-                bytesLibres -= m.tamano;
-                cursor += m.tamano;
-                pista->muestras.push_back(m);
-                pista->siguienteDts += m.duracion;
-            }
-        }
-        finAnterior = cursor;
-    }
-}
-
 // Run-length pairs of a sequence.
 template <typename T, typename F>
-std::vector<std::pair<uint32_t, T>> corridasDe(const std::vector<Muestra>& ms, F valor) {
+std::vector<std::pair<uint32_t, T>> corridasDe(const std::vector<MuestraMp4>& ms, F valor) {
     std::vector<std::pair<uint32_t, T>> r;
-    for (const Muestra& m : ms) {
+    for (const MuestraMp4& m : ms) {
         const T v = valor(m);
         if (!r.empty() && r.back().second == v)
             ++r.back().first;
@@ -330,7 +161,7 @@ Caja tablaDeCorridas(uint32_t tipo, uint8_t version,
 
 // The whole sample table of a track: the fragmented header's description of its samples,
 // then their times, sizes and places.
-void escribirTablas(Caja& tabla, const std::vector<Muestra>& ms) {
+void escribirTablas(Caja& tabla, const std::vector<MuestraMp4>& ms) {
     std::vector<Caja> hijas;
     for (Caja& c : tabla.hijas)
         if (std::find(std::begin(tablasDeMuestras), std::end(tablasDeMuestras), c.tipo) ==
@@ -340,19 +171,19 @@ void escribirTablas(Caja& tabla, const std::vector<Muestra>& ms) {
         std::find_if(hijas.begin(), hijas.end(), [](const Caja& c) { return c.tipo == stsd; });
     std::vector<Caja> nuevas;
     nuevas.push_back(tablaDeCorridas(
-        stts, 0, corridasDe<uint32_t>(ms, [](const Muestra& m) { return m.duracion; })));
-    if (std::any_of(ms.begin(), ms.end(), [](const Muestra& m) { return m.desfase != 0; })) {
+        stts, 0, corridasDe<uint32_t>(ms, [](const MuestraMp4& m) { return m.duracion; })));
+    if (std::any_of(ms.begin(), ms.end(), [](const MuestraMp4& m) { return m.desfase != 0; })) {
         const bool negativo =
-            std::any_of(ms.begin(), ms.end(), [](const Muestra& m) { return m.desfase < 0; });
+            std::any_of(ms.begin(), ms.end(), [](const MuestraMp4& m) { return m.desfase < 0; });
         nuevas.push_back(tablaDeCorridas(
             ctts, negativo ? 1 : 0,
-            corridasDe<uint32_t>(ms, [](const Muestra& m) { return uint32_t(m.desfase); })));
+            corridasDe<uint32_t>(ms, [](const MuestraMp4& m) { return uint32_t(m.desfase); })));
     }
-    if (!std::all_of(ms.begin(), ms.end(), [](const Muestra& m) { return m.sincronia; })) {
+    if (!std::all_of(ms.begin(), ms.end(), [](const MuestraMp4& m) { return m.sincronia; })) {
         EscritorBE e;
         e.u32(0);
         const auto n =
-            std::count_if(ms.begin(), ms.end(), [](const Muestra& m) { return m.sincronia; });
+            std::count_if(ms.begin(), ms.end(), [](const MuestraMp4& m) { return m.sincronia; });
         e.u32(uint32_t(n));
         for (size_t i = 0; i < ms.size(); ++i)
             if (ms[i].sincronia) e.u32(uint32_t(i + 1));
@@ -388,12 +219,13 @@ void escribirTablas(Caja& tabla, const std::vector<Muestra>& ms) {
         EscritorBE e;
         e.u32(0);
         const bool iguales =
-            !ms.empty() && std::all_of(ms.begin(), ms.end(),
-                                       [&](const Muestra& m) { return m.tamano == ms[0].tamano; });
+            !ms.empty() && std::all_of(ms.begin(), ms.end(), [&](const MuestraMp4& m) {
+                return m.tamano == ms[0].tamano;
+            });
         e.u32(iguales ? ms[0].tamano : 0);
         e.u32(uint32_t(ms.size()));
         if (!iguales)
-            for (const Muestra& m : ms)
+            for (const MuestraMp4& m : ms)
                 e.u32(m.tamano);
         nuevas.push_back(cajaHoja(stsz, std::move(e.bytes)));
     }
@@ -462,7 +294,7 @@ uint64_t completarEdiciones(Caja& lista, uint64_t duracionMedia, uint32_t escala
 } // namespace
 
 FormaMp4 formaMp4(int fd) {
-    const std::optional<Cabecera> c = primerMoov(fd, tamanoDe(fd));
+    const std::optional<CabeceraCaja> c = primerMoov(fd, tamanoDe(fd));
     if (!c) return FormaMp4::ilegible;
     return tieneMvex(fd, *c) ? FormaMp4::fragmentada : FormaMp4::ordinaria;
 }
@@ -472,20 +304,20 @@ FormaMp4 formaMp4(int fd) {
 // take the normal end over, and this stays for the repair of interrupted files.
 Mp4Ordinario hacerOrdinario(int fd, const std::string& nombre, const AntesDeEscribir& antes) {
     const uint64_t fin = tamanoDe(fd);
-    const std::optional<Cabecera> cab = primerMoov(fd, fin);
+    const std::optional<CabeceraCaja> cab = primerMoov(fd, fin);
     std::optional<Caja> pelicula = cab ? leerCajaEn(fd, *cab) : std::nullopt;
     if (!pelicula || !pelicula->hija(mvex) || !pelicula->hija(mvhd))
         fallar(nombre, "no es una grabación en fragmentos");
 
     // The tracks, with the defaults their fragments refer to.
-    std::vector<Pista> pistas;
+    std::vector<PistaMp4> pistas;
     for (const Caja& t : pelicula->hijas) {
         if (t.tipo != trak) continue;
         const Caja* h = t.hija(tkhd);
         const Caja* md = t.hija(mdia);
         const Caja* mh = md ? md->hija(mdhd) : nullptr;
         if (!h || !mh) fallar(nombre, "su cabecera está dañada");
-        Pista p;
+        PistaMp4 p;
         p.id = idDePista(*h);
         p.escala = escalaDe(*mh);
         pistas.push_back(p);
@@ -497,7 +329,7 @@ Mp4Ordinario hacerOrdinario(int fd, const std::string& nombre, const AntesDeEscr
         const uint32_t id = l.u32();
         l.u32();
         const uint32_t duracion = l.u32(), tamano = l.u32(), banderas = l.u32();
-        for (Pista& p : pistas)
+        for (PistaMp4& p : pistas)
             if (p.id == id && !l.fallido()) {
                 p.duracionDef = duracion;
                 p.tamanoDef = tamano;
@@ -505,24 +337,10 @@ Mp4Ordinario hacerOrdinario(int fd, const std::string& nombre, const AntesDeEscr
             }
     }
 
-    // The fragments, up to the first box that is not whole.
     Mp4Ordinario r;
-    uint32_t corridas = 0;
-    uint64_t bytesLibres = fin;
-    for (uint64_t pos = cab->pos + cab->tamano;;) {
-        const std::optional<Cabecera> c = cabeceraEn(fd, pos, fin);
-        if (!c) break;
-        if (c->tipo == moof) {
-            const std::optional<Caja> f = leerCajaEn(fd, *c);
-            if (!f) break;
-            leerFragmento(*f, c->pos, fin, pistas, corridas, bytesLibres);
-        } else if (c->tipo == mfra) {
-            r.completo = true;
-        }
-        pos += c->tamano;
-    }
+    r.completo = leerFragmentos(fd, cab->pos + cab->tamano, fin, pistas);
     if (std::all_of(pistas.begin(), pistas.end(),
-                    [](const Pista& p) { return p.muestras.empty(); }))
+                    [](const PistaMp4& p) { return p.muestras.empty(); }))
         fallar(nombre, "no contiene nada que se pueda reproducir");
 
     // The movie header of an ordinary file.
@@ -533,10 +351,10 @@ Mp4Ordinario hacerOrdinario(int fd, const std::string& nombre, const AntesDeEscr
     for (Caja& t : pelicula->hijas) {
         if (t.tipo != trak) continue;
         const uint32_t id = idDePista(*t.hija(tkhd));
-        const Pista& p =
-            *std::find_if(pistas.begin(), pistas.end(), [&](const Pista& q) { return q.id == id; });
+        const PistaMp4& p = *std::find_if(pistas.begin(), pistas.end(),
+                                          [&](const PistaMp4& q) { return q.id == id; });
         uint64_t duracionMedia = 0;
-        for (const Muestra& m : p.muestras)
+        for (const MuestraMp4& m : p.muestras)
             duracionMedia += m.duracion;
         Caja& medio = *t.hija(mdia);
         ponerDuracion(*medio.hija(mdhd), duracionMdhd, duracionMedia);
