@@ -30,9 +30,12 @@ struct PistaMp4 {
 };
 
 // Adds to their tracks the whole samples of the fragments that follow the movie header, from
-// `desde` to the file's end at `fin`. Memory and time grow with the file's size, whatever
-// its fragments claim. True when the file also holds the index of fragments (mfra) that a
-// normal end writes.
+// `desde` to the file's end at `fin`. A damaged size in a fragment's boxes (a flipped byte)
+// does not end them: that fragment is read by the lengths its boxes' contents give, where its
+// samples then fill just the media data after it, and is left out whole where they do not;
+// the fragments after it are found by the type and the number of their index. Memory and
+// time grow with the file's size, whatever its fragments claim. True when the file also holds
+// the index of fragments (mfra) that a normal end writes.
 bool leerFragmentos(int fd, uint64_t desde, uint64_t fin, std::vector<PistaMp4>& pistas);
 
 } // namespace tarvela

@@ -43,9 +43,10 @@ using AntesDeEscribir = std::function<void(const Respaldo&)>;
 // Makes the fragmented file open at `fd` (read and write) an ordinary one holding every
 // whole sample of its fragments; a partial fragment at the end (an interruption) stays in
 // the file as unused bytes, and so do samples a damaged fragment claims beyond what the file
-// can hold. Memory and time grow with the file's size, whatever its fragments claim. Throws Fallo,
-// naming the file by `nombre`, when the file is not a fragmented one, holds no whole sample, or
-// cannot be written (the file is then left as it was, still playable as fragments).
+// can hold, and a fragment whose index is damaged past trusting (see FragmentosMp4.h). Memory and
+// time grow with the file's size, whatever its fragments claim. Throws Fallo, naming the file by
+// `nombre`, when the file is not a fragmented one, holds no whole sample, or cannot be written (the
+// file is then left as it was, still playable as fragments).
 Mp4Ordinario hacerOrdinario(int fd, const std::string& nombre, const AntesDeEscribir& antes = {});
 
 } // namespace tarvela

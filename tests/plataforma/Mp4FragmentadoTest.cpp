@@ -452,6 +452,77 @@ TEST(GrabacionInterrumpida, NuncaQuedaPeorQueAntes) {
     }
 }
 
+// A byte flipped in a size of the second fragment's boxes (a bad sector, a bad copy) does not
+// end the repair there: the fragments behind it are kept, and so is that fragment itself while
+// its sample table, read by the lengths its boxes' contents give, describes exactly the media
+// data that follows it. When that table is damaged too, the fragment is left out whole: what
+// plays lacks it, and nothing else.
+TEST(GrabacionInterrumpida, UnTamanoDanadoNoCortaLoQueSigue) {
+    const std::string entero = interrumpida();
+    const fs::path carpeta = pruebas::carpetaTemporal("tamano");
+    escribirBytes(carpeta / "sana.m4a", entero);
+    const std::vector<int16_t> todo = decodificar(carpeta / "sana.m4a");
+    const std::vector<CajaRaiz> cajas = cajasRaiz(entero);
+    ASSERT_GE(cajas.size(), 8u);
+    ASSERT_EQ(cajas[4].tipo, "moof");
+    ASSERT_EQ(cajas[5].tipo, "mdat");
+    const size_t fragmento = cajas[4].pos;
+    const auto en = [&](const char* caja, size_t desde) {
+        return entero.find(caja, fragmento) - 4 + desde;
+    };
+    // The second fragment's seconds, from its decoding time and the next one's.
+    const auto decodificacion = [&](size_t desde) {
+        const size_t t = entero.find("tfdt", desde) - 4;
+        return numero(entero, t + 12, numero(entero, t + 8, 1) == 1 ? 8 : 4);
+    };
+    const double suyos = double(decodificacion(cajas[6].pos) - decodificacion(fragmento)) / 44100;
+    ASSERT_GT(suyos, 0.9);
+    struct Volteo {
+        size_t pos;
+        uint8_t mascara;
+    };
+    struct Caso {
+        const char* que;
+        std::vector<Volteo> volteos;
+        bool conservado; // the damaged fragment's samples are kept
+    };
+    const Caso casos[] = {
+        {"fragmento, más allá del archivo", {{fragmento, 0x80}}, true},
+        {"fragmento, por un byte", {{fragmento + 3, 0x01}}, true},
+        {"pista del fragmento", {{en("traf", 3), 0x80}}, true},
+        {"cabecera de la pista", {{en("tfhd", 2), 0x01}}, true},
+        {"corrida de muestras", {{en("trun", 1), 0x40}}, true},
+        {"datos, más allá del archivo", {{cajas[5].pos, 0x80}}, true},
+        {"datos, por un byte", {{cajas[5].pos + 3, 0x01}}, true},
+        // The run then claims one sample more than its media data holds.
+        {"fragmento y número de muestras", {{fragmento + 3, 0x01}, {en("trun", 15), 0x01}}, false},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.que);
+        std::string bytes = entero;
+        for (const Volteo& v : k.volteos)
+            bytes[v.pos] = char(uint8_t(bytes[v.pos]) ^ v.mascara);
+        const fs::path ruta = carpeta / "Mezcla.m4a";
+        escribirBytes(ruta, bytes);
+        const Recuperacion r = recuperarGrabacion(ruta);
+        EXPECT_EQ(r.estado, Estado::recuperada) << r.motivo;
+        EXPECT_EQ(forma(ruta), FormaMp4::ordinaria);
+        const std::vector<int16_t> pcm = decodificar(ruta);
+        if (k.conservado) {
+            EXPECT_TRUE(mismoSinCebado(pcm, todo));
+            EXPECT_GT(segundos(pcm), 4.99);
+        } else {
+            // What the other fragments hold, without the encoder's priming and padding.
+            EXPECT_NEAR(segundos(pcm), segundos(todo) - suyos - 1024.0 / 44100, 0.03);
+            // Up to the damage, the same sound.
+            const size_t antes = 2 * (decodificacion(fragmento) - 1024);
+            ASSERT_GE(pcm.size(), antes);
+            EXPECT_TRUE(std::equal(pcm.begin(), pcm.begin() + std::ptrdiff_t(antes),
+                                   todo.begin() + cebado));
+        }
+    }
+}
+
 // A repair cut short (a crash, a kill) leaves its note in the recording's mark, with what it
 // had overwritten: the next start puts the file back as it was before that repair, says so,
 // and never tries again.
