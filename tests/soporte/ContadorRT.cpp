@@ -70,6 +70,17 @@ constexpr bool conSanitizador = false;
 // The sanitizer intercepts these to check their buffers or to follow file descriptors and
 // sleeps: under it they are handed on, resolved at start; otherwise (or before that) they go
 // straight to the system call.
+//
+// Under ThreadSanitizer the file calls are handed on by a jump, not a call: its interceptor
+// then sees the caller's own return address, so a library's call stays the library's (the
+// known reports ignore some libraries' calls by that address). Handed on by a call, it would
+// be this file's, watched, while the same library's close is not: a number a library opened
+// and another one reads (Mesa's file, then glib's own) would be reported as a race.
+#if defined(__SANITIZE_THREAD__)
+#define PASO_DIRECTO __attribute__((no_sanitize_thread, optimize("optimize-sibling-calls")))
+#else
+#define PASO_DIRECTO
+#endif
 using FnOpen = int (*)(const char*, int, ...);
 using FnRead = ssize_t (*)(int, void*, size_t);
 using FnWrite = ssize_t (*)(int, const void*, size_t);
@@ -83,12 +94,6 @@ const FnNanosleep nanosleepSanitizador =
     conSanitizador ? siguiente<FnNanosleep>("nanosleep") : nullptr;
 const FnUsleep usleepSanitizador = conSanitizador ? siguiente<FnUsleep>("usleep") : nullptr;
 
-int abrirContado(FnOpen sanitizador, const char* ruta, int flags, va_list ap) {
-    bloqueo();
-    const mode_t modo = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(ap, mode_t) : 0;
-    if (sanitizador) return sanitizador(ruta, flags, modo);
-    return static_cast<int>(syscall(SYS_openat, AT_FDCWD, ruta, flags, modo));
-}
 
 using FnCondWait = int (*)(pthread_cond_t*, pthread_mutex_t*);
 using FnCondTimed = int (*)(pthread_cond_t*, pthread_mutex_t*, const struct timespec*);
@@ -140,26 +145,31 @@ int posix_memalign(void** p, size_t a, size_t n) {
 }
 #endif
 
-int open(const char* ruta, int flags, ...) {
-    va_list ap;
-    va_start(ap, flags);
-    const int fd = abrirContado(openSanitizador, ruta, flags, ap);
-    va_end(ap);
-    return fd;
+// open and open64 take their mode only with a file to create. Defined with it as a plain third
+// argument (where the caller of a variadic function puts it too, and never read without
+// O_CREAT or O_TMPFILE), so that they can hand on by a jump: a function that walks its own
+// variadic arguments cannot.
+int abrirDirecto(const char* ruta, int flags, mode_t modo) __asm__("open");
+int abrirDirecto64(const char* ruta, int flags, mode_t modo) __asm__("open64");
+
+PASO_DIRECTO int abrirDirecto(const char* ruta, int flags, mode_t modo) {
+    bloqueo();
+    if (!(flags & (O_CREAT | O_TMPFILE))) modo = 0;
+    if (openSanitizador) return openSanitizador(ruta, flags, modo);
+    return static_cast<int>(syscall(SYS_openat, AT_FDCWD, ruta, flags, modo));
 }
-int open64(const char* ruta, int flags, ...) {
-    va_list ap;
-    va_start(ap, flags);
-    const int fd = abrirContado(open64Sanitizador, ruta, flags, ap);
-    va_end(ap);
-    return fd;
+PASO_DIRECTO int abrirDirecto64(const char* ruta, int flags, mode_t modo) {
+    bloqueo();
+    if (!(flags & (O_CREAT | O_TMPFILE))) modo = 0;
+    if (open64Sanitizador) return open64Sanitizador(ruta, flags, modo);
+    return static_cast<int>(syscall(SYS_openat, AT_FDCWD, ruta, flags, modo));
 }
-ssize_t read(int fd, void* b, size_t n) {
+PASO_DIRECTO ssize_t read(int fd, void* b, size_t n) {
     bloqueo();
     if (readSanitizador) return readSanitizador(fd, b, n);
     return syscall(SYS_read, fd, b, n);
 }
-ssize_t write(int fd, const void* b, size_t n) {
+PASO_DIRECTO ssize_t write(int fd, const void* b, size_t n) {
     bloqueo();
     if (writeSanitizador) return writeSanitizador(fd, b, n);
     return syscall(SYS_write, fd, b, n);
