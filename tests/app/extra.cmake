@@ -5,12 +5,13 @@ pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 # A probe on the X server: its own program (not a gtest one), with the sanitizers' options and
 # known reports as in every test program, built with the app's tests.
 function(sonda_x11 nombre)
-  add_executable(${nombre} ${ARGN} ${CMAKE_CURRENT_SOURCE_DIR}/soporte/Sanitizadores.cpp)
+  add_executable(${nombre} ${ARGN} ${CMAKE_CURRENT_SOURCE_DIR}/soporte/Sanitizadores.cpp
+                            ${TARVELA_COPIAS_QT_VIGILADAS})
   target_include_directories(${nombre} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(${nombre} PRIVATE
     TARVELA_SUPRESIONES_LSAN="${CMAKE_CURRENT_SOURCE_DIR}/soporte/lsan-suprimir.txt"
     TARVELA_SUPRESIONES_TSAN="${CMAKE_CURRENT_SOURCE_DIR}/soporte/tsan-suprimir.txt")
-  target_link_libraries(${nombre} PRIVATE tarvela_ui PkgConfig::XCB)
+  target_link_libraries(${nombre} PRIVATE tarvela_ui PkgConfig::XCB ${CMAKE_DL_LIBS})
   add_dependencies(pruebas_app ${nombre})
 endfunction()
 

@@ -10,11 +10,17 @@
 // "captura": our thread writes a job while the main thread queues a copy of it
 // (llamadaEnCola). The sanitizer is told to look away while Qt stores the queued call; the
 // copy of the job is ours and must be watched.
+//
+// "qbytearray", "qimage": our thread writes a buffer while the main thread copies it through
+// Qt, with QByteArray(buffer, n) or QImage(buffer, …).copy(). The copy is Qt's own call into
+// the memory functions, which the list ignores: the copies our code asks for are watched on
+// their way into Qt (copiasQtVigiladas.cpp).
 
 #include "plataforma/EntregaQt.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QImage>
 #include <QThread>
 #include <QTimer>
 
@@ -88,6 +94,28 @@ template <class Escritura, class Copia> int carreraEnCopia(Escritura escribir, C
     return resultado;
 }
 
+// A 16 × 16 picture of 32 bits a pixel, as our threads fill frames.
+constexpr int ladoBufer = 16;
+constexpr int bytesBufer = ladoBufer * ladoBufer * 4;
+unsigned char bufer[bytesBufer];
+
+// Byte by byte, each its own value: the compiler writes a fill of constant size (memset) in
+// place, with no access the sanitizer sees, and would make a loop of one value into that fill.
+__attribute__((noinline)) void escribirBuferEnHiloPropio() {
+    for (int i = 0; i < bytesBufer; ++i)
+        bufer[i] = static_cast<unsigned char>(i);
+}
+
+__attribute__((noinline)) int copiarConQByteArray() {
+    const QByteArray copia(reinterpret_cast<const char*>(bufer), bytesBufer);
+    return copia.size() == bytesBufer ? 0 : 1;
+}
+
+__attribute__((noinline)) int copiarConQImage() {
+    const QImage copia = QImage(bufer, ladoBufer, ladoBufer, QImage::Format_ARGB32).copy();
+    return copia.sizeInBytes() == bytesBufer ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -99,6 +127,8 @@ int main(int argc, char** argv) {
             tarvela::llamadaEnCola(&app, trabajo);
             return 0;
         });
+    if (caso == "qbytearray") return carreraEnCopia(escribirBuferEnHiloPropio, copiarConQByteArray);
+    if (caso == "qimage") return carreraEnCopia(escribirBuferEnHiloPropio, copiarConQImage);
     std::fprintf(stderr, "Caso desconocido: %s\n", caso.constData());
     return 2;
 }
