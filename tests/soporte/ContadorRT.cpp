@@ -6,7 +6,6 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <pthread.h>
-#include <stdarg.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
@@ -93,7 +92,6 @@ const FnWrite writeSanitizador = conSanitizador ? siguiente<FnWrite>("write") : 
 const FnNanosleep nanosleepSanitizador =
     conSanitizador ? siguiente<FnNanosleep>("nanosleep") : nullptr;
 const FnUsleep usleepSanitizador = conSanitizador ? siguiente<FnUsleep>("usleep") : nullptr;
-
 
 using FnCondWait = int (*)(pthread_cond_t*, pthread_mutex_t*);
 using FnCondTimed = int (*)(pthread_cond_t*, pthread_mutex_t*, const struct timespec*);
